@@ -75,6 +75,9 @@ HWND CreateMainWindow(const WindowOptions& options, WindowProc proc);
 void DestroyWindow(HWND window);
 HWND MainWindow();
 SDL_Window* MainSdlWindow();
+// Called just before the main window's SDL window goes, so that whatever was
+// made on it (a renderer) can go first.
+void AddMainWindowDestroyHook(void (*hook)());
 bool SetFullscreen(bool fullscreen);
 
 // A hidden window that only receives posted messages (timers, video notices).
