@@ -48,13 +48,11 @@ struct PaletteEntry {
 };
 
 // Pixel-format flags.
-enum : std::uint32_t {
-  kPixelIndexed4 = 0x00000008,
-  kPixelIndexed8 = 0x00000020,
-  kPixelRgb = 0x00000040,
-  kPixelIndexed1 = 0x00000800,
-  kPixelIndexed2 = 0x00001000,
-};
+inline constexpr std::uint32_t kPixelIndexed4 = 0x00000008;
+inline constexpr std::uint32_t kPixelIndexed8 = 0x00000020;
+inline constexpr std::uint32_t kPixelRgb = 0x00000040;
+inline constexpr std::uint32_t kPixelIndexed1 = 0x00000800;
+inline constexpr std::uint32_t kPixelIndexed2 = 0x00001000;
 
 struct PixelFormat {
   std::uint32_t flags = 0;
@@ -64,39 +62,31 @@ struct PixelFormat {
 };
 
 // Surface capabilities.
-enum : std::uint32_t {
-  kCapsBackBuffer = 0x00000004,
-  kCapsComplex = 0x00000008,
-  kCapsFlip = 0x00000010,
-  kCapsOffscreenPlain = 0x00000040,
-  kCapsPrimarySurface = 0x00000200,
-  kCapsSystemMemory = 0x00000800,
-  kCaps3DDevice = 0x00002000,
-  kCapsVideoMemory = 0x00004000,
-};
+inline constexpr std::uint32_t kCapsBackBuffer = 0x00000004;
+inline constexpr std::uint32_t kCapsComplex = 0x00000008;
+inline constexpr std::uint32_t kCapsFlip = 0x00000010;
+inline constexpr std::uint32_t kCapsOffscreenPlain = 0x00000040;
+inline constexpr std::uint32_t kCapsPrimarySurface = 0x00000200;
+inline constexpr std::uint32_t kCapsSystemMemory = 0x00000800;
+inline constexpr std::uint32_t kCaps3DDevice = 0x00002000;
+inline constexpr std::uint32_t kCapsVideoMemory = 0x00004000;
 
 // Palette capabilities.
-enum : std::uint32_t {
-  kPaletteCaps4Bit = 0x00000001,
-  kPaletteCaps8Bit = 0x00000004,
-  kPaletteCapsAllow256 = 0x00000040,
-  kPaletteCaps1Bit = 0x00000100,
-  kPaletteCaps2Bit = 0x00000200,
-};
+inline constexpr std::uint32_t kPaletteCaps4Bit = 0x00000001;
+inline constexpr std::uint32_t kPaletteCaps8Bit = 0x00000004;
+inline constexpr std::uint32_t kPaletteCapsAllow256 = 0x00000040;
+inline constexpr std::uint32_t kPaletteCaps1Bit = 0x00000100;
+inline constexpr std::uint32_t kPaletteCaps2Bit = 0x00000200;
 
 // Blt flags; async is accepted and changes nothing.
-enum : std::uint32_t {
-  kBltAsync = 0x00000200,
-  kBltColorFill = 0x00000400,
-  kBltKeySrc = 0x00008000,
-};
+inline constexpr std::uint32_t kBltAsync = 0x00000200;
+inline constexpr std::uint32_t kBltColorFill = 0x00000400;
+inline constexpr std::uint32_t kBltKeySrc = 0x00008000;
 
 // BltFast flags.
-enum : std::uint32_t {
-  kBltFastNoColorKey = 0x0,
-  kBltFastSrcColorKey = 0x1,
-  kBltFastWait = 0x10,
-};
+inline constexpr std::uint32_t kBltFastNoColorKey = 0x0;
+inline constexpr std::uint32_t kBltFastSrcColorKey = 0x1;
+inline constexpr std::uint32_t kBltFastWait = 0x10;
 
 class Palette {
  public:
