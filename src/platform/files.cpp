@@ -92,7 +92,7 @@ FILE* OpenFile(std::string_view path, const char* mode) {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path) {
-  int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   FileHandle file(fd, {});
   struct stat st;
@@ -135,7 +135,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
 
 bool MappedFile::Open(std::string_view path) {
   Close();
-  int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   FileHandle file(fd, {});
   struct stat st;
