@@ -80,10 +80,9 @@ bool SetFullscreen(bool fullscreen);
 // A hidden window that only receives posted messages (timers, video notices).
 HWND CreateMessageWindow(WindowProc proc);
 
-// True when a window of the given class and title is open for this user in
-// another process. The first call of ClaimSingleInstance makes this process the
-// holder; it returns false when another process already holds it.
-bool ClaimSingleInstance(const std::string& className);
+// One running game per lock file: the first process to claim it holds it
+// until it exits; a later claim by another process returns false.
+bool ClaimSingleInstance(const std::string& lockPath);
 
 // The message queue of the main thread. Peek takes one message without
 // waiting; Wait blocks until one is available. PostMessage may be called from
