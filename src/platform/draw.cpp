@@ -42,6 +42,7 @@ struct DisplayState {
   int busyCalls = 0;
   Presenter presenter;
   std::uint64_t presents = 0;
+  std::function<void()> presentObserver;
   bool hookAdded = false;
 };
 
@@ -188,6 +189,7 @@ void ConvertRows(const Surface& front, const std::uint8_t* pixels, std::uint32_t
 void Present() {
   DisplayState& s = State();
   ++s.presents;
+  if (s.presentObserver) s.presentObserver();
   Presenter& p = s.presenter;
   if (!p.renderer) return;
   SDL_Window* w = SDL_GetWindowFromID(p.windowId);
@@ -638,6 +640,7 @@ bool RenderFrontToArgb(std::vector<std::uint32_t>* out, int* width, int* height)
 }
 
 std::uint64_t PresentCount() { return State().presents; }
+void SetPresentObserver(std::function<void()> observer) { State().presentObserver = std::move(observer); }
 
 void SetPitchPadding(int bytes) { State().pitchPadding = std::max(0, bytes); }
 void SetVideoMemoryBudget(std::size_t bytes) { State().videoBudget = bytes; }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -223,6 +224,8 @@ std::shared_ptr<Clipper> CreateClipper();
 bool RenderFrontToArgb(std::vector<std::uint32_t>* out, int* width, int* height);
 // How often the screen was presented (counted also without a window).
 std::uint64_t PresentCount();
+// Tests: called at every presentation, with or without a window (null: none).
+void SetPresentObserver(std::function<void()> observer);
 
 // Test switches.
 void SetPitchPadding(int bytes);          // offscreen rows this many bytes wider
