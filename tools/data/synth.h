@@ -24,7 +24,7 @@ constexpr std::uint32_t kRate = 22050;
 struct Sound {
   std::uint32_t rate = kRate;
   std::vector<float> samples;
-  int Ms() const { return static_cast<int>(samples.size() * 1000 / rate); }
+  int Ms() const { return static_cast<int>((samples.size() * 1000 + rate / 2) / rate); }
 };
 
 enum class Wave { Sine, Square, Triangle, Saw };
