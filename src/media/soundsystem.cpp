@@ -29,7 +29,7 @@ std::uint32_t ClampFrequency(int frequency) {
 
 }  // namespace
 
-CSoundSystem::CSoundSystem(plat::HWND window) : m_window(window) {}
+CSoundSystem::CSoundSystem(plat::HWND window) {}
 
 CSoundSystem::~CSoundSystem() {
   Enable(0);

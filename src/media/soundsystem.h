@@ -26,6 +26,7 @@ constexpr int kSoundKeepPosition = -1;
 
 class CSoundSystem {
  public:
+  // The window is that of the game; the output needs none of its own.
   explicit CSoundSystem(plat::HWND window);
   ~CSoundSystem();
   CSoundSystem(const CSoundSystem&) = delete;
@@ -107,7 +108,6 @@ class CSoundSystem {
   void GamePlay(Slot& s, int copy, int position, int frequency, bool loop);
   void GameStop(Slot& s, int copy);
 
-  plat::HWND m_window;
   bool m_deviceOn = false;
   std::array<Slot, kSoundSlots> m_slots;
   bool m_gameClockOn = false;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kDeviceRate = 44100;
 constexpr int kDeviceFrames = 512;  // about 12 ms a callback
-constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 
 float GainOfVolume(int volume) {
   if (volume <= kVolumeSilent) return 0.0f;

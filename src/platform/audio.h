@@ -6,6 +6,7 @@
 // Where no device opens, playback advances by the clock of platform/clock.h,
 // so a sound still ends in its own time (and a fake clock drives it in
 // tests); in manual mode nothing advances until the caller pulls frames.
+// Every operation is safe from any thread.
 #pragma once
 
 #include <cstddef>
