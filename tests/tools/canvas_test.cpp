@@ -61,7 +61,8 @@ const std::vector<std::pair<const char*, Draw>>& Primitives() {
       {"oval", [](Canvas8& c, int dx, int dy) { c.FillOval(dx + 18.4, dy + 3.2, 9.5, 6.1, 9); }},
       {"vgradient", [](Canvas8& c, int dx, int dy) { c.VGradient({dx - 4, dy + 3, 30, 30}, 20, 40); }},
       {"hgradient", [](Canvas8& c, int dx, int dy) { c.HGradient({dx + 3, dy - 5, 30, 14}, 40, 20); }},
-      {"rgb gradient", [](Canvas8& c, int dx, int dy) { c.VGradient({dx + 3, dy - 5, 30, 14}, Rgb{0, 0, 0}, Rgb{255, 255, 255}); }},
+      {"blend", [](Canvas8& c, int dx, int dy) { c.VBlend({dx + 3, dy - 5, 30, 14}, Rgb{0, 0, 0}, Rgb{255, 255, 255}); }},
+      {"hblend", [](Canvas8& c, int dx, int dy) { c.HBlend({dx - 3, dy + 5, 30, 14}, Rgb{200, 0, 0}, Rgb{0, 0, 255}); }},
       {"speckle", [](Canvas8& c, int dx, int dy) {
          const std::uint8_t inks[] = {9, 11};
          c.Speckle({dx - 5, dy - 5, 22, 40}, inks, 40, 7);
@@ -82,11 +83,7 @@ const std::vector<std::pair<const char*, Draw>>& Primitives() {
   return list;
 }
 
-Canvas8 Blank(int w, int h) {
-  Canvas8 c(w, h, 0);
-  c.palette = StandardPalette();
-  return c;
-}
+Canvas8 Blank(int w, int h) { return Canvas8(w, h, 0); }
 
 // A primitive drawn on a small canvas equals the same part of it drawn on a
 // large one: clipping cuts the shape and changes nothing else.
@@ -129,6 +126,10 @@ TEST(CanvasTest, OffCanvasAndExtremeArgumentsWriteNothing) {
   DrawText(c, INT_MIN, INT_MAX, "far", TextStyle<std::uint8_t>{.colour = 3, .scale = INT_MAX});
   DrawFigure(c, INT_MAX, INT_MIN, INT_MAX, CharacterFigure(2), FallPose(0.1));
   DrawFlag(c, {INT_MIN, INT_MIN, 100, 100}, 99);
+  DrawFace(c, {INT_MAX - 3, INT_MAX - 3, INT_MAX, INT_MAX}, CharacterFigure(-4), Expression::Sad, -1);
+  DrawLabelledBox(c, {INT_MAX - 5, INT_MAX - 5, INT_MAX, INT_MAX}, 1, 2, 3, "X", INT_MAX);
+  DrawArrow(c, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 2, INT_MAX);
+  DrawStar(c, INT_MAX, INT_MAX, INT_MAX, 2, INT_MAX);
   // Negative and zero sizes draw nothing.
   Canvas8 d = Blank(10, 10);
   d.FillRect({2, 2, -5, 4}, 3);
@@ -252,6 +253,7 @@ TEST(PaletteTest, LayoutAndNearestColour) {
   EXPECT_EQ(p[kTransparent], kTransparentRgb);
   EXPECT_EQ(p[kWhite], (Rgb{255, 255, 255}));
   EXPECT_EQ(std::count(p.begin(), p.end(), kTransparentRgb), 1);
+  EXPECT_EQ(Canvas8(2, 2).palette, p) << "new 8-bit canvases carry the standard palette";
   EXPECT_EQ(Grey(0), 2);
   EXPECT_EQ(Shade(Hue::Red, 0), 18);
   EXPECT_EQ(Shade(Hue::Sand, kShadeCount - 1), 161);
@@ -277,13 +279,22 @@ TEST(PaletteTest, LayoutAndNearestColour) {
     shirts.insert({p[f.inks.shirt].r, p[f.inks.shirt].g, p[f.inks.shirt].b});
     EXPECT_EQ(CharacterFigureInBand(c, 2).inks.outline, 2);
   }
+  // A figure drawn in a band placed in a palette has the colours of the same
+  // figure drawn with the nearest standard colours, near enough.
+  Palette banded = p;
+  PutBand(banded, 120, 4);
+  const FigureInks band = CharacterFigureInBand(4, 120).inks, near = CharacterFigure(4).inks;
+  for (auto pick : {&FigureInks::skin, &FigureInks::shirt, &FigureInks::trousers, &FigureInks::hair}) {
+    const Rgb a = banded[band.*pick], b = p[near.*pick];
+    EXPECT_LT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 60);
+    EXPECT_TRUE(band.*pick >= 120 && band.*pick < 120 + kBandSize);
+  }
   EXPECT_EQ(shirts.size(), static_cast<std::size_t>(kCharacterCount));
 }
 
 // A full sheet of everything; drawn twice it is the same to the byte.
 Canvas8 SampleSheet() {
   Canvas8 c(640, 480, Grey(12));
-  c.palette = StandardPalette();
   const Pose poses[] = {StandPose(),     WalkPose(0.25), RunPose(0.1),  RunPose(0.6),   JumpPose(0.1),
                         JumpPose(0.5),   ThrowPose(0.3), ThrowPose(0.55), ClimbPose(0.2), SwimPose(0.3),
                         FallPose(0.3),   CheerPose(0.25), PunchPose(0.5), KickPose(0.5),  LyingPose()};
@@ -348,7 +359,6 @@ TEST(CanvasTest, Snapshot) {
   SaveSnapshot(dir / "sheet.png", SampleSheet());
 
   Canvas8 font(16 * 14 * 3, 14 * 14 * 3, kWhite);
-  font.palette = StandardPalette();
   for (int code = 32; code < 256; ++code) {
     const int col = (code - 32) % 16, row = (code - 32) / 16;
     DrawGlyph(font, col * 42 + 3, row * 42 + 3, static_cast<std::uint8_t>(code), kBlack, 3);
@@ -356,7 +366,6 @@ TEST(CanvasTest, Snapshot) {
   SaveSnapshot(dir / "font.png", font);
 
   Canvas8 cycles(8 * 70, kCharacterCount * 100, Grey(13));
-  cycles.palette = StandardPalette();
   const std::function<Pose(double)> rows[] = {RunPose, WalkPose, ThrowPose, ClimbPose, SwimPose, JumpPose};
   for (int r = 0; r < kCharacterCount; ++r) {
     for (int f = 0; f < 8; ++f) DrawFigure(cycles, 35 + f * 70, 90 + r * 100, 70, CharacterFigure(r), rows[r](f / 8.0));
@@ -364,7 +373,6 @@ TEST(CanvasTest, Snapshot) {
   SaveSnapshot(dir / "cycles.png", cycles);
 
   Canvas8 faces(kExpressionCount * 70, kCharacterCount * 70, Grey(10));
-  faces.palette = StandardPalette();
   for (int ch = 0; ch < kCharacterCount; ++ch) {
     for (int e = 0; e < kExpressionCount; ++e) {
       DrawFace(faces, {e * 70 + 3, ch * 70 + 3, 64, 64}, CharacterFigure(ch), static_cast<Expression>(e), 1);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "data/palette.h"
+
 namespace datagen {
 namespace {
 
@@ -85,6 +87,15 @@ Canvas<P>::Canvas(int width, int height, P fill) {
 }
 
 template <class P>
+typename Canvas<P>::PaletteType Canvas<P>::InitialPalette() {
+  if constexpr (kIndexed) {
+    return StandardPalette();
+  } else {
+    return {};
+  }
+}
+
+template <class P>
 P Canvas<P>::Ink(Rgb c) const {
   if constexpr (kIndexed) {
     return static_cast<P>(NearestIndex(palette, c));
@@ -161,7 +172,7 @@ void Canvas<P>::FillRect(Rect r, P c) {
 template <class P>
 void Canvas<P>::DrawRect(Rect r, P c, int thickness) {
   if (thickness < 1 || r.w <= 0 || r.h <= 0) return;
-  int t = std::min({thickness, (r.w + 1) / 2, (r.h + 1) / 2});
+  const long long t = std::min({static_cast<long long>(thickness), (r.w + 1LL) / 2, (r.h + 1LL) / 2});
   long long x1 = static_cast<long long>(r.x) + r.w, y1 = static_cast<long long>(r.y) + r.h;
   auto rect = [&](long long x, long long y, long long w, long long h) {
     // Pieces of an outline far off the canvas are clamped before they become ints.
@@ -171,8 +182,8 @@ void Canvas<P>::DrawRect(Rect r, P c, int thickness) {
   };
   rect(r.x, r.y, r.w, t);
   rect(r.x, y1 - t, r.w, t);
-  rect(r.x, r.y + t, t, r.h - 2LL * t);
-  rect(x1 - t, r.y + t, t, r.h - 2LL * t);
+  rect(r.x, r.y + t, t, r.h - 2 * t);
+  rect(x1 - t, r.y + t, t, r.h - 2 * t);
 }
 
 namespace {
@@ -329,14 +340,16 @@ void Canvas<P>::HGradient(Rect r, P a, P b) {
 }
 
 template <class P>
-void Canvas<P>::VGradient(Rect r, Rgb a, Rgb b) requires kIndexed {
+void Canvas<P>::VBlend(Rect r, Rgb a, Rgb b) {
   Clip k = Intersect(r, m_width, m_height);
+  if (k.Empty()) return;
   for (long long y = k.y0; y < k.y1; ++y) Span(k.x0, k.x1 - 1, int(y), Ink(Blend(a, b, y - r.y, r.h - 1LL)));
 }
 
 template <class P>
-void Canvas<P>::HGradient(Rect r, Rgb a, Rgb b) requires kIndexed {
+void Canvas<P>::HBlend(Rect r, Rgb a, Rgb b) {
   Clip k = Intersect(r, m_width, m_height);
+  if (k.Empty()) return;
   for (long long x = k.x0; x < k.x1; ++x) {
     P v = Ink(Blend(a, b, x - r.x, r.w - 1LL));
     for (long long y = k.y0; y < k.y1; ++y) m_pixels[Offset(int(x), int(y))] = v;

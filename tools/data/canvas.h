@@ -65,9 +65,10 @@ class Canvas {
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
   P Get(int x, int y, P outside = P{}) const { return Contains(x, y) ? m_pixels[Offset(x, y)] : outside; }
 
-  // The 256 colours of an 8-bit canvas (all black at first); an empty
-  // placeholder on a 24-bit canvas.
-  [[no_unique_address]] std::conditional_t<kIndexed, Palette, detail::NoPalette> palette{};
+  // The 256 colours of an 8-bit canvas, the standard palette (palette.h) at
+  // first; an empty placeholder on a 24-bit canvas.
+  using PaletteType = std::conditional_t<kIndexed, Palette, detail::NoPalette>;
+  [[no_unique_address]] PaletteType palette = InitialPalette();
 
   // The pixel value for an RGB colour: on an 8-bit canvas the nearest entry
   // of its palette (never index 1), on a 24-bit canvas the colour itself.
@@ -104,14 +105,14 @@ class Canvas {
   void FillDisc(double cx, double cy, double radius, P c) { FillOval(cx, cy, radius, radius, c); }
   void FillOval(double cx, double cy, double rx, double ry, P c);
 
-  // Colour ramps over r, first row (column) a, last b. On an 8-bit canvas the
-  // P overloads step through the indices between a and b (a ramp laid out in
-  // the palette); the Rgb overloads blend and, on an 8-bit canvas, take the
-  // nearest palette entry per row (column).
+  // Colour ramps over r, first row (column) a, last b. VGradient and
+  // HGradient step through the values between a and b: on an 8-bit canvas
+  // the indices between (a ramp laid out in the palette). VBlend and HBlend
+  // blend RGB colours and take Ink of each row's (column's) colour.
   void VGradient(Rect r, P a, P b);
   void HGradient(Rect r, P a, P b);
-  void VGradient(Rect r, Rgb a, Rgb b) requires kIndexed;
-  void HGradient(Rect r, Rgb a, Rgb b) requires kIndexed;
+  void VBlend(Rect r, Rgb a, Rgb b);
+  void HBlend(Rect r, Rgb a, Rgb b);
 
   // Scatters inks over about percent of r's pixels; the choice per pixel
   // depends only on its place in r and seed, so it is the same in every run.
@@ -138,6 +139,7 @@ class Canvas {
   friend bool operator==(const Canvas&, const Canvas&) = default;
 
  private:
+  static PaletteType InitialPalette();
   // Centre and radii in corner coordinates.
   void Ellipse(double cx, double cy, double rx, double ry, double thickness, P c);
   std::size_t Offset(int x, int y) const { return static_cast<std::size_t>(y) * m_width + x; }

@@ -779,8 +779,8 @@ void DrawFigure(Canvas8& c, int x, int y, int height, const Figure& f, const Pos
 
 void DrawFace(Canvas8& c, Rect box, const Figure& f, Expression e, double t) {
   if (box.w < 4 || box.h < 4) return;
-  box.w = std::min(box.w, 4096);
-  box.h = std::min(box.h, 4096);
+  box.w = std::min(box.w, 2048);
+  box.h = std::min(box.h, 2048);
   // Drawn on a scratch canvas the size of the box, so nothing lands outside it.
   Canvas8 face(box.w, box.h, kTransparent);
   const double w = box.w, h = box.h;
@@ -815,10 +815,12 @@ void DrawArrow(Canvas8& c, int x0, int y0, int x1, int y1, std::uint8_t ink, int
 
 void DrawLabelledBox(Canvas8& c, Rect r, std::uint8_t fill, std::uint8_t border, std::uint8_t text,
                      std::string_view label, int scale) {
+  if (r.w <= 0 || r.h <= 0) return;
   const int t = std::max(1, std::min(r.w, r.h) / 24);
   c.FillRect(r, fill);
   c.DrawRect(r, border, t);
-  const Rect inner{r.x + 2 * t, r.y + 2 * t, r.w - 4 * t, r.h - 4 * t};
+  auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+  const Rect inner{clamp(r.x + 2LL * t), clamp(r.y + 2LL * t), r.w - 4 * t, r.h - 4 * t};
   DrawTextBox(c, inner, label, TextStyle<std::uint8_t>{.colour = text, .scale = scale, .align = Align::Centre});
 }
 

@@ -150,4 +150,12 @@ std::array<Rgb, kBandSize> CharacterBand(int character) {
   return b;
 }
 
+void PutBand(Palette& p, int first, int character) {
+  const auto band = CharacterBand(character);
+  for (int i = 0; i < kBandSize; ++i) {
+    const long long k = static_cast<long long>(first) + i;
+    if (k >= 0 && k < 256) p[k] = band[i];
+  }
+}
+
 }  // namespace datagen

@@ -1,5 +1,5 @@
-// The standard palette of the stand-in pictures and the looks of the six
-// characters.
+// The standard palette of the stand-in pictures (every new Canvas8 starts
+// with it) and the looks of the six characters.
 //
 // Standard palette layout:
 //   0        black
@@ -78,5 +78,7 @@ enum class BandSlot {
 };
 inline constexpr int kBandSize = 32;
 std::array<Rgb, kBandSize> CharacterBand(int character);
+// Writes the band into p from first (clipped to the palette).
+void PutBand(Palette& p, int first, int character);
 
 }  // namespace datagen
