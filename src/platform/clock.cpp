@@ -1,0 +1,45 @@
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace plat {
+namespace {
+
+std::atomic<bool> gFake{false};
+std::atomic<std::uint32_t> gFakeNow{0};
+
+}  // namespace
+
+std::uint32_t GetTickMs() {
+  if (gFake.load(std::memory_order_acquire)) return gFakeNow.load(std::memory_order_acquire);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+  return static_cast<std::uint32_t>(ms.count());
+}
+
+void SleepMs(std::uint32_t ms) {
+  if (gFake.load(std::memory_order_acquire)) {
+    gFakeNow.fetch_add(ms, std::memory_order_acq_rel);
+    return;
+  }
+  if (ms == 0) {
+    std::this_thread::yield();
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SetFakeClock(bool on) {
+  if (on) gFakeNow.store(0, std::memory_order_release);
+  gFake.store(on, std::memory_order_release);
+}
+
+bool IsFakeClock() { return gFake.load(std::memory_order_acquire); }
+
+void AdvanceFakeClock(std::uint32_t ms) { gFakeNow.fetch_add(ms, std::memory_order_acq_rel); }
+
+void SetFakeTime(std::uint32_t ms) { gFakeNow.store(ms, std::memory_order_release); }
+
+}  // namespace plat

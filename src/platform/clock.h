@@ -1,0 +1,23 @@
+// The millisecond clock and sleeping. A fake clock stands in for both in
+// tests and in the headless driver: while it is on, time moves only when told
+// to or when something sleeps.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// Milliseconds since an arbitrary start; wraps at 2^32.
+std::uint32_t GetTickMs();
+// Gives up the processor for at least ms milliseconds (0: only yields).
+void SleepMs(std::uint32_t ms);
+
+// Switching the fake clock on starts it at 0; switching it off returns to
+// the real clock. SleepMs then advances it instead of sleeping. Safe from any
+// thread.
+void SetFakeClock(bool on);
+bool IsFakeClock();
+void AdvanceFakeClock(std::uint32_t ms);
+void SetFakeTime(std::uint32_t ms);
+
+}  // namespace plat
