@@ -72,8 +72,9 @@ Pose KickPose(double phase);   // guard, kick out at 0.5, back
 Pose LyingPose();              // knocked flat on the back
 
 // A figure height pixels tall when standing, hips at column x, lowest point
-// on row y (see Pose::grounded and lift). It keeps within height pixels of
-// (x, y - height / 2) in any pose.
+// on row y (see Pose::grounded and lift). In any pose it keeps within height
+// pixels of (x, y - height / 2 - lift * height), so a frame of 2 height
+// square around that point holds it.
 void DrawFigure(Canvas8& c, int x, int y, int height, const Figure& f, const Pose& pose);
 
 // A face with shoulders seen from the front, filling box (nothing outside
