@@ -252,6 +252,16 @@ void PostMessage(HWND window, std::uint32_t message, std::uintptr_t wParam, std:
 
 void PostQuitMessage(int exitCode) { PostMessage(0, WM_QUIT, static_cast<std::uintptr_t>(exitCode), 0); }
 
+void RemoveMessages(HWND window, std::uint32_t first, std::uint32_t last) {
+  PumpSdl();
+  const auto matches = [&](const Message& m) {
+    return m.window == window && m.message >= first && m.message <= last;
+  };
+  std::erase_if(gTranslated, matches);
+  std::lock_guard lock(gPostedMutex);
+  std::erase_if(gPosted, matches);
+}
+
 void TranslateMessage(const Message& msg) {
   if (msg.message != WM_KEYDOWN) return;
   const int c = ControlCharOfKey(static_cast<int>(msg.wParam));
