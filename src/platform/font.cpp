@@ -179,6 +179,12 @@ const Font::Glyph& Font::GlyphOf(unsigned char code) const {
       g.ink[static_cast<std::size_t>(y) * g.width + x] = on ? 1 : 0;
     }
   }
+  // A glyph without ink (the space) has no black box, only its advance.
+  if (std::none_of(g.ink.begin(), g.ink.end(), [](std::uint8_t v) { return v != 0; })) {
+    g.width = g.rows = 0;
+    g.left = 0;
+    g.ink.clear();
+  }
   return g;
 }
 

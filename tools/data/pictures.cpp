@@ -83,6 +83,16 @@ void CodeFrame(const MbmFrame& frame, BitmapInfoHeader* header, std::vector<std:
 
 }  // namespace
 
+IndexedImage ToIndexedImage(const Canvas8& canvas) {
+  IndexedImage image;
+  image.width = canvas.Width();
+  image.height = canvas.Height();
+  image.pixels.assign(canvas.Pixels().begin(), canvas.Pixels().end());
+  for (std::size_t i = 0; i < 256; ++i)
+    image.palette[i] = RgbQuad{canvas.palette[i].b, canvas.palette[i].g, canvas.palette[i].r, 0};
+  return image;
+}
+
 std::vector<std::uint8_t> EncodeBmp8(const IndexedImage& image) {
   CheckImage(image);
   const std::vector<std::uint8_t> rows = BottomUpRows(image);

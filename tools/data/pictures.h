@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "data/canvas.h"
 #include "data/pack.h"
 #include "display/bitmap.h"
 
@@ -28,6 +29,9 @@ struct IndexedImage {
   std::uint8_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
+
+// The canvas's pixels and palette.
+IndexedImage ToIndexedImage(const Canvas8& canvas);
 
 // 8 bits: the layout the game's screenshots have (a full colour table, rows
 // bottom-up, each padded to 4 bytes).
