@@ -1,5 +1,6 @@
 #include "screen/netlink.h"
 
+#include <array>
 #include <deque>
 
 #include "input/controls.h"
@@ -11,6 +12,9 @@ CControls* gReaderControls[kNetReaders] = {nullptr, nullptr};
 std::uint32_t gSeed = plat::GetTickMs();
 std::optional<std::uint32_t> gSeedOverride;
 std::deque<NetText> gReceivedTexts;
+using StateBytes = std::array<std::uint8_t, kNetStateBytes>;
+StateBytes gLocalState{};
+std::array<StateBytes, 4> gPlayerState{};
 
 bool ValidReader(int reader) { return reader >= 0 && reader < kNetReaders; }
 
@@ -36,7 +40,10 @@ void SetNetSeedOverride(std::optional<std::uint32_t> seed) {
   if (seed) gSeed = *seed;
 }
 
-void NetWaitForAllPlayers(int) {}
+void NetWaitForAllPlayers(int) {
+  gLocalState.fill(0);
+  for (StateBytes& b : gPlayerState) b.fill(0);
+}
 
 int NetSendInputFrame(int reader, int resetAfterRead, int) {
   CControls* map = NetPlayerControls(reader);
@@ -48,7 +55,23 @@ int NetSendInputFrame(int reader, int resetAfterRead, int) {
   return -1;
 }
 
-int NetReceiveInputFrames() { return -1; }
+int NetReceiveInputFrames() {
+  gPlayerState[static_cast<std::size_t>(NetOwnSlot(0))] = gLocalState;
+  return -1;
+}
+
+void NetSetLocalState(int index, std::uint8_t value) {
+  if (index >= 0 && index < kNetStateBytes) gLocalState[static_cast<std::size_t>(index)] = value;
+}
+
+// Without a session only the own slot (0) takes part.
+bool NetAnyPlayerState(int index, std::uint8_t value) {
+  return index >= 0 && index < kNetStateBytes && gPlayerState[0][static_cast<std::size_t>(index)] == value;
+}
+
+bool NetAllPlayersState(int index, std::uint8_t value) { return NetAnyPlayerState(index, value); }
+
+int NetFrameNumber() { return 0; }
 
 bool NetIsConnected() { return false; }
 

@@ -40,6 +40,19 @@ int NetSendInputFrame(int reader, int resetAfterRead, int endFlag);
 // plus (slot + 1) << 8 for a player who left; 2 when fewer than two remain.
 int NetReceiveInputFrames();
 
+// The eight state bytes each machine sends with its input frames, with
+// which events agree on phase changes. The own bytes reach the own slot's
+// copy at the start of every lockstep wait, so every machine sees a change
+// at the same frame; the start-of-event barrier clears them all.
+constexpr int kNetStateBytes = 8;
+void NetSetLocalState(int index, std::uint8_t value);
+// Whether some machine's (every machine's) byte index holds value.
+bool NetAnyPlayerState(int index, std::uint8_t value);
+bool NetAllPlayersState(int index, std::uint8_t value);
+// The lockstep frame number: 0 at each event start, one more with each
+// completed wait (it stays 0 without a connection).
+int NetFrameNumber();
+
 bool NetIsConnected();
 // Tells the other machines that this one leaves.
 void NetSendLeaving();

@@ -1,6 +1,7 @@
 #include "events/athletics/throw/throwrules.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "events/athletics/throw/throwstate.h"

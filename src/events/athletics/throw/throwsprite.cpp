@@ -27,7 +27,7 @@ const std::array<std::array<ThrowPoint, 5>, kThrowRows> kReleasePoints = {{
     {{{640, 175}, {394, 119}, {345, 33}, {253, 23}, {194, 62}}},
 }};
 
-const std::array<RunProfile, kRunProfiles> kRunProfiles = {{
+const std::array<RunProfile, kRunProfileCount> kRunProfiles = {{
     {100, 1, 1550}, {25, 1, 1650}, {50, 1, 1876}, {10, 1, 1960}, {20, 1, 1650},
     {10, 1, 1520},  {30, 1, 1575}, {38, 1, 1580}, {54, 1, 1590}, {28, 1, 1590},
     {35, 1, 1550},  {10, 1, 1560}, {19, 2, 1580}, {10, 1, 1618}, {33, 1, 1575},
@@ -49,7 +49,7 @@ constexpr int kDroppedPoint = 4;
 int CurrentSeat() { return std::clamp(gThrowSeat, 0, kPlayerCount - 1); }
 
 const RunProfile& ProfileOf(int profile) {
-  return kRunProfiles[static_cast<std::size_t>(std::clamp(profile, 0, kRunProfiles - 1))];
+  return kRunProfiles[static_cast<std::size_t>(std::clamp(profile, 0, kRunProfileCount - 1))];
 }
 
 const std::array<int, 13>& LimitsOf(int row) {
@@ -397,5 +397,5 @@ void PlaceThrower(CThrowSprite& thrower) {
   thrower.y = 0;
   thrower.state = kThrowerIdle;
   thrower.frame = thrower.Limit(0);
-  if (thrower.kind == kKindComputerPlayer) thrower.work[kWorkProfile] = RandomInt(kRunProfiles);
+  if (thrower.kind == kKindComputerPlayer) thrower.work[kWorkProfile] = RandomInt(kRunProfileCount);
 }

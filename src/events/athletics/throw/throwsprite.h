@@ -65,7 +65,7 @@ enum ThrowFlight : int {
 };
 
 constexpr int kThrowRows = 6;
-constexpr int kRunProfiles = 20;
+constexpr int kRunProfileCount = 20;
 constexpr int kThrowFoulLine = 2000;
 
 // Animation limits T0..T12 of each row's thrower set.
@@ -81,7 +81,7 @@ struct RunProfile {
   int idleLoops;  // restarts before the run-up
   int aimAt;      // course position beyond which the computer aims
 };
-extern const std::array<RunProfile, kRunProfiles> kRunProfiles;
+extern const std::array<RunProfile, kRunProfileCount> kRunProfiles;
 
 class CThrowSprite {
  public:
