@@ -42,13 +42,16 @@ int CNetSession::SendInputFrame(std::uint8_t end) {
   return kNetAlone;
 }
 
-// The first occupied slot other than the own one that is not believed
-// alive; else the first whose frame has not come; else ScanCount().
+// Of the occupied slots other than the own one whose frame has not come,
+// the first not believed alive, else the first; ScanCount() when every frame
+// is in. A slot whose frame is in is never missing, whatever other machines
+// ask for: else their requests could keep this one asking for a frame it
+// has while the one it lacks is never asked for again.
 int CNetSession::MissingSlot() const {
   int n = ScanCount();
   for (int s = 0; s < n; ++s) {
     auto i = static_cast<std::size_t>(s);
-    if (m_ids[i] && s != m_ownSlot && !m_heard[i]) return s;
+    if (m_ids[i] && s != m_ownSlot && !m_heard[i] && !m_frameDone[i]) return s;
   }
   for (int s = 0; s < n; ++s) {
     auto i = static_cast<std::size_t>(s);

@@ -234,7 +234,8 @@ struct CEnetSession::Impl {
       a.instance = instance;
       a.maxPlayers = maxPlayers;
       a.currentPlayers = static_cast<std::uint8_t>(1 + machines.size());
-      a.open = 1;
+      // Only sessions that can take one more are listed as available.
+      a.open = 1 + machines.size() < maxPlayers ? 1 : 0;
       a.name = name;
       std::vector<std::uint8_t> out = wire::EncodeAnswer(a);
       ENetBuffer buffer;
