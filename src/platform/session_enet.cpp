@@ -758,7 +758,9 @@ HRESULT CEnetSession::EnumSessions(const SessionApp& app, std::uint32_t timeoutM
     m->WaitFor(lock, timeout - timeout / 2, found);
   }
   m->searching = false;
-  for (const auto& [answer, from] : m->answers) {
+  for (const auto& reply : m->answers) {
+    const wire::Answer& answer = reply.first;
+    const ENetAddress& from = reply.second;
     if (answer.app != app || !answer.open) continue;
     bool listed = std::any_of(sessions->begin(), sessions->end(),
                               [&](const SessionDesc& d) { return d.instance == answer.instance; });
