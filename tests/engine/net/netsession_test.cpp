@@ -360,6 +360,29 @@ TEST_F(NetSessionTest, FailuresReleaseTheSessionObject) {
   EXPECT_EQ(m.session.m_connected, 0);
 }
 
+TEST_F(NetSessionTest, AClientWaitsForTheStartingSetupBehindAPage) {
+  NetGame game(2);
+  game.Form();
+  auto& client = game[1];
+  game[0].players[1] = MakePlayerRecord("NEW NAME", 4, 1, true);
+  game[0].session.ExchangeSetup(1);
+  plat::AdvanceFakeClock(1);
+  client.session.m_frame = 9;
+  client.session.ExchangeSetup(1);  // the setup is there: no page
+  EXPECT_TRUE(client.shown.empty());
+  EXPECT_EQ(client.players[1], game[0].players[1]);
+  EXPECT_EQ(client.session.m_frame, 0);
+
+  // Nothing there: the page, which an activation only redraws and Escape ends.
+  client.pendingActivation = true;
+  client.PressEscape();
+  client.session.ExchangeSetup(1);
+  EXPECT_EQ(client.shown, (std::vector<std::string>{"Initializing...", "Initializing..."}));
+  EXPECT_EQ(client.screensEnded, 1);
+  EXPECT_EQ(client.session.m_connected, 0);
+  EXPECT_EQ(client.playMode, 0);
+}
+
 TEST_F(NetSessionTest, ErrorTexts) {
   CStr text;
   CNetSession::GetDirectPlayErrorText(0, text);
