@@ -5,10 +5,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/keys.h"
 
@@ -24,6 +26,7 @@ struct WindowState {
   bool videoUp = false;
   bool focused = false;
   int instanceLock = -1;
+  std::vector<void (*)()> destroyHooks;
 };
 
 WindowState& State() {
@@ -169,6 +172,7 @@ void DestroyWindow(HWND window) {
   proc(window, WM_DESTROY, 0, 0);
   s.procs.erase(window);
   if (window == kMainWindow && s.sdlWindow) {
+    for (auto hook : s.destroyHooks) hook();
     SDL_StopTextInput();
     SDL_DestroyWindow(s.sdlWindow);
     s.sdlWindow = nullptr;
@@ -177,6 +181,11 @@ void DestroyWindow(HWND window) {
 
 HWND MainWindow() { return State().sdlWindow ? kMainWindow : 0; }
 SDL_Window* MainSdlWindow() { return State().sdlWindow; }
+
+void AddMainWindowDestroyHook(void (*hook)()) {
+  auto& hooks = State().destroyHooks;
+  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
 
 bool SetFullscreen(bool fullscreen) {
   SDL_Window* w = State().sdlWindow;
@@ -242,6 +251,16 @@ void PostMessage(HWND window, std::uint32_t message, std::uintptr_t wParam, std:
 }
 
 void PostQuitMessage(int exitCode) { PostMessage(0, WM_QUIT, static_cast<std::uintptr_t>(exitCode), 0); }
+
+void RemoveMessages(HWND window, std::uint32_t first, std::uint32_t last) {
+  PumpSdl();
+  const auto matches = [&](const Message& m) {
+    return m.window == window && m.message >= first && m.message <= last;
+  };
+  std::erase_if(gTranslated, matches);
+  std::lock_guard lock(gPostedMutex);
+  std::erase_if(gPosted, matches);
+}
 
 void TranslateMessage(const Message& msg) {
   if (msg.message != WM_KEYDOWN) return;

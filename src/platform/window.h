@@ -28,6 +28,7 @@ enum : std::uint32_t {
   WM_CHAR = 0x0102,
   WM_SYSKEYDOWN = 0x0104,
   WM_SYSKEYUP = 0x0105,
+  WM_KEYLAST = 0x0108,
   WM_SYSCOMMAND = 0x0112,
   WM_TIMER = 0x0113,
   WM_MOUSEMOVE = 0x0200,
@@ -75,6 +76,9 @@ HWND CreateMainWindow(const WindowOptions& options, WindowProc proc);
 void DestroyWindow(HWND window);
 HWND MainWindow();
 SDL_Window* MainSdlWindow();
+// Called just before the main window's SDL window goes, so that whatever was
+// made on it (a renderer) can go first.
+void AddMainWindowDestroyHook(void (*hook)());
 bool SetFullscreen(bool fullscreen);
 
 // A hidden window that only receives posted messages (timers, video notices).
@@ -91,6 +95,9 @@ bool PeekMessage(Message& out);
 void WaitMessage();
 void PostMessage(HWND window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 void PostQuitMessage(int exitCode);
+// Drops every queued message for the window whose code lies in first..last
+// without dispatching it.
+void RemoveMessages(HWND window, std::uint32_t first, std::uint32_t last);
 // Sends WM_CHAR after a WM_KEYDOWN that types a character, as the message loop expects.
 void TranslateMessage(const Message& msg);
 std::intptr_t DispatchMessage(const Message& msg);

@@ -14,16 +14,22 @@ std::string Value(const char* name) {
   return text;
 }
 
-TEST(SettingsPaths, PointTheGameAtTheTreeWhereNoPathIsSet) {
+TEST(SettingsPaths, PointTheGameAtTheTreeWhereNoUsablePathIsSet) {
   testsupport::ScopedSettingsFile settings;
   testsupport::TempDir dir;
-  ASSERT_TRUE(plat::RegSetValue(plat::HKEY_LOCAL_MACHINE, kConfig, "VIDEOPATH", "/my/videos/"));
-  datagen::WriteDefaultSettings(datagen::Tree{dir.Path() / "tree"});
+  const std::string myVideos = (dir.Path() / "videos").string() + "/";
+  std::filesystem::create_directories(myVideos);
+  ASSERT_TRUE(plat::RegSetValue(plat::HKEY_LOCAL_MACHINE, kConfig, "VIDEOPATH", myVideos));
+  ASSERT_TRUE(plat::RegSetValue(plat::HKEY_LOCAL_MACHINE, kConfig, "DATAPATH", "/no/such/checkout/data/"));
+  const datagen::Tree tree{dir.Path() / "tree"};
+  std::filesystem::create_directories(tree.ProgramDir());
+  datagen::WriteDefaultSettings(tree);
   const std::string root = (dir.Path() / "tree").string();
   EXPECT_EQ(Value("EXEPATH"), root + "/program/");
   EXPECT_EQ(Value("DATAPATH"), root + "/data/");
-  EXPECT_EQ(Value("VIDEOPATH"), "/my/videos/");
+  EXPECT_EQ(Value("VIDEOPATH"), myVideos);
 
+  // A path that names an existing folder stays, whatever tree is generated later.
   datagen::WriteDefaultSettings(datagen::Tree{dir.Path() / "other"});
   EXPECT_EQ(Value("EXEPATH"), root + "/program/");
 }

@@ -1,5 +1,7 @@
 // Settings that point the game at a generated tree: the program, data and
-// video directories, each written only where the settings have none.
+// video directories, each written where the settings have none or name a
+// folder that no longer exists (a checkout that was moved or removed).
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -13,8 +15,10 @@ namespace {
 constexpr const char* kConfigKey = "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG";
 
 void WritePathIfMissing(const char* name, const std::filesystem::path& dir) {
-  std::string unused;
-  if (plat::RegQueryValue(plat::HKEY_LOCAL_MACHINE, kConfigKey, name, &unused) == plat::RegResult::Ok) return;
+  std::string current;
+  if (plat::RegQueryValue(plat::HKEY_LOCAL_MACHINE, kConfigKey, name, &current) == plat::RegResult::Ok &&
+      !current.empty() && std::filesystem::is_directory(current))
+    return;
   std::string text = std::filesystem::absolute(dir).lexically_normal().string();
   if (text.empty() || text.back() != '/') text += '/';
   if (!RegWriteString(HKEY_LOCAL_MACHINE, kConfigKey, name, text.c_str(), static_cast<int>(text.size() + 1)))

@@ -79,7 +79,8 @@ TEST(CStr, CopiesAndSelfReferencesAreSafe) {
   b += "!";
   EXPECT_STREQ(a.Text(), "some text that is longer than sixteen");
   EXPECT_STREQ(b.Text(), "some text that is longer than sixteen!");
-  b = b;
+  const CStr& same = b;
+  b = same;
   EXPECT_STREQ(b.Text(), "some text that is longer than sixteen!");
   a = a.m_buffer + 5;
   EXPECT_STREQ(a.Text(), "text that is longer than sixteen");

@@ -1,0 +1,66 @@
+// CDDPalette and CDDClipper: reference-counted wrappers of the display's
+// palettes and clippers, each recorded in a process-wide list from
+// construction to destruction. A wrapper starts with one reference, owned by
+// its creator; whoever attaches it to a surface adds one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "base/list.h"
+#include "platform/draw.h"
+
+class CDDPalette {
+ public:
+  // A palette of the display with these caps (bit depth) and entries; with no
+  // display, or caps the display refuses, m_palette stays null (use CreatePalette).
+  CDDPalette(std::uint32_t caps, std::span<const plat::PaletteEntry> entries);
+  ~CDDPalette();
+  CDDPalette(const CDDPalette&) = delete;
+  CDDPalette& operator=(const CDDPalette&) = delete;
+
+  void AddRef() { ++m_refCount; }
+  // Deletes the wrapper when the count reaches 0; returns the new count.
+  int Release();
+
+  // 0 when done (also without a palette, which does nothing), else non-zero.
+  int GetEntries(int first, int count, plat::PaletteEntry* out) const;
+  int SetEntries(int first, int count, const plat::PaletteEntry* entries);
+  // Overwrites entries from dstIndex on with the source's entries srcFirst
+  // onward, as many of count as both palettes hold.
+  int CopyEntries(int dstIndex, int count, int srcFirst, const CDDPalette* source);
+
+  std::int16_t m_refCount = 1;
+  std::shared_ptr<plat::Palette> m_palette;
+  CListNode* m_listNode = nullptr;
+};
+
+struct ClipRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class CDDClipper {
+ public:
+  // One clip rectangle; needs an open display, else m_clipper stays null.
+  explicit CDDClipper(const ClipRect& rect);
+  // Bound to a window: clips to its area.
+  explicit CDDClipper(plat::HWND window);
+  ~CDDClipper();
+  CDDClipper(const CDDClipper&) = delete;
+  CDDClipper& operator=(const CDDClipper&) = delete;
+
+  void AddRef() { ++m_refCount; }
+  int Release();
+  // 4 without a clipper, else 0.
+  int GetRect(ClipRect* out) const;
+  int SetRect(const ClipRect& rect);
+
+  std::int16_t m_refCount = 1;
+  std::shared_ptr<plat::Clipper> m_clipper;
+  CListNode* m_listNode = nullptr;
+  ClipRect m_rect;  // zero for a window clipper
+};
+
+extern CList gPaletteList;
+extern CList gClipperList;
