@@ -20,7 +20,7 @@ bool Before(std::uint32_t now, std::uint32_t at) { return static_cast<std::int32
 }  // namespace
 
 int CNetSession::SendInputFrame(std::uint8_t end) {
-  m_hooks->ReadLocalInput(*this);
+  ReadLocalInput();
   if (!m_connected) return kNetNotConnected;
   if (CountPlayers() < 2) {
     Close();

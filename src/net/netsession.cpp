@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "base/str.h"
+#include "input/controls.h"
+#include "input/keyboard.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/window.h"
 
 CNetSession gNetSession;
@@ -15,9 +18,23 @@ const plat::SessionApp CNetSession::kApplication = {0x5a, 0x45, 0x4d, 0x42, 0x52
 
 // --- hooks without a game around them --------------------------------------
 
-std::span<std::uint8_t, kInputRecordBytes> CNetHooks::InputRecord(int seat) {
-  return m_inputs[static_cast<std::size_t>(std::clamp(seat, 0, kNetSeats - 1))];
+static_assert(kInputRecordBytes == kInputRecordSize);
+
+std::span<std::uint8_t, kInputRecordBytes> CNetHooks::SeatInput(int seat) {
+  return gInputs[std::clamp(seat, 0, kNetSeats - 1)].bytes;
 }
+
+void CNetHooks::ReadLocalInput(CNetSession& session) {
+  CControls* map = session.m_controls;
+  if (!map) return;
+  map->Poll();
+  FillInputRecord(*map, gInputs[std::clamp(session.m_ownSlot, 0, kNetSeats - 1)]);
+  if (session.m_resetControls) map->Reset();
+}
+
+bool CNetHooks::IsEscapeDown() { return IsKeyDown(plat::VK_ESCAPE) != 0; }
+
+void CNetHooks::ClearKeysDown() { ::ClearKeysDown(); }
 
 PlayerRecordBytes CNetHooks::GetPlayerRecord(int seat) {
   return m_players[static_cast<std::size_t>(std::clamp(seat, 0, kNetSeats - 1))];
@@ -206,7 +223,7 @@ void CNetSession::Send(int type, std::uint32_t target) {
   bool guaranteed = type != kNetInputFrame && type != kNetResentFrame && type != kNetResendRequest;
   if (type == kNetInputFrame) {
     std::memcpy(m_msg.data() + 9, m_localState.data(), m_localState.size());
-    auto own = m_hooks->InputRecord(m_ownSlot);
+    auto own = m_hooks->SeatInput(m_ownSlot);
     std::memcpy(m_msg.data() + 21, own.data(), own.size());
     m_keptFrames[0] = m_keptFrames[1];
     std::memcpy(m_keptFrames[1].data(), m_msg.data(), 32);
@@ -294,7 +311,7 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       m_heard[i] = 1;
       if (m_lastFrame.frame == m_frame) {
         m_frameDone[i] = 1;
-        auto record = m_hooks->InputRecord(slot);
+        auto record = m_hooks->SeatInput(slot);
         std::copy(m_lastFrame.input.begin(), m_lastFrame.input.end(), record.begin());
         m_playerState[i] = m_lastFrame.state;
       }

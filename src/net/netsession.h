@@ -19,19 +19,21 @@ class CControls;
 class CNetSession;
 class CStr;
 
-// What a session reaches outside itself: the input records, the player
-// records, the play mode, the current screen's text pages and the window.
-// The base keeps records of its own and does without screens and keys; the
-// game binds these to its globals, tests to one simulated machine each.
+// What a session reaches outside itself: the input records and controls,
+// the player records, the play mode, the current screen's text pages and
+// the window. The base reads and writes gInputs, the control map and the key
+// tables, takes window messages from the queue, keeps player records of its
+// own and does without screens and the play mode; the game binds the rest,
+// tests bind one simulated machine each.
 class CNetHooks {
  public:
   virtual ~CNetHooks() = default;
 
   // gInputs: the ten bytes of a seat's input record (seat 0..3).
-  virtual std::span<std::uint8_t, kInputRecordBytes> InputRecord(int seat);
+  virtual std::span<std::uint8_t, kInputRecordBytes> SeatInput(int seat);
   // Polls session.m_controls into the record of session.m_ownSlot, and
   // resets the map when session.m_resetControls is set.
-  virtual void ReadLocalInput(CNetSession& session) {}
+  virtual void ReadLocalInput(CNetSession& session);
 
   // gPlayers, each record in its wire form.
   virtual PlayerRecordBytes GetPlayerRecord(int seat);
@@ -57,14 +59,13 @@ class CNetHooks {
   virtual bool PumpWindowMessage(bool* activatedAgain);
   virtual bool IsAppActive() { return true; }
   // IsKeyDown (Escape) and ClearKeysDown of the key tables.
-  virtual bool IsEscapeDown() { return false; }
-  virtual void ClearKeysDown() {}
+  virtual bool IsEscapeDown();
+  virtual void ClearKeysDown();
 
   // Gives up the processor while a wait has nothing to do.
   virtual void Idle(std::uint32_t ms);
 
  private:
-  std::array<InputBytes, kNetSeats> m_inputs{};
   std::array<PlayerRecordBytes, kNetSeats> m_players{};
 };
 
@@ -143,6 +144,8 @@ class CNetSession {
   const NetJoinAnswer& LastJoinAnswer() const { return m_lastJoinAnswer; }
 
   // The lockstep.
+  // The local controls into the own input record (through the hooks).
+  void ReadLocalInput() { m_hooks->ReadLocalInput(*this); }
   int SendInputFrame(std::uint8_t end);
   int ReceiveInputFrames();
   int WaitForMessage(const char* text, int wanted, int endScreen);

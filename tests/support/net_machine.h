@@ -35,7 +35,7 @@ class NetMachine : public CNetHooks {
   NetMachine() { session.SetHooks(this); }
   ~NetMachine() override { session.SetHooks(nullptr); }
 
-  std::span<std::uint8_t, kInputRecordBytes> InputRecord(int seat) override {
+  std::span<std::uint8_t, kInputRecordBytes> SeatInput(int seat) override {
     return inputs[static_cast<std::size_t>(seat)];
   }
   void ReadLocalInput(CNetSession& s) override {

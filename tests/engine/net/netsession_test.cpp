@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "base/str.h"
+#include "input/controls.h"
+#include "input/keyboard.h"
+#include "platform/keys.h"
 #include "support/net_machine.h"
 
 namespace {
@@ -381,6 +384,33 @@ TEST_F(NetSessionTest, AClientWaitsForTheStartingSetupBehindAPage) {
   EXPECT_EQ(client.screensEnded, 1);
   EXPECT_EQ(client.session.m_connected, 0);
   EXPECT_EQ(client.playMode, 0);
+}
+
+TEST_F(NetSessionTest, TheSessionReadsTheLocalControlsIntoItsSeatsRecord) {
+  CNetSession s;  // the hooks of the game itself
+  CControls map;
+  map.Bind(kActionRight, 'D', nullptr);
+  s.m_controls = &map;
+  s.m_ownSlot = 2;
+  ClearKeysDown();
+  ClearKeyPressCounts();
+  RecordKeyDown('D', false);
+  EXPECT_EQ(s.SendInputFrame(0), kNetNotConnected);
+  EXPECT_EQ(gInputs[2][kInputRight], 0x81);
+  EXPECT_EQ(s.SendInputFrame(0), kNetNotConnected);
+  EXPECT_EQ(gInputs[2][kInputRight], 0x80);  // held, the press counted once
+  s.m_resetControls = 0;
+  RecordKeyUp('D');
+  RecordKeyDown('D', false);
+  s.SendInputFrame(0);
+  s.SendInputFrame(0);
+  EXPECT_EQ(gInputs[2][kInputRight], 0x81);  // not reset: the press still counts
+  RecordKeyDown(plat::VK_ESCAPE, false);
+  EXPECT_TRUE(s.Hooks().IsEscapeDown());
+  s.Hooks().ClearKeysDown();
+  EXPECT_FALSE(s.Hooks().IsEscapeDown());
+  ClearKeyPressCounts();
+  gInputs[2].Clear();
 }
 
 TEST_F(NetSessionTest, ErrorTexts) {
