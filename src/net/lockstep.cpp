@@ -274,11 +274,13 @@ void CNetSession::BeginWaitForAllPlayers(int showText) {
   b.resumeAt = b.start;
 }
 
-// A seat whose player left, or that a new setup emptied, is not waited for.
+// A seat whose player left, or that a new setup emptied, is not waited for;
+// and when the host left, its successor may drop from then on.
 void CNetSession::RefreshBarrierHeard() {
   for (int s = 0; s < kNetSeats; ++s) {
     if (m_ids[static_cast<std::size_t>(s)] == 0) m_barrier.heard[static_cast<std::size_t>(s)] = true;
   }
+  m_barrier.mayDrop = m_isHost || IsHostSuccessor(m_ownSlot);
 }
 
 void CNetSession::DrawWaitingScreen(bool first) {

@@ -350,6 +350,21 @@ TEST_F(BarrierTest, APlayerWhoLeavesIsNotWaitedFor) {
   EXPECT_TRUE(done[0] && done[1]);
 }
 
+TEST_F(BarrierTest, WhenTheHostLeavesItsSuccessorMayDrop) {
+  NetGame game(3);
+  game.Form();
+  for (int k : {1}) game[k].session.BeginWaitForAllPlayers(1);
+  Poll(game, {1}, 700);
+  game[0].session.SendLeaving();
+  game[0].session.Close();
+  Poll(game, {1}, 10);
+  EXPECT_EQ(game[1].session.m_isHost, 1);
+  game[1].PressEscape();
+  auto done = Poll(game, {1}, 10);
+  EXPECT_TRUE(done[1]);
+  EXPECT_EQ(game[1].session.m_ids[2], 0u);
+}
+
 TEST_F(BarrierTest, TheHostDropsAMissingPlayerAndTheOthersFollowItsSetup) {
   NetGame game(3);
   game.Form();
