@@ -53,7 +53,7 @@ void InitPlayerRecord(int slot) {
   r.weaponPower = s.weaponPower;
 }
 
-std::array<std::uint8_t, kPlayerRecordSize> PlayerRecordToBytes(const PlayerRecord& r) {
+std::array<std::uint8_t, kPlayerRecordSize> EncodePlayerRecord(const PlayerRecord& r) {
   std::array<std::uint8_t, kPlayerRecordSize> b{};
   PutI32(&b[0], r.nationality);
   std::memcpy(&b[4], r.name, kPlayerNameSize);
@@ -66,7 +66,7 @@ std::array<std::uint8_t, kPlayerRecordSize> PlayerRecordToBytes(const PlayerReco
   return b;
 }
 
-PlayerRecord PlayerRecordFromBytes(const std::array<std::uint8_t, kPlayerRecordSize>& b) {
+PlayerRecord DecodePlayerRecord(const std::array<std::uint8_t, kPlayerRecordSize>& b) {
   PlayerRecord r;
   r.nationality = GetI32(&b[0]);
   std::memcpy(r.name, &b[4], kPlayerNameSize);
@@ -80,6 +80,6 @@ PlayerRecord PlayerRecordFromBytes(const std::array<std::uint8_t, kPlayerRecordS
 }
 
 void HashPlayerRecord(CStateHash& hash, const PlayerRecord& record) {
-  const auto bytes = PlayerRecordToBytes(record);
+  const auto bytes = EncodePlayerRecord(record);
   hash.AddBytes(bytes);
 }

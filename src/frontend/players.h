@@ -55,8 +55,8 @@ inline bool IsCharacter(int character) { return character >= 0 && character < kC
 void InitPlayerRecord(int slot);
 
 // The record's 68 bytes, and back; a name read is always terminated.
-std::array<std::uint8_t, kPlayerRecordSize> PlayerRecordToBytes(const PlayerRecord& record);
-PlayerRecord PlayerRecordFromBytes(const std::array<std::uint8_t, kPlayerRecordSize>& bytes);
+std::array<std::uint8_t, kPlayerRecordSize> EncodePlayerRecord(const PlayerRecord& record);
+PlayerRecord DecodePlayerRecord(const std::array<std::uint8_t, kPlayerRecordSize>& bytes);
 
 // Every field, in record order.
 void HashPlayerRecord(CStateHash& hash, const PlayerRecord& record);

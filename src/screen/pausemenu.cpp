@@ -33,7 +33,6 @@ constexpr int kBoxX = 125, kBoxY = 22;
 constexpr int kSliderX = 300, kSliderY = 70, kSliderLength = 150;
 constexpr int kFlashFrames = 8;
 constexpr int kVolumeStep = 1000;
-constexpr int kCursorSize = 32;
 constexpr int kTextSurfaceWidth = 390, kTextSurfaceHeight = 285;
 constexpr ClipRect kHelpWindow{160, 57, 320, 200};
 constexpr int kHelpTop = 35;

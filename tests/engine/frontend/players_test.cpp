@@ -17,7 +17,7 @@ TEST(PlayerRecord, BytesAreLittleEndianFieldsInRecordOrder) {
   r.place = 3;
   r.weaponPower = 150;
   r.result = -7;
-  const auto b = PlayerRecordToBytes(r);
+  const auto b = EncodePlayerRecord(r);
   EXPECT_EQ(b[0], 0xFE);
   EXPECT_EQ(b[3], 0xFF);
   EXPECT_EQ(std::memcmp(&b[4], "VOVOR ADUZ", 11), 0);
@@ -28,14 +28,14 @@ TEST(PlayerRecord, BytesAreLittleEndianFieldsInRecordOrder) {
   EXPECT_EQ(b[28], 3);
   EXPECT_EQ(b[56], 150);
   EXPECT_EQ(b[64], 0xF9);
-  const PlayerRecord back = PlayerRecordFromBytes(b);
-  EXPECT_EQ(PlayerRecordToBytes(back), b);
+  const PlayerRecord back = DecodePlayerRecord(b);
+  EXPECT_EQ(EncodePlayerRecord(back), b);
 }
 
 TEST(PlayerRecord, ANameFromOutsideIsAlwaysTerminated) {
   std::array<std::uint8_t, kPlayerRecordSize> b{};
   std::memset(&b[4], 'X', 11);
-  const PlayerRecord r = PlayerRecordFromBytes(b);
+  const PlayerRecord r = DecodePlayerRecord(b);
   EXPECT_EQ(std::strlen(r.name), 10u);
 }
 
