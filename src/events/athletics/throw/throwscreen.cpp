@@ -36,6 +36,8 @@ constexpr int kTitleSize = 300;
 constexpr int kSignTextX = 520, kSignTextY = 210;
 constexpr int kMeterX = 200, kMeterY = 292, kNeedleX = 204, kNeedleY = 302, kMeterFrame = 11;
 constexpr int kColumnX[4] = {95, 255, 415, 575};
+// The shadow takes the computer's state from the first tick on.
+constexpr int kShadowFirstState = 20;
 
 // Where an event sound comes from: a file under the program folder, under
 // the data folder, or the current thrower's row's.
@@ -217,7 +219,7 @@ CThrowScreen::CThrowScreen() : CScreen(1) {
     PlaceSprite(*s);
   };
   add(kRoleComputer, new CThrowSprite(m_computer, kRoleComputer, kKindFlyingComputer, 0));
-  add(kRoleShadow, new CThrowScenery(m_shadow, kRoleShadow, kKindShadow, 0, kGullRight));
+  add(kRoleShadow, new CThrowScenery(m_shadow, kRoleShadow, kKindShadow, 0, kShadowFirstState));
   add(kRolePacingGull, new CThrowScenery(m_gull, kRolePacingGull, kKindPacingGull, 0, kGullRight));
   add(kRoleCrossingGull1, new CThrowScenery(m_gull, kRoleCrossingGull1, kKindCrossingGull, 0, kGullLeft, 17));
   add(kRolePipe, new CThrowScenery(m_pipe, kRolePipe, kKindPipe, 0));
