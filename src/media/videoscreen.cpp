@@ -28,9 +28,17 @@ void FillBlack(CDDDib* dib) {
 
 }  // namespace
 
-CVideoScreen::CVideoScreen(const char* videoPath, int x, int y, int, int, int fullScreenAllowed,
+CVideoScreen::CVideoScreen(const char* videoPath, int x, int y, int width, int height, int fullScreenAllowed,
                            const char* backgroundPath, int useDrawHandler)
-    : CScreen(0), m_useDrawHandler(useDrawHandler) {
+    : CScreen(0),
+      m_useDrawHandler(useDrawHandler),
+      m_videoPath(videoPath),
+      m_backgroundPath(backgroundPath),
+      m_x(x),
+      m_y(y),
+      m_width(width),
+      m_height(height),
+      m_fullScreenAllowed(fullScreenAllowed) {
   SuspendJoysticks();
   ResetMenuControls();
   FillBlack(gFrontDib);

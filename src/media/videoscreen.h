@@ -7,6 +7,7 @@
 // held.
 #pragma once
 
+#include "base/str.h"
 #include "display/dddib.h"
 #include "media/avidraw.h"
 #include "screen/screen.h"
@@ -27,6 +28,10 @@ class CVideoScreen : public CScreen {
   CAviDraw m_drawPlayer;
   CDDDib* m_background = nullptr;  // owned
   int m_useDrawHandler = 1;
+  // The arguments as given.
+  CStr m_videoPath;
+  CStr m_backgroundPath;
+  int m_x = 0, m_y = 0, m_width = 0, m_height = 0, m_fullScreenAllowed = 0;
 
  private:
   void ShowBackground();
