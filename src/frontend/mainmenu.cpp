@@ -76,6 +76,7 @@ const char* MenuText(std::uint32_t id) {
 CMainMenuScreen::CMainMenuScreen() : CScreen(0) {
   NetClose();
   NetNewSession();
+  menunet::SetHost(0);
   m_choice = 0;
   for (PlayerRecord& r : gPlayers) {
     r.nationality = kSeatFree;
