@@ -37,7 +37,6 @@ constexpr int kFlashSteps = 7;  // the flash ends once the counter exceeds this
 constexpr int kLogoHeight = 257;
 constexpr int kPickerX = 5, kPickerY = 10, kPickerWidth = 630, kPickerHeight = 242;
 constexpr int kPanelX = 50, kPanelY = 270, kPanelWidth = 539, kPanelHeight = 200;
-constexpr int kIconSize = 100;
 constexpr int kIconFrames = 16;
 
 constexpr int kTextSlot = 64;
