@@ -23,6 +23,7 @@
 #include "screen/gamestate.h"
 #include "screen/shared.h"
 #include "support/display_fixture.h"
+#include "support/golden.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {
@@ -44,6 +45,17 @@ inline const std::filesystem::path& FrontEndData() {
   }();
   return dir->Path();
 }
+
+// A surface with the palette it is shown in, as a reference picture.
+inline GoldenPicture PictureOf(const CDDDib& dib, const CDDPalette* palette) {
+  GoldenPicture p;
+  p.width = dib.GetWidth();
+  p.height = dib.GetHeight();
+  p.pixels = Pixels(dib);
+  p.palette = Entries(palette);
+  return p;
+}
+inline constexpr const char* kFrontEndGoldenDir = "tests/game/frontend/golden";
 
 class FrontEndTest : public ::testing::Test {
  protected:

@@ -56,7 +56,8 @@ constexpr const char* kUsage =
     "  FRAME KEY down|up|tap  press or release a key (tap: down, and up a frame later)\n"
     "  FRAME type TEXT        type TEXT (the rest of the line) as characters\n"
     "  FRAME mouse X Y        move the mouse to X, Y\n"
-    "  after PHASE            later frames count from the next entry into PHASE (a name as printed)\n"
+    "  after PHASE            wait for the next entry into PHASE (a name as printed); frame 0 is then\n"
+    "                         the first frame of that phase\n"
     "FRAME is a number counted from the start (or from the last 'after'), or +N: N frames after the\n"
     "previous line. KEY: A-Z, 0-9, F1-F12, SPACE, RETURN, ESCAPE, TAB, BACK, LEFT, RIGHT, UP, DOWN,\n"
     "SHIFT, CONTROL, ALT, HOME, END, INSERT, DELETE, PAGEUP, PAGEDOWN, LBUTTON, RBUTTON or VKn.\n"
@@ -79,7 +80,19 @@ struct Options {
   std::uint64_t maxFrames = 2000000;
 };
 
+// The run's own settings file, removed however the run ends.
+std::string gSettingsPath;
+
+void RemoveSettings() {
+  if (gSettingsPath.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(gSettingsPath, ec);
+  std::filesystem::remove(gSettingsPath + ".bad", ec);
+  gSettingsPath.clear();
+}
+
 [[noreturn]] void Fail(int code, const std::string& why) {
+  RemoveSettings();
   std::fflush(stdout);
   std::fprintf(stderr, "zembrak-autoplay: %s\n", why.c_str());
   std::exit(code);
@@ -204,24 +217,13 @@ class FrontEndDriver {
   std::vector<autoplay::TimedAction> m_pending;  // delay holds the absolute frame
 };
 
-// A settings file of the run's own, removed at the end.
-class TempSettings {
- public:
-  TempSettings() {
-    auto file = plat::CreateTempFile("zap");
-    if (!file) Fail(1, "cannot make a settings file in " + plat::TempDirectory());
-    m_path = file->Path();
-    plat::SetSettingsFile(m_path);
-  }
-  ~TempSettings() {
-    std::error_code ec;
-    std::filesystem::remove(m_path, ec);
-    std::filesystem::remove(m_path + ".bad", ec);
-  }
-
- private:
-  std::string m_path;
-};
+// A settings file of the run's own.
+void UseOwnSettings() {
+  auto file = plat::CreateTempFile("zap");
+  if (!file) Fail(1, "cannot make a settings file in " + plat::TempDirectory());
+  gSettingsPath = file->Path();
+  plat::SetSettingsFile(gSettingsPath);
+}
 
 }  // namespace
 
@@ -249,7 +251,7 @@ int main(int argc, char** argv) {
   SetNetSeedOverride(options.seed);
   plat::SetAudioOutput(plat::AudioOutput::Clock);
 
-  TempSettings settings;
+  UseOwnSettings();
   try {
     datagen::WriteDefaultSettings(datagen::Tree{std::filesystem::absolute(options.data)});
   } catch (const std::exception& e) {
@@ -292,8 +294,8 @@ int main(int argc, char** argv) {
       lastPhase = gPhase;
       lastEvent = gEventNumber;
       std::printf("phase %s\n", PhaseLabel().c_str());
-      script.PhaseEntered(PhaseLabel(), frame);
-      driver.PhaseEntered(gPhase, frame);
+      script.PhaseEntered(PhaseLabel(), frame + 1);
+      driver.PhaseEntered(gPhase, frame + 1);
     }
     plat::AdvanceFakeClock(kFrameStepMs);
   }
@@ -303,5 +305,6 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   CloseGameWindow();
   plat::ShutdownVideo();
+  RemoveSettings();
   return 0;
 }

@@ -10,7 +10,6 @@
 #include "frontend/players.h"
 #include "platform/keys.h"
 #include "support/frontend_fixture.h"
-#include "support/golden.h"
 
 namespace {
 
@@ -234,7 +233,8 @@ TEST_F(MainMenuTest, MainPagePicture) {
   auto menu = Open();
   Press(plat::VK_DOWN);
   for (int i = 0; i < 5; ++i) Step(*menu);
-  testsupport::ExpectGolden("tests/game/frontend/golden/menu_main.bmp.gz", *menu->m_work, menu->m_palette);
+  testsupport::ExpectMatchesGolden(testsupport::kFrontEndGoldenDir, "menu_main",
+                                   testsupport::PictureOf(*menu->m_work, menu->m_palette));
 }
 
 TEST_F(MainMenuTest, PickerPicture) {
@@ -245,8 +245,8 @@ TEST_F(MainMenuTest, PickerPicture) {
   Press(plat::VK_DOWN);
   for (int i = 0; i < 3; ++i) Step(*menu);
   ASSERT_EQ(menu->m_choice, 7);
-  testsupport::ExpectGolden("tests/game/frontend/golden/menu_picker.bmp.gz", *menu->m_work,
-                            menu->m_events->GetPalette(1));
+  testsupport::ExpectMatchesGolden(testsupport::kFrontEndGoldenDir, "menu_picker",
+                                   testsupport::PictureOf(*menu->m_work, menu->m_events->GetPalette(1)));
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "frontend/select.h"
 #include "platform/keys.h"
 #include "support/frontend_fixture.h"
-#include "support/golden.h"
 
 namespace {
 
@@ -277,7 +276,8 @@ TEST_F(SelectTest, CarouselPicture) {
   EnterName(s, "ANN");
   Press(plat::VK_RIGHT);
   for (int i = 0; i < 8; ++i) Step(s);  // halfway round
-  testsupport::ExpectGolden("tests/game/frontend/golden/select_carousel.bmp.gz", *s.m_work, s.m_palette);
+  testsupport::ExpectMatchesGolden(testsupport::kFrontEndGoldenDir, "select_carousel",
+                                   testsupport::PictureOf(*s.m_work, s.m_palette));
 }
 
 TEST_F(SelectTest, FlagGridPicture) {
@@ -289,7 +289,8 @@ TEST_F(SelectTest, FlagGridPicture) {
   Confirm(s);
   while (s.m_state == kSelectVoice) Step(s);
   Step(s);
-  testsupport::ExpectGolden("tests/game/frontend/golden/select_flags.bmp.gz", *s.m_work, s.m_palette);
+  testsupport::ExpectMatchesGolden(testsupport::kFrontEndGoldenDir, "select_flags",
+                                   testsupport::PictureOf(*s.m_work, s.m_palette));
 }
 
 }  // namespace
