@@ -193,6 +193,7 @@ CDDDib::~CDDDib() {
 }
 
 void CDDDib::Free() {
+  m_dc.reset();
   if (m_surface) {
     if (m_locked) m_surface->Unlock();
     m_surface->SetPalette(nullptr);
@@ -644,4 +645,20 @@ int CDDDib::RemapMasked(CDDPalette* palette, int keepColourKey, UsableTable usab
   std::uint32_t low = 0, high = 0;
   const int keep = keepColourKey && m_surface->GetColorKey(&low, &high) ? static_cast<int>(low & 0xFF) : -1;
   return RemapWith(palette, BuildRemapMasked(AsPaletteBytes(oldEntries), AsPaletteBytes(newEntries), usable, keep));
+}
+
+plat::DeviceContext* CDDDib::GetDC() {
+  if (!m_surface) return nullptr;
+  Unlock();
+  m_dc.reset();
+  auto dc = std::make_unique<plat::DeviceContext>(m_surface);
+  if (!dc->IsValid()) return nullptr;
+  m_dc = std::move(dc);
+  return m_dc.get();
+}
+
+int CDDDib::ReleaseDC(plat::DeviceContext* dc) {
+  if (!m_surface) return kDibNoSurface;
+  if (dc && dc == m_dc.get()) m_dc.reset();
+  return kDibOk;
 }

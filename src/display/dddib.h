@@ -18,6 +18,7 @@
 #include "display/bitmap.h"
 #include "display/colour.h"
 #include "platform/draw.h"
+#include "platform/gdi.h"
 
 class CDDPalette;
 class CDDClipper;
@@ -99,6 +100,10 @@ class CDDDib {
   int RemapToPalette(CDDPalette* palette, int keepColourKey);
   int RemapRange(CDDPalette* palette, int first, int end, int keepColourKey);
   int RemapMasked(CDDPalette* palette, int keepColourKey, UsableTable usable);
+  // A device context for text and outlines, or null; the surface stays
+  // locked (other copies onto it fail) until ReleaseDC.
+  plat::DeviceContext* GetDC();
+  int ReleaseDC(plat::DeviceContext* dc);
 
   // 0 without a surface; the height as a magnitude.
   int GetWidth() const { return m_surface ? m_width : 0; }
@@ -122,6 +127,7 @@ class CDDDib {
   std::uint8_t m_locked = 0;
   std::uint8_t m_borrowed = 0;
   std::uint8_t m_restoreKind = 0;
+  std::unique_ptr<plat::DeviceContext> m_dc;
 
  private:
   bool IsScreenSurface() const;

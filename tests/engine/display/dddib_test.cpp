@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 #include <iterator>
 
 #include "data/pictures.h"
@@ -49,8 +50,9 @@ struct CopyCase {
   int toX, toY, toW, toH, fromX, fromY;
 };
 
-// Offscreen and screen destinations clip the same way; the screen surfaces copy with BltFast.
-class CopyTest : public DisplayTest, public ::testing::WithParamInterface<bool> {};
+// Offscreen and screen destinations clip the same way (the screen surfaces
+// copy with BltFast), opaque or keyed.
+class CopyTest : public DisplayTest, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(CopyTest, ClippingTable) {
   const CopyCase cases[] = {
@@ -64,13 +66,18 @@ TEST_P(CopyTest, ClippingTable) {
       {50, 40, -50, 0, 50, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0},
   };
   for (const CopyCase& c : cases) {
+    const auto [screen, keyed] = GetParam();
     CDDDib src(c.srcW, c.srcH, 4, 0, 0);
-    const auto pattern = Pattern(c.srcW, c.srcH);
+    auto pattern = Pattern(c.srcW, c.srcH);
+    for (std::size_t i = 0; i < pattern.size(); i += 5) pattern[i] = 1;
     testsupport::PutPixels(src, pattern);
+    if (keyed)
+      for (std::uint8_t& p : pattern) p = p == 1 ? 0 : p;
     CDDDib offscreen(640, 480, 4, 0, 0);
-    CDDDib& dst = GetParam() ? *gBackDib : offscreen;
+    CDDDib& dst = screen ? *gBackDib : offscreen;
     dst.Fill(0, 0, 640, 480, 0);
-    EXPECT_EQ(dst.Blt(c.x, c.y, c.w, c.h, &src, c.srcX, c.srcY), c.expectCode);
+    const int rc = keyed ? dst.BltKeyed(c.x, c.y, c.w, c.h, &src, c.srcX, c.srcY) : dst.Blt(c.x, c.y, c.w, c.h, &src, c.srcX, c.srcY);
+    EXPECT_EQ(rc, c.expectCode);
     const auto got = Pixels(dst);
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
@@ -81,7 +88,7 @@ TEST_P(CopyTest, ClippingTable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OffscreenAndScreen, CopyTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(OffscreenAndScreen, CopyTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 TEST_F(DisplayTest, KeyedCopiesLeaveIndexOneAndClippersDoTheCutting) {
   CDDDib src(8, 8, 4, 0, 0);
@@ -304,6 +311,27 @@ TEST_F(DisplayTest, FillFallsBackToStretchingOnePixel) {
   EXPECT_EQ(dib.Fill(10, 10, 10, 10, 5), 0);
   EXPECT_EQ(PixelAt(dib, 12, 12), 0);
   EXPECT_EQ(trace.Lines().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DisplayTest, DeviceContextLocksTheSurfaceUntilReleased) {
+  CDDDib dib(64, 32, 4, 0, 0);
+  dib.SetPalette(gBackDib->GetPalette());
+  CDDDib empty;
+  EXPECT_EQ(empty.GetDC(), nullptr);
+  EXPECT_EQ(empty.ReleaseDC(nullptr), 4);
+  plat::DeviceContext* dc = dib.GetDC();
+  ASSERT_NE(dc, nullptr);
+  dc->SetPen(1, plat::RgbColour(0, 0, 0));
+  dc->Rectangle(0, 0, 64, 32);
+  EXPECT_TRUE(dib.GetSurface()->IsLocked());
+  EXPECT_EQ(dib.ReleaseDC(dc), 0);
+  EXPECT_FALSE(dib.GetSurface()->IsLocked());
+  dib.Fill(1, 1, 2, 2, 9);
+  EXPECT_EQ(PixelAt(dib, 1, 1), 9);
 }
 
 }  // namespace
