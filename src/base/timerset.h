@@ -18,6 +18,8 @@ class CTimerSet {
   // Milliseconds since the last restart (modulo 2^32, so a clock that wrapped
   // in between is no fault); 0 for an invalid or inactive stopwatch.
   int Elapsed(int i) const;
+  // Whether i names an allocated stopwatch.
+  bool IsActive(int i) const { return Active(i); }
 
  private:
   bool Active(int i) const { return i >= 0 && i < kCount && m_active[static_cast<std::size_t>(i)]; }

@@ -9,6 +9,8 @@ namespace {
 
 std::atomic<bool> gFake{false};
 std::atomic<std::uint32_t> gFakeNow{0};
+std::atomic<bool> gFakeDay{false};
+std::atomic<std::int64_t> gFakeDaySeconds{0};
 
 }  // namespace
 
@@ -41,5 +43,17 @@ bool IsFakeClock() { return gFake.load(std::memory_order_acquire); }
 void AdvanceFakeClock(std::uint32_t ms) { gFakeNow.fetch_add(ms, std::memory_order_acq_rel); }
 
 void SetFakeTime(std::uint32_t ms) { gFakeNow.store(ms, std::memory_order_release); }
+
+std::int64_t GetTimeOfDaySeconds() {
+  if (gFakeDay.load(std::memory_order_acquire)) return gFakeDaySeconds.load(std::memory_order_acquire);
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void SetFakeTimeOfDay(std::int64_t seconds) {
+  gFakeDaySeconds.store(seconds, std::memory_order_release);
+  gFakeDay.store(true, std::memory_order_release);
+}
+
+void ClearFakeTimeOfDay() { gFakeDay.store(false, std::memory_order_release); }
 
 }  // namespace plat

@@ -20,4 +20,10 @@ bool IsFakeClock();
 void AdvanceFakeClock(std::uint32_t ms);
 void SetFakeTime(std::uint32_t ms);
 
+// The time of day in seconds since 1970, as a clock seed; while a fake time
+// of day is set it gives that, unchanging.
+std::int64_t GetTimeOfDaySeconds();
+void SetFakeTimeOfDay(std::int64_t seconds);
+void ClearFakeTimeOfDay();
+
 }  // namespace plat

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/keys.h"
@@ -129,6 +130,28 @@ bool InitVideo(std::string* error) {
   WindowState& s = State();
   if (s.videoUp) return true;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // Interrupt and terminate signals end the process as usual; SDL would
+  // make them a close request, which the game ignores.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  std::string drivers;
+  if (!asked || !*asked) {
+    // Only drivers that show something: SDL would otherwise fall back to
+    // drawing offscreen where there is no display. Display servers that are
+    // not named are not tried, so their libraries stay quiet.
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+      const std::string name = SDL_GetVideoDriver(i);
+      if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+      if (name == "x11" && !SDL_getenv("DISPLAY")) continue;
+      if (name == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+      drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    if (drivers.empty()) {
+      if (error) *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = SDL_GetError();
     return false;

@@ -1,0 +1,355 @@
+#include "app/phase.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "app/placeholder_event.h"
+#include "app/placeholder_video.h"
+#include "app/placeholders.h"
+#include "app/startup.h"
+#include "app/shell.h"
+#include "base/trace.h"
+#include "display/dddib.h"
+#include "display/display.h"
+#include "frontend/players.h"
+#include "input/controls.h"
+#include "input/keyboard.h"
+#include "media/soundsystem.h"
+#include "platform/keys.h"
+#include "platform/window.h"
+#include "screen/facepanel.h"
+#include "screen/gamestate.h"
+#include "screen/netlink.h"
+#include "screen/screen.h"
+#include "screen/shared.h"
+
+int gScreenshotCount = 0;
+
+namespace {
+
+CPhaseObserver* gObserver = nullptr;
+
+struct TypedCommand {
+  const char* text;
+  int code;
+};
+
+constexpr TypedCommand kTypedCommands[] = {
+    {"SKIP EVENT", kCommandSkipEvent}, {"FULL WEAPON", kCommandFullWeapon}, {"FULL PILLS", kCommandFullPills},
+    {"SPEED TURTLE", kSpeedTurtle},    {"SPEED SLOW", kSpeedSlow},          {"SPEED NORMAL", kSpeedNormal},
+    {"SPEED ROCKET", kSpeedRocket},    {"DEBUG INFO ON", kDebugOn},         {"DEBUG INFO OFF", kDebugOff},
+};
+
+struct EventVideo {
+  const char* path;
+  int x, y, width, height;
+  int fullScreenAllowed;
+  const char* background;
+};
+
+// Two per character: the first after events 1 to 4, the second after 5 to 8.
+constexpr EventVideo kEventVideos[2 * kCharacterCount] = {
+    {"video\\dedir1.avi", 148, 65, 420, 280, 0, "menu\\bkgrd.bmp"},
+    {"video\\dedir2.avi", 150, 66, 420, 280, 0, "menu\\bkgrd.bmp"},
+    {"video\\rezu1.avi", 148, 68, 420, 280, 0, "menu\\bkgrd.bmp"},
+    {"video\\rezu2.avi", 148, 68, 420, 280, 0, "menu\\bkgrd.bmp"},
+    {"video\\buff1.avi", 160, 120, 320, 240, 1, nullptr},
+    {"video\\buff2.avi", 160, 120, 320, 240, 1, nullptr},
+    {"video\\amazon1.avi", 148, 68, 420, 280, 0, "menu\\bkgrd.bmp"},
+    {"video\\amazon2.avi", 148, 68, 420, 280, 0, "menu\\bkgrd.bmp"},
+    {"video\\jacko1.avi", 140, 68, 420, 280, 0, "menu\\bkgrd.bmp"},
+    {"video\\jacko2.avi", 148, 68, 420, 280, 0, "menu\\bkgrd.bmp"},
+    {"video\\alien1.avi", 148, 68, 420, 280, 0, "menu\\bkgrd.bmp"},
+    {"video\\alien2.avi", 148, 68, 420, 280, 0, "menu\\bkgrd.bmp"},
+};
+
+bool SameIgnoringCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const auto ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+    const auto la = ca >= 'a' && ca <= 'z' ? ca - 32 : ca;
+    const auto lb = cb >= 'a' && cb <= 'z' ? cb - 32 : cb;
+    if (la != lb) return false;
+    if (ca == 0) return true;
+  }
+}
+
+// The next screen; a constructor that fails leaves none.
+template <class T, class... Args>
+void MakeCurrent(Args&&... args) {
+  gCurrentScreen = nullptr;
+  try {
+    CScreen* screen = new T(std::forward<Args>(args)...);
+    gCurrentScreen = screen;
+  } catch (const std::exception& e) {
+    DebugTrace("Screen not made: %s", e.what());
+    gCurrentScreen = nullptr;
+  }
+}
+
+void MakeVideo(const char* path) {
+  const CStr full = gVideoPath + path;
+  MakeCurrent<CVideoScreen>(full.Text(), 160, 120, 320, 240, 1, nullptr, 1);
+}
+
+void MakeMainMenu() {
+  gPhase = kPhaseMainMenu;
+  MakeCurrent<CMainMenuScreen>();
+}
+
+// The current screen's Tick. Without a screen (its construction failed) the
+// phase counts as done: a video or the finals as finished, anything else as
+// abandoned, so the game returns to the main menu (or, from the main menu,
+// quits) rather than calling into nothing.
+int TickCurrent() {
+  if (gCurrentScreen) return gCurrentScreen->Tick();
+  return gPhase >= kPhaseFirstIntro || gPhase == kPhaseFinals ? 1 : -1;
+}
+
+void EndCurrent(int result) {
+  const int phase = gPhase;
+  if (gObserver) gObserver->ScreenDone(phase, gCurrentScreen, result);
+  CScreen* old = gCurrentScreen;
+  gCurrentScreen = nullptr;
+  delete old;
+  if (gObserver) gObserver->ScreenDeleted(phase, result);
+}
+
+void ClearLoadingFlag() {
+  if (gCurrentScreen) gCurrentScreen->m_loadingShown = 0;
+}
+
+void TakeScreenshot() {
+  if (!IsKeyDown(plat::VK_F12) || !IsKeyDown(plat::VK_F11)) return;
+  ++gScreenshotCount;
+  char name[32];
+  std::snprintf(name, sizeof name, "sshot%d.bmp", gScreenshotCount);
+  FlipScreen();
+  if (gBackDib) gBackDib->SaveBitmap((gDataPath + name).Text());
+  FlipScreen();
+  ClearKeysDown();
+}
+
+void TickEvent() {
+  int code = -1;
+  if (gCurrentScreen) {
+    code = FindTypedCommand(gCurrentScreen->GetTypedLine());
+    const char* answer = nullptr;
+    if (code >= kSpeedTurtle && code <= kSpeedSlow) {
+      gSpeedCode = code;
+      answer = "COMPUTER: Speed changed";
+    } else if (code == kDebugOn) {
+      gDebugCode = kDebugOn;
+      answer = "COMPUTER: Debug is on now";
+    } else if (code == kDebugOff) {
+      gDebugCode = kDebugOff;
+      answer = "COMPUTER: Debug is off now";
+    }
+    if (answer) {
+      gCurrentScreen->AddMessageLine(answer);
+      gCurrentScreen->ClearTypedLine();
+    }
+  }
+  const int r = TickCurrent();
+  if (r == 0 && code != kCommandSkipEvent) return;
+  if ((r == 1 || code == kCommandSkipEvent) && gCurrentScreen) gCurrentScreen->SendEventEnd();
+  EndCurrent(r);
+  if (r == -1) {
+    MakeMainMenu();
+  } else {
+    gPhase = kPhaseResults;
+    MakeCurrent<CResultsScreen>();
+  }
+  ClearLoadingFlag();
+}
+
+void QuitGame() {
+  if (gPlayMode == kPlayNetwork && NetIsConnected()) NetSendLeaving();
+  NetClose();
+  GameShutdown();
+  plat::DestroyWindow(gMainWindow);
+}
+
+}  // namespace
+
+void SetPhaseObserver(CPhaseObserver* observer) { gObserver = observer; }
+
+const char* PhaseName(int phase) {
+  switch (phase) {
+    case kPhaseFirstIntro: return "intro1";
+    case kPhaseSecondIntro: return "intro2";
+    case kPhaseCredits: return "credits";
+    case kPhaseMainMenu: return "menu";
+    case kPhaseSelection: return "select";
+    case kPhaseEvent: return "event";
+    case kPhaseResults: return "results";
+    case kPhaseBetweenEvents: return "video";
+    case kPhaseFinals: return "finals";
+    default: return "unknown";
+  }
+}
+
+int FindTypedCommand(const char* line) {
+  if (!line) return -1;
+  for (const TypedCommand& c : kTypedCommands)
+    if (SameIgnoringCase(line, c.text)) return c.code;
+  return -1;
+}
+
+void GameTick() {
+  TakeScreenshot();
+  switch (gPhase) {
+    case kPhaseFirstIntro: {
+      const int r = TickCurrent();
+      if (r == 0) return;
+      EndCurrent(r);
+      gPhase = kPhaseSecondIntro;
+      MakeVideo("video\\intro.avi");
+      break;
+    }
+    case kPhaseSecondIntro:
+    case kPhaseCredits: {
+      const int r = TickCurrent();
+      if (r == 0) return;
+      EndCurrent(r);
+      SetDisplayMode(640, 480, 8, 2, 0);
+      FlushInput(0);
+      MakeMainMenu();
+      break;
+    }
+    case kPhaseMainMenu: {
+      const int r = TickCurrent();
+      if (r == 0) return;
+      int choice = 0;
+      if (auto* menu = dynamic_cast<CMainMenuScreen*>(gCurrentScreen)) choice = menu->m_choice;
+      EndCurrent(r);
+      if (r == -1) {
+        QuitGame();
+      } else if (r == 2) {
+        gPhase = kPhaseCredits;
+        MakeVideo("video\\credits.avi");
+      } else {
+        gStartChoice = choice;
+        BindPlayerControls(NetPlayerControls(0), 0);
+        if (gPlayMode == kPlayTwoLocal) BindPlayerControls(NetPlayerControls(1), 1);
+        gPhase = kPhaseSelection;
+        MakeCurrent<CSelectScreen>();
+      }
+      break;
+    }
+    case kPhaseSelection: {
+      const int r = TickCurrent();
+      if (r == 0) return;
+      EndCurrent(r);
+      if (r == -1) {
+        MakeMainMenu();
+        break;
+      }
+      if (gSoundSystem) {
+        gSoundSystem->Stop(gMenuMusicSlot);
+        gSoundSystem->Unload(gMenuMusicSlot);
+      }
+      // One panel per game: the previous game's goes first.
+      delete gFacePanel;
+      gFacePanel = nullptr;
+      try {
+        gFacePanel = new CFacePanel;
+      } catch (const std::bad_alloc&) {
+        gFacePanel = nullptr;
+      }
+      if (gStartChoice > 0) {
+        LaunchEvent(gStartChoice);
+      } else {
+        gEventNumber = 0;
+        gPhase = kPhaseBetweenEvents;
+        PlayEventIntroVideo();
+      }
+      break;
+    }
+    case kPhaseEvent:
+      TickEvent();
+      break;
+    case kPhaseResults: {
+      const int r = TickCurrent();
+      if (r == 0) return;
+      EndCurrent(r);
+      if (gStartChoice > 0 || r == -1) {
+        MakeMainMenu();
+      } else if (gEventNumber >= 10) {
+        gPhase = kPhaseFinals;
+        MakeCurrent<CFinalsScreen>(1);
+      } else {
+        gPhase = kPhaseBetweenEvents;
+        PlayEventIntroVideo();
+      }
+      ClearLoadingFlag();
+      break;
+    }
+    case kPhaseBetweenEvents: {
+      if (gCurrentScreen) {
+        const int r = gCurrentScreen->Tick();
+        if (r == 0) return;
+        EndCurrent(r);
+      }
+      SetDisplayMode(640, 480, 8, 2, 0);
+      ++gEventNumber;
+      LaunchEvent(gEventNumber);
+      break;
+    }
+    case kPhaseFinals: {
+      const int r = TickCurrent();
+      if (r == 0) return;
+      EndCurrent(r);
+      MakeMainMenu();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void LaunchEvent(int n) {
+  gPhase = kPhaseEvent;
+  gCurrentScreen = nullptr;
+  switch (n) {
+    case 1: MakeCurrent<CPlaceholderEventScreen>(1); break;   // CThrowScreen
+    case 2: MakeCurrent<CPlaceholderEventScreen>(2); break;   // CClimbScreen
+    case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
+    case 4: MakeCurrent<CPlaceholderEventScreen>(4); break;   // CDoggieJumpScreen
+    case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
+    case 6: MakeCurrent<CPlaceholderEventScreen>(6); break;   // CSkatingScreen
+    case 7:                                                   // CMazeSplitScreen in play mode 1, else CMazeScreen
+      MakeCurrent<CPlaceholderEventScreen>(7);
+      break;
+    case 8: MakeCurrent<CPlaceholderEventScreen>(8); break;   // CKickboxingScreen
+    case 9: MakeCurrent<CPlaceholderEventScreen>(9); break;   // CJavelinScreen
+    case 10: MakeCurrent<CPlaceholderEventScreen>(10); break; // CRollerDerbyScreen
+    default: break;
+  }
+  gEventNumber = n;
+}
+
+void PlayEventIntroVideo() {
+  gCurrentScreen = nullptr;
+  if (gEventNumber == 0) {
+    MakeVideo("video\\chipint.avi");
+    return;
+  }
+  int entry = -1;
+  if (gEventNumber >= 1 && gEventNumber <= 4) {
+    const int c = gPlayers[gEventNumber - 1].character;
+    if (IsCharacter(c)) entry = 2 * c;
+  } else if (gEventNumber >= 5 && gEventNumber <= 8) {
+    const int c = gPlayers[gEventNumber - 5].character;
+    if (IsCharacter(c)) entry = 2 * c + 1;
+  }
+  // A character number out of range (a damaged record from another
+  // machine) shows no video rather than reading past the table.
+  if (entry < 0) return;
+  const EventVideo& v = kEventVideos[entry];
+  const CStr path = gVideoPath + v.path;
+  const CStr background = v.background ? gExePath + v.background : CStr();
+  MakeCurrent<CVideoScreen>(path.Text(), v.x, v.y, v.width, v.height, v.fullScreenAllowed,
+                            v.background ? background.Text() : nullptr, 1);
+}

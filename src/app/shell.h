@@ -1,0 +1,44 @@
+// The application shell: the one game window, its window procedure (the
+// only place keyboard, character and mouse messages enter the game, and
+// where activation reaches the sound, the joysticks and the current screen)
+// and the message loop that calls GameTick whenever the queue is empty and
+// the application is active.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/window.h"
+
+class CDDDib;
+
+extern plat::HWND gMainWindow;
+// The last WM_ACTIVATEAPP: 0 until the first one.
+extern int gAppActive;
+// A 640 by 480 picture that WM_PAINT copies to the screen (the menus'), or null.
+extern CDDDib* gRepaintSurface;
+extern int gCursorWasShown;
+
+std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+void SetRepaintSurface(CDDDib* surface);
+void OnAppActivate();
+
+// The whole program: refuses a second instance, opens the window, starts
+// the game and runs the message loop until the game quits. Returns the
+// process's exit code; on a machine with no display it says so on standard
+// error in one line and returns 1.
+int WinMain();
+
+// The steps of WinMain that the headless driver takes too. The window
+// (1024 by 768, or filling the screen with the FULLSCREEN setting), cleared
+// input tables and the cursor; false when the window cannot be made.
+bool OpenGameWindow();
+// One turn of the message loop: one message handled, or else one GameTick
+// (active) or a wait for the next message (inactive). False once WM_QUIT
+// arrived.
+bool MessageLoopStep();
+// Releases what OpenGameWindow made, after the loop has ended.
+void CloseGameWindow();
+
+// The lock file that keeps a second game with the same settings from starting.
+std::string InstanceLockPath();

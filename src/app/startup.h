@@ -1,0 +1,23 @@
+// Start-up and shutdown: GameInit reads the settings and opens every
+// process-wide service, then makes the first intro video the current
+// screen; GameShutdown writes the settings back and frees what GameInit
+// made, the display last. No step stops the start-up: a service that fails
+// is left null or inert.
+#pragma once
+
+#include <cstdint>
+
+class CControls;
+
+void GameInit();
+void GameShutdown();
+
+// The settings alone, as GameInit reads them and GameShutdown writes them.
+void ReadSettings();
+void WriteSettings();
+
+// Below 15 MB of physical memory.
+bool IsLowMemoryMachine(std::uint64_t physicalBytes);
+
+// The key the settings live under.
+inline constexpr const char* kConfigKey = "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG";

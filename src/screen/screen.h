@@ -1,0 +1,116 @@
+// CScreen: the base of every phase of the game (videos, menus, events,
+// results, finals). The frame tick drives exactly one screen through the
+// virtual operations below. The base holds what all screens share: the
+// in-game options overlay and its opening keys, three timed message lines,
+// the chat line (which doubles as the command line), debug lines, and the
+// loading screen, status bars, frame pacing and lockstep steps that event
+// screens call.
+//
+// Every event screen has one shape: its constructor calls the base with 1,
+// ShowLoadingScreen and DrawLoadingProgress while it loads, CreateMenuDialog,
+// InitStatusBars, EndLoadingScreen and SyncEventStart; its Tick calls
+// PollChat, WaitFrame, the base Tick, ReceiveInputs, simulates on gInputs,
+// SendInputs, draws, DrawStatusBars and flips; its destructor writes places
+// and results into the player records and ends with Destroy.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/str.h"
+#include "display/bitmap.h"
+
+class CDDDib;
+class CDDPalette;
+class CPauseMenu;
+class CSpriteSet;
+class CStateHash;
+
+constexpr int kMessageLines = 3;
+constexpr int kDebugLines = 20;
+constexpr int kTypingMax = 32;
+constexpr int kStatusRows = 4;
+constexpr int kBarLabelSize = 9;
+
+class CScreen {
+ public:
+  explicit CScreen(int isEvent);
+  virtual ~CScreen();
+  CScreen(const CScreen&) = delete;
+  CScreen& operator=(const CScreen&) = delete;
+
+  // One frame: 0 goes on, non-zero ends the screen. The base step runs the
+  // options overlay: 0 (closed, or open over a network event), 2 (open,
+  // holding the game: draw nothing new, flip and return 0), 1 (closed by
+  // "Return To Game") or -1 (closed by "Quit To Main Menu").
+  virtual int Tick();
+  virtual void OnDeactivate() {}
+  virtual void OnActivate() {}
+  virtual int GetStatus() { return 1; }
+  virtual void PollChat();
+  virtual const char* GetTypedLine();
+  virtual void ClearTypedLine();
+  virtual void AddMessageLine(const char* text);
+  virtual void DrawOverlay();
+  // The screen's own simulation state, for the headless driver's hash.
+  virtual void HashState(CStateHash&) const {}
+
+  // The destructor's work without freeing the object; derived destructors
+  // call it last. Safe to call twice.
+  void Destroy();
+  void SetDebugLine(int i, const char* text);
+  void DrawDebugInfo();
+
+  // Event services.
+  void SyncEventStart();
+  int SendInputs();
+  int ReceiveInputs();
+  int SendEventEnd();
+  // 1 when the frame is due (the stopwatch restarted), else 0, by the speed
+  // code; a stopwatch that is not allocated paces by the screen's own clock.
+  int WaitFrame(int timer, unsigned ms);
+  void ShowLoadingScreen(int percent, const char* picturePath);
+  void DrawLoadingProgress(int percent, int tiled);
+  void EndLoadingScreen();
+  void ShowTextScreen(const char* text);
+  void InitStatusBars(CDDDib* panel, int rows, const int* maxima, const char labels[][kBarLabelSize],
+                      int paletteFirst, int paletteCount);
+  void DrawStatusBars(CDDDib* panel, int row, const int* values, const int* starFlags);
+  void CreateMenuDialog(CDDPalette* palette);
+
+  struct MessageLine {
+    CStr text;
+    int stamp = 0;
+  };
+
+  int m_loadingShown = 0;
+  int m_barMax[kStatusRows] = {};
+  char m_barLabel[kStatusRows][kBarLabelSize] = {};
+  PaletteEntryTable m_savedEntries{};
+  CDDPalette* m_savedPalette = nullptr;  // one reference, owned
+  int m_isEvent = 0;
+  CPauseMenu* m_pauseMenu = nullptr;     // owned
+  int m_barColour[3] = {};               // red, green, yellow
+  CSpriteSet* m_loadingPicture = nullptr;  // owned
+  int m_pauseMenuOpen = 0;
+  MessageLine m_messages[kMessageLines];
+  int m_nextMessage = 0;
+  int m_frameCounter = 0;
+  CStr m_typedLine;
+  CStr m_typingLine;
+  int m_typing = 0;
+  CStr m_debugLines[kDebugLines];
+
+ private:
+  // The loading picture's palette, or the dialog pictures' when there is none.
+  CDDPalette* LoadingPalette() const;
+  // WaitFrame's clock when the screen's stopwatch is not allocated.
+  std::uint32_t m_ownFrameStart = 0;
+};
+
+// Redraws a full-screen text page without a fade: the tiles when tiled, the
+// text wrapped in a box, then the back surface copied to the front.
+void DrawTextScreen(const char* text, int tiled);
+
+// The frame time of a speed code: 0 for none (every frame is due).
+unsigned FrameTimeOfSpeed(int speedCode, unsigned ownMs);

@@ -1,0 +1,32 @@
+// The driver's way through the front end: the keys it presses when the main
+// menu or the selection comes up. This is the one place that knows what the
+// menus look like; a front end with other keys changes only this file.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "autoplay/script.h"
+
+namespace autoplay {
+
+struct StartRequest {
+  bool championship = true;
+  int event = 0;  // practice of this event when not a championship
+  int mode = 0;   // play mode: 0 alone, 1 two at one keyboard
+};
+
+// An action some frames after the screen came up.
+struct TimedAction {
+  std::uint64_t delay = 0;
+  Action action;
+};
+
+// At the main menu: start the game asked for.
+std::vector<TimedAction> MainMenuStartKeys(const StartRequest& request);
+// At the main menu once the game is over: quit the program.
+std::vector<TimedAction> MainMenuQuitKeys();
+// At the selection: take the seats and start.
+std::vector<TimedAction> SelectionKeys(const StartRequest& request);
+
+}  // namespace autoplay

@@ -1,0 +1,307 @@
+// zembrak-autoplay: runs the real program headless (SDL's dummy video and
+// audio drivers, the fake clock, no sound device) on a generated data tree,
+// pressing scripted keys or leaving every seat to the computer, and prints
+// what happened, the same every run:
+//   phase NAME                  at each change of the game's phase
+//   event N places P0 P1 P2 P3 results R0 R1 R2 R3 hash H
+//                               at the end of each event
+//   done                        when the program quit
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/phase.h"
+#include "app/shell.h"
+#include "app/startup.h"
+#include "autoplay/frontend_driver.h"
+#include "autoplay/script.h"
+#include "base/random.h"
+#include "data/generator.h"
+#include "frontend/players.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/registry.h"
+#include "platform/window.h"
+#include "screen/gamestate.h"
+#include "screen/netlink.h"
+#include "screen/screen.h"
+#include "screen/statehash.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zembrak-autoplay --data DIR [--seed N] [--mode 0|1] (--event N | --championship)\n"
+    "                        [--humans K] [--script FILE] [--max-frames N]\n"
+    "\n"
+    "Runs the game headless on the data tree DIR (made by zembrak-data) at \"SPEED ROCKET\" and prints\n"
+    "  phase NAME      at each phase change (intro1 intro2 credits menu select video eventN results finals)\n"
+    "  event N places P0 P1 P2 P3 results R0 R1 R2 R3 hash H\n"
+    "                  at the end of each event (H: the event's simulation state and the player records)\n"
+    "  done            when the game has quit through the main menu.\n"
+    "The same arguments give the same output. Exit 0 after done, 2 for bad arguments, 3 when\n"
+    "--max-frames (default 2000000) ran out, 1 for any other failure.\n"
+    "\n"
+    "  --seed N      the network seed and the time of day (seconds) the selection seeds from; default 1\n"
+    "  --mode 0|1    alone, or two players at one keyboard; default 0\n"
+    "  --humans K    seats 0..K-1 are people (input from the script, else none), the rest computer; default 0\n"
+    "\n"
+    "A frame is one turn of the driver's loop: the script's input for it, every waiting message, one\n"
+    "GameTick, then 10 ms of game clock. Script lines ('#' starts a comment):\n"
+    "  FRAME KEY down|up|tap  press or release a key (tap: down, and up a frame later)\n"
+    "  FRAME type TEXT        type TEXT (the rest of the line) as characters\n"
+    "  FRAME mouse X Y        move the mouse to X, Y\n"
+    "  after PHASE            later frames count from the next entry into PHASE (a name as printed)\n"
+    "FRAME is a number counted from the start (or from the last 'after'), or +N: N frames after the\n"
+    "previous line. KEY: A-Z, 0-9, F1-F12, SPACE, RETURN, ESCAPE, TAB, BACK, LEFT, RIGHT, UP, DOWN,\n"
+    "SHIFT, CONTROL, ALT, HOME, END, INSERT, DELETE, PAGEUP, PAGEDOWN, LBUTTON, RBUTTON or VKn.\n"
+    "Example: chat a command in the first event:\n"
+    "  after event1\n"
+    "  5 RETURN tap\n"
+    "  +1 type SPEED NORMAL\n"
+    "  +1 RETURN tap\n";
+
+constexpr std::uint32_t kFrameStepMs = 10;
+
+struct Options {
+  std::filesystem::path data;
+  std::uint32_t seed = 1;
+  int mode = 0;
+  bool championship = false;
+  int event = 0;
+  int humans = 0;
+  std::string script;
+  std::uint64_t maxFrames = 2000000;
+};
+
+[[noreturn]] void Fail(int code, const std::string& why) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "zembrak-autoplay: %s\n", why.c_str());
+  std::exit(code);
+}
+
+std::uint64_t Number(const std::string& option, const char* text, std::uint64_t max) {
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text, &end, 10);
+  if (!*text || *end || errno || v > max || text[0] == '-') Fail(2, option + " needs a number up to " + std::to_string(max));
+  return v;
+}
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  bool haveData = false, haveEvent = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (a == "--championship") {
+      o.championship = true;
+      continue;
+    }
+    if (i + 1 >= argc) Fail(2, "unknown option or missing value: " + a + "\n" + kUsage);
+    const char* v = argv[++i];
+    if (a == "--data") {
+      o.data = v;
+      haveData = true;
+    } else if (a == "--seed") {
+      o.seed = static_cast<std::uint32_t>(Number(a, v, 0xFFFFFFFFu));
+    } else if (a == "--mode") {
+      o.mode = static_cast<int>(Number(a, v, 1));
+    } else if (a == "--event") {
+      o.event = static_cast<int>(Number(a, v, 10));
+      if (o.event < 1) Fail(2, "--event needs an event number from 1 to 10");
+      haveEvent = true;
+    } else if (a == "--humans") {
+      o.humans = static_cast<int>(Number(a, v, kPlayerCount));
+    } else if (a == "--script") {
+      o.script = v;
+    } else if (a == "--max-frames") {
+      o.maxFrames = Number(a, v, ~std::uint64_t{0} >> 1);
+    } else {
+      Fail(2, "unknown option " + a + "\n" + kUsage);
+    }
+  }
+  if (!haveData) Fail(2, std::string("--data DIR is needed\n") + kUsage);
+  if (haveEvent == o.championship) Fail(2, std::string("give one of --event N and --championship\n") + kUsage);
+  return o;
+}
+
+std::string PhaseLabel() {
+  std::string name = PhaseName(gPhase);
+  if (gPhase == kPhaseEvent) name += std::to_string(gEventNumber);
+  return name;
+}
+
+class Observer : public CPhaseObserver {
+ public:
+  explicit Observer(int humans) : m_humans(humans) {}
+
+  void ScreenDone(int phase, CScreen* screen, int) override {
+    if (phase != kPhaseEvent) return;
+    m_hash = CStateHash{};
+    m_hash.AddU32(RandomState());
+    if (screen) screen->HashState(m_hash);
+  }
+
+  void ScreenDeleted(int phase, int result) override {
+    if (phase == kPhaseSelection && result != -1) {
+      for (int seat = 0; seat < kPlayerCount; ++seat) gPlayers[seat].human = seat < m_humans ? 1 : 0;
+    }
+    if (phase != kPhaseEvent) return;
+    for (const PlayerRecord& r : gPlayers) HashPlayerRecord(m_hash, r);
+    std::printf("event %d places", gEventNumber);
+    for (const PlayerRecord& r : gPlayers) std::printf(" %d", r.place);
+    std::printf(" results");
+    for (const PlayerRecord& r : gPlayers) std::printf(" %d", r.result);
+    std::printf(" hash %016llx\n", static_cast<unsigned long long>(m_hash.Value()));
+  }
+
+ private:
+  int m_humans;
+  CStateHash m_hash;
+};
+
+// The front end's keys, scheduled when its screens come up.
+class FrontEndDriver {
+ public:
+  explicit FrontEndDriver(autoplay::StartRequest request) : m_request(request) {}
+
+  void PhaseEntered(int phase, std::uint64_t frame) {
+    std::vector<autoplay::TimedAction> keys;
+    if (phase == kPhaseMainMenu) {
+      keys = m_started ? autoplay::MainMenuQuitKeys() : autoplay::MainMenuStartKeys(m_request);
+      m_started = true;
+    } else if (phase == kPhaseSelection) {
+      keys = autoplay::SelectionKeys(m_request);
+    }
+    for (const auto& k : keys) m_pending.push_back({frame + k.delay, k.action});
+  }
+
+  std::vector<autoplay::Action> Due(std::uint64_t frame) {
+    std::vector<autoplay::Action> due;
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+      if (it->delay <= frame) {
+        due.push_back(it->action);
+        it = m_pending.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    return due;
+  }
+
+ private:
+  autoplay::StartRequest m_request;
+  bool m_started = false;
+  std::vector<autoplay::TimedAction> m_pending;  // delay holds the absolute frame
+};
+
+// A settings file of the run's own, removed at the end.
+class TempSettings {
+ public:
+  TempSettings() {
+    auto file = plat::CreateTempFile("zap");
+    if (!file) Fail(1, "cannot make a settings file in " + plat::TempDirectory());
+    m_path = file->Path();
+    plat::SetSettingsFile(m_path);
+  }
+  ~TempSettings() {
+    std::error_code ec;
+    std::filesystem::remove(m_path, ec);
+    std::filesystem::remove(m_path + ".bad", ec);
+  }
+
+ private:
+  std::string m_path;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = Parse(argc, argv);
+
+  std::optional<std::vector<autoplay::ScriptLine>> lines = std::vector<autoplay::ScriptLine>{};
+  if (!options.script.empty()) {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) Fail(2, "cannot read the script " + options.script);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    lines = autoplay::ParseScript(text.str(), &error);
+    if (!lines) Fail(2, error);
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.data / "program", ec))
+    Fail(2, options.data.string() + " is not a generated data tree (no program folder)");
+
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  plat::SetFakeClock(true);
+  plat::SetFakeTimeOfDay(options.seed);
+  SetNetSeedOverride(options.seed);
+  plat::SetAudioOutput(plat::AudioOutput::Clock);
+
+  TempSettings settings;
+  try {
+    datagen::WriteDefaultSettings(datagen::Tree{std::filesystem::absolute(options.data)});
+  } catch (const std::exception& e) {
+    Fail(1, e.what());
+  }
+
+  std::string error;
+  if (!plat::InitVideo(&error)) Fail(1, "no video: " + error);
+  if (!OpenGameWindow()) Fail(1, "the game window cannot be made");
+
+  Observer observer(options.humans);
+  SetPhaseObserver(&observer);
+  autoplay::ScriptPlayer script(std::move(*lines));
+  FrontEndDriver driver({options.championship, options.event, options.mode});
+
+  GameInit();
+  gSpeedCode = kSpeedRocket;
+  int lastPhase = gPhase, lastEvent = gEventNumber;
+  std::printf("phase %s\n", PhaseLabel().c_str());
+  script.PhaseEntered(PhaseLabel(), 0);
+  driver.PhaseEntered(gPhase, 0);
+
+  bool quit = false;
+  std::uint64_t frame = 0;
+  for (; frame < options.maxFrames && !quit; ++frame) {
+    for (const auto& a : script.Due(frame)) autoplay::PostAction(a);
+    for (const auto& a : driver.Due(frame)) autoplay::PostAction(a);
+    plat::Message m;
+    while (plat::PeekMessage(m)) {
+      if (m.message == plat::WM_QUIT) {
+        quit = true;
+        break;
+      }
+      plat::TranslateMessage(m);
+      plat::DispatchMessage(m);
+    }
+    if (quit) break;
+    if (gAppActive) GameTick();
+    if (gPhase != lastPhase || (gPhase == kPhaseEvent && gEventNumber != lastEvent)) {
+      lastPhase = gPhase;
+      lastEvent = gEventNumber;
+      std::printf("phase %s\n", PhaseLabel().c_str());
+      script.PhaseEntered(PhaseLabel(), frame);
+      driver.PhaseEntered(gPhase, frame);
+    }
+    plat::AdvanceFakeClock(kFrameStepMs);
+  }
+  SetPhaseObserver(nullptr);
+  if (!quit) Fail(3, "--max-frames ran out after " + std::to_string(frame) + " frames in phase " + PhaseLabel());
+  std::printf("done\n");
+  std::fflush(stdout);
+  CloseGameWindow();
+  plat::ShutdownVideo();
+  return 0;
+}
