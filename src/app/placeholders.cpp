@@ -19,8 +19,6 @@
 #include "screen/netlink.h"
 #include "screen/shared.h"
 
-CHallOfFame* gHallOfFame = nullptr;
-
 namespace {
 
 constexpr unsigned kStepMs = 50;
@@ -28,10 +26,6 @@ constexpr unsigned kStepMs = 50;
 constexpr const char* kCharacterNames[kCharacterCount] = {"DEDIR", "VOVOR ADUZ", "ZAVO",
                                                           "VIRIVIDI", "RUVUVERU", "VIDO"};
 constexpr int kHomeNationality[kCharacterCount] = {2, 12, 13, 1, 0, 8};
-
-// Points and prize money by place in the event.
-constexpr int kPlacePoints[4] = {10, 6, 3, 1};
-constexpr int kPlaceMoney[4] = {5000, 3500, 2500, 1500};
 
 // Presses since the last step; every count is cleared after the step reads.
 bool Pressed(int vk) { return GetKeyPressCount(static_cast<unsigned>(vk)) > 0; }
@@ -177,26 +171,3 @@ int CSelectScreen::Tick() {
   return result;
 }
 
-CResultsScreen::CResultsScreen() : CScreen(0) {
-  for (PlayerRecord& r : gPlayers) {
-    if (r.place < 0 || r.place > 3) continue;
-    r.points += kPlacePoints[r.place];
-    r.money += kPlaceMoney[r.place];
-  }
-}
-
-CResultsScreen::~CResultsScreen() { Destroy(); }
-
-int CResultsScreen::Tick() { return 1; }
-
-CFinalsScreen::CFinalsScreen(int) : CScreen(1) {
-  // Places by championship points, the earlier seat first among equals.
-  int order[kPlayerCount] = {0, 1, 2, 3};
-  std::stable_sort(order, order + kPlayerCount,
-                   [](int a, int b) { return gPlayers[a].points > gPlayers[b].points; });
-  for (int rank = 0; rank < kPlayerCount; ++rank) gPlayers[order[rank]].place = rank;
-}
-
-CFinalsScreen::~CFinalsScreen() { Destroy(); }
-
-int CFinalsScreen::Tick() { return 1; }

@@ -1,6 +1,6 @@
-// Stand-ins for the championship front end until it is built: a main menu,
-// a selection, a results screen, a finals screen and the hall of fame, each
-// with the constructor the phase machine calls and just enough behaviour
+// Stand-ins for the championship front end until it is built: a main menu
+// and a selection (the results, the finals and the hall of fame are built),
+// each with the constructor the phase machine calls and just enough behaviour
 // for a championship or a practice game to run through. Also the start and
 // end of the 3D framework of the race events. The front-end and race tasks
 // replace this file.
@@ -11,6 +11,9 @@
 // character, Enter starts, Escape goes back.
 #pragma once
 
+#include "frontend/finals.h"
+#include "frontend/halloffame.h"
+#include "frontend/results.h"
 #include "screen/screen.h"
 
 class CMainMenuScreen : public CScreen {
@@ -37,26 +40,6 @@ class CSelectScreen : public CScreen {
   int m_timer = -1;
   int m_character = 0;
 };
-
-class CResultsScreen : public CScreen {
- public:
-  CResultsScreen();
-  ~CResultsScreen() override;
-  int Tick() override;
-};
-
-class CFinalsScreen : public CScreen {
- public:
-  explicit CFinalsScreen(int unused);
-  ~CFinalsScreen() override;
-  int Tick() override;
-};
-
-class CHallOfFame {
- public:
-  CHallOfFame() = default;
-};
-extern CHallOfFame* gHallOfFame;
 
 // The home nationality of a character, which a computer player always gets.
 int HomeNationality(int character);
