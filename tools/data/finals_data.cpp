@@ -79,6 +79,11 @@ constexpr std::array<Block, 3> kBlocks = {Block{{205, 345, 100, 135}, kGold, "1"
 Canvas8 Podium() {
   Canvas8 c = CeremonyCanvas(640, 480);
   c.FillRect(Rect{0, 455, 640, 25}, At(kGrass0 + 1));
+  // The trough the centre fire burns in, on two posts behind the podium.
+  c.FillRect(Rect{215, 262, 8, 193}, At(kGold + 10));
+  c.FillRect(Rect{459, 262, 8, 193}, At(kGold + 10));
+  c.FillRect(Rect{199, 256, 284, 12}, At(kGold + 11));
+  c.DrawRect(Rect{199, 256, 284, 12}, At(kGold + 9), 2);
   for (const Block& b : kBlocks) {
     c.FillRect(b.r, At(b.shade + 1));
     c.FillRect(Rect{b.r.x, b.r.y, b.r.w, 6}, At(b.shade));
