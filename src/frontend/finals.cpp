@@ -21,7 +21,6 @@
 namespace {
 
 constexpr unsigned kStepMs = 50;
-constexpr int kFireworkSlots = 5;
 constexpr int kFireworkFrames = 18;
 constexpr int kDedirLoopFrame = 71;
 
