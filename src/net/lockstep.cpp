@@ -1,0 +1,459 @@
+// The lockstep exchange of CNetSession: input frames, resend requests, the
+// silent-machine screen and drops, the start-of-event barrier and the setup.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "net/netsession.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr int kStepMs = 10;
+constexpr int kStepsPerRequest = 200;
+constexpr int kRequests = 3;
+constexpr std::uint32_t kBarrierFirstPhaseMs = 500;
+constexpr std::uint32_t kBarrierPollMs = 20;
+
+bool Before(std::uint32_t now, std::uint32_t at) { return static_cast<std::int32_t>(now - at) < 0; }
+
+}  // namespace
+
+int CNetSession::SendInputFrame(std::uint8_t end) {
+  ReadLocalInput();
+  if (!m_connected) return kNetNotConnected;
+  if (CountPlayers() < 2) {
+    Close();
+    m_hooks->SetPlayMode(0);
+    return kNetAlone;
+  }
+  for (int s = 0; s < ScanCount(); ++s) {
+    auto i = static_cast<std::size_t>(s);
+    if (m_ids[i] && s != m_ownSlot) {
+      m_heard[i] = 1;
+      m_frameDone[i] = 0;
+    }
+  }
+  NetInputFrame frame;
+  frame.frame = m_frame;
+  frame.end = end;
+  EncodeInputFrame(kNetInputFrame, frame, m_msg);
+  Send(kNetInputFrame, plat::DPID_ALLPLAYERS);
+  return kNetAlone;
+}
+
+// Of the occupied slots other than the own one whose frame has not come,
+// the first not believed alive, else the first; ScanCount() when every frame
+// is in. A slot whose frame is in is never missing, whatever other machines
+// ask for: else their requests could keep this one asking for a frame it
+// has while the one it lacks is never asked for again.
+int CNetSession::MissingSlot() const {
+  int n = ScanCount();
+  for (int s = 0; s < n; ++s) {
+    auto i = static_cast<std::size_t>(s);
+    if (m_ids[i] && s != m_ownSlot && !m_heard[i] && !m_frameDone[i]) return s;
+  }
+  for (int s = 0; s < n; ++s) {
+    auto i = static_cast<std::size_t>(s);
+    if (m_ids[i] && s != m_ownSlot && !m_frameDone[i]) return s;
+  }
+  return n;
+}
+
+void CNetSession::SendRequest(int slot) {
+  if (slot < 0 || slot >= kNetSeats) return;
+  int size = EncodeResendRequest(m_frame, static_cast<std::uint8_t>(slot), m_msg);
+  SendBuffer(size, plat::DPID_ALLPLAYERS, false);
+}
+
+void CNetSession::AnswerResendRequest(const NetResendRequest& request) {
+  if (m_senderSlot >= kNetSeats) return;
+  std::uint32_t requester = m_ids[static_cast<std::size_t>(m_senderSlot)];
+  auto resend = [&](const std::array<std::uint8_t, 32>& kept, std::uint32_t target) {
+    std::memcpy(m_msg.data(), kept.data(), kept.size());
+    m_msg[0] = kNetResentFrame;
+    SendBuffer(32, target, m_msg[8] != 0);
+  };
+  std::array<std::uint8_t, 32> older = m_keptFrames[0], newer = m_keptFrames[1];
+  if (m_keptCount >= 2 && request.frame == NetGetI32(older, 4)) {
+    resend(older, plat::DPID_ALLPLAYERS);
+    resend(newer, requester);
+  } else if (m_keptCount >= 1 && request.frame == NetGetI32(newer, 4)) {
+    resend(newer, plat::DPID_ALLPLAYERS);
+  }
+}
+
+// Escape on the silent-machine screen of a machine that may drop.
+void CNetSession::DropPlayer(int slot) {
+  if (slot < 0 || slot >= kNetSeats) return;
+  auto i = static_cast<std::size_t>(slot);
+  SendBuffer(EncodeDrop(m_ids[i], m_msg), plat::DPID_ALLPLAYERS, true);
+  m_hostId = m_ownId;
+  m_isHost = 1;
+  m_frameDone[i] = 1;
+  m_heard[i] = 1;
+  m_hooks->SetComputerPlayer(slot);
+  RemovePlayer(slot);
+  m_waitStep = 1;
+}
+
+void CNetSession::BeginReceiveInputFrames() {
+  m_playerState[static_cast<std::size_t>(m_ownSlot)] = m_localState;
+  m_wait = FrameWait{};
+  if (!m_connected) {
+    m_wait.done = true;
+    m_wait.finalResult = kNetNotConnected;
+    return;
+  }
+  m_waitStep = 1;
+  m_wait.noted = plat::GetTickMs();
+  m_wait.resumeAt = m_wait.noted;
+}
+
+void CNetSession::FinishFrameWait(int result) {
+  m_wait.done = true;
+  m_wait.finalResult = result;
+}
+
+int CNetSession::PollReceiveInputFrames(int* result) {
+  FrameWait& w = m_wait;
+  if (w.done) {
+    *result = w.finalResult;
+    return -1;
+  }
+  std::uint32_t now = plat::GetTickMs();
+  if (Before(now, w.resumeAt)) return static_cast<int>(w.resumeAt - now);
+
+  int type = Receive(0);
+  now = plat::GetTickMs();
+  if (now - w.noted >= kStepMs || (type != 0 && type != 255)) {
+    w.noted = now;
+    ++m_waitStep;
+  }
+  switch (type) {
+    case kNetInputFrame:
+    case kNetResentFrame:
+      if (m_lastFrame.end) {
+        w.endSeen = 1;
+        if (m_senderSlot < kNetSeats) m_frameDone[static_cast<std::size_t>(m_senderSlot)] = 1;
+      }
+      w.resendCount = 0;
+      if (m_lastFrame.frame > m_frame) {
+        // A machine is ahead, so some frame of ours is lost: ask at once, for
+        // the slot actually missing (none yet found: find it now).
+        int missing = w.missingSlot == kNoSlot ? MissingSlot() : w.missingSlot;
+        if (missing < ScanCount()) SendRequest(missing);
+      }
+      break;
+    case kNetResendRequest:
+      if (m_lastRequest.slot == m_ownSlot) {
+        AnswerResendRequest(m_lastRequest);
+      } else {
+        m_heard[m_lastRequest.slot] = 0;  // another machine misses that player too
+      }
+      break;
+    case kNetLeaving:
+      if (m_senderSlot < kNetSeats) {
+        m_hooks->SetComputerPlayer(m_senderSlot);
+        w.result = (m_senderSlot + 1) << 8;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!m_connected) {
+    // Dropped by another machine: this one plays on alone.
+    if (w.screenShown) m_hooks->EndLoadingScreen();
+    FinishFrameWait(kNetAlone);
+    *result = kNetAlone;
+    return -1;
+  }
+  w.missingSlot = MissingSlot();
+
+  if (w.screenShown) {
+    bool activated = false;
+    while (m_hooks->PumpWindowMessage(&activated)) {
+      bool escape = m_hooks->IsEscapeDown();
+      m_hooks->ClearKeysDown();
+      if (!escape) continue;
+      m_hooks->EndLoadingScreen();
+      w.screenShown = false;
+      if (w.mayDrop) {
+        DropPlayer(w.dropSlot);
+      } else {
+        LeaveGame();
+      }
+      if (CountPlayers() < 2) {
+        FinishFrameWait(kNetAlone);
+        *result = kNetAlone;
+        return -1;
+      }
+      w.missingSlot = MissingSlot();  // the dropped player is no longer waited for
+      break;
+    }
+  }
+
+  if (w.missingSlot == ScanCount()) {
+    if (w.screenShown) m_hooks->EndLoadingScreen();
+    ++m_frame;
+    FinishFrameWait(w.endSeen ? w.result + 1 : w.result);
+    *result = m_wait.finalResult;
+    return -1;
+  }
+  // Requests go on while the screen is up, so that two machines waiting on
+  // each other's lost frames find each other again.
+  if (m_waitStep % kStepsPerRequest == 0 && (w.resendCount < kRequests || w.screenShown)) {
+    SendRequest(w.missingSlot);
+    ++m_waitStep;
+    ++w.resendCount;
+    w.resumeAt = now + 5;
+    return 5;
+  }
+  if (w.resendCount < kRequests || w.screenShown) return type == 0 || type == 255 ? 1 : 0;
+
+  int missing = w.missingSlot;
+  std::string text = "No responce from " + m_hooks->PlayerName(missing);
+  w.mayDrop = m_isHost || (m_ids[static_cast<std::size_t>(missing)] == m_hostId && IsHostSuccessor(m_ownSlot));
+  if (w.mayDrop) text += "\nPress Esc to continue";
+  m_hooks->ShowTextScreen(text.c_str());
+  w.screenShown = true;
+  w.dropSlot = missing;
+  return type == 0 || type == 255 ? 1 : 0;
+}
+
+int CNetSession::ReceiveInputFrames() {
+  BeginReceiveInputFrames();
+  int result = 0;
+  for (;;) {
+    int idle = PollReceiveInputFrames(&result);
+    if (idle < 0) return result;
+    if (idle > 0) m_hooks->Idle(static_cast<std::uint32_t>(idle));
+  }
+}
+
+int CNetSession::WaitForMessage(const char* text, int wanted, int endScreen) {
+  if (text) m_hooks->ShowTextScreen(text);
+  for (;;) {
+    int result = 255;
+    bool activated = false;
+    if (m_hooks->PumpWindowMessage(&activated)) {
+      if (activated) {
+        m_senderSlot = kNoSlot;
+        return 255;
+      }
+      if (!m_hooks->IsEscapeDown()) continue;
+      m_hooks->ClearKeysDown();
+      result = 0;
+    } else {
+      int type = Receive(0);
+      if (type != 0 && type != 255) result = type;
+      if (wanted != 0 && result != wanted) result = 255;
+      if (result == 255 && (type == 0 || type == 255)) m_hooks->Idle(1);
+    }
+    if (result != 255) {
+      if (endScreen) m_hooks->EndLoadingScreen();
+      return result;
+    }
+  }
+}
+
+// --- the start-of-event barrier ------------------------------------------------
+
+void CNetSession::BeginWaitForAllPlayers(int showText) {
+  BarrierWait& b = m_barrier = BarrierWait{};
+  b.showText = showText != 0;
+  m_frame = 0;
+  // A resend never answers with a frame of the event before.
+  m_keptCount = 0;
+  b.mayDrop = m_isHost || IsHostSuccessor(m_ownSlot);
+  SendBuffer(EncodePlayerRecord(m_hooks->GetPlayerRecord(m_ownSlot), m_msg), plat::DPID_ALLPLAYERS, true);
+  for (int s = 0; s < kNetSeats; ++s) b.heard[static_cast<std::size_t>(s)] = s == m_ownSlot || m_ids[static_cast<std::size_t>(s)] == 0;
+  b.loadingUp = m_hooks->IsLoadingScreenUp();
+  m_hooks->ClearKeysDown();
+  b.start = plat::GetTickMs();
+  b.resumeAt = b.start;
+}
+
+// A seat whose player left, or that a new setup emptied, is not waited for;
+// and when the host left, its successor may drop from then on.
+void CNetSession::RefreshBarrierHeard() {
+  for (int s = 0; s < kNetSeats; ++s) {
+    if (m_ids[static_cast<std::size_t>(s)] == 0) m_barrier.heard[static_cast<std::size_t>(s)] = true;
+  }
+  m_barrier.mayDrop = m_isHost || IsHostSuccessor(m_ownSlot);
+}
+
+void CNetSession::DrawWaitingScreen(bool first) {
+  BarrierWait& b = m_barrier;
+  if (!first && !m_hooks->IsAppActive()) return;
+  int n = ScanCount();
+  int waiting = 0;
+  for (int s = 0; s < n; ++s) waiting += b.heard[static_cast<std::size_t>(s)] ? 0 : 1;
+  std::string heading = "\n\n\n\n       Waiting for ";
+  heading += static_cast<char>('0' + waiting % 10);
+  heading += " player(s)  ";
+  if (first) {
+    m_hooks->ShowTextScreen(heading.c_str());
+  } else {
+    m_hooks->DrawTextScreen(heading.c_str(), 1);
+  }
+  for (int s = 0; s < n; ++s) {
+    if (!m_hooks->IsHumanPlayer(s)) continue;
+    std::string line(static_cast<std::size_t>(6 + s), '\n');
+    line += "    " + m_hooks->PlayerName(s);
+    line += b.heard[static_cast<std::size_t>(s)] ? std::string(27, ' ') : std::string("      Loading");
+    m_hooks->DrawTextScreen(line.c_str(), 0);
+  }
+  if (b.mayDrop) {
+    std::string line(13, '\n');
+    line += "       Press ESC to drop the player";
+    m_hooks->DrawTextScreen(line.c_str(), 0);
+  }
+  b.shown = true;
+}
+
+void CNetSession::BarrierCheck() {
+  BarrierWait& b = m_barrier;
+  bool all = true;
+  for (int s = 0; s < ScanCount(); ++s) all = all && b.heard[static_cast<std::size_t>(s)];
+  if (all) {
+    FinishBarrier();
+  } else if (b.showText) {
+    DrawWaitingScreen(!b.shown);
+    b.phase = 2;
+  }
+}
+
+void CNetSession::BarrierDrop() {
+  BarrierWait& b = m_barrier;
+  m_isHost = 1;
+  m_hostId = m_ownId;
+  if (!b.loadingUp) m_hooks->EndLoadingScreen();
+  b.shown = false;
+  for (int s = 0; s < kNetSeats; ++s) {
+    if (b.heard[static_cast<std::size_t>(s)]) continue;
+    m_hooks->SetComputerPlayer(s);
+    RemovePlayer(s);
+    b.heard[static_cast<std::size_t>(s)] = true;
+  }
+  ExchangeSetup(0);
+  FinishBarrier();
+}
+
+void CNetSession::FinishBarrier() {
+  BarrierWait& b = m_barrier;
+  if (b.done) return;
+  if (b.shown && !b.loadingUp) m_hooks->EndLoadingScreen();
+  for (StateBytes& s : m_playerState) s.fill(0);
+  m_localState.fill(0);
+  if (m_playerCount >= 2) {
+    for (int s = 0; s < kNetSeats; ++s) {
+      if (s != m_ownSlot) m_texts[static_cast<std::size_t>(s)] = Text{};
+    }
+  }
+  b.done = true;
+}
+
+int CNetSession::PollWaitForAllPlayers() {
+  BarrierWait& b = m_barrier;
+  if (b.done) return -1;
+  std::uint32_t now = plat::GetTickMs();
+  if (Before(now, b.resumeAt)) return static_cast<int>(b.resumeAt - now);
+
+  auto allHeard = [&] {
+    for (int s = 0; s < ScanCount(); ++s) {
+      if (!b.heard[static_cast<std::size_t>(s)]) return false;
+    }
+    return true;
+  };
+
+  if (b.phase == 1) {
+    int type = Receive(0);
+    RefreshBarrierHeard();
+    if (type == kNetPlayerRecord && m_senderSlot < kNetSeats) {
+      b.heard[static_cast<std::size_t>(m_senderSlot)] = true;
+      BarrierCheck();
+    } else if (type == 0 || type == 255) {
+      if (!b.timedCheckDone && now - b.start >= kBarrierFirstPhaseMs) {
+        b.timedCheckDone = true;
+        BarrierCheck();
+      } else if (!b.timedCheckDone) {
+        b.resumeAt = now + kBarrierPollMs;
+        return static_cast<int>(kBarrierPollMs);
+      } else {
+        if (allHeard()) FinishBarrier();
+        return b.done ? -1 : 1;
+      }
+    } else if (allHeard()) {
+      FinishBarrier();
+    }
+    return b.done ? -1 : 0;
+  }
+
+  // Second phase: the message wait behind the waiting screen.
+  bool activated = false;
+  if (m_hooks->PumpWindowMessage(&activated)) {
+    if (activated) {
+      m_senderSlot = kNoSlot;
+      DrawWaitingScreen(false);
+    } else if (m_hooks->IsEscapeDown()) {
+      m_hooks->ClearKeysDown();
+      if (b.mayDrop) BarrierDrop();
+    }
+    return b.done ? -1 : 0;
+  }
+  int type = Receive(0);
+  RefreshBarrierHeard();
+  if (type == kNetPlayerRecord && m_senderSlot < kNetSeats) {
+    b.heard[static_cast<std::size_t>(m_senderSlot)] = true;
+    if (allHeard()) {
+      FinishBarrier();
+    } else {
+      DrawWaitingScreen(false);
+    }
+  } else if (allHeard()) {
+    FinishBarrier();
+  }
+  if (b.done) return -1;
+  return type == 0 || type == 255 ? 1 : 0;
+}
+
+void CNetSession::WaitForAllPlayers(int showText) {
+  BeginWaitForAllPlayers(showText);
+  for (;;) {
+    int idle = PollWaitForAllPlayers();
+    if (idle < 0) return;
+    if (idle > 0) m_hooks->Idle(static_cast<std::uint32_t>(idle));
+  }
+}
+
+void CNetSession::ExchangeSetup(std::uint8_t start) {
+  if (m_isHost) {
+    NetSetup setup;
+    for (int s = 0; s < kNetSeats; ++s) {
+      setup.ids[static_cast<std::size_t>(s)] = m_ids[static_cast<std::size_t>(s)];
+      setup.players[static_cast<std::size_t>(s)] = m_hooks->GetPlayerRecord(s);
+    }
+    setup.hostId = m_ownId;
+    setup.playerCount = static_cast<std::int16_t>(std::clamp(m_playerCount, 0, kNetSeats));
+    setup.start = start;
+    SendBuffer(EncodeSetup(setup, m_msg), plat::DPID_ALLPLAYERS, true);
+  } else {
+    if (start) {
+      int type = Receive(0);
+      if (type != kNetSetup) {
+        // An activation only redraws; the wait goes on.
+        do {
+          type = WaitForMessage("Initializing...", kNetSetup, 1);
+        } while (type == 255);
+      }
+      if (type == 0) {
+        Close();
+        m_hooks->SetPlayMode(0);
+        return;
+      }
+    }
+    if (m_haveSetup) TakeSetup(m_lastSetup);
+  }
+  m_frame = 0;
+}

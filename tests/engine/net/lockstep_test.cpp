@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/net_machine.h"
+
+namespace {
+
+using testsupport::NetGame;
+using testsupport::RunLockstep;
+using testsupport::ScriptedInput;
+using testsupport::SendFrames;
+
+class LockstepTest : public ::testing::Test {
+ protected:
+  void SetUp() override { plat::SetFakeClock(true); }
+  void TearDown() override { plat::SetFakeClock(false); }
+
+  // Every machine kept the same records for every frame, and each seat's
+  // record is what its machine read from its controls for that frame.
+  static void ExpectSameHistories(const testsupport::LockstepRun& run, const std::vector<int>& machines,
+                                  int frames, int firstFrame = 0) {
+    for (int m : machines) {
+      const auto& h = run.history[static_cast<std::size_t>(m)];
+      ASSERT_GE(static_cast<int>(h.size()), frames) << "machine " << m;
+      for (int f = 0; f < frames; ++f) {
+        for (int seat : machines) {
+          EXPECT_EQ(h[static_cast<std::size_t>(f)][static_cast<std::size_t>(seat)], ScriptedInput(seat, firstFrame + f))
+              << "machine " << m << " frame " << f << " seat " << seat;
+        }
+      }
+    }
+  }
+
+  // Polls one machine's frame wait until it ends, the fake clock moving on.
+  static int WaitAlone(testsupport::NetMachine& m, const std::function<void()>& each = {}, int maxMs = 60000) {
+    int result = 0;
+    for (int t = 0; t < maxMs; ++t) {
+      if (m.session.PollReceiveInputFrames(&result) < 0) return result;
+      if (each) each();
+      plat::AdvanceFakeClock(1);
+    }
+    ADD_FAILURE() << "the wait did not end";
+    return result;
+  }
+};
+
+TEST_F(LockstepTest, MachinesEndWithTheSameInputHistories) {
+  for (int machines : {2, 3, 4}) {
+    NetGame game(machines);
+    game.Form();
+    ASSERT_TRUE(game.Barrier());
+    auto run = RunLockstep(game, 40);
+    ASSERT_TRUE(run.finished) << machines;
+    std::vector<int> all(static_cast<std::size_t>(machines));
+    for (int k = 0; k < machines; ++k) all[static_cast<std::size_t>(k)] = k;
+    ExpectSameHistories(run, all, 40);
+    for (int k = 0; k < machines; ++k) {
+      for (int r : run.results[static_cast<std::size_t>(k)]) EXPECT_EQ(r, 0);
+      EXPECT_GE(game[k].session.m_frame, 40);
+    }
+  }
+}
+
+TEST_F(LockstepTest, LossDelayAndReorderingDoNotSplitTheGame) {
+  // Heavy loss: requests get lost too, so machines must keep asking.
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) for (int machines : {2, 3, 4}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << machines << " machines");
+    NetGame game(machines, seed * 1000u + static_cast<std::uint32_t>(machines));
+    game.Form();
+    ASSERT_TRUE(game.Barrier());
+    game.network.SetLoss(0.25);
+    game.network.SetDelay(0, 30);
+    game.network.SetReorder(true);
+    auto run = RunLockstep(game, 60);
+    ASSERT_TRUE(run.finished);
+    std::vector<int> all(static_cast<std::size_t>(machines));
+    for (int k = 0; k < machines; ++k) all[static_cast<std::size_t>(k)] = k;
+    ExpectSameHistories(run, all, 60);
+    EXPECT_GT(game.network.Stats().lost, 0);
+  }
+}
+
+TEST_F(LockstepTest, ALostFrameIsFetchedByAResendRequest) {
+  NetGame game(2);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  int requests = 0, resent = 0;
+  bool dropped = false;
+  // The host's frame 5 never reaches the other machine; count what follows.
+  game.network.DropNext(
+      [&](int from, int to, std::span<const std::uint8_t> d) {
+        if (d[0] == kNetResendRequest) ++requests;
+        if (d[0] == kNetResentFrame) ++resent;
+        if (!dropped && from == 0 && to == 1 && d[0] == kNetInputFrame && NetGetI32(d, 4) == 5) {
+          dropped = true;
+          return true;
+        }
+        return false;
+      },
+      1000000);
+  auto run = RunLockstep(game, 12);
+  ASSERT_TRUE(run.finished);
+  EXPECT_TRUE(dropped);
+  EXPECT_GE(requests, 1);
+  EXPECT_GE(resent, 1);
+  ExpectSameHistories(run, {0, 1}, 12);
+}
+
+TEST_F(LockstepTest, AResendRequestForTheFrameBeforeGoesToAllAndTheCurrentToTheRequester) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  // Machine 0 sends frame 1 too, so it keeps frames 0 and 1.
+  auto& host = game[0];
+  host.session.m_frame = 1;
+  host.session.SendInputFrame(0);
+  game.Settle(5);
+  host.session.BeginReceiveInputFrames();
+  // Machine 1 asks machine 0 (seat 0) for frame 0.
+  std::array<std::uint8_t, kNetBufferSize> b{};
+  int n = EncodeResendRequest(0, 0, b);
+  game[1].session.DirectPlay()->Send(game[1].session.m_ownId, 0, true, std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+  int result;
+  for (int t = 0; t < 5; ++t) {
+    host.session.PollReceiveInputFrames(&result);
+    plat::AdvanceFakeClock(1);
+  }
+  auto framesAt = [&](int k) {
+    std::vector<std::pair<int, std::int32_t>> got;
+    for (int t = 0; t < 10; ++t) {
+      plat::SessionMessage m;
+      while (game[k].session.DirectPlay()->Receive(&m) == plat::DP_OK) {
+        if (m.event == plat::SessionEvent::Data && m.data[0] == kNetResentFrame)
+          got.emplace_back(m.to == 0 ? 0 : 1, NetGetI32(m.data, 4));
+      }
+      plat::AdvanceFakeClock(1);
+    }
+    return got;
+  };
+  auto at1 = framesAt(1), at2 = framesAt(2);
+  EXPECT_EQ(at1, (std::vector<std::pair<int, std::int32_t>>{{0, 0}, {1, 1}}));
+  EXPECT_EQ(at2, (std::vector<std::pair<int, std::int32_t>>{{0, 0}}));
+}
+
+TEST_F(LockstepTest, SilentHostIsDroppedByItsSuccessor) {
+  NetGame game(2);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 5).finished);
+  game.network.SetSilent(0, true);
+  SendFrames(game, {0, 1});
+  auto& client = game[1];
+  client.session.BeginReceiveInputFrames();
+  std::uint32_t start = plat::GetTickMs();
+  int result = WaitAlone(client, [&] {
+    if (client.screenUp && !client.escapeWaiting && !client.escapeDown) client.PressEscape();
+  });
+  ASSERT_EQ(client.shown.size(), 1u);
+  EXPECT_EQ(client.shown[0], "No responce from HOST\nPress Esc to continue");
+  // Three requests about two seconds apart come before the screen.
+  EXPECT_GE(plat::GetTickMs() - start, 5900u);
+  EXPECT_EQ(result, kNetAlone);
+  EXPECT_EQ(client.screensEnded, 1);
+  EXPECT_EQ(client.session.m_isHost, 1);
+  EXPECT_EQ(client.players[0][15], 0);  // the host's competitor plays by computer now
+  EXPECT_EQ(client.session.m_ids[0], 0u);
+  EXPECT_EQ(client.session.SendInputFrame(0), kNetAlone);
+  EXPECT_EQ(client.playMode, 0);
+  EXPECT_EQ(client.session.m_connected, 0);
+}
+
+TEST_F(LockstepTest, SilentClientSeenByAnotherClientOnlyLetsItLeave) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  game.network.SetSilent(2, true);
+  SendFrames(game, {0, 1, 2});
+  auto& client = game[1];
+  auto& host = game[0];
+  client.session.BeginReceiveInputFrames();
+  host.session.BeginReceiveInputFrames();
+  int hostResult = 0;
+  int result = WaitAlone(client, [&] {
+    host.session.PollReceiveInputFrames(&hostResult);
+    if (client.screenUp && !client.escapeWaiting && !client.escapeDown) client.PressEscape();
+  });
+  // (The first page of each is the start barrier's, shown when the first
+  // record came before the third.)
+  ASSERT_FALSE(client.shown.empty());
+  EXPECT_EQ(client.shown.back(), "No responce from P2");
+  ASSERT_FALSE(host.shown.empty());
+  EXPECT_EQ(host.shown.back(), "No responce from P2\nPress Esc to continue");
+  EXPECT_EQ(result, kNetAlone);
+  EXPECT_EQ(client.playMode, 0);
+  EXPECT_EQ(client.session.m_connected, 0);
+  EXPECT_EQ(client.session.m_ownSlot, 0);
+}
+
+TEST_F(LockstepTest, HostDropsASilentClientAndTheOthersPlayOn) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  game.network.SetSilent(2, true);
+  SendFrames(game, {0, 1, 2});
+  auto& host = game[0];
+  auto& client = game[1];
+  host.session.BeginReceiveInputFrames();
+  client.session.BeginReceiveInputFrames();
+  int clientResult = -9, clientDone = 0;
+  int result = WaitAlone(host, [&] {
+    if (!clientDone) clientDone = client.session.PollReceiveInputFrames(&clientResult) < 0;
+    if (host.screenUp && !host.escapeWaiting && !host.escapeDown) host.PressEscape();
+  });
+  for (int t = 0; t < 100 && !clientDone; ++t) {
+    clientDone = client.session.PollReceiveInputFrames(&clientResult) < 0;
+    plat::AdvanceFakeClock(1);
+  }
+  EXPECT_EQ(result, 0);
+  ASSERT_TRUE(clientDone);
+  EXPECT_EQ(clientResult, 0);
+  for (auto* m : {&host, &client}) {
+    EXPECT_EQ(m->session.m_ids[2], 0u);
+    EXPECT_EQ(m->players[2][15], 0);
+    EXPECT_EQ(m->session.m_hostId, host.session.m_ownId);
+  }
+  // The two go on in step.
+  SendFrames(game, {0, 1});
+  int first = host.session.m_frame;
+  auto run = RunLockstep(game, 10, {2});
+  ASSERT_TRUE(run.finished);
+  ExpectSameHistories(run, {0, 1}, 10, first);
+}
+
+TEST_F(LockstepTest, TheEndFlagIsSeenEvenWhenAPlayerLeavesInTheSameFrame) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 4).finished);
+  // Machine 1 sends its frame and ends the event; machine 2 leaves instead
+  // of sending its frame.
+  SendFrames(game, {0, 1});
+  game[1].session.SendInputFrame(1);
+  game[2].session.SendLeaving();
+  game[2].session.Close();
+  auto& host = game[0];
+  host.session.BeginReceiveInputFrames();
+  int result = WaitAlone(host);
+  EXPECT_EQ(result, (3 << 8) + 1);
+  EXPECT_TRUE(NetEndFlag(result));
+  EXPECT_EQ(NetLeftSeat(result), 2);
+  EXPECT_NE(result, 1);  // why callers must read it as flags
+  EXPECT_EQ(host.players[2][15], 0);
+  EXPECT_FALSE(NetEndFlag(kNetNotConnected));
+  EXPECT_FALSE(NetEndFlag(kNetAlone));
+  EXPECT_EQ(NetLeftSeat(1), -1);
+}
+
+TEST_F(LockstepTest, AnEndFrameOfAnotherNumberStillEndsTheWait) {
+  NetGame game(2);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  auto& host = game[0];
+  auto& client = game[1];
+  // The client is a frame further on, its frame is lost on the way, and
+  // only its guaranteed end frame arrives.
+  SendFrames(game, {0});
+  game.network.DropNext([](int, int, std::span<const std::uint8_t> d) { return d[0] == kNetInputFrame; }, 1);
+  client.session.m_frame += 1;
+  client.session.SendInputFrame(0);
+  client.session.SendInputFrame(1);
+  host.session.BeginReceiveInputFrames();
+  int result = WaitAlone(host);
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(LockstepTest, WithoutASessionTheWaitReturnsAtOnceButKeepsTheStateBytes) {
+  testsupport::NetMachine solo;
+  solo.session.SetLocalState(1, 7);
+  EXPECT_EQ(solo.session.ReceiveInputFrames(), kNetNotConnected);
+  EXPECT_EQ(solo.session.GetPlayerState(0, 1), 7);
+  EXPECT_TRUE(solo.session.AllPlayersState(1, 7));
+  solo.script = [](int) { return ScriptedInput(9, 9); };
+  EXPECT_EQ(solo.session.SendInputFrame(0), kNetNotConnected);
+  EXPECT_EQ(solo.inputs[0], ScriptedInput(9, 9));  // the controls are read anyway
+}
+
+// --- the start-of-event barrier -------------------------------------------------
+
+class BarrierTest : public LockstepTest {
+ protected:
+  // Polls the listed machines' barriers for ms milliseconds; whether each is through.
+  static std::vector<bool> Poll(NetGame& game, const std::vector<int>& machines, int ms,
+                                const std::function<void()>& each = {}) {
+    std::vector<bool> done(4, false);
+    for (int t = 0; t < ms; ++t) {
+      for (int k : machines) {
+        if (!done[static_cast<std::size_t>(k)]) done[static_cast<std::size_t>(k)] = game[k].session.PollWaitForAllPlayers() < 0;
+      }
+      if (each) each();
+      plat::AdvanceFakeClock(1);
+    }
+    return done;
+  }
+};
+
+TEST_F(BarrierTest, ALatePlayerIsListedAsLoading) {
+  NetGame game(3);
+  game.Form();
+  for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(1);
+  auto done = Poll(game, {0, 1}, 1000);
+  EXPECT_FALSE(done[0]);
+  auto& host = game[0];
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown[0], "\n\n\n\n       Waiting for 1 player(s)  ");
+  EXPECT_NE(std::find(host.drawn.begin(), host.drawn.end(), "\n\n\n\n\n\n\n\n    P2      Loading"), host.drawn.end());
+  EXPECT_NE(std::find(host.drawn.begin(), host.drawn.end(), "\n\n\n\n\n\n\n    P1" + std::string(27, ' ')),
+            host.drawn.end());
+  EXPECT_NE(std::find(host.drawn.begin(), host.drawn.end(), std::string(13, '\n') + "       Press ESC to drop the player"),
+            host.drawn.end());
+  game[2].session.BeginWaitForAllPlayers(1);
+  done = Poll(game, {0, 1, 2}, 100);
+  EXPECT_TRUE(done[0] && done[1] && done[2]);
+  EXPECT_EQ(host.screensEnded, 1);
+  EXPECT_EQ(host.session.m_frame, 0);
+}
+
+TEST_F(BarrierTest, TwoInTimeShowNoScreen) {
+  NetGame game(2);
+  game.Form();
+  game[0].session.SetLocalState(3, 1);
+  for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(1);
+  auto done = Poll(game, {0, 1}, 600);
+  EXPECT_TRUE(done[0] && done[1]);
+  for (int k : {0, 1}) EXPECT_TRUE(game[k].shown.empty());
+  EXPECT_EQ(game[0].session.m_localState[3], 0);  // state bytes start each event cleared
+}
+
+TEST_F(BarrierTest, APlayerWhoLeavesIsNotWaitedFor) {
+  NetGame game(3);
+  game.Form();
+  for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(1);
+  Poll(game, {0, 1}, 700);
+  game[2].session.SendLeaving();
+  game[2].session.Close();
+  auto done = Poll(game, {0, 1}, 100);
+  EXPECT_TRUE(done[0] && done[1]);
+}
+
+TEST_F(BarrierTest, WhenTheHostLeavesItsSuccessorMayDrop) {
+  NetGame game(3);
+  game.Form();
+  for (int k : {1}) game[k].session.BeginWaitForAllPlayers(1);
+  Poll(game, {1}, 700);
+  game[0].session.SendLeaving();
+  game[0].session.Close();
+  Poll(game, {1}, 10);
+  EXPECT_EQ(game[1].session.m_isHost, 1);
+  game[1].PressEscape();
+  auto done = Poll(game, {1}, 10);
+  EXPECT_TRUE(done[1]);
+  EXPECT_EQ(game[1].session.m_ids[2], 0u);
+}
+
+TEST_F(BarrierTest, TheHostDropsAMissingPlayerAndTheOthersFollowItsSetup) {
+  NetGame game(3);
+  game.Form();
+  for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(1);
+  Poll(game, {0, 1}, 700);
+  game[0].PressEscape();
+  auto done = Poll(game, {0, 1}, 100);
+  EXPECT_TRUE(done[0] && done[1]);
+  for (int k : {0, 1}) {
+    EXPECT_EQ(game[k].session.m_ids[2], 0u) << k;
+    EXPECT_EQ(game[k].players[2][15], 0) << k;
+  }
+}
+
+TEST_F(BarrierTest, TheSuccessorDropsASilentHost) {
+  NetGame game(3);
+  game.Form();
+  for (int k : {1, 2}) game[k].session.BeginWaitForAllPlayers(1);
+  Poll(game, {1, 2}, 700);
+  EXPECT_EQ(game[1].drawn.back(), std::string(13, '\n') + "       Press ESC to drop the player");
+  EXPECT_NE(game[2].drawn.back(), std::string(13, '\n') + "       Press ESC to drop the player");
+  game[2].PressEscape();  // not its to drop: ignored
+  game[1].PressEscape();
+  auto done = Poll(game, {1, 2}, 100);
+  EXPECT_TRUE(done[1] && done[2]);
+  EXPECT_EQ(game[1].session.m_isHost, 1);
+  EXPECT_EQ(game[2].session.m_hostId, game[1].session.m_ownId);
+  EXPECT_EQ(game[2].session.m_ids[0], 0u);
+  EXPECT_EQ(game[2].players[0][15], 0);
+}
+
+TEST_F(BarrierTest, AMachineLeftOutOfTheSetupLeavesTheGame) {
+  NetGame game(3);
+  game.Form();
+  for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(1);
+  Poll(game, {0, 1}, 700);
+  game[0].PressEscape();
+  Poll(game, {0, 1}, 50);
+  // Machine 2 was only slow; it finds that the others gave it up.
+  game[2].session.BeginWaitForAllPlayers(1);
+  auto done = Poll(game, {2}, 100);
+  EXPECT_TRUE(done[2]);
+  // The setup that left it out comes in its first frame wait at the latest.
+  game[2].session.SendInputFrame(0);
+  game[2].session.BeginReceiveInputFrames();
+  EXPECT_EQ(WaitAlone(game[2]), kNetAlone);
+  EXPECT_EQ(game[2].session.m_connected, 0);
+  EXPECT_EQ(game[2].playMode, 0);
+}
+
+}  // namespace
