@@ -42,17 +42,15 @@ const char* GetRecordText(int event) {
     case 1:
     case 4: {
       // Hundredths of a metre: 345 reads 3.45 m.
-      if (text.empty()) {
+      std::string digits = text.substr(0, kRecordTextSize - 1 - std::strlen(". m"));
+      if (digits.empty()) {
         out = "0.";
-      } else if (text.size() >= 3) {
-        std::string whole = text.substr(0, text.size() - 2);
-        const std::size_t room = kRecordTextSize - 1 - std::strlen(".00 m");
-        if (whole.size() > room) whole.resize(room);
-        out = whole + "." + text.substr(text.size() - 2) + " m";
-      } else if (text.size() == 2) {
-        out = "0." + text + " m";
+      } else if (digits.size() >= 3) {
+        out = digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2) + " m";
+      } else if (digits.size() == 2) {
+        out = "0." + digits + " m";
       } else {
-        out = "0.0" + text + " m";
+        out = "0.0" + digits + " m";
       }
       break;
     }

@@ -14,7 +14,7 @@ void Tap(std::vector<TimedAction>& out, std::uint64_t at, int key) {
   out.push_back({at + 1, Action{Action::Kind::KeyUp, key, {}, 0, 0}});
 }
 
-constexpr std::uint64_t kSettle = 2;
+constexpr std::uint64_t kSettle = 1;
 
 }  // namespace
 

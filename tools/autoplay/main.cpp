@@ -58,7 +58,8 @@ constexpr const char* kUsage =
     "  FRAME KEY down|up|tap  press or release a key (tap: down, and up a frame later)\n"
     "  FRAME type TEXT        type TEXT (the rest of the line) as characters\n"
     "  FRAME mouse X Y        move the mouse to X, Y\n"
-    "  after PHASE            later frames count from the next entry into PHASE (a name as printed)\n"
+    "  after PHASE            wait for the next entry into PHASE (a name as printed); frame 0 is then\n"
+    "                         the first frame of that phase\n"
     "FRAME is a number counted from the start (or from the last 'after'), or +N: N frames after the\n"
     "previous line. KEY: A-Z, 0-9, F1-F12, SPACE, RETURN, ESCAPE, TAB, BACK, LEFT, RIGHT, UP, DOWN,\n"
     "SHIFT, CONTROL, ALT, HOME, END, INSERT, DELETE, PAGEUP, PAGEDOWN, LBUTTON, RBUTTON or VKn.\n"
@@ -82,7 +83,19 @@ struct Options {
   std::string settings;
 };
 
+// The run's own settings file, removed however the run ends.
+std::string gSettingsPath;
+
+void RemoveSettings() {
+  if (gSettingsPath.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(gSettingsPath, ec);
+  std::filesystem::remove(gSettingsPath + ".bad", ec);
+  gSettingsPath.clear();
+}
+
 [[noreturn]] void Fail(int code, const std::string& why) {
+  RemoveSettings();
   std::fflush(stdout);
   std::fprintf(stderr, "zembrak-autoplay: %s\n", why.c_str());
   std::exit(code);
@@ -211,30 +224,17 @@ class FrontEndDriver {
   std::vector<autoplay::TimedAction> m_pending;  // delay holds the absolute frame
 };
 
-// A settings file of the run's own, removed at the end; or the one asked
-// for, kept.
-class TempSettings {
- public:
-  explicit TempSettings(const std::string& keep) {
-    if (!keep.empty()) {
-      plat::SetSettingsFile(keep);
-      return;
-    }
-    auto file = plat::CreateTempFile("zap");
-    if (!file) Fail(1, "cannot make a settings file in " + plat::TempDirectory());
-    m_path = file->Path();
-    plat::SetSettingsFile(m_path);
+// A settings file of the run's own; or the one asked for, kept.
+void UseOwnSettings(const std::string& keep) {
+  if (!keep.empty()) {
+    plat::SetSettingsFile(keep);
+    return;
   }
-  ~TempSettings() {
-    if (m_path.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(m_path, ec);
-    std::filesystem::remove(m_path + ".bad", ec);
-  }
-
- private:
-  std::string m_path;
-};
+  auto file = plat::CreateTempFile("zap");
+  if (!file) Fail(1, "cannot make a settings file in " + plat::TempDirectory());
+  gSettingsPath = file->Path();
+  plat::SetSettingsFile(gSettingsPath);
+}
 
 }  // namespace
 
@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
   SetNetSeedOverride(options.seed);
   plat::SetAudioOutput(plat::AudioOutput::Clock);
 
-  TempSettings settings(options.settings);
+  UseOwnSettings(options.settings);
   try {
     datagen::WriteDefaultSettings(datagen::Tree{std::filesystem::absolute(options.data)});
   } catch (const std::exception& e) {
@@ -305,8 +305,8 @@ int main(int argc, char** argv) {
       lastPhase = gPhase;
       lastEvent = gEventNumber;
       std::printf("phase %s\n", PhaseLabel().c_str());
-      script.PhaseEntered(PhaseLabel(), frame);
-      driver.PhaseEntered(gPhase, frame);
+      script.PhaseEntered(PhaseLabel(), frame + 1);
+      driver.PhaseEntered(gPhase, frame + 1);
     }
     plat::AdvanceFakeClock(kFrameStepMs);
   }
@@ -316,5 +316,6 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   CloseGameWindow();
   plat::ShutdownVideo();
+  RemoveSettings();
   return 0;
 }

@@ -38,7 +38,7 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, std:
 class ScriptPlayer {
  public:
   explicit ScriptPlayer(std::vector<ScriptLine> lines) : m_lines(std::move(lines)) {}
-  // A phase entered at frame.
+  // A phase whose first frame is frame.
   void PhaseEntered(const std::string& name, std::uint64_t frame);
   // The actions due at frame, in script order.
   std::vector<Action> Due(std::uint64_t frame);

@@ -1,0 +1,314 @@
+// The screen base: construction, message lines, the chat line, the base
+// step, debug lines, frame pacing and the local lockstep steps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/random.h"
+#include "base/timerset.h"
+#include "display/dddib.h"
+#include "display/display.h"
+#include "display/spriteset.h"
+#include "input/controls.h"
+#include "input/keyboard.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "screen/gamestate.h"
+#include "screen/netlink.h"
+#include "screen/pausemenu.h"
+#include "screen/screen.h"
+#include "screen/shared.h"
+#include "screen/statehash.h"
+#include "support/display_fixture.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class TestScreen : public CScreen {
+ public:
+  explicit TestScreen(int isEvent = 1) : CScreen(isEvent) {}
+  ~TestScreen() override { Destroy(); }
+};
+
+class ScreenTest : public testsupport::GameTest {
+ protected:
+  void Type(const std::string& text) {
+    for (const char c : text) RecordTypedChar(c);
+  }
+  void StartTyping(CScreen& s) {
+    RecordKeyDown(plat::VK_RETURN, false);
+    s.PollChat();
+    ASSERT_EQ(s.m_typing, 1);
+  }
+};
+
+TEST_F(ScreenTest, OnlyTheFirstScreenBecomesCurrentByItself) {
+  TestScreen first;
+  EXPECT_EQ(gCurrentScreen, &first);
+  {
+    TestScreen second;
+    EXPECT_EQ(gCurrentScreen, &first);
+  }
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, AnEventScreenStartsWithClearedInputButKeepsTheLastTwoInputBytes) {
+  for (InputRecord& r : gInputs)
+    for (int i = 0; i < kInputRecordSize; ++i) r[i] = 0x81;
+  RecordKeyDown('X', false);
+  RecordTypedChar('x');
+  gPhase = kPhaseResults;
+  { TestScreen notLaunched(1); }
+  EXPECT_EQ(IsKeyDown('X'), 1);
+  gPhase = kPhaseEvent;
+  { TestScreen menu(0); }
+  EXPECT_EQ(IsKeyDown('X'), 1);
+  { TestScreen event(1); }
+  EXPECT_EQ(IsKeyDown('X'), 0);
+  EXPECT_EQ(GetKeyPressCount('X'), 0);
+  EXPECT_EQ(HasTypedChar(), 0);
+  for (const InputRecord& r : gInputs) {
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r[i], 0) << i;
+    EXPECT_EQ(r[8], 0x81);
+    EXPECT_EQ(r[9], 0x81);
+  }
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, EveryScreenStartsTheGeneratorFromTheSharedSeed) {
+  SetNetSeedOverride(4242);
+  SeedRandom(4242);
+  const int a = RandomRaw(), b = RandomRaw();
+  RandomRaw();
+  { TestScreen s(0); }
+  EXPECT_EQ(RandomRaw(), a);
+  EXPECT_EQ(RandomRaw(), b);
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, MessageLinesLastEightyFramesAndAFourthReplacesTheFirst) {
+  TestScreen s;
+  s.CreateMenuDialog(gDialogSprites->GetPalette(1));
+  s.AddMessageLine("one");
+  s.AddMessageLine("two");
+  s.AddMessageLine("three");
+  s.AddMessageLine("four");
+  EXPECT_STREQ(s.m_messages[0].text.Text(), "four");
+  EXPECT_STREQ(s.m_messages[1].text.Text(), "two");
+  for (int i = 0; i < 80; ++i) s.DrawOverlay();
+  EXPECT_STREQ(s.m_messages[0].text.Text(), "four");
+  s.DrawOverlay();
+  EXPECT_STREQ(s.m_messages[0].text.Text(), "");
+  EXPECT_STREQ(s.m_messages[2].text.Text(), "");
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, WithoutTheOverlayTheBaseStepDrawsNothingAndReturnsZero) {
+  TestScreen s;
+  s.AddMessageLine("hello");
+  gBackDib->Fill(0, 0, 640, 480, 7);
+  RecordKeyDown(plat::VK_ESCAPE, false);
+  EXPECT_EQ(s.Tick(), 0);
+  EXPECT_EQ(s.m_pauseMenuOpen, 0);
+  const auto pixels = testsupport::Pixels(*gBackDib);
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 7), 640 * 480);
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, TheChatLineKeepsThirtyTwoCharactersAndSendsThemUpperCased) {
+  TestScreen s;
+  StartTyping(s);
+  // The ring holds 15 characters at a time.
+  for (const char* part : {"abcdefghijklmno", "pqrstuvwxyz0123", "456789"}) {
+    Type(part);
+    s.PollChat();
+  }
+  EXPECT_EQ(s.m_typingLine.View(), "abcdefghijklmnopqrstuvwxyz012345");
+  Type("\b\x01\xe9!\r");
+  s.PollChat();
+  EXPECT_EQ(s.m_typing, 0);
+  EXPECT_STREQ(s.GetTypedLine(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234!");
+  s.ClearTypedLine();
+  EXPECT_STREQ(s.GetTypedLine(), "");
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, EscapeDropsTheLineAndALaterEscapeOpensTheOverlay) {
+  TestScreen s;
+  s.CreateMenuDialog(gDialogSprites->GetPalette(1));
+  StartTyping(s);
+  Type("skip event");
+  RecordKeyDown(plat::VK_ESCAPE, false);
+  Type("\x1b");
+  s.PollChat();
+  EXPECT_EQ(s.m_typing, 0);
+  EXPECT_STREQ(s.GetTypedLine(), "");
+  // Typing swallowed the Escape key itself.
+  EXPECT_EQ(s.Tick(), 0);
+  EXPECT_EQ(s.m_pauseMenuOpen, 0);
+  RecordKeyDown(plat::VK_ESCAPE, false);
+  EXPECT_EQ(s.Tick(), 2);
+  EXPECT_EQ(s.m_pauseMenuOpen, 1);
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, WhileALineIsTypedTheGameSeesNoKeys) {
+  TestScreen s;
+  StartTyping(s);
+  RecordKeyDown(plat::VK_LEFT, false);
+  s.PollChat();
+  EXPECT_EQ(IsKeyDown(plat::VK_LEFT), 0);
+  EXPECT_EQ(GetKeyPressCount(plat::VK_LEFT), 0);
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, ChatIsIdleWhileLoadingOrInTheOverlay) {
+  TestScreen s;
+  s.m_loadingShown = 1;
+  RecordKeyDown(plat::VK_RETURN, false);
+  s.PollChat();
+  EXPECT_EQ(s.m_typing, 0);
+  s.m_loadingShown = 0;
+  s.m_pauseMenuOpen = 1;
+  s.PollChat();
+  EXPECT_EQ(s.m_typing, 0);
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, AReceivedLineShowsTheNameOfTheSlotItCameFrom) {
+  TestScreen s;
+  std::strcpy(gPlayers[1].name, "VIDO");
+  std::strcpy(gPlayers[2].name, "ZAVO");
+  NetDeliverText(2, 1, "HELLO");  // the sender claims slot 1
+  NetDeliverText(7, 0, "LOST");   // no such slot
+  NetDeliverText(-1, 0, "LOST");
+  s.PollChat();
+  EXPECT_STREQ(s.m_messages[0].text.Text(), "ZAVO: HELLO");
+  EXPECT_STREQ(s.m_messages[1].text.Text(), "");
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, DebugLinesShowTheFrameAndTheLastRandomValue) {
+  TestScreen s;
+  s.SetDebugLine(5, "five");
+  s.SetDebugLine(20, "ignored");
+  s.SetDebugLine(-1, "ignored");
+  s.DrawDebugInfo();
+  EXPECT_STREQ(s.m_debugLines[0].Text(), "");
+  gDebugCode = kDebugOn;
+  RandomInt(10);
+  s.m_frameCounter = 12;
+  s.DrawDebugInfo();
+  EXPECT_STREQ(s.m_debugLines[0].Text(), "Frame Number: 12");
+  EXPECT_EQ(s.m_debugLines[1].View(), "Last rand() value: " + std::to_string(GetLastRandom()));
+  EXPECT_STREQ(s.m_debugLines[5].Text(), "five");
+  gDebugCode = kDebugOff;
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, WaitFramePacesBySpeedCode) {
+  struct Case {
+    int speed;
+    unsigned wait;  // ms until due; 0 every call
+  };
+  for (const Case c : {Case{kSpeedNormal, 40}, Case{kSpeedTurtle, 1000}, Case{kSpeedSlow, 500}, Case{kSpeedRocket, 0},
+                       Case{3, 0}, Case{9, 0}}) {
+    gSpeedCode = c.speed;
+    TestScreen s;
+    const int timer = gTimers->Allocate();
+    gTimers->Restart(timer);
+    const std::uint32_t start = plat::GetTickMs();
+    int frames = 0;
+    while (!s.WaitFrame(timer, 40)) {
+      ASSERT_LT(++frames, 10000);
+      plat::AdvanceFakeClock(1);
+    }
+    // Waiting sleeps 20 ms at a time on the fake clock while more remains.
+    EXPECT_GE(plat::GetTickMs() - start, c.wait) << c.speed;
+    EXPECT_LT(plat::GetTickMs() - start, c.wait + 2) << c.speed;
+    EXPECT_EQ(gTimers->Elapsed(timer), 0) << c.speed;
+    if (c.wait) {
+      EXPECT_EQ(s.WaitFrame(timer, 40), 0);
+    } else {
+      EXPECT_EQ(s.WaitFrame(timer, 40), 1);
+    }
+    gTimers->Free(timer);
+    gCurrentScreen = nullptr;
+  }
+  gSpeedCode = kSpeedNormal;
+}
+
+TEST_F(ScreenTest, AStopwatchThatIsNotAllocatedStillLetsFramesComeDue) {
+  TestScreen s;
+  const int freed = gTimers->Allocate();
+  gTimers->Free(freed);
+  for (const int timer : {freed, -1, 100}) {
+    int calls = 0;
+    while (!s.WaitFrame(timer, 40)) {
+      ASSERT_LT(++calls, 1000) << timer;
+      plat::AdvanceFakeClock(1);
+    }
+    EXPECT_EQ(s.WaitFrame(timer, 40), 0);
+    plat::AdvanceFakeClock(40);
+    EXPECT_EQ(s.WaitFrame(timer, 40), 1) << timer;
+  }
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, InputsOfOnePlayerComeFromItsControlMap) {
+  BindPlayerControls(NetPlayerControls(0), 0);
+  TestScreen s;
+  RecordKeyDown(plat::VK_UP, false);
+  RecordKeyUp(plat::VK_UP);
+  RecordKeyDown(plat::VK_SPACE, false);
+  EXPECT_EQ(s.SendInputs(), -1);
+  EXPECT_EQ(gInputs[0][kInputUp], 1);
+  EXPECT_EQ(gInputs[0][kInputAction1], 0x81);
+  // Read and reset: the next frame sees the key held, with no new press.
+  EXPECT_EQ(s.SendInputs(), -1);
+  EXPECT_EQ(gInputs[0][kInputUp], 0);
+  EXPECT_EQ(gInputs[0][kInputAction1], 0x80);
+  EXPECT_EQ(s.ReceiveInputs(), -1);
+  EXPECT_EQ(s.SendEventEnd(), 1);
+  gCurrentScreen = nullptr;
+}
+
+TEST_F(ScreenTest, TwoPlayersAtOneKeyboardBothGetThePressesOfTheirFrame) {
+  gPlayMode = kPlayTwoLocal;
+  BindPlayerControls(NetPlayerControls(0), 0);
+  BindPlayerControls(NetPlayerControls(1), 1);
+  TestScreen s;
+  RecordKeyDown(plat::VK_LEFT, false);
+  RecordKeyUp(plat::VK_LEFT);
+  RecordKeyDown('A', false);
+  RecordKeyUp('A');
+  s.SendInputs();
+  EXPECT_EQ(gInputs[0][kInputLeft], 1);
+  EXPECT_EQ(gInputs[1][kInputLeft], 1);
+  EXPECT_EQ(GetKeyPressCount(plat::VK_LEFT), 0);
+  s.SendInputs();
+  EXPECT_EQ(gInputs[0][kInputLeft], 0);
+  EXPECT_EQ(gInputs[1][kInputLeft], 0);
+  gPlayMode = kPlayAlone;
+  gCurrentScreen = nullptr;
+}
+
+TEST(StateHash, IsFnv1aOverLittleEndianFields) {
+  CStateHash empty;
+  EXPECT_EQ(empty.Value(), 0xcbf29ce484222325ull);
+  CStateHash a;
+  a.AddU8('a');
+  EXPECT_EQ(a.Value(), 0xaf63dc4c8601ec8cull);
+  CStateHash word, bytes;
+  word.AddU32(0x04030201u);
+  const std::uint8_t b[] = {1, 2, 3, 4};
+  bytes.AddBytes(b);
+  EXPECT_EQ(word.Value(), bytes.Value());
+  CStateHash ab, a_b;
+  ab.AddText("ab");
+  a_b.AddText("a");
+  a_b.AddText("b");
+  EXPECT_NE(ab.Value(), a_b.Value());
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The headless driver, run as a program on a generated data tree.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/generator.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct RunResult {
+  int code = -1;
+  std::string out;
+  std::vector<std::string> lines;
+};
+
+const std::filesystem::path& DataTree() {
+  static testsupport::TempDir dir;
+  static const bool made = [] {
+    datagen::Generate(datagen::Tree{dir.Path()});
+    return true;
+  }();
+  (void)made;
+  return dir.Path();
+}
+
+RunResult Autoplay(const std::string& args) {
+  const std::string command = std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay --data '" + DataTree().string() +
+                              "' " + args + " 2>&1";
+  RunResult r;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+  return r;
+}
+
+int Count(const RunResult& r, const std::string& prefix) {
+  int n = 0;
+  for (const auto& line : r.lines) n += line.rfind(prefix, 0) == 0;
+  return n;
+}
+
+TEST(Autoplay, AChampionshipRunsToDoneTheSameEveryTime) {
+  const RunResult first = Autoplay("--championship");
+  ASSERT_EQ(first.code, 0) << first.out;
+  ASSERT_FALSE(first.lines.empty());
+  EXPECT_EQ(first.lines.front(), "phase intro1");
+  EXPECT_EQ(first.lines.back(), "done");
+  EXPECT_EQ(Count(first, "event "), 10);
+  EXPECT_EQ(Count(first, "phase event"), 10);
+  EXPECT_EQ(Count(first, "phase finals"), 1);
+  EXPECT_EQ(Count(first, "event 1 places 0 1 2 3 results 0 0 0 0 hash "), 1);
+  const RunResult second = Autoplay("--championship");
+  EXPECT_EQ(second.out, first.out);
+}
+
+TEST(Autoplay, OptionsChangeTheRunAndAreStillRepeatable) {
+  const RunResult practice = Autoplay("--event 4 --mode 1 --seed 99 --humans 2");
+  ASSERT_EQ(practice.code, 0) << practice.out;
+  const std::vector<std::string> expected = {"phase intro1", "phase intro2", "phase menu",  "phase select",
+                                             "phase event4", "",             "phase results", "phase menu",
+                                             "done"};
+  ASSERT_EQ(practice.lines.size(), expected.size()) << practice.out;
+  EXPECT_EQ(practice.lines[5].rfind("event 4 places ", 0), 0u);
+  EXPECT_EQ(Autoplay("--event 4 --mode 1 --seed 99 --humans 2").out, practice.out);
+  // The seed reaches the state hash.
+  const RunResult other = Autoplay("--event 4 --mode 1 --seed 100 --humans 2");
+  ASSERT_EQ(other.code, 0);
+  EXPECT_NE(other.lines[5], practice.lines[5]);
+}
+
+TEST(Autoplay, BadArgumentsAndAnExhaustedFrameBudgetFailWithAReason) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* says;
+  };
+  for (const Case c : {Case{"", 2, "give one of --event N and --championship"},
+                       Case{"--event 11", 2, "--event needs a number up to 10"},
+                       Case{"--event 2 --championship", 2, "give one of"},
+                       Case{"--championship --mode 2", 2, "--mode needs a number up to 1"},
+                       Case{"--championship --bogus 1", 2, "unknown option --bogus"},
+                       Case{"--championship --max-frames 5", 3, "--max-frames ran out after 5 frames"}}) {
+    const RunResult r = Autoplay(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+  const std::string missing = std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay --data /nonexistent --championship 2>&1";
+  FILE* p = popen(missing.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char line[512] = {};
+  const bool got = std::fgets(line, sizeof line, p) != nullptr;
+  const int status = pclose(p);
+  EXPECT_TRUE(got);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(std::string(line).find("not a generated data tree"), std::string::npos) << line;
+}
+
+TEST(Autoplay, AScriptPressesKeysCountedFromAPhase) {
+  testsupport::TempDir dir;
+  const std::filesystem::path shot = DataTree() / "data" / "sshot1.bmp";
+  std::filesystem::remove(shot);
+  const std::string script = dir.File("keys.txt");
+  std::ofstream(script) << "# a screenshot in the results of the first event\n"
+                           "after results\n"
+                           "0 F11 down\n"
+                           "+0 F12 down   # both at once\n"
+                           "+1 F12 up\n"
+                           "+0 F11 up\n";
+  const RunResult r = Autoplay("--event 1 --script '" + script + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  std::filesystem::remove(shot);
+
+  std::ofstream(dir.File("bad.txt")) << "10 SPACE tap\nsoon RETURN down\n";
+  const RunResult bad = Autoplay("--event 1 --script '" + dir.File("bad.txt") + "'");
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.out.find("script line 2: 'soon' is not a frame number"), std::string::npos) << bad.out;
+  std::ofstream(dir.File("bad2.txt")) << "10 NOKEY tap\n";
+  EXPECT_NE(Autoplay("--event 1 --script '" + dir.File("bad2.txt") + "'").out.find("unknown key 'NOKEY'"),
+            std::string::npos);
+}
+
+}  // namespace
