@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/placeholder_event.h"
-#include "app/placeholder_video.h"
+#include "media/videoscreen.h"
 #include "app/placeholders.h"
 #include "app/startup.h"
 #include "app/shell.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/placeholder_video.h"
+#include "media/videoscreen.h"
 #include "app/placeholders.h"
 #include "app/shell.h"
 #include "base/registry.h"

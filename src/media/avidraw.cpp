@@ -61,7 +61,7 @@ inline std::uint16_t Average24To555(const std::uint8_t* row, int k) {
 }
 // Per 5-bit channel, rounded down.
 inline std::uint16_t Average555(std::uint16_t a, std::uint16_t b) {
-  return static_cast<std::uint16_t>((a & b) + (((a ^ b) & 0x7BDE) >> 1));
+  return static_cast<std::uint16_t>((a & b & 0x7FFF) + (((a ^ b) & 0x7BDE) >> 1));
 }
 
 inline void Put16(std::uint8_t* row, int x, std::uint16_t v) { std::memcpy(row + 2 * x, &v, 2); }

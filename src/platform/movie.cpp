@@ -244,6 +244,12 @@ Movie::~Movie() {
 std::unique_ptr<Movie> Movie::Open(std::string_view path, int* error) {
   int ignored = 0;
   if (!error) error = &ignored;
+  // A damaged file is answered by refusing it, not by lines on standard error.
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_QUIET);
+    return true;
+  }();
+  (void)quiet;
   *error = kMovieInvalidFile;
   auto d = std::make_unique<Decoder>();
   d->file = OpenFile(path, "rb");

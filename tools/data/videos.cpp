@@ -1,9 +1,7 @@
 // The videos in the video folder's "video": two intros, the credits, the
 // championship's opening, two per character between events, the finals and
 // DEDIR's victory; each a few seconds of a title and running or cheering
-// figures with a little tune. The video between events of most characters
-// plays in a frame on the 24-bit background "menu\bkgrd.bmp" of the
-// program folder.
+// figures with a little tune.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -14,7 +12,6 @@
 #include "data/figure.h"
 #include "data/generator.h"
 #include "data/palette.h"
-#include "data/pictures.h"
 #include "data/pixfont.h"
 #include "data/synth.h"
 
@@ -169,39 +166,6 @@ void Generate(const datagen::Tree& tree) {
   }
 }
 
-// The background the framed videos play on: a stage with curtains whose
-// opening fits a 420 by 280 video at about 148, 68.
-void GenerateBackground(const datagen::Tree& tree) {
-  constexpr int kW = 640, kH = 480;
-  Canvas8 c(kW, kH, datagen::kBlack);
-  c.VBlend(Rect{0, 0, kW, kH}, Rgb{60, 10, 20}, Rgb{20, 0, 10});
-  for (int x = 0; x < kW; x += 24) c.FillRect(Rect{x, 0, 8, kH}, datagen::Shade(Hue::Red, 3));
-  const Rect opening{140, 60, 436, 296};
-  c.FillRect(Rect{opening.x - 10, opening.y - 10, opening.w + 20, opening.h + 20}, datagen::Shade(Hue::Sand, 8));
-  c.DrawRect(Rect{opening.x - 10, opening.y - 10, opening.w + 20, opening.h + 20}, datagen::Shade(Hue::Brown, 3), 3);
-  c.FillRect(opening, datagen::kBlack);
-  for (int k = 0; k < 12; ++k) datagen::DrawStar(c, 40 + k * 52, 30, 10, datagen::Shade(Hue::Yellow, 8));
-  datagen::TextStyle<std::uint8_t> style;
-  style.colour = datagen::Shade(Hue::Yellow, 8);
-  style.outline = datagen::kBlack;
-  style.scale = 3;
-  style.align = datagen::Align::Centre;
-  datagen::DrawText(c, kW / 2, 380, "ZEMBRAK", style);
-  style.scale = 1;
-  style.colour = datagen::kWhite;
-  datagen::DrawText(c, kW / 2, 430, "between the events", style);
-  const CanvasRgb rgb = datagen::ToRgb(c);
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(kW) * kH * 3);
-  for (const Rgb& p : rgb.Pixels()) {
-    bytes.push_back(p.r);
-    bytes.push_back(p.g);
-    bytes.push_back(p.b);
-  }
-  datagen::WriteFile(tree.ProgramDir() / "menu" / "bkgrd.bmp", datagen::EncodeBmp24(kW, kH, bytes));
-}
-
 const datagen::Registrar reg("videos", Generate);
-const datagen::Registrar regBackground("video-background", GenerateBackground);
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "app/phase.h"
 #include "app/placeholder_event.h"
-#include "app/placeholder_video.h"
+#include "media/videoscreen.h"
 #include "app/placeholders.h"
 #include "base/timerset.h"
 #include "input/keyboard.h"
