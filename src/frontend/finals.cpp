@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/placeholder_video.h"
 #include "base/random.h"
 #include "base/timerset.h"
 #include "display/bitmapfont.h"
@@ -15,6 +14,7 @@
 #include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "media/videoscreen.h"
 #include "screen/gamestate.h"
 #include "screen/shared.h"
 
