@@ -1,6 +1,6 @@
-// The program's services as start-up makes them, headless, on a generated
-// data tree of the front end's files, with the fake clock and a settings
-// file of the test's own; and helpers to press keys and step the screens.
+// A started game (the engine's game fixture) on a data tree that also holds
+// the results', the shop's and the finals' files, with a fixed shared seed;
+// and helpers to seat the players, press keys and step the screens.
 // Header-only.
 #pragma once
 
@@ -9,22 +9,19 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
-#include <optional>
 #include <string>
+#include <utility>
 
-#include "app/shell.h"
 #include "app/startup.h"
+#include "base/registry.h"
 #include "data/generator.h"
 #include "frontend/players.h"
 #include "input/keyboard.h"
-#include "platform/audio.h"
 #include "platform/clock.h"
-#include "platform/window.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
 namespace frontendtest {
@@ -41,47 +38,31 @@ struct Seat {
   const char* name = "";
 };
 
-class FrontEndTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    s_tree = new testsupport::TempDir;
+inline const std::filesystem::path& FrontEndDataTree() {
+  static testsupport::TempDir dir;
+  static bool made = [] {
     const std::string names[] = {"results", "shop", "finals", "menu-shared-pictures", "sounds-menu"};
-    datagen::Generate(datagen::Tree{s_tree->Path()}, names);
-  }
-  static void TearDownTestSuite() {
-    delete s_tree;
-    s_tree = nullptr;
-  }
+    datagen::Generate(datagen::Tree{dir.Path()}, names);
+    return true;
+  }();
+  (void)made;
+  return dir.Path();
+}
 
+class FrontEndTest : public testsupport::GameTest {
+ protected:
+  void BeforeInit() override {
+    for (const auto& [name, folder] : {std::pair{"EXEPATH", "program"}, std::pair{"DATAPATH", "data"},
+                                       std::pair{"VIDEOPATH", "video"}}) {
+      const std::string path = (FrontEndDataTree() / folder).string() + "/";
+      RegWriteString(HKEY_LOCAL_MACHINE, kConfigKey, name, path.c_str(), static_cast<int>(path.size() + 1));
+    }
+  }
   void SetUp() override {
-    plat::SetFakeClock(true);
-    plat::SetAudioOutput(plat::AudioOutput::Clock);
-    datagen::WriteDefaultSettings(datagen::Tree{s_tree->Path()});
-    std::string error;
-    ASSERT_TRUE(plat::InitVideo(&error)) << error;
-    ASSERT_TRUE(OpenGameWindow());
-    GameInit();
-    delete gCurrentScreen;
-    gCurrentScreen = nullptr;
+    GameTest::SetUp();
     SetNetSeedOverride(kSeed);
     NetNewSession();
-    gSpeedCode = kSpeedNormal;
-    gPlayMode = kPlayAlone;
-    gStartChoice = 0;
     gEventNumber = 1;
-    for (PlayerRecord& r : gPlayers) r = PlayerRecord{};
-    gMouseX = gMouseY = 0;
-    FlushInput(0);
-  }
-
-  void TearDown() override {
-    delete gCurrentScreen;
-    gCurrentScreen = nullptr;
-    GameShutdown();
-    CloseGameWindow();
-    plat::ShutdownVideo();
-    SetNetSeedOverride(std::nullopt);
-    plat::SetFakeClock(false);
   }
 
   static void SetSeats(std::initializer_list<Seat> seats) {
@@ -114,10 +95,6 @@ class FrontEndTest : public ::testing::Test {
     plat::AdvanceFakeClock(ms);
     return screen.Tick();
   }
-
-  static testsupport::TempDir* s_tree;
-  testsupport::ScopedSettingsFile m_settings;
 };
-inline testsupport::TempDir* FrontEndTest::s_tree = nullptr;
 
 }  // namespace frontendtest
