@@ -11,7 +11,7 @@
 #include "display/spriteset.h"
 #include "frontend/finals.h"
 #include "frontend/halloffame.h"
-#include "frontend_fixture.h"
+#include "ceremony_fixture.h"
 #include "media/soundsystem.h"
 #include "media/wavfile.h"
 #include "platform/files.h"
@@ -22,14 +22,14 @@
 
 namespace {
 
-using frontendtest::Seat;
+using ceremonytest::Seat;
 
 constexpr unsigned kTick = 10;
 
-class FinalsScreenTest : public frontendtest::FrontEndTest {
+class FinalsScreenTest : public ceremonytest::CeremonyTest {
  protected:
   void SetUp() override {
-    FrontEndTest::SetUp();
+    CeremonyTest::SetUp();
     gPhase = kPhaseFinals;
     gEventNumber = 10;
   }

@@ -15,7 +15,7 @@
 #include "display/spriteset.h"
 #include "frontend/results.h"
 #include "frontend/shop.h"
-#include "frontend_fixture.h"
+#include "ceremony_fixture.h"
 #include "media/soundsystem.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -26,12 +26,12 @@
 
 namespace {
 
-using frontendtest::Seat;
+using ceremonytest::Seat;
 
 constexpr unsigned kStep = 65;
 constexpr unsigned kSpace = plat::VK_SPACE;
 
-class ResultsScreenTest : public frontendtest::FrontEndTest {
+class ResultsScreenTest : public ceremonytest::CeremonyTest {
  protected:
   // Acting steps until the screen ends (or gives up after a few minutes),
   // noting each stage with the stage timer's time it was first seen.

@@ -24,7 +24,7 @@
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
-namespace frontendtest {
+namespace ceremonytest {
 
 inline constexpr std::uint32_t kSeed = 20240611;
 
@@ -38,7 +38,7 @@ struct Seat {
   const char* name = "";
 };
 
-inline const std::filesystem::path& FrontEndDataTree() {
+inline const std::filesystem::path& CeremonyDataTree() {
   static testsupport::TempDir dir;
   static bool made = [] {
     const std::string names[] = {"results", "shop", "finals", "menu-shared-pictures", "sounds-menu"};
@@ -49,12 +49,12 @@ inline const std::filesystem::path& FrontEndDataTree() {
   return dir.Path();
 }
 
-class FrontEndTest : public testsupport::GameTest {
+class CeremonyTest : public testsupport::GameTest {
  protected:
   void BeforeInit() override {
     for (const auto& [name, folder] : {std::pair{"EXEPATH", "program"}, std::pair{"DATAPATH", "data"},
                                        std::pair{"VIDEOPATH", "video"}}) {
-      const std::string path = (FrontEndDataTree() / folder).string() + "/";
+      const std::string path = (CeremonyDataTree() / folder).string() + "/";
       RegWriteString(HKEY_LOCAL_MACHINE, kConfigKey, name, path.c_str(), static_cast<int>(path.size() + 1));
     }
   }
@@ -97,4 +97,4 @@ class FrontEndTest : public testsupport::GameTest {
   }
 };
 
-}  // namespace frontendtest
+}  // namespace ceremonytest
