@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/font.h"
 #include "screen/gamestate.h"
+#include "screen/helptext.h"
 #include "screen/shared.h"
 
 int CPauseMenu::s_chosenPage = 0;
@@ -32,7 +33,6 @@ constexpr int kBoxX = 125, kBoxY = 22;
 constexpr int kSliderX = 300, kSliderY = 70, kSliderLength = 150;
 constexpr int kFlashFrames = 8;
 constexpr int kVolumeStep = 1000;
-constexpr int kCursorSize = 32;
 constexpr int kTextSurfaceWidth = 390, kTextSurfaceHeight = 285;
 constexpr ClipRect kHelpWindow{160, 57, 320, 200};
 constexpr int kHelpTop = 35;
@@ -98,50 +98,6 @@ const PageSpec kPageSpecs[kPauseMenuPages] = {
 
 void PlaySlot(int slot) {
   if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
-}
-
-// Up to 9999 bytes of the file; empty when it cannot be read.
-std::string ReadHelpFile(const char* path) {
-  std::string text;
-  FILE* f = plat::OpenFile(path, "rb");
-  if (!f) return text;
-  text.resize(kHelpTextMax - 1);
-  text.resize(std::fread(text.data(), 1, text.size(), f));
-  std::fclose(f);
-  return text;
-}
-
-// Lines no wider than width, broken at spaces and line ends.
-std::vector<std::string> WrapHelpText(const plat::Font& font, std::string_view text, int width) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view paragraph = text.substr(start, end - start);
-    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
-    std::string line;
-    std::size_t pos = 0;
-    while (pos < paragraph.size()) {
-      std::size_t next = paragraph.find(' ', pos);
-      if (next == std::string_view::npos) next = paragraph.size();
-      const std::string_view word = paragraph.substr(pos, next - pos);
-      std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-      int cx = 0, cy = 0;
-      font.GetTextExtent(candidate, &cx, &cy);
-      if (cx > width && !line.empty()) {
-        lines.push_back(line);
-        line = std::string(word);
-      } else {
-        line = std::move(candidate);
-      }
-      pos = next + 1;
-    }
-    lines.push_back(line);
-    if (end == text.size()) break;
-    start = end + 1;
-  }
-  return lines;
 }
 
 }  // namespace
@@ -413,7 +369,7 @@ void CPauseMenu::RunPageAction() {
           GoToPage(kPageMain, 2);
       } else {
         const int file = m_page == kPageHelp ? m_item : 6 + m_item;
-        m_helpText = ReadHelpFile(m_helpPaths[file].Text());
+        m_helpText = ReadHelpText(m_helpPaths[file].Text());
         m_helpRect.top = kHelpTop;
         m_helpItem = m_item;
         GoToPage(textPage, 0);

@@ -311,11 +311,19 @@ int main(int argc, char** argv) {
     plat::AdvanceFakeClock(kFrameStepMs);
   }
   SetPhaseObserver(nullptr);
-  if (!quit) Fail(3, "--max-frames ran out after " + std::to_string(frame) + " frames in phase " + PhaseLabel());
-  std::printf("done\n");
+  const std::string where = PhaseLabel();
+  if (!quit) {
+    // The game's threads (joysticks, sound) end before the process does.
+    delete gCurrentScreen;
+    gCurrentScreen = nullptr;
+    GameShutdown();
+  } else {
+    std::printf("done\n");
+  }
   std::fflush(stdout);
   CloseGameWindow();
   plat::ShutdownVideo();
+  if (!quit) Fail(3, "--max-frames ran out after " + std::to_string(frame) + " frames in phase " + where);
   RemoveSettings();
   return 0;
 }
