@@ -1,5 +1,6 @@
 #include "autoplay/frontend_driver.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/keys.h"
@@ -80,6 +81,22 @@ std::vector<TimedAction> MainMenuStartKeys(const StartRequest& request) {
 std::vector<TimedAction> MainMenuQuitKeys() {
   std::vector<TimedAction> out;
   DownAndChoose(out, kFirst, 4);  // QUIT
+  return out;
+}
+
+std::vector<TimedAction> ResultsKeys(const StartRequest& request, int eventNumber) {
+  // The screen acts every 65 ms (six or seven frames): a key per stage,
+  // 20 frames apart. The shop opens on Strength; Up reaches EXIT and
+  // Space (action 1) takes it. The second person shops after the first.
+  std::vector<TimedAction> out;
+  Tap(out, 20, plat::VK_SPACE);
+  Tap(out, 40, plat::VK_SPACE);
+  const bool shop = request.championship && eventNumber < 10;
+  const int shoppers = !shop ? 0 : std::min(request.humans, request.mode == 1 ? 2 : 1);
+  for (int k = 0; k < shoppers; ++k) {
+    Tap(out, 60 + 140 * static_cast<std::uint64_t>(k), plat::VK_UP);
+    Tap(out, 80 + 140 * static_cast<std::uint64_t>(k), plat::VK_SPACE);
+  }
   return out;
 }
 
