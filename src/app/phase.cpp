@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/placeholder_event.h"
-#include "app/placeholder_video.h"
+#include "media/videoscreen.h"
 #include "app/placeholders.h"
 #include "app/startup.h"
 #include "app/shell.h"
@@ -14,7 +14,11 @@
 #include "display/dddib.h"
 #include "display/display.h"
 #include "events/athletics/throw/throwscreen.h"
+#include "frontend/finals.h"
+#include "frontend/mainmenu.h"
 #include "frontend/players.h"
+#include "frontend/results.h"
+#include "frontend/select.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/placeholder_video.h"
+#include "media/videoscreen.h"
 #include "app/placeholders.h"
 #include "app/shell.h"
 #include "base/registry.h"
@@ -13,6 +13,7 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "display/spriteset.h"
+#include "frontend/halloffame.h"
 #include "input/controls.h"
 #include "input/joystick.h"
 #include "media/mixervolume.h"

@@ -8,9 +8,13 @@ PlayerRecord gPlayers[kPlayerCount];
 
 namespace {
 
-struct StartingStats {
-  int energy, strength, speed, endurance, weaponPower;
-};
+constexpr const char* kCharacterNames[kCharacterCount] = {"DEDIR",    "VOVOR ADUZ", "ZAVO",
+                                                          "VIRIVIDI", "RUVUVERU",   "VIDO"};
+constexpr int kHomeNationality[kCharacterCount] = {2, 12, 13, 1, 0, 8};
+
+constexpr const char* kNationalityNames[kNationalityCount] = {
+    "austral", "brazil", "canada", "china", "germany", "israel", "italy",
+    "japan",   "mars",   "mexico", "russia", "spain",  "uk",     "usa"};
 
 constexpr StartingStats kStartingStats[kCharacterCount] = {
     {60, 40, 20, 70, 100},  // DEDIR
@@ -20,6 +24,10 @@ constexpr StartingStats kStartingStats[kCharacterCount] = {
     {50, 40, 50, 50, 100},  // RUVUVERU
     {60, 30, 30, 70, 150},  // VIDO
 };
+
+constexpr int kNameOffset = 4;
+constexpr int kHumanOffset = 15;
+constexpr int kTailOffset = 16;  // the 32-bit fields from character to result
 
 void PutI32(std::uint8_t* p, std::int32_t v) {
   const auto u = static_cast<std::uint32_t>(v);
@@ -32,10 +40,40 @@ std::int32_t GetI32(const std::uint8_t* p) {
   return static_cast<std::int32_t>(u);
 }
 
-// Offsets of the 32-bit fields after the human flag, in order.
-constexpr int kTailFirst = 16;
+template <class Record, class Field>
+auto Tail(Record& r) {
+  return std::array<Field*, 13>{&r.character, &r.money,    &r.points, &r.place,     &r.pills,
+                                &r.weapons,   &r.energy,   &r.strength, &r.speed,   &r.endurance,
+                                &r.weaponPower, &r.spare,  &r.result};
+}
+
+PlayerRecord Decode(const std::uint8_t* b) {
+  PlayerRecord r;
+  r.nationality = GetI32(b);
+  for (int i = 0; i < kPlayerNameMax; ++i) r.name[i] = static_cast<char>(b[kNameOffset + i]);
+  r.name[kPlayerNameMax] = 0;
+  // Whatever followed the end of the name on the other machine is not ours.
+  const std::size_t length = std::strlen(r.name);
+  std::memset(r.name + length, 0, kPlayerNameSize - length);
+  r.human = b[kHumanOffset];
+  const auto tail = Tail<PlayerRecord, std::int32_t>(r);
+  for (std::size_t i = 0; i < tail.size(); ++i) *tail[i] = GetI32(b + kTailOffset + 4 * i);
+  return r;
+}
 
 }  // namespace
+
+const char* CharacterName(int character) { return IsCharacter(character) ? kCharacterNames[character] : ""; }
+
+int HomeNationality(int character) { return IsCharacter(character) ? kHomeNationality[character] : 0; }
+
+const char* NationalityName(int nationality) {
+  return IsNationality(nationality) ? kNationalityNames[nationality] : "";
+}
+
+StartingStats CharacterStartingStats(int character) {
+  return IsCharacter(character) ? kStartingStats[character] : StartingStats{};
+}
 
 void InitPlayerRecord(int slot) {
   if (slot < 0 || slot >= kPlayerCount) return;
@@ -53,33 +91,54 @@ void InitPlayerRecord(int slot) {
   r.weaponPower = s.weaponPower;
 }
 
+void SetPlayerName(PlayerRecord& record, const char* name) {
+  std::memset(record.name, 0, sizeof record.name);
+  if (!name) return;
+  for (int i = 0; i < kPlayerNameMax && name[i]; ++i) record.name[i] = name[i];
+}
+
 std::array<std::uint8_t, kPlayerRecordSize> EncodePlayerRecord(const PlayerRecord& r) {
   std::array<std::uint8_t, kPlayerRecordSize> b{};
   PutI32(&b[0], r.nationality);
-  std::memcpy(&b[4], r.name, kPlayerNameSize);
-  b[4 + kPlayerNameSize - 1] = 0;
-  b[15] = r.human;
-  const std::int32_t tail[] = {r.character, r.money,     r.points, r.place,     r.pills,
-                               r.weapons,   r.energy,    r.strength, r.speed,   r.endurance,
-                               r.weaponPower, r.spare,   r.result};
-  for (std::size_t i = 0; i < std::size(tail); ++i) PutI32(&b[kTailFirst + 4 * i], tail[i]);
+  for (int i = 0; i < kPlayerNameMax && r.name[i]; ++i) b[kNameOffset + i] = static_cast<std::uint8_t>(r.name[i]);
+  b[kHumanOffset] = r.human;
+  const auto tail = Tail<const PlayerRecord, const std::int32_t>(r);
+  for (std::size_t i = 0; i < tail.size(); ++i) PutI32(&b[kTailOffset + 4 * i], *tail[i]);
   return b;
 }
 
-PlayerRecord DecodePlayerRecord(const std::array<std::uint8_t, kPlayerRecordSize>& b) {
-  PlayerRecord r;
-  r.nationality = GetI32(&b[0]);
-  std::memcpy(r.name, &b[4], kPlayerNameSize);
-  r.name[kPlayerNameSize - 1] = 0;
-  r.human = b[15];
-  std::int32_t* tail[] = {&r.character, &r.money,     &r.points, &r.place,   &r.pills,
-                          &r.weapons,   &r.energy,    &r.strength, &r.speed, &r.endurance,
-                          &r.weaponPower, &r.spare,   &r.result};
-  for (std::size_t i = 0; i < std::size(tail); ++i) *tail[i] = GetI32(&b[kTailFirst + 4 * i]);
-  return r;
+PlayerRecord DecodePlayerRecord(const std::array<std::uint8_t, kPlayerRecordSize>& bytes) {
+  return Decode(bytes.data());
 }
 
-void HashPlayerRecord(CStateHash& hash, const PlayerRecord& record) {
-  const auto bytes = EncodePlayerRecord(record);
-  hash.AddBytes(bytes);
+bool IsValidPlayerRecord(const PlayerRecord& r) {
+  return r.nationality >= kSeatNameEntered && r.nationality < kNationalityCount && IsCharacter(r.character);
 }
+
+bool DecodePlayerRecord(std::span<const std::uint8_t> bytes, PlayerRecord* out) {
+  if (bytes.size() < static_cast<std::size_t>(kPlayerRecordSize) || !out) return false;
+  const PlayerRecord r = Decode(bytes.data());
+  if (!IsValidPlayerRecord(r)) return false;
+  *out = r;
+  return true;
+}
+
+std::array<std::uint8_t, kPlayerTableSize> EncodePlayers(std::span<const PlayerRecord, kPlayerCount> players) {
+  std::array<std::uint8_t, kPlayerTableSize> b{};
+  for (int k = 0; k < kPlayerCount; ++k) {
+    const auto one = EncodePlayerRecord(players[static_cast<std::size_t>(k)]);
+    std::memcpy(&b[static_cast<std::size_t>(k * kPlayerRecordSize)], one.data(), one.size());
+  }
+  return b;
+}
+
+bool DecodePlayers(std::span<const std::uint8_t> bytes, std::span<PlayerRecord, kPlayerCount> players) {
+  if (bytes.size() < static_cast<std::size_t>(kPlayerTableSize)) return false;
+  PlayerRecord decoded[kPlayerCount];
+  for (int k = 0; k < kPlayerCount; ++k)
+    if (!DecodePlayerRecord(bytes.subspan(static_cast<std::size_t>(k * kPlayerRecordSize)), &decoded[k])) return false;
+  for (int k = 0; k < kPlayerCount; ++k) players[static_cast<std::size_t>(k)] = decoded[k];
+  return true;
+}
+
+void HashPlayerRecord(CStateHash& hash, const PlayerRecord& record) { hash.AddBytes(EncodePlayerRecord(record)); }

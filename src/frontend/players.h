@@ -1,19 +1,23 @@
 // The four player records: who sits in each competitor seat, the
 // championship standing, the outcome of the last event, and the stats and
-// supplies the events read and change. In a network game a record travels
-// whole, so its byte layout (68 bytes, little-endian, fields in this order)
-// is a wire format.
+// supplies the events read and change. In a network game the records travel
+// whole, so their byte layout (68 bytes each, little-endian, fields in the
+// order below, the four back to back in 272 bytes) is a wire format.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 class CStateHash;
 
 constexpr int kPlayerCount = 4;
 constexpr int kPlayerNameSize = 11;  // at most 10 characters and the zero
+constexpr int kPlayerNameMax = kPlayerNameSize - 1;
 constexpr int kPlayerRecordSize = 68;
+constexpr int kPlayerTableSize = kPlayerCount * kPlayerRecordSize;
 constexpr int kCharacterCount = 6;
+constexpr int kNationalityCount = 14;
 
 // Character numbers.
 enum CharacterIndex : int {
@@ -25,8 +29,15 @@ enum CharacterIndex : int {
   kVido = 5,
 };
 
+// What the nationality field holds while the selection fills a seat.
+enum : int {
+  kSeatFree = -1,
+  kSeatCharacterChosen = -2,
+  kSeatNameEntered = -3,
+};
+
 struct PlayerRecord {
-  std::int32_t nationality = 0;  // during selection -1 free, -3 name entered, -2 character chosen
+  std::int32_t nationality = 0;  // 0..13 once chosen; see the seat states above
   char name[kPlayerNameSize] = {};
   std::uint8_t human = 0;
   std::int32_t character = 0;
@@ -47,16 +58,48 @@ struct PlayerRecord {
 // Indexed by seat 0..3; all zero at program start.
 extern PlayerRecord gPlayers[kPlayerCount];
 
-// True for a character number that indexes the per-character tables.
 inline bool IsCharacter(int character) { return character >= 0 && character < kCharacterCount; }
+inline bool IsNationality(int nationality) { return nationality >= 0 && nationality < kNationalityCount; }
+
+// "DEDIR" .. "VIDO", the name a computer player of the character takes; ""
+// outside 0..5.
+const char* CharacterName(int character);
+// The nationality a computer player of the character always gets, and where
+// a person's flag cursor starts; 0 outside 0..5.
+int HomeNationality(int character);
+// "austral" .. "usa", the name of the nationality's anthem; "" outside 0..13.
+const char* NationalityName(int nationality);
+
+// A character's starting Strength, Speed and Endurance (and the rest), as
+// InitPlayerRecord gives them and the selection's bars show them.
+struct StartingStats {
+  int energy, strength, speed, endurance, weaponPower;
+};
+// Zeroes outside 0..5.
+StartingStats CharacterStartingStats(int character);
 
 // The starting money, points, supplies and stats of the record's character;
-// a character outside 0..5 leaves the per-character fields as they are.
+// a character outside 0..5 leaves the five per-character fields as they are.
 void InitPlayerRecord(int slot);
 
-// The record's 68 bytes, and back; a name read is always terminated.
+// Cuts the name to 10 characters and zero-fills the rest of the field.
+void SetPlayerName(PlayerRecord& record, const char* name);
+
+// The record's 68 bytes, and back. The name goes out zero-padded after its
+// end; a name read is cut to 10 characters.
 std::array<std::uint8_t, kPlayerRecordSize> EncodePlayerRecord(const PlayerRecord& record);
 PlayerRecord DecodePlayerRecord(const std::array<std::uint8_t, kPlayerRecordSize>& bytes);
+
+// A record that came from elsewhere: false (out untouched) when the bytes
+// are too few, or the nationality or character could not index the tables
+// that the screens keep per nationality and character.
+bool DecodePlayerRecord(std::span<const std::uint8_t> bytes, PlayerRecord* out);
+bool IsValidPlayerRecord(const PlayerRecord& record);
+
+// All four records back to back, and back: false (table untouched) unless
+// every record decodes.
+std::array<std::uint8_t, kPlayerTableSize> EncodePlayers(std::span<const PlayerRecord, kPlayerCount> players);
+bool DecodePlayers(std::span<const std::uint8_t> bytes, std::span<PlayerRecord, kPlayerCount> players);
 
 // Every field, in record order.
 void HashPlayerRecord(CStateHash& hash, const PlayerRecord& record);

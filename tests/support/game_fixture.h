@@ -13,6 +13,7 @@
 #include "app/phase.h"
 #include "app/startup.h"
 #include "data/generator.h"
+#include "display/display.h"
 #include "frontend/players.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
@@ -86,6 +87,9 @@ class GameTest : public ::testing::Test {
     GameInit();
     delete gCurrentScreen;
     gCurrentScreen = nullptr;
+    // The video screen left the display in its single-buffer video mode;
+    // the phase machine would set the menu's mode after it.
+    SetDisplayMode(640, 480, 8, 2, 0);
     gPhase = kPhaseMainMenu;
   }
   void TearDown() override {

@@ -31,9 +31,7 @@ const std::filesystem::path& DataTree() {
 }
 
 RunResult Autoplay(const std::string& args) {
-  // A leak checker's report of suppressed library caches is no output of the driver.
-  const std::string command = "LSAN_OPTIONS=\"${LSAN_OPTIONS}:print_suppressions=0\" " +
-                              std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay --data '" + DataTree().string() +
+  const std::string command = std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay --data '" + DataTree().string() +
                               "' " + args + " 2>&1";
   RunResult r;
   FILE* p = popen(command.c_str(), "r");

@@ -31,9 +31,7 @@ std::filesystem::path Driver() { return std::filesystem::path(ZEMBRAK_BUILD_DIR)
 
 // The driver's standard output; exit status in *status.
 std::string RunDriver(const std::string& arguments, int* status) {
-  // A leak checker's report of suppressed library caches is no output of the driver.
-  const std::string command = "LSAN_OPTIONS=\"${LSAN_OPTIONS}:print_suppressions=0\" " + Driver().string() +
-                              " --data " + DataTree().Path().string() + " " + arguments + " 2>&1";
+  const std::string command = Driver().string() + " --data " + DataTree().Path().string() + " " + arguments + " 2>&1";
   std::string out;
   if (FILE* p = ::popen(command.c_str(), "r")) {
     std::array<char, 4096> buffer{};

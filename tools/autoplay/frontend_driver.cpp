@@ -1,41 +1,112 @@
 #include "autoplay/frontend_driver.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/keys.h"
 
 namespace autoplay {
 namespace {
 
+// A frame is 10 ms of game clock. The main menu acts every 50 ms and lets a
+// chosen line flash for eight steps before the next page is built; the
+// selection acts every 65 ms. The gaps below leave every key one acting step
+// of its own and wait out the flashes, the carousel's turns and the voices.
+constexpr std::uint64_t kFirst = 20;
+constexpr std::uint64_t kKeyGap = 10;    // between moves of the highlight
+constexpr std::uint64_t kPageGap = 80;   // a choice: the flash, then the new page
+constexpr std::uint64_t kHoldFrames = 15;  // the name states want Enter held over a step
+constexpr std::uint64_t kTurnWait = 260;   // the carousel turning off a taken character
+constexpr std::uint64_t kVoiceWait = 220;  // the chosen character's voice
+
+void Key(std::vector<TimedAction>& out, std::uint64_t at, int key, Action::Kind kind) {
+  out.push_back({at, Action{kind, key, {}, 0, 0}});
+}
+
 // A key pressed and released a frame later; the menus count presses between
 // their steps, so a short tap is enough.
 void Tap(std::vector<TimedAction>& out, std::uint64_t at, int key) {
-  out.push_back({at, Action{Action::Kind::KeyDown, key, {}, 0, 0}});
-  out.push_back({at + 1, Action{Action::Kind::KeyUp, key, {}, 0, 0}});
+  Key(out, at, key, Action::Kind::KeyDown);
+  Key(out, at + 1, key, Action::Kind::KeyUp);
 }
 
-constexpr std::uint64_t kSettle = 1;
+// Moves the highlight down by lines, then chooses; the frame after the choice.
+std::uint64_t DownAndChoose(std::vector<TimedAction>& out, std::uint64_t at, int lines) {
+  for (int i = 0; i < lines; ++i, at += kKeyGap) Tap(out, at, plat::VK_DOWN);
+  Tap(out, at, plat::VK_RETURN);
+  return at + kPageGap;
+}
+
+// One person at the selection: a name (Enter held), the character at the
+// front of the carousel, the nationality under the cursor. The frame after.
+std::uint64_t TakeSeat(std::vector<TimedAction>& out, std::uint64_t at, const std::string& name, bool frontTaken) {
+  out.push_back({at, Action{Action::Kind::Type, 0, name, 0, 0}});
+  at += kKeyGap;
+  Key(out, at, plat::VK_RETURN, Action::Kind::KeyDown);
+  Key(out, at + kHoldFrames, plat::VK_RETURN, Action::Kind::KeyUp);
+  at += kHoldFrames + 2 * kKeyGap + (frontTaken ? kTurnWait : 0);
+  Tap(out, at, plat::VK_RETURN);
+  at += kVoiceWait;
+  Tap(out, at, plat::VK_RETURN);
+  return at + 4 * kKeyGap;
+}
 
 }  // namespace
 
 std::vector<TimedAction> MainMenuStartKeys(const StartRequest& request) {
   std::vector<TimedAction> out;
-  if (!request.championship)
-    Tap(out, kSettle, '0' + request.event % 10);
-  else if (request.mode == 1)
-    Tap(out, kSettle, 'T');
-  else
-    Tap(out, kSettle, plat::VK_RETURN);
+  if (!request.championship) {
+    // PRACTICE, then the event on the picker's grid (from event 1).
+    std::uint64_t at = DownAndChoose(out, kFirst, 1);
+    const int event = request.event < 1 || request.event > 10 ? 1 : request.event;
+    if (event > 5) {
+      Tap(out, at, plat::VK_DOWN);
+      at += kKeyGap;
+    }
+    for (int i = 0; i < (event - 1) % 5; ++i, at += kKeyGap) Tap(out, at, plat::VK_RIGHT);
+    Tap(out, at, plat::VK_RETURN);
+    return out;
+  }
+  // CHAMPIONSHIP, then SOLO GAME, or MULTIPLAYER GAME and TWO PLAYERS LOCAL.
+  std::uint64_t at = DownAndChoose(out, kFirst, 0);
+  if (request.mode == 1) {
+    at = DownAndChoose(out, at, 1);
+    DownAndChoose(out, at, 0);
+  } else {
+    DownAndChoose(out, at, 0);
+  }
   return out;
 }
 
 std::vector<TimedAction> MainMenuQuitKeys() {
   std::vector<TimedAction> out;
-  Tap(out, kSettle, plat::VK_ESCAPE);
+  DownAndChoose(out, kFirst, 4);  // QUIT
   return out;
 }
 
-std::vector<TimedAction> SelectionKeys(const StartRequest&) {
+std::vector<TimedAction> ResultsKeys(const StartRequest& request, int eventNumber) {
+  // The screen acts every 65 ms (six or seven frames): a key per stage,
+  // 20 frames apart. The shop opens on Strength; Up reaches EXIT and
+  // Space (action 1) takes it. The second person shops after the first.
   std::vector<TimedAction> out;
-  Tap(out, kSettle, plat::VK_RETURN);
+  Tap(out, 20, plat::VK_SPACE);
+  Tap(out, 40, plat::VK_SPACE);
+  const bool shop = request.championship && eventNumber < 10;
+  const int shoppers = !shop ? 0 : std::min(request.humans, request.mode == 1 ? 2 : 1);
+  for (int k = 0; k < shoppers; ++k) {
+    Tap(out, 60 + 140 * static_cast<std::uint64_t>(k), plat::VK_UP);
+    Tap(out, 80 + 140 * static_cast<std::uint64_t>(k), plat::VK_SPACE);
+  }
+  return out;
+}
+
+std::vector<TimedAction> SelectionKeys(const StartRequest& request) {
+  std::vector<TimedAction> out;
+  std::uint64_t at = TakeSeat(out, kFirst, "PLAYER 1", false);
+  // The second person's turn comes at once; the first one's character is
+  // at the front, so the carousel turns away first.
+  if (request.mode == 1) at = TakeSeat(out, at, "PLAYER 2", true);
+  Tap(out, at, plat::VK_RETURN);  // PRESS ENTER TO START THE GAME
   return out;
 }
 

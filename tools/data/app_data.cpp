@@ -57,7 +57,13 @@ void Background(const datagen::Tree& tree) {
   note.scale = 2;
   note.align = datagen::Align::Centre;
   datagen::DrawText(c, 320, 440, "the next event is coming", note);
-  datagen::WriteFile(tree.ProgramDir() / "menu" / "bkgrd.bmp", datagen::EncodeBmp8(datagen::ToIndexedImage(c)));
+  // 24 bits: the video screen dithers it to the video palette, or loads it
+  // as it is in high colour.
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(640 * 480 * 3);
+  const datagen::CanvasRgb full = datagen::ToRgb(c);
+  for (const datagen::Rgb& p : full.Pixels()) rgb.insert(rgb.end(), {p.r, p.g, p.b});
+  datagen::WriteFile(tree.ProgramDir() / "menu" / "bkgrd.bmp", datagen::EncodeBmp24(640, 480, rgb));
 }
 
 // 15 frames per expression, expressions 0 to 5, the face in a rounded box

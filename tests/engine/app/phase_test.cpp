@@ -2,15 +2,20 @@
 // the video between events, and screens that could not be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/phase.h"
 #include "app/placeholder_event.h"
-#include "app/placeholder_video.h"
+#include "media/videoscreen.h"
 #include "app/placeholders.h"
 #include "base/timerset.h"
+#include "frontend/finals.h"
+#include "frontend/mainmenu.h"
+#include "frontend/results.h"
+#include "frontend/select.h"
 #include "input/keyboard.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -43,6 +48,8 @@ class PhaseTest : public testsupport::GameTest {
   // when it does not within the ticks.
   bool TickToNextPhase(int maxTicks = 200) {
     const int phase = gPhase, event = gEventNumber;
+    // The results and the finals take tens of seconds without keys.
+    if (phase == kPhaseResults || phase == kPhaseFinals) maxTicks = std::max(maxTicks, 10000);
     for (int i = 0; i < maxTicks; ++i) {
       GameTick();
       plat::AdvanceFakeClock(10);
@@ -54,9 +61,34 @@ class PhaseTest : public testsupport::GameTest {
     RecordKeyDown(static_cast<unsigned>(vk), false);
     RecordKeyUp(static_cast<unsigned>(vk));
   }
+  // Ticks for a while, unless the phase changes first.
+  void Settle(int ticks) {
+    const int phase = gPhase;
+    for (int i = 0; i < ticks && gPhase == phase; ++i) {
+      GameTick();
+      plat::AdvanceFakeClock(10);
+    }
+  }
+  // A key for the main menu: a move takes a step, a choice its flash and the next page.
+  void MenuKey(int vk) {
+    Press(vk);
+    Settle(vk == plat::VK_RETURN ? 80 : 10);
+  }
+  // One person takes the first seat: a name (Enter held), the character and
+  // the nationality in front; the next Enter starts.
+  void TakeSeat() {
+    RecordTypedChar('P');
+    Settle(10);
+    RecordKeyDown(plat::VK_RETURN, false);
+    Settle(10);
+    RecordKeyUp(plat::VK_RETURN);
+    MenuKey(plat::VK_RETURN);
+    MenuKey(plat::VK_RETURN);
+  }
   void StartAtMainMenu() {
     gPhase = kPhaseMainMenu;
     gCurrentScreen = new CMainMenuScreen;
+    Settle(10);  // the first page is built
   }
   static std::string VideoPath() {
     auto* video = dynamic_cast<CVideoScreen*>(gCurrentScreen);
@@ -69,15 +101,19 @@ class PhaseTest : public testsupport::GameTest {
 
 TEST_F(PhaseTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals) {
   StartAtMainMenu();
-  Press(plat::VK_RETURN);
+  MenuKey(plat::VK_RETURN);  // CHAMPIONSHIP
+  Press(plat::VK_RETURN);    // SOLO GAME
   ASSERT_TRUE(TickToNextPhase());
   ASSERT_EQ(gPhase, kPhaseSelection);
   EXPECT_EQ(gStartChoice, 0);
+  TakeSeat();
   Press(plat::VK_RETURN);
   ASSERT_TRUE(TickToNextPhase());
   ASSERT_EQ(gPhase, kPhaseBetweenEvents);
   EXPECT_TRUE(EndsWith(VideoPath(), "video\\chipint.avi")) << VideoPath();
   ASSERT_NE(gFacePanel, nullptr);
+  // Every seat the computer's: no shop waits for a person between the events.
+  for (PlayerRecord& r : gPlayers) r.human = 0;
 
   std::vector<std::pair<int, int>> seen;
   std::vector<std::string> videos;
@@ -113,9 +149,14 @@ TEST_F(PhaseTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals) {
 
 TEST_F(PhaseTest, PracticePlaysOneEventAndItsResultsThenTheMenu) {
   StartAtMainMenu();
-  Press('3');
+  MenuKey(plat::VK_DOWN);
+  MenuKey(plat::VK_RETURN);  // PRACTICE: the picker, at event 1
+  MenuKey(plat::VK_RIGHT);
+  MenuKey(plat::VK_RIGHT);
+  Press(plat::VK_RETURN);
   ASSERT_TRUE(TickToNextPhase());
   EXPECT_EQ(gStartChoice, 3);
+  TakeSeat();
   Press(plat::VK_RETURN);
   ASSERT_TRUE(TickToNextPhase());
   EXPECT_EQ(gPhase, kPhaseEvent);
@@ -130,7 +171,8 @@ TEST_F(PhaseTest, PracticePlaysOneEventAndItsResultsThenTheMenu) {
 
 TEST_F(PhaseTest, CreditsPlayTheCreditsVideoAndReturnToTheMenu) {
   StartAtMainMenu();
-  Press('C');
+  for (int i = 0; i < 3; ++i) MenuKey(plat::VK_DOWN);
+  Press(plat::VK_RETURN);  // CREDITS
   ASSERT_TRUE(TickToNextPhase());
   EXPECT_EQ(gPhase, kPhaseCredits);
   EXPECT_TRUE(EndsWith(VideoPath(), "video\\credits.avi"));
@@ -153,8 +195,9 @@ TEST_F(PhaseTest, IntroVideosLeadToTheMenu) {
 
 TEST_F(PhaseTest, QuitFromTheMenuShutsTheGameDown) {
   StartAtMainMenu();
-  Press(plat::VK_ESCAPE);
-  for (int i = 0; i < 20 && gTimers; ++i) {
+  for (int i = 0; i < 4; ++i) MenuKey(plat::VK_DOWN);
+  Press(plat::VK_RETURN);  // QUIT
+  for (int i = 0; i < 100 && gTimers; ++i) {
     GameTick();
     plat::AdvanceFakeClock(10);
   }
