@@ -1,4 +1,3 @@
-#include "frontend/soundslots.h"
 #include "frontend/finals.h"
 
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "display/spriteset.h"
 #include "frontend/halloffame.h"
 #include "frontend/players.h"
+#include "frontend/soundslots.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "media/videoscreen.h"

@@ -1,4 +1,3 @@
-#include "frontend/soundslots.h"
 #include "frontend/results.h"
 
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "display/display.h"
 #include "display/spriteset.h"
 #include "frontend/players.h"
+#include "frontend/soundslots.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
