@@ -20,6 +20,7 @@ constexpr int kLatticeColumns[3] = {12, 15, 13};
 constexpr int kLatticeRows[3] = {12, 14, 12};
 constexpr int kFirst = 1, kLast = 126;  // the cells inside the outer wall
 constexpr int kGateDepth = 4;           // cells from a lattice node up to its goal node
+constexpr double kMonsterClearance = 64;  // world units between a route and a monster
 
 int CellOf(int world) { return world >> 5; }
 int Centre(int cell) { return cell * 32 + 16; }
@@ -96,7 +97,7 @@ class Builder {
       for (const auto& q : next) {
         if (q[0] < 0 || q[0] >= m_mx || q[1] < 0 || q[1] >= m_my) continue;
         const int m = Index(q[0], q[1]);
-        if (kept[static_cast<std::size_t>(m)] && !seen[static_cast<std::size_t>(m)]) {
+        if (kept[static_cast<std::size_t>(m)] && !seen[static_cast<std::size_t>(m)] && Allowed(n, m)) {
           seen[static_cast<std::size_t>(m)] = 1;
           stack.push_back(m);
         }
@@ -105,10 +106,37 @@ class Builder {
     return reached == total;
   }
 
+  // World position of a lattice point's node.
+  double NodeX(int n) const { return Centre(NodeCellX(n)); }
+  double NodeY(int n) const { return Centre(NodeCellY(n)); }
+
+  // A monster within reach of the stretch from a to b (or of point a when
+  // b is a): awake monsters block whoever walks there, so no route passes
+  // them; they stand in pockets beside the corridors.
+  bool MonsterNear(int a, int b) const {
+    const MazeLayoutZones& zones = MazeZonesOfLayout(m_layout);
+    const double ax = NodeX(a), ay = NodeY(a), bx = NodeX(b), by = NodeY(b);
+    for (int z = 0; z < zones.count; ++z)
+      for (int m = 0; m < zones.zones[z].count; ++m) {
+        const double px = zones.zones[z].monsters[m].x, py = zones.zones[z].monsters[m].y;
+        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+        const double qx = ax + t * dx - px, qy = ay + t * dy - py;
+        if (qx * qx + qy * qy < kMonsterClearance * kMonsterClearance) return true;
+      }
+    return false;
+  }
+  bool Allowed(int a, int b) const { return !MonsterNear(a, b); }
+
   bool ChooseLattice(int drops) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    std::vector<int> blocked;
+    for (int n = 0; n < m_mx * m_my; ++n)
+      if (MonsterNear(n, n)) blocked.push_back(n);
+    if (static_cast<int>(blocked.size()) > drops) return false;
+    for (int attempt = 0; attempt < 200; ++attempt) {
       m_kept.assign(static_cast<std::size_t>(m_mx * m_my), 1);
-      for (int d = 0; d < drops;) {
+      for (const int n : blocked) m_kept[static_cast<std::size_t>(n)] = 0;
+      for (int d = static_cast<int>(blocked.size()); d < drops;) {
         const int i = 1 + static_cast<int>(Next(static_cast<std::uint32_t>(m_mx - 2)));
         const int j = 1 + static_cast<int>(Next(static_cast<std::uint32_t>(m_my - 2)));
         if (!m_kept[static_cast<std::size_t>(Index(i, j))]) continue;
@@ -127,8 +155,10 @@ class Builder {
       for (int i = 0; i < m_mx; ++i) {
         const int n = Index(i, j);
         if (!m_kept[static_cast<std::size_t>(n)]) continue;
-        if (i + 1 < m_mx && m_kept[static_cast<std::size_t>(Index(i + 1, j))]) all.emplace_back(n, Index(i + 1, j));
-        if (j + 1 < m_my && m_kept[static_cast<std::size_t>(Index(i, j + 1))]) all.emplace_back(n, Index(i, j + 1));
+        if (i + 1 < m_mx && m_kept[static_cast<std::size_t>(Index(i + 1, j))] && Allowed(n, Index(i + 1, j)))
+          all.emplace_back(n, Index(i + 1, j));
+        if (j + 1 < m_my && m_kept[static_cast<std::size_t>(Index(i, j + 1))] && Allowed(n, Index(i, j + 1)))
+          all.emplace_back(n, Index(i, j + 1));
       }
     for (std::size_t k = all.size(); k > 1; --k) std::swap(all[k - 1], all[Next(static_cast<std::uint32_t>(k))]);
     std::vector<int> parent(static_cast<std::size_t>(m_mx * m_my));

@@ -375,7 +375,7 @@ bool CMazeCharacter::MeleeScheme() {
     return false;
   }
   if (fireHoldStart != 0) {
-    StartAction(m_data.threeAttacks && held < 4 ? kMazeActionAttack1 : (m_data.threeAttacks ? kMazeActionAttack2 : kMazeActionAttack1));
+    StartAction(m_data.threeAttacks && held >= 4 ? kMazeActionAttack2 : kMazeActionAttack1);
     fireHoldStart = 0;
     return true;
   }
