@@ -78,6 +78,20 @@ void AddActor(CStateHash& hash, const MazeActor& a) {
 
 }  // namespace
 
+std::array<int, 4> MazePlaces(std::array<int, 4> score) {
+  std::array<int, 4> places{};
+  for (int i = 0; i < 4; ++i) {
+    const int v = score[static_cast<std::size_t>(i)];
+    int place = 0;
+    for (int j = 0; j < 4; ++j) {
+      if (score[static_cast<std::size_t>(j)] > v) ++place;
+      if (j != i && score[static_cast<std::size_t>(j)] == v) --score[static_cast<std::size_t>(j)];
+    }
+    places[static_cast<std::size_t>(i)] = place;
+  }
+  return places;
+}
+
 CMazeEventScreen::CMazeEventScreen(bool singleView) : CScreen(1), m_singleView(singleView), m_viewCount(singleView ? 1 : 2) {
   // A network game's machines use one asset set, whatever their memory.
   m_lowMemorySet = gLowMemory != 0 && gPlayMode != kPlayNetwork;
@@ -690,17 +704,10 @@ void CMazeEventScreen::DestroyMaze() {
   }
   if (m_singleView) SendEventEnd();
 
-  std::array<int, 4> score{};
-  for (int j = 0; j < 4; ++j) score[static_cast<std::size_t>(j)] = gMazePlayerStates[static_cast<std::size_t>(j)].score;
-  for (int i = 0; i < 4; ++i) {
-    const int v = score[static_cast<std::size_t>(i)];
-    int place = 0;
-    for (int j = 0; j < 4; ++j) {
-      if (score[static_cast<std::size_t>(j)] > v) ++place;
-      if (j != i && score[static_cast<std::size_t>(j)] == v) --score[static_cast<std::size_t>(j)];
-    }
-    gPlayers[i].place = place;
-  }
+  std::array<int, 4> scores{};
+  for (int j = 0; j < 4; ++j) scores[static_cast<std::size_t>(j)] = gMazePlayerStates[static_cast<std::size_t>(j)].score;
+  const std::array<int, 4> places = MazePlaces(scores);
+  for (int i = 0; i < 4; ++i) gPlayers[i].place = places[static_cast<std::size_t>(i)];
 
   FadePalette(m_palette, 64, 0);
   FreeMazeTables();

@@ -20,6 +20,11 @@ class CMazePlayer;
 class CMazeView;
 struct MazePicture;
 
+// The places (0 first) of four maze scores: seat by seat, the number of
+// higher scores; every other seat with the same score is lowered by one at
+// that moment, so ties go to the lower seat.
+std::array<int, 4> MazePlaces(std::array<int, 4> scores);
+
 // The camera controls of one view.
 struct MazeViewControl {
   std::uint16_t followed = 0;
