@@ -55,6 +55,11 @@ bool CMazeGraph::LoadImage(std::span<const std::uint8_t> file) {
     if (xs[i][0] < 0 || xs[i][0] >= n) return false;
   }
   for (std::size_t l = 0; l < count; ++l) ys[static_cast<std::size_t>(xs[l][0])][0] = static_cast<std::int32_t>(l);
+  // The x list names every node once, so each node finds its own x entry.
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int32_t slot = ys[i][0];
+    if (slot < 0 || slot >= n || xs[static_cast<std::size_t>(slot)][0] != static_cast<std::int32_t>(i)) return false;
+  }
   for (std::size_t p = 0; p < kSpecialPoints; ++p)
     m_special[p] = {S32(file, kPointsAt + 8 * p), S32(file, kPointsAt + 8 * p + 4)};
   m_links = std::move(links);

@@ -98,7 +98,6 @@ class CMazeCharacter : public CMazePlayer {
   const MazeCharacterData& m_data;
   std::unique_ptr<MazeSpriteFile> m_sprites;
   std::unique_ptr<MazeSpriteFile> m_weaponSprites;
-  bool m_stepTurnFirst = false;
 };
 
 // Makes the class of a character (0..5) in the asset set for competitor n.
