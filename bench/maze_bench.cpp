@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "display/display.h"
 #include "data/generator.h"
 #include "events/maze/mazescreen.h"
 #include "events/maze/mazesplitscreen.h"
@@ -44,6 +45,9 @@ class Game {
     GameInit();
     delete gCurrentScreen;
     gCurrentScreen = nullptr;
+    // The intro video left the display in its single-buffer mode; the phase
+    // machine sets the game's before an event.
+    SetDisplayMode(640, 480, 8, 2, 0);
     gPhase = kPhaseEvent;
     gEventNumber = 7;
     gSpeedCode = kSpeedRocket;
@@ -73,8 +77,9 @@ void MazeFrames(benchmark::State& state, int playMode) {
   Game game;
   gPlayMode = playMode;
   Game::Seat();
-  CScreen* screen = new Screen;
+  Screen* screen = new Screen;
   gCurrentScreen = screen;
+  if (screen->Refused() || !gBackDib) state.SkipWithError("no maze data or no back surface");
   for (auto _ : state) {
     const int r = screen->Tick();
     plat::AdvanceFakeClock(10);
