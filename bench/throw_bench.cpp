@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "display/display.h"
 #include "app/startup.h"
 #include "data/generator.h"
+#include "display/display.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "frontend/players.h"
 #include "platform/audio.h"
