@@ -250,6 +250,9 @@ class CNetSession {
   NetSelection m_lastSelection;
   NetSetup m_lastSetup;
   bool m_haveSetup = false;
+  // This machine has had a seat of this session (the host's, or one the
+  // join answer gave it).
+  bool m_seated = false;
   NetJoinAnswer m_lastJoinAnswer;
   NetResendRequest m_lastRequest;
   std::uint32_t m_lastDropId = 0;
