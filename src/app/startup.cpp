@@ -13,6 +13,7 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "display/spriteset.h"
+#include "frontend/halloffame.h"
 #include "input/controls.h"
 #include "input/joystick.h"
 #include "media/mixervolume.h"

@@ -87,6 +87,22 @@ std::vector<TimedAction> MainMenuQuitKeys() {
   return out;
 }
 
+std::vector<TimedAction> ResultsKeys(const StartRequest& request, int eventNumber) {
+  // The screen acts every 65 ms (six or seven frames): a key per stage,
+  // 20 frames apart. The shop opens on Strength; Up reaches EXIT and
+  // Space (action 1) takes it. The second person shops after the first.
+  std::vector<TimedAction> out;
+  Tap(out, 20, plat::VK_SPACE);
+  Tap(out, 40, plat::VK_SPACE);
+  const bool shop = request.championship && eventNumber < 10;
+  const int shoppers = !shop ? 0 : std::min(request.humans, request.mode == 1 ? 2 : 1);
+  for (int k = 0; k < shoppers; ++k) {
+    Tap(out, 60 + 140 * static_cast<std::uint64_t>(k), plat::VK_UP);
+    Tap(out, 80 + 140 * static_cast<std::uint64_t>(k), plat::VK_SPACE);
+  }
+  return out;
+}
+
 std::vector<TimedAction> SelectionKeys(const StartRequest& request) {
   std::vector<TimedAction> out;
   std::uint64_t at = TakeSeat(out, kFirst, "PLAYER 1", false);

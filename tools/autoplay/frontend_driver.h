@@ -14,6 +14,7 @@ struct StartRequest {
   bool championship = true;
   int event = 0;  // practice of this event when not a championship
   int mode = 0;   // play mode: 0 alone, 1 two at one keyboard
+  int humans = 0; // seats 0..humans-1 are people
 };
 
 // An action some frames after the screen came up.
@@ -28,5 +29,8 @@ std::vector<TimedAction> MainMenuStartKeys(const StartRequest& request);
 std::vector<TimedAction> MainMenuQuitKeys();
 // At the selection: take the seats and start.
 std::vector<TimedAction> SelectionKeys(const StartRequest& request);
+// At the results of an event: skip the podium and the standings, and leave
+// the shop (each local person's in turn) without buying.
+std::vector<TimedAction> ResultsKeys(const StartRequest& request, int eventNumber);
 
 }  // namespace autoplay

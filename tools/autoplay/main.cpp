@@ -37,7 +37,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zembrak-autoplay --data DIR [--seed N] [--mode 0|1] (--event N | --championship)\n"
-    "                        [--humans K] [--script FILE] [--max-frames N]\n"
+    "                        [--humans K] [--script FILE] [--max-frames N] [--settings FILE]\n"
     "\n"
     "Runs the game headless on the data tree DIR (made by zembrak-data) at \"SPEED ROCKET\" and prints\n"
     "  phase NAME      at each phase change (intro1 intro2 credits menu select video eventN results finals)\n"
@@ -50,6 +50,8 @@ constexpr const char* kUsage =
     "  --seed N      the network seed and the time of day (seconds) the selection seeds from; default 1\n"
     "  --mode 0|1    alone, or two players at one keyboard; default 0\n"
     "  --humans K    seats 0..K-1 are people (input from the script, else none), the rest computer; default 0\n"
+    "  --settings FILE  the settings file to read and write (made when missing, kept afterwards: the\n"
+    "                hall of fame lands there); default a temporary one, removed at the end\n"
     "\n"
     "A frame is one turn of the driver's loop: the script's input for it, every waiting message, one\n"
     "GameTick, then 10 ms of game clock. Script lines ('#' starts a comment):\n"
@@ -78,6 +80,7 @@ struct Options {
   int humans = 0;
   std::string script;
   std::uint64_t maxFrames = 2000000;
+  std::string settings;
 };
 
 // The run's own settings file, removed however the run ends.
@@ -136,6 +139,8 @@ Options Parse(int argc, char** argv) {
       o.humans = static_cast<int>(Number(a, v, kPlayerCount));
     } else if (a == "--script") {
       o.script = v;
+    } else if (a == "--settings") {
+      o.settings = v;
     } else if (a == "--max-frames") {
       o.maxFrames = Number(a, v, ~std::uint64_t{0} >> 1);
     } else {
@@ -194,6 +199,8 @@ class FrontEndDriver {
       m_started = true;
     } else if (phase == kPhaseSelection) {
       keys = autoplay::SelectionKeys(m_request);
+    } else if (phase == kPhaseResults) {
+      keys = autoplay::ResultsKeys(m_request, gEventNumber);
     }
     for (const auto& k : keys) m_pending.push_back({frame + k.delay, k.action});
   }
@@ -217,8 +224,12 @@ class FrontEndDriver {
   std::vector<autoplay::TimedAction> m_pending;  // delay holds the absolute frame
 };
 
-// A settings file of the run's own.
-void UseOwnSettings() {
+// A settings file of the run's own; or the one asked for, kept.
+void UseOwnSettings(const std::string& keep) {
+  if (!keep.empty()) {
+    plat::SetSettingsFile(keep);
+    return;
+  }
   auto file = plat::CreateTempFile("zap");
   if (!file) Fail(1, "cannot make a settings file in " + plat::TempDirectory());
   gSettingsPath = file->Path();
@@ -251,7 +262,7 @@ int main(int argc, char** argv) {
   SetNetSeedOverride(options.seed);
   plat::SetAudioOutput(plat::AudioOutput::Clock);
 
-  UseOwnSettings();
+  UseOwnSettings(options.settings);
   try {
     datagen::WriteDefaultSettings(datagen::Tree{std::filesystem::absolute(options.data)});
   } catch (const std::exception& e) {
@@ -265,7 +276,7 @@ int main(int argc, char** argv) {
   Observer observer(options.humans);
   SetPhaseObserver(&observer);
   autoplay::ScriptPlayer script(std::move(*lines));
-  FrontEndDriver driver({options.championship, options.event, options.mode});
+  FrontEndDriver driver({options.championship, options.event, options.mode, options.humans});
 
   GameInit();
   gSpeedCode = kSpeedRocket;

@@ -2,6 +2,7 @@
 // the video between events, and screens that could not be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "media/videoscreen.h"
 #include "app/placeholders.h"
 #include "base/timerset.h"
+#include "frontend/finals.h"
 #include "frontend/mainmenu.h"
+#include "frontend/results.h"
 #include "frontend/select.h"
 #include "input/keyboard.h"
 #include "platform/clock.h"
@@ -45,6 +48,8 @@ class PhaseTest : public testsupport::GameTest {
   // when it does not within the ticks.
   bool TickToNextPhase(int maxTicks = 200) {
     const int phase = gPhase, event = gEventNumber;
+    // The results and the finals take tens of seconds without keys.
+    if (phase == kPhaseResults || phase == kPhaseFinals) maxTicks = std::max(maxTicks, 10000);
     for (int i = 0; i < maxTicks; ++i) {
       GameTick();
       plat::AdvanceFakeClock(10);
@@ -107,6 +112,8 @@ TEST_F(PhaseTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals) {
   ASSERT_EQ(gPhase, kPhaseBetweenEvents);
   EXPECT_TRUE(EndsWith(VideoPath(), "video\\chipint.avi")) << VideoPath();
   ASSERT_NE(gFacePanel, nullptr);
+  // Every seat the computer's: no shop waits for a person between the events.
+  for (PlayerRecord& r : gPlayers) r.human = 0;
 
   std::vector<std::pair<int, int>> seen;
   std::vector<std::string> videos;
