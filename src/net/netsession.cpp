@@ -387,6 +387,9 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       return type;
     case kNetLeaving:
       if (!seated) return 0;
+      // Wherever the leave is seen (the start barrier, between events), the
+      // seat is the computer's from then on, as it is after a frame wait.
+      if (m_ids[i] != 0) m_hooks->SetComputerPlayer(slot);
       RemovePlayer(slot);
       return type;
     case kNetJoinAnswer: {
