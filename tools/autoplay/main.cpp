@@ -295,6 +295,8 @@ void UseOwnSettings(const std::string& keep) {
 
 int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
+  // Line by line, so that whoever watches the run sees each line as it comes.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   std::optional<std::vector<autoplay::ScriptLine>> lines = std::vector<autoplay::ScriptLine>{};
   if (!options.script.empty()) {
