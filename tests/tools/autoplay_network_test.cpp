@@ -58,16 +58,20 @@ std::unique_ptr<Process> Start(const std::string& arguments) {
   return std::make_unique<Process>(argv);
 }
 
-// One host and joiners, all started at once, each with its own extra arguments.
+// One host and joiners, all started at once, each with its own seed and a
+// settings file the test removes (a killed run cannot remove its own).
 struct Game {
   Game(int machines, const std::string& common, int keepAliveMs = 0) : port(FreePort()) {
     const std::string keepAlive = keepAliveMs ? " --keep-alive " + std::to_string(keepAliveMs) : "";
-    all.push_back(Start("--mode 2 --host " + std::to_string(port) + " --players " + std::to_string(machines) +
-                        " --seed 3 " + common + keepAlive));
-    for (int k = 1; k < machines; ++k)
-      all.push_back(Start("--mode 2 --join 127.0.0.1:" + std::to_string(port) + " --seed " +
-                          std::to_string(10 + k) + " " + common + keepAlive));
+    for (int k = 0; k < machines; ++k) {
+      const std::string settings = " --settings " + dir.File("settings" + std::to_string(k) + ".ini");
+      const std::string role = k == 0 ? "--host " + std::to_string(port) + " --players " + std::to_string(machines)
+                                      : "--join 127.0.0.1:" + std::to_string(port);
+      all.push_back(Start("--mode 2 " + role + " --seed " + std::to_string(3 + 10 * k) + " " + common + keepAlive +
+                          settings));
+    }
   }
+  testsupport::TempDir dir;
   int port;
   std::vector<std::unique_ptr<Process>> all;
 };
