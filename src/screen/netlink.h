@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "net/netresult.h"
+
 class CControls;
 
 constexpr int kNetReaders = 2;
@@ -44,7 +46,7 @@ void NetWaitForAllPlayers(int showText);
 int NetSendInputFrame(int reader, int resetAfterRead, int endFlag);
 // -1 without a connection; else 0, plus 1 when a machine ended the event,
 // plus (slot + 1) << 8 for a player who left; 2 when fewer than two remain.
-// Read the result with NetEndFlag and NetLeftSeat (net/netsession.h).
+// Read the result with NetEndFlag and NetLeftSeat.
 int NetReceiveInputFrames();
 
 // The eight state bytes each machine sends with its input frames, with
