@@ -52,9 +52,9 @@ void HostTakesSelection() {
   if (seat < 1 || seat >= kPlayerCount) return;
   if (step.code == -1) {
     gNetSession.SendJoinAnswer();
-    // A seat number past the count keeps every seat in the scans, also when
-    // a lower seat had emptied before.
-    gNetSession.m_playerCount = std::min(kPlayerCount, std::max(gNetSession.m_playerCount + 1, seat + 1));
+    // The scans reach the joiner's seat. A newcomer in a seat that emptied
+    // below the top, or a repeated first step, adds no player.
+    gNetSession.m_playerCount = std::min(kPlayerCount, std::max(gNetSession.m_playerCount, seat + 1));
   } else {
     PlayerRecord& r = gPlayers[seat];
     SetPlayerName(r, step.name.c_str());

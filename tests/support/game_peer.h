@@ -64,7 +64,7 @@ class GameNetwork {
     for (int t = 0; t < 100; ++t) {
       if (gNetSession.Receive(0) == kNetSelection && gNetSession.LastSelection().code == -1) {
         gNetSession.SendJoinAnswer();
-        gNetSession.m_playerCount = std::max(gNetSession.m_playerCount + 1, gNetSession.m_joinSlot + 1);
+        gNetSession.m_playerCount = std::max(gNetSession.m_playerCount, gNetSession.m_joinSlot + 1);
         gNetSession.ExchangeSetup(0);
         Settle();
         return;

@@ -100,6 +100,11 @@ TEST_F(SelectNetTest, TheHostSeatsAJoinerTakesItsStepsAndStartsWithTheComputerIn
   EXPECT_EQ(gNetSession.m_playerCount, 2);
   EXPECT_EQ(gNetSession.m_ids[1], peer.session.m_ownId);
   EXPECT_EQ(Name(peer.players[0]), "HOST");
+  // A first step said twice keeps the seat and adds no player.
+  peer.session.SendSelection("PEER", 0, -1);
+  Step(s);
+  EXPECT_EQ(peer.session.m_ownSlot, 1);
+  EXPECT_EQ(gNetSession.m_playerCount, 2);
 
   ChooseCharacter(s);
   ASSERT_EQ(s.m_state, kSelectNationality);
