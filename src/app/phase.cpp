@@ -13,6 +13,7 @@
 #include "base/trace.h"
 #include "display/dddib.h"
 #include "display/display.h"
+#include "events/athletics/throw/throwscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
 #include "frontend/players.h"
@@ -322,7 +323,7 @@ void LaunchEvent(int n) {
   gPhase = kPhaseEvent;
   gCurrentScreen = nullptr;
   switch (n) {
-    case 1: MakeCurrent<CPlaceholderEventScreen>(1); break;   // CThrowScreen
+    case 1: MakeCurrent<CThrowScreen>(); break;
     case 2: MakeCurrent<CPlaceholderEventScreen>(2); break;   // CClimbScreen
     case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
     case 4: MakeCurrent<CPlaceholderEventScreen>(4); break;   // CDoggieJumpScreen

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,7 +75,12 @@ TEST(Autoplay, AChampionshipAloneGoesThroughTheMenuAndTheSelection) {
 }
 
 TEST(Autoplay, AChampionshipForTwoAtOneKeyboard) {
-  const AutoplayRun run = Autoplay("--championship --mode 1 --humans 2");
+  // Computer Throw waits for its people to throw, and nobody plays here: the
+  // typed command line ends that event.
+  testsupport::TempDir dir;
+  const std::string script = dir.File("skip-throw.txt");
+  std::ofstream(script) << "after event1\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
+  const AutoplayRun run = Autoplay("--championship --mode 1 --humans 2 --script '" + script + "'");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(Phases(run), ChampionshipPhases());
 }

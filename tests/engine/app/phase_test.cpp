@@ -117,8 +117,10 @@ TEST_F(PhaseTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals) {
 
   std::vector<std::pair<int, int>> seen;
   std::vector<std::string> videos;
+  // Computer Throw waits for its people to throw: every seat plays itself.
+  for (PlayerRecord& r : gPlayers) r.human = 0;
   while (gPhase != kPhaseMainMenu) {
-    ASSERT_TRUE(TickToNextPhase());
+    ASSERT_TRUE(TickToNextPhase(60000));
     seen.emplace_back(gPhase, gEventNumber);
     if (gPhase == kPhaseBetweenEvents) videos.push_back(VideoPath());
     ASSERT_LT(seen.size(), 100u);

@@ -1,0 +1,657 @@
+#include "events/athletics/throw/throwscreen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/random.h"
+#include "base/str.h"
+#include "base/timerset.h"
+#include "display/bitmapfont.h"
+#include "display/dddib.h"
+#include "display/ddpalette.h"
+#include "display/display.h"
+#include "display/dissolve.h"
+#include "display/spriteset.h"
+#include "events/athletics/throw/throwscenery.h"
+#include "events/athletics/throw/throwsprite.h"
+#include "events/athletics/throw/throwstate.h"
+#include "frontend/players.h"
+#include "input/controls.h"
+#include "input/keyboard.h"
+#include "media/soundsystem.h"
+#include "screen/gamestate.h"
+#include "screen/netlink.h"
+#include "screen/shared.h"
+#include "screen/statehash.h"
+
+namespace {
+
+constexpr unsigned kFrameMs = 65;
+constexpr int kFadeSteps = 64;
+constexpr int kSpriteFlags = kSpriteLoadAll;
+constexpr int kEnergyPerTurn = 10;
+constexpr int kEnergyPerCall = 2;
+constexpr int kTitleFrames = 16;
+constexpr int kTitleSize = 300;
+constexpr int kSignTextX = 520, kSignTextY = 210;
+constexpr int kMeterX = 200, kMeterY = 292, kNeedleX = 204, kNeedleY = 302, kMeterFrame = 11;
+constexpr int kColumnX[4] = {95, 255, 415, 575};
+// The shadow takes the computer's state from the first tick on.
+constexpr int kShadowFirstState = 20;
+
+// Where an event sound comes from: a file under the program folder, under
+// the data folder, or the current thrower's row's.
+enum class From { Program, Data, RowIdle, RowRun, RowThrow, RowComment };
+struct SoundFile {
+  From from;
+  const char* name;  // for the fixed ones
+  int comment = 0;   // 0..2 for RowComment
+};
+
+struct RowFiles {
+  const char* sprites;
+  const char* idle;
+  const char* run;
+  const char* throwing;
+  const char* comments[3];
+};
+constexpr RowFiles kRowFiles[kThrowRows] = {
+    {"comp\\monkey.mbm", "sounds\\Mo_idle.wav", "sounds\\Mo_run.wav", "sounds\\Mo_thrw.wav",
+     {"extra\\comp\\larthrw2.wav", "extra\\comp\\larthrw3.wav", "extra\\comp\\larthrw6.wav"}},
+    {"comp\\Kangar.mbm", "sounds\\Ka_idle.wav", "sounds\\Ka_run.wav", "sounds\\Ka_thrw.wav",
+     {"extra\\comp\\jacthrw1.wav", "extra\\comp\\jacthrw2.wav", "extra\\comp\\jacthrw5.wav"}},
+    {"comp\\Alien.mbm", "sounds\\Al_idle.wav", "sounds\\Al_run.wav", "sounds\\Al_thrw.wav",
+     {"extra\\comp\\frethrw1.wav", "extra\\comp\\frethrw2.wav", "extra\\comp\\frethrw6.wav"}},
+    {"comp\\dedir.mbm", "sounds\\Go_idle.wav", "sounds\\Go_run.wav", "sounds\\Go_thrw.wav",
+     {"extra\\comp\\goothrw1.wav", "extra\\comp\\goothrw2.wav", "extra\\comp\\goothrw5.wav"}},
+    {"comp\\stud.mbm", "sounds\\St_idle.wav", "sounds\\St_run.wav", "sounds\\St_thrw.wav",
+     {"extra\\comp\\bufthrw1.wav", "extra\\comp\\bufthrw2.wav", "extra\\comp\\bufthrw5.wav"}},
+    {"comp\\amaz.mbm", "sounds\\Am_idle.wav", "sounds\\Am_run.wav", "sounds\\Am_thrw.wav",
+     {"extra\\comp\\amathrw3.wav", "extra\\comp\\amathrw4.wav", "extra\\comp\\amathrw5.wav"}},
+};
+
+SoundFile SoundFileOf(int sound) {
+  static constexpr const char* kNumbers[28] = {
+      "sounds\\n00.wav", "sounds\\n01.wav", "sounds\\n02.wav", "sounds\\n03.wav", "sounds\\n04.wav",
+      "sounds\\n05.wav", "sounds\\n06.wav", "sounds\\n07.wav", "sounds\\n08.wav", "sounds\\n09.wav",
+      "sounds\\n10.wav", "sounds\\n11.wav", "sounds\\n12.wav", "sounds\\n13.wav", "sounds\\n14.wav",
+      "sounds\\n15.wav", "sounds\\n16.wav", "sounds\\n17.wav", "sounds\\n18.wav", "sounds\\n19.wav",
+      "sounds\\n20.wav", "sounds\\n30.wav", "sounds\\n40.wav", "sounds\\n50.wav", "sounds\\n60.wav",
+      "sounds\\n70.wav", "sounds\\n80.wav", "sounds\\n90.wav"};
+  static constexpr const char* kAttempts[3] = {"sounds\\n_att1.wav", "sounds\\n_att2.wav", "sounds\\n_att3.wav"};
+  if (sound >= kSoundAttempt1 && sound <= kSoundAttempt1 + 2) return {From::Program, kAttempts[sound]};
+  if (sound >= kSoundNumber0 && sound < kSoundPoint) return {From::Program, kNumbers[sound - kSoundNumber0]};
+  if (sound >= kSoundComment1 && sound < kThrowSoundCount) return {From::RowComment, nullptr, sound - kSoundComment1};
+  switch (sound) {
+    case kSoundCrash: return {From::Data, "comp\\n_exp.wav"};
+    case kSoundIdle: return {From::RowIdle, nullptr};
+    case kSoundBird: return {From::Data, "comp\\n_bird.wav"};
+    case kSoundRun: return {From::RowRun, nullptr};
+    case kSoundBurn: return {From::Data, "comp\\n_burn.wav"};
+    case kSoundFoul: return {From::Program, "sounds\\n_foul.wav"};
+    case kSoundBoos: return {From::Program, "sounds\\crowdboa.wav"};
+    case kSoundCheer: return {From::Program, "sounds\\cheer.wav"};
+    case kSoundPoint: return {From::Program, "sounds\\npoint.wav"};
+    case kSoundMeter: return {From::Program, "sounds\\nmeter.wav"};
+    case kSoundCrowd: return {From::Program, "sounds\\crowdamb.wav"};
+    case kSoundThrow: return {From::RowThrow, nullptr};
+    case kSoundAnnouncer: return {From::Data, "extra\\events\\anncmpth.wav"};
+    default: return {From::Program, nullptr};
+  }
+}
+
+CStr SoundPath(int sound, int row) {
+  const SoundFile f = SoundFileOf(sound);
+  const RowFiles& r = kRowFiles[std::clamp(row, 0, kThrowRows - 1)];
+  switch (f.from) {
+    case From::Program: return f.name ? gExePath + f.name : CStr();
+    case From::Data: return gDataPath + f.name;
+    case From::RowIdle: return gExePath + r.idle;
+    case From::RowRun: return gExePath + r.run;
+    case From::RowThrow: return gExePath + r.throwing;
+    case From::RowComment: return gDataPath + r.comments[f.comment];
+  }
+  return CStr();
+}
+
+int RowOfSeat(int seat) { return ThrowRowOfCharacter(gPlayers[std::clamp(seat, 0, kPlayerCount - 1)].character); }
+
+CSpriteSet* LoadSet(const char* name, int flags) { return new CSpriteSet((gDataPath + name).Text(), flags); }
+
+template <class T>
+void Delete(T*& p) {
+  delete p;
+  p = nullptr;
+}
+
+void Release(CDDPalette*& p) {
+  if (p) p->Release();
+  p = nullptr;
+}
+
+void Release(CDDClipper*& p) {
+  if (p) p->Release();
+  p = nullptr;
+}
+
+constexpr int kEnergyMax[1] = {100};
+constexpr char kEnergyLabel[1][kBarLabelSize] = {"energy"};
+
+}  // namespace
+
+CThrowScreen::CThrowScreen() : CScreen(1) {
+  m_lowMemory = gLowMemory != 0;
+  // Waits on sounds decide the turns; on game time they end at the same
+  // frame on every machine.
+  if (gSoundSystem) {
+    m_hadGameClock = gSoundSystem->UsesGameClock();
+    gSoundSystem->UseGameClock(true);
+  }
+  ShowLoadingScreen(0, (gVideoPath + "video\\loading1.mbm").Text());
+
+  gThrowSprites.fill(nullptr);
+  gThrowSeat = 0;
+  gThrowFocus = 0;
+  m_row = RowOfSeat(0);
+  DrawLoadingProgress(10, 1);
+
+  gThrowSounds.fill(-1);
+  const int soundCount = m_lowMemory ? kThrowSoundCountLowMemory : kThrowSoundCount;
+  for (int i = 0; i < soundCount && gSoundSystem; ++i) {
+    const int slot = gSoundSystem->AllocSlot();
+    gThrowSounds[static_cast<std::size_t>(i)] = slot;
+    if (slot >= 0) gSoundSystem->LoadWave(slot, SoundPath(i, m_row), 0, 1, 0);
+  }
+  DrawLoadingProgress(20, 1);
+
+  for (int k = 0; k < kPlayerCount; ++k) {
+    const int kind = gPlayers[k].human == 0 ? kKindComputerPlayer : kKindPerson;
+    gThrowSprites[static_cast<std::size_t>(k)] = new CThrowSprite(nullptr, k, kind, RowOfSeat(k));
+    PlaceSprite(*gThrowSprites[static_cast<std::size_t>(k)]);
+  }
+
+  m_palette = LoadPaletteFromBitmap((gDataPath + "comp\\palette.bmp").Text());
+  m_statusPanel = new CDDDib((gDataPath + "dog\\statnew.bmp").Text(), 1, 0);
+  {
+    std::array<int, 256> usable{};
+    for (int i = 0; i <= 125; ++i) usable[static_cast<std::size_t>(i)] = 1;
+    usable[255] = 1;
+    m_statusPanel->RemapMasked(m_palette, 0, UsableTable(usable));
+    m_statusPanel->KeepCopy();
+  }
+  m_misc = LoadSet("comp\\misc.mbm", gSpriteLoadFlags);
+  m_pipe = LoadSet("comp\\pipe.mbm", kSpriteFlags);
+  DrawLoadingProgress(30, 1);
+  m_gull = LoadSet("comp\\gull1.mbm", kSpriteFlags);
+  m_drum = LoadSet("comp\\drum.mbm", kSpriteFlags);
+  DrawLoadingProgress(40, 1);
+  m_cloud = LoadSet("comp\\cloud.mbm", kSpriteFlags);
+  m_computer = LoadSet("comp\\comp.mbm", kSpriteFlags);
+  DrawLoadingProgress(50, 1);
+  m_meter = LoadSet("comp\\meter.mbm", kSpriteFlags);
+  m_sign = LoadSet("comp\\sign.mbm", kSpriteFlags);
+  DrawLoadingProgress(60, 1);
+  m_shadow = LoadSet("comp\\shadow.mbm", kSpriteFlags);
+  m_judge = LoadSet("comp\\judge.mbm", kSpriteFlags);
+  m_title = LoadSet(m_lowMemory ? "comp\\icon2.mbm" : "comp\\icon1.mbm", kSpriteFlags);
+  m_signFont = new CBitmapFont(32, 224, 12, 6, 700, 0, 0, 0, 0, nullptr);
+  gThrowTitleSurface = new CDDDib(kTitleSize, kTitleSize, 0, 0, 0);
+  DrawLoadingProgress(70, 1);
+  m_titleDissolve = new CDissolve(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, gThrowTitleSurface, 1);
+  m_signFont->SetAlign(kAlignCentre);
+  m_signFont->RemapToPalette(m_palette, 0, 255, 1, 0);
+  m_signFont->SetInkIndex(3);
+  m_signFont->SetPaperIndex(1);
+  CreateMenuDialog(m_palette);
+  PrepareThrower();
+  DrawLoadingProgress(80, 1);
+
+  m_clipper = CreateRectClipper(ClipRect{0, 0, 640, 480});
+  if (gBackDib) gBackDib->SetClipper(m_clipper);
+  m_tickState = kTitleIn;
+  m_attempt = 1;
+  gThrowFocus = 0;
+  m_dissolveLevel = 0;
+  if (gTimers) m_frameTimer = gTimers->Allocate();
+
+  const auto add = [&](int i, CThrowSprite* s) {
+    gThrowSprites[static_cast<std::size_t>(i)] = s;
+    PlaceSprite(*s);
+  };
+  add(kRoleComputer, new CThrowSprite(m_computer, kRoleComputer, kKindFlyingComputer, 0));
+  add(kRoleShadow, new CThrowScenery(m_shadow, kRoleShadow, kKindShadow, 0, kShadowFirstState));
+  add(kRolePacingGull, new CThrowScenery(m_gull, kRolePacingGull, kKindPacingGull, 0, kGullRight));
+  add(kRoleCrossingGull1, new CThrowScenery(m_gull, kRoleCrossingGull1, kKindCrossingGull, 0, kGullLeft, 17));
+  add(kRolePipe, new CThrowScenery(m_pipe, kRolePipe, kKindPipe, 0));
+  add(kRoleDrum1, new CThrowScenery(m_drum, kRoleDrum1, kKindDrum1, 0));
+  add(kRoleDrum2, new CThrowScenery(m_drum, kRoleDrum2, kKindDrum2, 0, 0, 11));
+  add(kRoleBobbingGull, new CThrowScenery(m_gull, kRoleBobbingGull, kKindBobbingGull, 0, kGullRight));
+  add(kRoleCrossingGull2, new CThrowScenery(m_gull, kRoleCrossingGull2, kKindCrossingGull, 0, kGullLeft, 12));
+  for (int k = 0; k < 3; ++k)
+    add(kRoleFirstCloud + k, new CThrowScenery(m_cloud, kRoleFirstCloud + k, kKindCloud1 + k, 0, 0, k + 1));
+  add(kRoleJudge, new CThrowJudge(m_judge, kRoleJudge, kKindJudge, 0, kStateHidden));
+  DrawLoadingProgress(90, 1);
+  for (int i = kRoleFirstSign; i < kRoleFirstNear; ++i) add(i, new CThrowScenery(m_sign, i, kKindSign, 0));
+  for (int i = kRoleFirstNear; i < kRoleFirstNear2; ++i) add(i, new CNearLayer(m_misc, i, kKindLayer, 0));
+  for (int i = kRoleFirstNear2; i < kRoleFirstNear2 + 5; ++i) add(i, new CNearLayer2(m_misc, i, kKindLayer, 0));
+  for (int i = kRoleFirstMid; i < kRoleFirstFar; ++i) add(i, new CMidLayer(m_misc, i, kKindLayer, 0));
+  for (int i = kRoleFirstFar; i < kRoleFirstFixed; ++i) add(i, new CFarLayer(m_misc, i, kKindLayer, 0));
+  for (int i = kRoleFirstFixed; i < kRoleBackdrop; ++i) add(i, new CThrowScenery(m_misc, i, kKindLayer, 0));
+  add(kRoleBackdrop, new CGroundStrip(m_misc, kRoleBackdrop, kKindLayer, 0));
+  LayoutScenery();
+  gThrowSprites[kRoleTitle] =
+      new CTitleSprite(m_title, kRoleTitle, gThrowTitleSurface, m_lowMemory ? 1 : kTitleFrames);
+
+  InitStatusBars(m_statusPanel, 1, kEnergyMax, kEnergyLabel, 120, 128);
+  m_voice.fill(-1);
+  for (int k = 0; k < kPlayerCount; ++k) {
+    m_best[static_cast<std::size_t>(k)] = 0;
+    m_order[static_cast<std::size_t>(k)] = k;
+    m_attemptText[static_cast<std::size_t>(k)].fill("-");
+  }
+  DrawLoadingProgress(100, 1);
+  EndLoadingScreen();
+  SyncEventStart();
+
+  for (int i = kThrowSpriteCount - 1; i >= 0; --i)
+    if (i != kRoleTitle && gThrowSprites[static_cast<std::size_t>(i)]) gThrowSprites[static_cast<std::size_t>(i)]->Draw();
+  gThrowSprites[kRoleTitle]->Draw();
+  if (gBackDib && m_statusPanel) gBackDib->Blt(0, 400, 640, 80, m_statusPanel, 0, 0);
+  if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
+  FadePalette(m_palette, kFadeSteps, 1);
+  PlayThrowSound(kSoundCrowd, 1);
+  PlayThrowSound(kSoundAnnouncer);
+}
+
+CThrowScreen::~CThrowScreen() {
+  FadePalette(m_palette, kFadeSteps, 0);
+  if (CControls* controls = NetPlayerControls(0)) controls->Reset();
+
+  RankThrows(m_best, m_order);
+  for (int k = 0; k < kPlayerCount; ++k) {
+    gPlayers[m_order[static_cast<std::size_t>(k)]].place = k;
+    gPlayers[k].result = m_best[static_cast<std::size_t>(k)];
+  }
+
+  ClearKeysDown();
+  if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
+  Delete(m_statusPanel);
+  Delete(m_misc);
+  Delete(m_pipe);
+  Delete(m_gull);
+  Delete(m_drum);
+  Delete(m_cloud);
+  Delete(m_computer);
+  Delete(m_thrower);
+  Delete(m_meter);
+  Delete(m_sign);
+  Delete(m_judge);
+  Delete(m_signFont);
+  Release(m_clipper);
+  Delete(m_title);
+  Delete(m_shadow);
+  Delete(gThrowTitleSurface);
+  Delete(m_titleDissolve);
+  if (gSoundSystem) {
+    for (int& slot : gThrowSounds) {
+      if (slot >= 0) {
+        gSoundSystem->Unload(slot);
+        gSoundSystem->FreeSlot(slot);
+      }
+      slot = -1;
+    }
+  }
+  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
+  for (CThrowSprite*& s : gThrowSprites) Delete(s);
+  Release(m_palette);
+  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
+  Destroy();
+}
+
+CThrowSprite* CThrowScreen::Thrower() const {
+  return gThrowSeat >= 0 && gThrowSeat < kPlayerCount ? gThrowSprites[static_cast<std::size_t>(gThrowSeat)] : nullptr;
+}
+
+CThrowSprite* CThrowScreen::Judge() const { return gThrowSprites[kRoleJudge]; }
+
+void CThrowScreen::LoadRowSound(int sound, int row) {
+  const int slot = gThrowSounds[static_cast<std::size_t>(sound)];
+  if (!gSoundSystem || slot < 0) return;
+  gSoundSystem->Unload(slot);
+  gSoundSystem->LoadWave(slot, SoundPath(sound, row), 0, 1, 0);
+}
+
+void CThrowScreen::PlaceSprite(CThrowSprite& sprite) {
+  if (sprite.kind == kKindPerson || sprite.kind == kKindComputerPlayer)
+    PlaceThrower(sprite);
+  else if (sprite.kind == kKindFlyingComputer)
+    sprite.state = kStateHidden;
+  else
+    PlaceScenery(sprite);
+}
+
+void CThrowScreen::PrepareThrower() {
+  // Throwers out of their turn lose their pictures with the old set.
+  for (int k = 0; k < kPlayerCount; ++k)
+    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(k)]) s->set = nullptr;
+  Delete(m_thrower);
+  m_row = RowOfSeat(gThrowSeat);
+  m_thrower = LoadSet(kRowFiles[m_row].sprites, kSpriteFlags);
+  if (m_palette) {
+    if (CDDPalette* colours = m_thrower->GetPalette(1)) m_palette->CopyEntries(0, 255, 0, colours);
+  }
+  CThrowSprite* current = Thrower();
+  if (current) current->set = m_thrower;
+  if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount) gPlayers[gThrowSeat].energy -= kEnergyPerTurn;
+
+  LoadRowSound(kSoundIdle, m_row);
+  LoadRowSound(kSoundRun, m_row);
+  LoadRowSound(kSoundThrow, m_row);
+  if (!m_lowMemory)
+    for (int i = 0; i < 3; ++i) LoadRowSound(kSoundComment1 + i, m_row);
+
+  for (int k = 0; k < kPlayerCount; ++k)
+    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(k)]) s->state = kStateHidden;
+  if (current) current->state = kThrowerIdle;
+  gThrowFocus = gThrowSeat;
+}
+
+void CThrowScreen::LayoutScenery() { LayoutThrowScenery(gThrowSprites); }
+
+void CThrowScreen::Redraw(int full) {
+  FadePalette(m_palette, kFadeSteps, 0);
+  if (gBackDib) gBackDib->Fill(0, 0, 640, 480, 0);
+  if (full) {
+    PrepareThrower();
+    InitStatusBars(m_statusPanel, 1, kEnergyMax, kEnergyLabel, 120, 128);
+  }
+  for (CThrowSprite* s : gThrowSprites) {
+    if (!s || s->Hidden()) continue;
+    s->Reset();
+    PlaceSprite(*s);
+  }
+  LayoutScenery();
+  if (CControls* controls = NetPlayerControls(0)) controls->Reset();
+  DrawPass();
+  DrawEnergyBars();
+  DrawDistanceTable();
+  FlipScreen();
+  FadePalette(m_palette, kFadeSteps, 1);
+}
+
+void CThrowScreen::DrawPass() {
+  for (int i = kThrowSpriteCount - 1; i >= 0; --i)
+    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)]) s->Draw();
+}
+
+void CThrowScreen::DrawEnergyBars() {
+  int energy[kPlayerCount];
+  for (int k = 0; k < kPlayerCount; ++k) energy[k] = gPlayers[k].energy;
+  DrawStatusBars(m_statusPanel, 0, energy, nullptr);
+}
+
+void CThrowScreen::DrawDistanceTable() {
+  if (!gCharFont || !gBackDib) return;
+  for (int k = 0; k < kPlayerCount; ++k) {
+    const int x = kColumnX[k];
+    gCharFont->DrawText(gBackDib, x, 420, "Distance");
+    for (int a = 0; a < 3; ++a)
+      gCharFont->DrawText(gBackDib, x + 5, 430 + 10 * a,
+                          m_attemptText[static_cast<std::size_t>(k)][static_cast<std::size_t>(a)].c_str());
+  }
+}
+
+void CThrowScreen::SkipComputerTurn() {
+  CThrowSprite* thrower = Thrower();
+  if (!thrower) return;
+  m_tickState = kNextTurn;
+  if (CThrowSprite* judge = Judge()) judge->state = kStateDone;
+  thrower->flight[kFlightResult] = RandomInt(1000);
+  const int result = static_cast<int>(thrower->flight[kFlightResult]);
+  int& best = m_best[static_cast<std::size_t>(gThrowSeat)];
+  best = std::max(best, result);
+  m_attemptText[static_cast<std::size_t>(gThrowSeat)][static_cast<std::size_t>(m_attempt - 1)] = DistanceText(result);
+  FlushAllInput(1);
+}
+
+void CThrowScreen::Measure() {
+  CThrowSprite* thrower = Thrower();
+  const CThrowSprite* focus = ThrowFocus();
+  if (!thrower || !focus) return;
+  gPlayers[gThrowSeat].energy -= kEnergyPerCall;
+  std::string& text = m_attemptText[static_cast<std::size_t>(gThrowSeat)][static_cast<std::size_t>(m_attempt - 1)];
+  const int distance = MeasureThrow(focus->Course(), focus->flight[kFlightResult]);
+  if (distance <= 0) {
+    thrower->flight[kFlightResult] = 0;
+    text = "FOUL";
+    m_judgeText = "FOUL";
+    PlayThrowSound(kSoundFoul);
+    NetSetLocalState(0, 0);
+    m_tickState = kFoulCall;
+    return;
+  }
+  thrower->flight[kFlightResult] = distance;
+  text = DistanceText(distance);
+  m_judgeText = text;
+  m_voice = ComposeAnnouncement(distance);
+  m_voiceIndex = FirstVoiceWord(m_voice);
+  PlayThrowSound(m_voice[static_cast<std::size_t>(m_voiceIndex)]);
+  m_tickState = kAnnounce;
+}
+
+void CThrowScreen::StepAnnouncement() {
+  const int word = m_voice[static_cast<std::size_t>(m_voiceIndex)];
+  if (word != -1 && ThrowSoundPlaying(word)) return;
+  if (++m_voiceIndex < kVoiceWords) {
+    const int next = m_voice[static_cast<std::size_t>(m_voiceIndex)];
+    if (next != -1) PlayThrowSound(next);
+    return;
+  }
+  m_voiceIndex = kVoiceWords - 1;
+  if (CThrowSprite* judge = Judge()) judge->state = kJudgeEnding;
+  PlayThrowSound(kSoundCheer);
+  if (!m_lowMemory) PlayThrowSound(kSoundAnnouncer + m_attempt);
+  NetSetLocalState(0, 0);
+  m_tickState = kComment;
+}
+
+void CThrowScreen::NextTurn() {
+  if (const CThrowSprite* thrower = Thrower()) {
+    int& best = m_best[static_cast<std::size_t>(gThrowSeat)];
+    best = std::max(best, static_cast<int>(thrower->flight[kFlightResult]));
+  }
+  ++gThrowSeat;
+  if (gThrowSeat < kPlayerCount) {
+    Redraw(1);
+    m_tickState = kTurnStart;
+  } else if (m_attempt < 3) {
+    gThrowSeat = 0;
+    ++m_attempt;
+    Redraw(1);
+    DrawPass();
+    DrawEnergyBars();
+    DrawDistanceTable();
+    if (CThrowSprite* judge = Judge()) PlaceSprite(*judge);
+    m_tickState = kTurnStart;
+  } else {
+    m_tickState = kEventOver;
+  }
+}
+
+bool CThrowScreen::StepTurn(int startState) {
+  switch (startState) {
+    case kTitleIn:
+      if (m_dissolveLevel < 64)
+        m_dissolveLevel += 8;
+      else if (!ThrowSoundPlaying(kSoundAnnouncer))
+        m_tickState = kTitleOut;
+      // A skip is agreed through the state bytes, so that every machine
+      // stops the announcer at the same frame.
+      if (AnyMenuInput(1)) {
+        ResetMenuControls();
+        NetSetLocalState(1, 1);
+      }
+      if (NetAnyPlayerState(1, 1)) {
+        ResetMenuControls();
+        StopThrowSound(kSoundAnnouncer);
+        NetSetLocalState(1, 1);
+      }
+      break;
+    case kTitleOut:
+      if (m_dissolveLevel > 0) {
+        m_dissolveLevel -= 8;
+      } else {
+        if (CThrowSprite* title = gThrowSprites[kRoleTitle]) title->state = kStateHidden;
+        NetSetLocalState(0, 1);
+        m_tickState = kReady;
+      }
+      break;
+    case kReady:
+      if (NetAllPlayersState(0, 1)) m_tickState = kTurnStart;
+      break;
+    case kTurnStart:
+      NetSetLocalState(0, 0);
+      PlayThrowSound(kSoundAttempt1 + m_attempt - 1);
+      if (gDebugCode != kDebugOff) AddMessageLine((CStr("STATE == 0 AT ") + CStr::FromInt(NetFrameNumber())).Text());
+      m_tickState = kThrowing;
+      break;
+    case kThrowing: {
+      const CThrowSprite* focus = ThrowFocus();
+      if (focus && focus->state == kStateDone && !ThrowSoundPlaying(kSoundCrash)) {
+        if (CThrowSprite* judge = Judge()) judge->state = kJudgeWalking;
+        m_tickState = kWaitJudge;
+      }
+      break;
+    }
+    case kWaitJudge:
+      if (const CThrowSprite* judge = Judge(); judge && judge->state == kJudgeSignalling && judge->frame == kJudgeLastFrame)
+        Measure();
+      break;
+    case kAnnounce:
+      StepAnnouncement();
+      break;
+    case kComment:
+      if (m_lowMemory || !ThrowSoundPlaying(kSoundAnnouncer + m_attempt)) {
+        NetSetLocalState(0, 1);
+        m_tickState = kCommentWait;
+      }
+      break;
+    case kCommentWait:
+      if (NetAllPlayersState(0, 1)) m_tickState = kNextTurn;
+      break;
+    case kFoulCall:
+      if (!ThrowSoundPlaying(kSoundFoul)) {
+        NetSetLocalState(0, 1);
+        m_tickState = kFoulWait;
+      }
+      break;
+    case kFoulWait:
+      if (NetAllPlayersState(0, 1)) {
+        PlayThrowSound(kSoundBoos);
+        if (CThrowSprite* judge = Judge()) judge->state = kJudgeEnding;
+        m_tickState = kNextTurn;
+      }
+      break;
+    case kNextTurn:
+      NextTurn();
+      break;
+    case kEventOver:
+      return true;
+    default:
+      break;
+  }
+  return false;
+}
+
+int CThrowScreen::Tick() {
+  PollChat();
+  if (!WaitFrame(m_frameTimer, kFrameMs)) return 0;
+  const int base = CScreen::Tick();
+  if (base == -1) return -1;
+  if (base == 2) {
+    FlipScreen();
+    return 0;
+  }
+  FlipScreen();
+
+  const CThrowSprite* focus = ThrowFocus();
+  if (gPlayMode == kPlayAlone && gInputs[0][kInputAction1] != 0 && focus && focus->kind == kKindComputerPlayer &&
+      m_tickState != kEventOver)
+    SkipComputerTurn();
+
+  if (NetEndFlag(ReceiveInputs())) return 1;
+
+  if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount) {
+    InputRecord& in = gInputs[gThrowSeat];
+    for (int i = kInputRight; i <= kInputUp; ++i) in[i] = static_cast<std::uint8_t>(in[i] & kInputMaxPresses);
+    for (int i = kInputAction1; i <= kInputButton4; ++i) in[i] = static_cast<std::uint8_t>(in[i] >> 7);
+  }
+
+  const int startState = m_tickState;
+  const int dissolveBefore = m_dissolveLevel;
+  if (StepTurn(startState)) return 1;
+
+  for (int i = 0; i < kThrowSpriteCount; ++i) {
+    CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)];
+    if (!s || s->Hidden()) continue;
+    if (m_tickState <= 0 && i < kPlayerCount) continue;
+    s->Update(gThrowSprites);
+  }
+  if (gThrowSprites[kRoleShadow] && gThrowSprites[kRoleComputer])
+    gThrowSprites[kRoleShadow]->state = gThrowSprites[kRoleComputer]->state;
+
+  SendInputs();
+
+  DrawPass();
+  CThrowSprite* judge = Judge();
+  if (judge) judge->Draw();
+  if (judge && static_cast<CThrowJudge*>(judge)->SignShown() && m_signFont && gBackDib)
+    m_signFont->DrawText(gBackDib, kSignTextX, kSignTextY, m_judgeText.c_str());
+  if (m_titleDissolve && (startState == kTitleIn || (startState == kTitleOut && dissolveBefore > 0)))
+    m_titleDissolve->Draw(m_dissolveLevel);
+  DrawEnergyBars();
+  DrawDistanceTable();
+  if (const CThrowSprite* f = ThrowFocus(); f && f->state == kThrowerAiming && m_meter && gBackDib) {
+    m_meter->Draw(kMeterFrame, gBackDib, kMeterX, kMeterY);
+    m_meter->Draw(f->work[kWorkMeter] + 1, gBackDib, kNeedleX, kNeedleY);
+  }
+  return 0;
+}
+
+void CThrowScreen::OnDeactivate() { StopThrowSound(kSoundCrowd); }
+
+void CThrowScreen::OnActivate() { PlayThrowSound(kSoundCrowd, 1); }
+
+int CThrowScreen::GetStatus() { return ThrowSoundPlaying(kSoundCrowd) ? 1 : 0; }
+
+void CThrowScreen::HashState(CStateHash& hash) const {
+  hash.AddInt(m_tickState);
+  hash.AddInt(m_attempt);
+  hash.AddInt(gThrowSeat);
+  hash.AddInt(gThrowFocus);
+  hash.AddInt(m_row);
+  for (const int v : m_best) hash.AddInt(v);
+  for (const int v : m_order) hash.AddInt(v);
+  for (const int v : m_voice) hash.AddInt(v);
+  hash.AddInt(m_voiceIndex);
+  for (const auto& seat : m_attemptText)
+    for (const std::string& t : seat) hash.AddText(t);
+  hash.AddText(m_judgeText);
+  // The title's frames differ with the machine's memory; it takes no part
+  // in the game.
+  for (int i = 0; i < kThrowSpriteCount; ++i) {
+    const CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)];
+    if (!s || i == kRoleTitle) continue;
+    hash.AddInt(i);
+    hash.AddInt(s->id);
+    hash.AddInt(s->x);
+    hash.AddInt(s->y);
+    hash.AddInt(s->power);
+    hash.AddInt(s->frame);
+    hash.AddInt(s->kind);
+    hash.AddInt(s->row);
+    hash.AddInt(s->state);
+    for (const int w : s->work) hash.AddInt(w);
+    for (const double f : s->flight) hash.AddDouble(f);
+  }
+}

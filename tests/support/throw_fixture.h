@@ -1,0 +1,69 @@
+// A started game with the Computer Throw data added to the engine's, and
+// four seats filled: the event screen can be made and ticked headless at
+// "SPEED ROCKET" (every tick a frame). Header-only.
+#pragma once
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/generator.h"
+#include "display/dddib.h"
+#include "display/display.h"
+#include "events/athletics/throw/throwscreen.h"
+#include "frontend/players.h"
+#include "platform/clock.h"
+#include "screen/gamestate.h"
+#include "support/game_fixture.h"
+
+namespace testsupport {
+
+inline void AddThrowData() {
+  static bool made = [] {
+    const std::string names[] = {"event-throw-pictures", "event-throw-throwers", "event-throw-sounds",
+                                 "event-sounds-announcer", "event-status-panel-dog"};
+    datagen::Generate(datagen::Tree{GameDataTree()}, names);
+    return true;
+  }();
+  (void)made;
+}
+
+class ThrowTest : public GameTest {
+ protected:
+  void SetUp() override {
+    AddThrowData();
+    GameTest::SetUp();
+    gPhase = kPhaseEvent;
+    gEventNumber = 1;
+    gSpeedCode = kSpeedRocket;
+    // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI, all computer players.
+    SeatPlayers({2, 0, 5, 3}, 0);
+  }
+
+  static void SeatPlayers(const int (&characters)[4], int humans) {
+    static const char* kNames[6] = {"DEDIR", "VOVOR ADUZ", "ZAVO", "VIRIVIDI", "RUVUVERU", "VIDO"};
+    for (int k = 0; k < kPlayerCount; ++k) {
+      PlayerRecord& r = gPlayers[k];
+      r = PlayerRecord{};
+      r.character = characters[k];
+      std::strncpy(r.name, kNames[characters[k]], kPlayerNameSize - 1);
+      r.human = k < humans ? 1 : 0;
+      r.nationality = 0;
+      InitPlayerRecord(k);
+      r.place = -1;
+    }
+  }
+
+  // Ticks the screen until it ends (its result) or maxTicks pass (0).
+  int RunScreen(CThrowScreen& screen, int maxTicks, int* ticks = nullptr) {
+    for (int i = 0; i < maxTicks; ++i) {
+      const int r = screen.Tick();
+      plat::AdvanceFakeClock(10);
+      if (ticks) *ticks = i + 1;
+      if (r != 0) return r;
+    }
+    return 0;
+  }
+};
+
+}  // namespace testsupport
