@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/generator.h"
@@ -83,35 +84,42 @@ std::vector<std::string> EventLines(const Process& p) {
   return out;
 }
 
+// Computer Throw: the computer plays every seat, the machines agree on its
+// phases through the state bytes of their input frames.
 TEST(AutoplayNetwork, TwoMachinesPlayTheSameEvent) {
-  Game game(2, "--event 2");
-  for (auto& p : game.all) EXPECT_EQ(p->Finish(120s), 0);
+  Game game(2, "--event 1");
+  for (auto& p : game.all) EXPECT_EQ(p->Finish(180s), 0);
   const std::vector<std::string> host = EventLines(*game.all[0]);
   ASSERT_EQ(host.size(), 1u);
-  EXPECT_EQ(host[0].rfind("event 2 places ", 0), 0u);
+  EXPECT_EQ(host[0].rfind("event 1 places ", 0), 0u);
   // The joiner took the host's seed, not its own.
   EXPECT_EQ(EventLines(*game.all[1]), host);
   const std::vector<std::string> expected = {"phase intro1", "phase intro2", "phase menu", "phase select",
-                                             "phase event2", host[0],        "phase results", "phase menu",
+                                             "phase event1", host[0],        "phase results", "phase menu",
                                              "done"};
   EXPECT_EQ(game.all[0]->Lines(), expected);
   EXPECT_EQ(game.all[1]->Lines(), expected);
 }
 
 TEST(AutoplayNetwork, FourMachinesPlayAChampionshipAlike) {
-  Game game(4, "--championship --humans 4");
-  for (auto& p : game.all) EXPECT_EQ(p->Finish(300s), 0);
+  Game game(4, "--championship");
+  for (auto& p : game.all) EXPECT_EQ(p->Finish(400s), 0);
   const std::vector<std::string> host = EventLines(*game.all[0]);
   EXPECT_EQ(host.size(), 10u);
   for (std::size_t k = 1; k < game.all.size(); ++k) EXPECT_EQ(EventLines(*game.all[k]), host) << k;
 }
 
-TEST(AutoplayNetwork, AMachineThatDiesIsGivenUpAndTheOthersGoOnAlike) {
-  Game game(3, "--championship --humans 3", 1500);
+// Killed during the first event, the machine goes silent: the others ask
+// for its frame again (three times, about two seconds apart), show that it
+// does not answer, and once the session's keep-alive has taken it out, its
+// seat is the computer's on both of them from the same frame on.
+TEST(AutoplayNetwork, AMachineThatDiesMidEventIsGivenUpAndTheOthersGoOnAlike) {
+  Game game(3, "--championship", 8000);
   Process& victim = *game.all[2];
-  ASSERT_TRUE(victim.WaitForLine("event 2 ", 120s));
+  ASSERT_TRUE(victim.WaitForLine("phase event1", 120s));
+  std::this_thread::sleep_for(1s);
   victim.Kill();
-  for (int k = 0; k < 2; ++k) EXPECT_EQ(game.all[static_cast<std::size_t>(k)]->Finish(300s), 0) << k;
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(game.all[static_cast<std::size_t>(k)]->Finish(400s), 0) << k;
   const std::vector<std::string> host = EventLines(*game.all[0]);
   EXPECT_EQ(host.size(), 10u);
   EXPECT_EQ(EventLines(*game.all[1]), host);
