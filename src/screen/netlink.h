@@ -4,8 +4,8 @@
 // objects: reader 0 (gNetSession) reads player 1's control map into its own
 // slot's input record in every play mode, reader 1 (gNetSession2) player 2's
 // into slot 1 in play mode 1. Without a connection frames are read from the
-// local controls and never sent (-1), nothing is received, and the barrier
-// only clears the state bytes once its first wait has passed.
+// local controls and never sent (-1), nothing is received, and the start
+// barrier has nobody to wait for (it still takes its first half-second look).
 //
 // The session reaches the game through these: its player records are
 // gPlayers, its play mode gPlayMode, its text pages the current screen's.
