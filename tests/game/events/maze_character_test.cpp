@@ -102,4 +102,62 @@ TEST_F(MazeCharacterTest, TheStockIsTakenAndWrittenBack) {
   EXPECT_EQ(gPlayers[2].spare, 41);
 }
 
+TEST_F(MazeCharacterTest, AMonsterStruckThreeTimesSinksAndPays) {
+  auto player = Make(0);
+  auto* c = dynamic_cast<CMazeCharacter*>(player.get());
+  ASSERT_TRUE(c);
+  for (int i = 1; i < kMazeItemCount; ++i) gMazeItems[static_cast<std::size_t>(i)].active = 0;
+  MazeItem& m = gMazeItems[44];
+  m = MazeItem{};
+  m.active = 1;
+  m.row = kMonsterShooting;
+  const int score = gMazePlayerStates[0].score, weapons = m_hud.weaponCounts[0];
+  for (int hit = 0; hit < 3; ++hit) c->HitWithAttack1(44);
+  EXPECT_EQ(m.row, kMonsterSinking);
+  EXPECT_EQ(m.frame, 9);
+  EXPECT_EQ(gMazePlayerStates[0].score, score + 40);
+  EXPECT_EQ(m_hud.weaponCounts[0], weapons + 2);
+  c->HitWithAttack2(44);  // sinking: only the effect
+  EXPECT_EQ(gMazePlayerStates[0].score, score + 40);
+  EXPECT_EQ(m.left, 3);
+  int effects = 0;
+  for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) effects += gMazeItems[static_cast<std::size_t>(i)].active;
+  EXPECT_EQ(effects, 4);
+}
+
+TEST_F(MazeCharacterTest, KnockingDownTheKeyHolderSendsTheKeyAwayAndCostsIt) {
+  gPlayers[0].strength = 100;
+  gPlayers[1].endurance = 0;
+  auto attacker = Make(0);
+  auto victim = Make(1);
+  auto* a = dynamic_cast<CMazeCharacter*>(attacker.get());
+  ASSERT_TRUE(a);
+  MazePlayerState& v = gMazePlayerStates[1];
+  v.energy = 10 << 16;  // less than one hit of 20 points
+  v.hasKey = 1;
+  v.score = 6000;
+  gMazeActors[1].viewAngle = 1500;
+  gMazeActors[0].moveAngle = 100;
+  const int before = gMazePlayerStates[0].score;
+  // Find an attack that gets a reaction out of this victim.
+  a->HitWithAttack1(1);
+  if (v.action != kMazeActionDown) a->HitWithAttack2(1);
+  ASSERT_EQ(v.action, kMazeActionDown);
+  EXPECT_EQ(v.energy, 0);
+  EXPECT_EQ(v.hasKey, 0);
+  EXPECT_EQ(v.score, 6000 - 50 - 5000 - (gMazePlayerStates[0].score - before == 100 ? 50 : 0));
+  const MazeItem& key = gMazeItems[kKeyCarrierItem];
+  EXPECT_EQ(key.active, 1);
+  EXPECT_EQ(key.angle, 250);  // 1500 + 550 - 1800
+  EXPECT_EQ(key.left, 50);
+  EXPECT_EQ(gMazeActors[1].viewAngle, 1000);
+
+  // A downed competitor is not hit again: nothing changes, scores included.
+  const int victimScore = v.score, attackerScore = gMazePlayerStates[0].score;
+  a->HitWithAttack1(1);
+  a->HitWithAttack2(1);
+  EXPECT_EQ(v.score, victimScore);
+  EXPECT_EQ(gMazePlayerStates[0].score, attackerScore);
+}
+
 }  // namespace
