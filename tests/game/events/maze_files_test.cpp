@@ -124,7 +124,8 @@ std::vector<std::uint8_t> BmpImage(int width, int height) {
   Put32(b, 22, static_cast<std::uint32_t>(height));
   Put16(b, 28, 8);
   b[54 + 4 * 9 + 2] = 200;  // entry 9's red
-  for (int r = 0; r < rows; ++r) b[1078 + static_cast<std::size_t>(r * width)] = static_cast<std::uint8_t>(r + 1);
+  if (width > 0)
+    for (int r = 0; r < rows; ++r) b[1078 + static_cast<std::size_t>(r * width)] = static_cast<std::uint8_t>(r + 1);
   return b;
 }
 
