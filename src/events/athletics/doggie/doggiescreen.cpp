@@ -487,7 +487,7 @@ int CDoggieJumpScreen::Tick() {
   }
   if (base == -1) return -1;
   FlipScreen();
-  if (ReceiveInputs() == 1) return 1;
+  if (NetEndFlag(ReceiveInputs())) return 1;
 
   // Only while the computer's turn is still running: a jump already landed
   // or crashed keeps what it scored.

@@ -544,7 +544,7 @@ int CThrowScreen::Tick() {
       m_tickState != kEventOver)
     SkipComputerTurn();
 
-  if (ReceiveInputs() == 1) return 1;
+  if (NetEndFlag(ReceiveInputs())) return 1;
 
   if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount) KeepPressesAndHeldFlags(gInputs[gThrowSeat]);
 
