@@ -103,4 +103,27 @@ TEST_F(DoggieAutoplayTest, OneScriptedPersonTwiceAlike) {
   EXPECT_NE(first, other);
 }
 
+// Practice is always played alone, so two people at one keyboard meet the
+// event in a championship: Computer Throw is ended by the typed command, then
+// player 1 (TAB, SPACE) and player 2 (N, M) each run, swing the meter and let
+// go in their own turns. Their jumpers have no other driver, so the event
+// ends only when both played all their turns.
+TEST_F(DoggieAutoplayTest, TwoPeopleAtOneKeyboardTakeTheirTurnsTwiceAlike) {
+  std::ostringstream script;
+  script << "after event1\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\nafter event4\n";
+  for (int i = 0; i < 30; ++i)
+    script << (i == 0 ? "40" : "+170") << " TAB down\n+0 N down\n+120 SPACE down\n+0 M down\n"
+           << "+4 SPACE up\n+0 M up\n+0 TAB up\n+0 N up\n";
+  const std::string path = m_dir.File("two.txt");
+  std::ofstream(path) << script.str();
+  int status = 0;
+  const std::string args = "--championship --seed 7 --mode 1 --humans 2 --script " + path;
+  const std::string first = RunDriver(args, &status);
+  ASSERT_EQ(status, 0) << first;
+  ExpectEventLine(first);
+  const std::string second = RunDriver(args, &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(first, second);
+}
+
 }  // namespace
