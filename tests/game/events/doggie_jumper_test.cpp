@@ -313,7 +313,7 @@ TEST_F(DoggieJumper, TheLastLandingScoresAndReactsByTheRankingRule) {
   }
 }
 
-TEST_F(DoggieJumper, TheKangarooSlidesOnLandingButNotPastItsScore) {
+TEST_F(DoggieJumper, RuvuveruSlidesOnLandingButNotPastItsScore) {
   CDoggieJumper& j = Jumper(1, 0);
   j.state = kJumperJumpLanding;
   j.position = 3600;

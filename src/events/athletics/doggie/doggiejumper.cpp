@@ -220,7 +220,7 @@ void CDoggieJumper::FlightStep() {
 }
 
 void CDoggieJumper::LandingStep() {
-  // The kangaroo hops on a little while it lands.
+  // RUVUVERU slides on a little while landing.
   step = row == 1 ? 2 : 0;
   const JumperFrameRange a = Animation(state);
   if (animPhase == 0) {
