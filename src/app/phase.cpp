@@ -14,6 +14,7 @@
 #include "display/dddib.h"
 #include "display/display.h"
 #include "events/arena/javelin/javelinscreen.h"
+#include "events/athletics/doggie/doggiescreen.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "events/maze/mazescreen.h"
 #include "events/maze/mazesplitscreen.h"
@@ -329,7 +330,7 @@ void LaunchEvent(int n) {
     case 1: MakeCurrent<CThrowScreen>(); break;
     case 2: MakeCurrent<CPlaceholderEventScreen>(2); break;   // CClimbScreen
     case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
-    case 4: MakeCurrent<CPlaceholderEventScreen>(4); break;   // CDoggieJumpScreen
+    case 4: MakeCurrent<CDoggieJumpScreen>(); break;
     case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
     case 6: MakeCurrent<CPlaceholderEventScreen>(6); break;   // CSkatingScreen
     case 7:
