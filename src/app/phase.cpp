@@ -13,6 +13,7 @@
 #include "base/trace.h"
 #include "display/dddib.h"
 #include "display/display.h"
+#include "events/arena/kickboxing/kickboxingscreen.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
@@ -327,7 +328,7 @@ void LaunchEvent(int n) {
     case 7:                                                   // CMazeSplitScreen in play mode 1, else CMazeScreen
       MakeCurrent<CPlaceholderEventScreen>(7);
       break;
-    case 8: MakeCurrent<CPlaceholderEventScreen>(8); break;   // CKickboxingScreen
+    case 8: MakeCurrent<CKickboxingScreen>(); break;
     case 9: MakeCurrent<CPlaceholderEventScreen>(9); break;   // CJavelinScreen
     case 10: MakeCurrent<CPlaceholderEventScreen>(10); break; // CRollerDerbyScreen
     default: break;
