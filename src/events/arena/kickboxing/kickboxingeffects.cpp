@@ -125,6 +125,8 @@ void CDustPuff::Draw(int originX, int originY) {
   CDDDib* picture = m_sprites->GetSurface(m_frame);
   if (!picture) return;
   const int d = m_step * kPuffSize / kEffectLife;
+  // A puff made this frame behind its maker in the table has not grown yet.
+  if (d <= 0) return;
   auto work = std::make_unique<CDDDib>(kPuffSize, kPuffSize, 0, 0, 0);
   work->Fill(0, 0, kPuffSize, kPuffSize, 1);
   work->StretchBlt(0, 0, d, d, picture, 0, 0, kPuffSize, kPuffSize, 0);
