@@ -38,7 +38,7 @@ class Game {
     const std::string names[] = {"menu-shared-pictures",     "sounds-menu",           "engine-faces",
                                  "engine-star",              "engine-help-texts",     "engine-video-background",
                                  "event-kickboxing-pictures", "event-kickboxing-fighters", "event-kickboxing-sounds",
-                                 "sounds-arena-fighters",    "event-status-panel-menu", "event-sounds-announcer"};
+                                 "sounds-arena-fighters", "sounds-beep-powerpill",    "event-status-panel-menu", "event-sounds-announcer"};
     datagen::Generate(datagen::Tree{m_dir}, names);
     datagen::WriteDefaultSettings(datagen::Tree{m_dir});
     GameInit();

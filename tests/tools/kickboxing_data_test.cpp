@@ -25,7 +25,7 @@ const testsupport::TempDir& Tree() {
   static testsupport::TempDir dir;
   static bool made = [] {
     const std::string names[] = {"event-kickboxing-pictures", "event-kickboxing-fighters", "event-kickboxing-sounds",
-                                 "sounds-arena-fighters", "event-status-panel-menu"};
+                                 "sounds-arena-fighters", "sounds-beep-powerpill", "event-status-panel-menu"};
     datagen::Generate(datagen::Tree{dir.Path()}, names);
     return true;
   }();

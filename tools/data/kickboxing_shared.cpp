@@ -1,7 +1,7 @@
-// Files the arena events share in the program folder: the status panel
-// ("menu\statnew.bmp"), the countdown beep, the power pill, and each
-// character's attack shout and two reactions ("sounds\Go_att1.wav" and the
-// rest).
+// Program-folder files Zuzezuda Duvedarove takes from the game's shared
+// stock: the status panel ("menu\statnew.bmp"), each character's attack
+// shout and two reactions ("sounds\Go_att1.wav" and the rest), and the
+// countdown beep and the power pill.
 #include <string>
 
 #include "data/canvas.h"
@@ -45,11 +45,15 @@ struct Voice {
 };
 constexpr Voice kVoices[6] = {{"Go", 120.0f}, {"Mo", 260.0f}, {"St", 180.0f}, {"Am", 300.0f}, {"Ka", 150.0f}, {"Al", 420.0f}};
 
-void Sounds(const datagen::Tree& tree) {
+void BeepAndPill(const datagen::Tree& tree) {
   const auto dir = tree.ProgramDir() / "sounds";
   WriteWav(dir / "beep.wav", Tone(880.0f, 120, Wave::Square, 0.3f, {2, 20}), 8);
   WriteWav(dir / "powerpil.wav",
            Concat({Chirp(300.0f, 1200.0f, 250, Wave::Square, 0.3f, {5, 40}), Tone(1200.0f, 100, Wave::Sine, 0.3f)}), 8);
+}
+
+void Sounds(const datagen::Tree& tree) {
+  const auto dir = tree.ProgramDir() / "sounds";
   for (std::size_t k = 0; k < 6; ++k) {
     const Voice& v = kVoices[k];
     const std::string p = v.prefix;
@@ -67,5 +71,6 @@ void Sounds(const datagen::Tree& tree) {
 
 const datagen::Registrar panel("event-status-panel-menu", StatusPanel);
 const datagen::Registrar sounds("sounds-arena-fighters", Sounds);
+const datagen::Registrar beep("sounds-beep-powerpill", BeepAndPill);
 
 }  // namespace
