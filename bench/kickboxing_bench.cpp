@@ -35,10 +35,11 @@ class Game {
     plat::SetFakeClock(true);
     plat::SetAudioOutput(plat::AudioOutput::Clock);
     plat::SetSettingsFile((m_dir / "settings.ini").string());
-    const std::string names[] = {"menu-shared-pictures",     "sounds-menu",           "engine-faces",
-                                 "engine-star",              "engine-help-texts",     "engine-video-background",
+    const std::string names[] = {"menu-shared-pictures",      "sounds-menu",               "engine-faces",
+                                 "engine-star",               "engine-help-texts",         "engine-video-background",
                                  "event-kickboxing-pictures", "event-kickboxing-fighters", "event-kickboxing-sounds",
-                                 "sounds-arena-fighters", "sounds-beep-powerpill",    "event-status-panel-menu", "event-sounds-announcer"};
+                                 "sounds-arena-fighters",     "sounds-beep-powerpill",     "event-status-panel-menu",
+                                 "event-sounds-announcer"};
     datagen::Generate(datagen::Tree{m_dir}, names);
     datagen::WriteDefaultSettings(datagen::Tree{m_dir});
     GameInit();

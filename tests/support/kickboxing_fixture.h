@@ -27,7 +27,8 @@ namespace testsupport {
 inline void AddKickboxingData() {
   static bool made = [] {
     const std::string names[] = {"event-kickboxing-pictures", "event-kickboxing-fighters", "event-kickboxing-sounds",
-                                 "sounds-arena-fighters", "sounds-beep-powerpill",     "event-status-panel-menu",   "event-sounds-announcer"};
+                                 "sounds-arena-fighters",     "sounds-beep-powerpill",     "event-status-panel-menu",
+                                 "event-sounds-announcer"};
     datagen::Generate(datagen::Tree{GameDataTree()}, names);
     return true;
   }();
