@@ -98,10 +98,10 @@ class CKickboxingFighter : public CKickboxingObject {
   void Slide();
   void Throw();
   void Blow();
-  // The one steps by along the direction.
+  // Moves by along the direction (by × 0.7071 on each axis for diagonals).
   void Move(int direction, float by);
-  // V is knocked down by this fighter (a knock-out or a special): the voice,
-  // the heavy reaction and the slide.
+  // This fighter's blow knocks the victim down (a knock-out or a special):
+  // the voice, the heavy reaction and the slide along this fighter's facing.
   void KnockDown(CKickboxingFighter& victim);
   int AnimationLength() const;
 };
