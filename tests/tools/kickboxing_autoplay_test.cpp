@@ -1,19 +1,27 @@
 // Zuzezuda Duvedarove through the headless driver: the real program from the
 // main menu to the event's end, with four computer fighters, with one person
 // playing from a script, and with two people at one keyboard in split views;
-// the same seed gives the same lines every run.
+// the same seed gives the same lines every run; and two machines of a
+// network game fight the same fight.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/generator.h"
+#include "support/process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -126,6 +134,52 @@ TEST_F(KickboxingAutoplayTest, TwoPeopleInSplitViewsTwiceAlike) {
   const std::string second = RunDriver(args, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
+}
+
+// A UDP port nothing listens on just now.
+int FreePort() {
+  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  int port = 0;
+  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+    port = ntohs(a.sin_port);
+  ::close(s);
+  return port;
+}
+
+std::string Output(const testsupport::Process& p) {
+  std::string out;
+  for (const std::string& line : p.Lines()) out += line + "\n";
+  return out;
+}
+
+// Each machine ends the fight by its own end tests, and the first to end
+// must not cut the other's last frame short: both print the same line,
+// hash included.
+TEST_F(KickboxingAutoplayTest, TwoMachinesFightTheSameFight) {
+  using namespace std::chrono_literals;
+  testsupport::TempDir dir;
+  const int port = FreePort();
+  std::vector<std::unique_ptr<testsupport::Process>> machines;
+  for (int k = 0; k < 2; ++k) {
+    std::vector<std::string> argv = {Driver().string(), "--data", DataTree().Path().string(), "--mode", "2",
+                                     "--event", "8", "--humans", "1", "--seed", std::to_string(9 + k),
+                                     "--settings", dir.File("settings" + std::to_string(k) + ".ini")};
+    if (k == 0) {
+      argv.insert(argv.end(), {"--host", std::to_string(port), "--players", "2"});
+    } else {
+      argv.insert(argv.end(), {"--join", "127.0.0.1:" + std::to_string(port)});
+    }
+    machines.push_back(std::make_unique<testsupport::Process>(argv));
+  }
+  for (auto& m : machines) EXPECT_EQ(m->Finish(300s), 0);
+  const std::string host = Output(*machines[0]);
+  ExpectEventLine(host);
+  EXPECT_EQ(Output(*machines[1]), host);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "net/netresult.h"
 #include "platform/font.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -404,7 +405,7 @@ int CKickboxingScreen::Tick() {
     FlipScreen();
     return 0;
   }
-  if (ReceiveInputs() == 1) return 1;
+  if (NetEndFlag(ReceiveInputs()) || m_endDue) return 1;
   if (m_introState < kIntroDone) {
     IntroStep();
     return 0;
@@ -416,7 +417,15 @@ int CKickboxingScreen::Tick() {
   SchedulePillars();
   for (int i = 0; i < kObjectCount; ++i)
     if (CKickboxingObject* o = m_objects[static_cast<std::size_t>(i)]) o->Update();
-  if (EndTests()) return 1;
+  if (EndTests()) {
+    // Over the network the end waits for the next frame's inputs: a machine
+    // that ended at once could have its end reach another one before that
+    // one has played this frame, which would then end a frame short.
+    if (gPlayMode != kPlayNetwork) return 1;
+    m_endDue = true;
+    SendInputs();
+    return 0;
+  }
   SendInputs();
 
   DrawViews();
@@ -631,6 +640,7 @@ void CKickboxingScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_introState);
   hash.AddInt(m_frameCounter);
   hash.AddInt(m_countdown);
+  hash.AddBool(m_endDue);
   for (const int s : m_pillarSlots) hash.AddInt(s);
   for (int i = 0; i < kObjectCount; ++i) {
     const CKickboxingObject* o = m_objects[static_cast<std::size_t>(i)];

@@ -140,4 +140,6 @@ class CKickboxingScreen : public CScreen {
   bool m_lowMemory = false;
   bool m_hadGameClock = false;
   bool m_destroyed = false;
+  // The end tests passed in a network game; the event ends at the next frame.
+  bool m_endDue = false;
 };
