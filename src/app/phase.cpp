@@ -16,6 +16,8 @@
 #include "events/arena/javelin/javelinscreen.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
 #include "events/athletics/throw/throwscreen.h"
+#include "events/maze/mazescreen.h"
+#include "events/maze/mazesplitscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
 #include "frontend/players.h"
@@ -331,8 +333,11 @@ void LaunchEvent(int n) {
     case 4: MakeCurrent<CPlaceholderEventScreen>(4); break;   // CDoggieJumpScreen
     case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
     case 6: MakeCurrent<CPlaceholderEventScreen>(6); break;   // CSkatingScreen
-    case 7:                                                   // CMazeSplitScreen in play mode 1, else CMazeScreen
-      MakeCurrent<CPlaceholderEventScreen>(7);
+    case 7:
+      if (gPlayMode == kPlayTwoLocal)
+        MakeCurrent<CMazeSplitScreen>();
+      else
+        MakeCurrent<CMazeScreen>();
       break;
     case 8: MakeCurrent<CKickboxingScreen>(); break;
     case 9: MakeCurrent<CJavelinScreen>(); break;
