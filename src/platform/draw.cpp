@@ -22,6 +22,9 @@ constexpr std::uint8_t kLostFill = 0xCD;  // what a surface holds after its memo
 
 struct Presenter {
   SDL_Renderer* renderer = nullptr;
+  // SDL's dummy driver shows nothing: the renderer is kept for its logical
+  // size (mouse coordinates) but no picture is converted or drawn.
+  bool invisible = false;
   SDL_Texture* texture = nullptr;
   Uint32 windowId = 0;
   int textureWidth = 0, textureHeight = 0;
@@ -145,6 +148,8 @@ void MakePresenter() {
   if (!r) return;
   s.presenter.renderer = r;
   s.presenter.windowId = SDL_GetWindowID(w);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  s.presenter.invisible = driver && SDL_strcmp(driver, "dummy") == 0;
   SDL_RenderSetLogicalSize(r, s.mode.width, s.mode.height);
 }
 
@@ -191,7 +196,7 @@ void Present() {
   ++s.presents;
   if (s.presentObserver) s.presentObserver();
   Presenter& p = s.presenter;
-  if (!p.renderer) return;
+  if (!p.renderer || p.invisible) return;
   SDL_Window* w = SDL_GetWindowFromID(p.windowId);
   if (!w || SDL_GetRenderer(w) != p.renderer) {
     p = Presenter{};
