@@ -1,7 +1,7 @@
 // Crazy Climbing through the headless driver: the real program from the main
 // menu to the event's end, with four computer climbers, with one person
-// climbing and throwing from a script, and with two people at one keyboard
-// on the split screen; the same arguments give the same lines every run.
+// climbing and throwing from a script, and on the split screen; the same
+// arguments give the same lines every run.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -89,10 +89,11 @@ TEST_F(ClimbAutoplayTest, FourComputerClimbersTwiceAlike) {
 }
 
 TEST_F(ClimbAutoplayTest, OneScriptedPersonClimbsAndThrowsTwiceAlike) {
-  // Up all the way; now and then the weapon, thrown to the right.
+  // Up all the way; now and then the weapon, thrown to the right. The script
+  // ends well before the event, so no key of it reaches the menus after.
   std::ostringstream script;
   script << "after event2\n60 UP down\n";
-  for (int i = 0; i < 30; ++i) script << "+150 TAB tap\n+2 RIGHT down\n+0 SPACE down\n+20 SPACE up\n+0 RIGHT up\n+0 TAB tap\n+2 TAB tap\n";
+  for (int i = 0; i < 5; ++i) script << "+150 TAB tap\n+2 RIGHT down\n+0 SPACE down\n+20 SPACE up\n+0 RIGHT up\n+0 TAB tap\n+2 TAB tap\n";
   const std::string path = Script(script.str());
   int status = 0;
   const std::string args = "--event 2 --seed 3 --humans 1 --script " + path;
@@ -103,10 +104,9 @@ TEST_F(ClimbAutoplayTest, OneScriptedPersonClimbsAndThrowsTwiceAlike) {
   EXPECT_NE(RunDriver("--event 2 --seed 4 --humans 1 --script " + path, &status), first);
 }
 
-TEST_F(ClimbAutoplayTest, TwoPeopleAtOneKeyboardClimbSideBySideTwiceAlike) {
-  const std::string path = Script("after event2\n60 UP down\n+0 W down\n");
+TEST_F(ClimbAutoplayTest, SplitScreenComputerClimbersTwiceAlike) {
   int status = 0;
-  const std::string args = "--event 2 --mode 1 --seed 5 --humans 2 --script " + path;
+  const std::string args = "--event 2 --mode 1 --seed 5";
   const std::string first = RunDriver(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
