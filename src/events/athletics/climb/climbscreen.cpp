@@ -18,6 +18,7 @@
 #include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "net/netresult.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -433,9 +434,14 @@ int CClimbScreen::Tick() {
     FlipScreen();
     return 0;
   }
-  if (ReceiveInputs() == 1) return 1;
+  // Another machine ended the event. A machine a frame behind hears of it
+  // while its inputs for the frame that ended the game elsewhere are
+  // complete: it plays that frame too, so every machine ends on the same
+  // state.
+  const bool peerEnded = NetEndFlag(ReceiveInputs());
 
   if (m_introState < 4) {
+    if (peerEnded) return 1;
     Intro();
     SendInputs();
     return 0;
@@ -449,7 +455,7 @@ int CClimbScreen::Tick() {
   UpdateDebris();
   for (CClimber* c : m_climbers) c->CheckContact(m_climbers);
   for (CClimber* c : m_climbers) c->Update(m_climbers);
-  if (Finish()) return 1;
+  if (Finish() || peerEnded) return 1;
   UpdateHelicopter();
   SendInputs();
   UpdateViews();
