@@ -12,6 +12,7 @@
 
 #include "app/startup.h"
 #include "data/generator.h"
+#include "display/display.h"
 #include "events/athletics/climb/climbscreen.h"
 #include "frontend/players.h"
 #include "platform/audio.h"
@@ -45,6 +46,9 @@ class Game {
     GameInit();
     delete gCurrentScreen;
     gCurrentScreen = nullptr;
+    // The first intro video left its single-buffer mode; events draw into
+    // the menu's back surface.
+    SetDisplayMode(640, 480, 8, 2, 0);
     gPhase = kPhaseEvent;
     gEventNumber = 2;
     gSpeedCode = kSpeedRocket;
@@ -82,11 +86,14 @@ void ClimbFrames(benchmark::State& state, int playMode) {
   Game game;
   gPlayMode = playMode;
   CClimbScreen* screen = Game::Start();
+  int events = 0;
   for (auto _ : state) {
+    // A whole frame's time, so that every Tick plays and draws a frame.
+    plat::AdvanceFakeClock(50);
     const int r = screen->Tick();
-    plat::AdvanceFakeClock(10);
     if (r != 0) {
       state.PauseTiming();
+      ++events;
       delete screen;
       screen = Game::Start();
       state.ResumeTiming();
@@ -94,6 +101,7 @@ void ClimbFrames(benchmark::State& state, int playMode) {
   }
   delete screen;
   gCurrentScreen = nullptr;
+  state.counters["events"] = events;
 }
 
 void BM_ClimbFrameOneView(benchmark::State& state) { ClimbFrames(state, kPlayAlone); }
