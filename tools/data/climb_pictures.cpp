@@ -62,9 +62,6 @@ Canvas8 Turned(const Canvas8& src, double angle) {
 // ---- scenery: obj8n8.mbm ---------------------------------------------------
 
 constexpr int kFacadeLeft = 60, kFacadeRight = 580;
-// Row of height 0 in the street picture.
-constexpr int kStreetGround = 141;
-
 Canvas8 Street() {
   Canvas8 c = art::NewCanvas(640, 196);
   const int l = kFacadeLeft, r = kFacadeRight;

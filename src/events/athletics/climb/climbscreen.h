@@ -20,7 +20,7 @@
 
 class CBitmapFont;
 class CChimney;
-class CClimbDebris;
+struct CClimbDebris;
 class CClimber;
 class CClimbWindow;
 class CDDClipper;
