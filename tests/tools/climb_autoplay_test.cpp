@@ -104,9 +104,11 @@ TEST_F(ClimbAutoplayTest, OneScriptedPersonClimbsAndThrowsTwiceAlike) {
   EXPECT_NE(RunDriver("--event 2 --seed 4 --humans 1 --script " + path, &status), first);
 }
 
-TEST_F(ClimbAutoplayTest, SplitScreenComputerClimbersTwiceAlike) {
+TEST_F(ClimbAutoplayTest, SplitScreenInAChampionshipTwiceAlike) {
+  // A single event is played alone; two players at one keyboard reach the
+  // climb in a championship, every seat the computer's.
   int status = 0;
-  const std::string args = "--event 2 --mode 1 --seed 5";
+  const std::string args = "--championship --mode 1 --seed 5";
   const std::string first = RunDriver(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
