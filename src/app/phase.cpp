@@ -13,6 +13,7 @@
 #include "base/trace.h"
 #include "display/dddib.h"
 #include "display/display.h"
+#include "events/athletics/hippo/hipposcreen.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
@@ -320,7 +321,7 @@ void LaunchEvent(int n) {
   switch (n) {
     case 1: MakeCurrent<CThrowScreen>(); break;
     case 2: MakeCurrent<CPlaceholderEventScreen>(2); break;   // CClimbScreen
-    case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
+    case 3: MakeCurrent<CHippoRunScreen>(); break;
     case 4: MakeCurrent<CPlaceholderEventScreen>(4); break;   // CDoggieJumpScreen
     case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
     case 6: MakeCurrent<CPlaceholderEventScreen>(6); break;   // CSkatingScreen
