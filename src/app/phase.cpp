@@ -13,6 +13,7 @@
 #include "base/trace.h"
 #include "display/dddib.h"
 #include "display/display.h"
+#include "events/arena/javelin/javelinscreen.h"
 #include "events/athletics/hippo/hipposcreen.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "frontend/finals.h"
@@ -157,8 +158,13 @@ void TickEvent() {
       gCurrentScreen->ClearTypedLine();
     }
   }
+  // This machine alone decides to skip: in a network game the end flag goes
+  // out in the next input frame, so that every machine ends after the same
+  // frame, and the event ends here once that frame was sent.
+  if (code == kCommandSkipEvent && gPlayMode == kPlayNetwork) NetRequestEventEnd();
   const int r = TickCurrent();
   if (r == 0 && code != kCommandSkipEvent) return;
+  if (r == 0 && gPlayMode == kPlayNetwork && !NetEventEndSent()) return;
   if ((r == 1 || code == kCommandSkipEvent) && gCurrentScreen) gCurrentScreen->SendEventEnd();
   EndCurrent(r);
   if (r == -1) {
@@ -329,7 +335,7 @@ void LaunchEvent(int n) {
       MakeCurrent<CPlaceholderEventScreen>(7);
       break;
     case 8: MakeCurrent<CPlaceholderEventScreen>(8); break;   // CKickboxingScreen
-    case 9: MakeCurrent<CPlaceholderEventScreen>(9); break;   // CJavelinScreen
+    case 9: MakeCurrent<CJavelinScreen>(); break;
     case 10: MakeCurrent<CPlaceholderEventScreen>(10); break; // CRollerDerbyScreen
     default: break;
   }
