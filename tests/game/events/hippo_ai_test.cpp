@@ -81,6 +81,28 @@ TEST_F(HippoAiTest, APushRunLinesUpBehindTheHippoAndPushesFromCloseUp) {
   EXPECT_EQ(r.aiSubState, 1);  // after the push it looks for runners first
 }
 
+TEST_F(HippoAiTest, AFastRunnerWhoseSideStrideOvershootsStillLinesUpAndPushes) {
+  // A stride sideways is longer than the window beside the hippo: each
+  // stride must still bring the runner nearer, never sway it from side to side.
+  for (const int row : {0, 2, 5}) {
+    SeatHippoPlayers({row, 0, 5, 3}, 0);
+    gPlayers[0].speed = 100;
+    HippoTable fast;
+    fast.Keep({0}, {0});
+    CHippoRunner& r = fast.Runner(0);
+    CHippoRunner& h = fast.Hippo(0);
+    h.x = 275;
+    const double start = h.y;
+    for (int tick = 0; tick < 3000 && h.y < start + 300; ++tick) {
+      CHippoRunScreen::HandleCollisions(fast.table, kHippoObjectCount, 0);
+      CHippoRunScreen::HandleCollisions(fast.table, kHippoObjectCount, 1);
+      for (auto& o : fast.table)
+        if (o) o->Update(fast.table);
+    }
+    EXPECT_GE(h.y, start + 300) << "row " << row << ": runner at " << r.x << ", " << r.y;
+  }
+}
+
 TEST_F(HippoAiTest, CloseToTheHippoButBesideItTheRunnerBacksAwayUnlessItIsFarAhead) {
   Alone(0);
   CHippoRunner& r = t->Runner(0);

@@ -168,6 +168,19 @@ TEST_F(HippoScreenTest, TheRaceEndsWhenEveryPersonsHippoIsIn) {
   }
 }
 
+TEST_F(HippoScreenTest, ARaceWithoutAPersonRunsUntilThreeAreInOrItHasGoneOnTooLong) {
+  SeatHippoPlayers({2, 0, 5, 3}, 0);
+  HippoEvent event;
+  CHippoRunScreen& s = *event.screen;
+  Hippo(2).y = 2560;
+  EXPECT_EQ(s.CheckFinish(), 0);
+  s.m_playTicks = kUnwatchedRaceTicks - 1;
+  EXPECT_EQ(s.CheckFinish(), 0);
+  s.m_playTicks = kUnwatchedRaceTicks;
+  EXPECT_EQ(s.CheckFinish(), 1);
+  EXPECT_EQ(s.m_finishList, (std::array<int, 4>{2, 0, 1, 3}));
+}
+
 TEST_F(HippoScreenTest, ARaceEndedBeforeAnyHippoIsInPlacesBySlot) {
   SeatHippoPlayers({2, 0, 5, 3}, 1);
   {

@@ -1,5 +1,8 @@
 #include "events/athletics/hippo/hippoai.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "events/athletics/hippo/hippocourse.h"
 
 namespace {
@@ -108,12 +111,26 @@ void PushRun(CHippoRunner& r, const CHippoRunner& h, HippoObjectTable& table, Ru
         r.pushStep = 2;
       }
       break;
-    case 2:
-      if (r.x >= h.x - 20 && r.x <= h.x + 20)
+    case 2: {
+      if (r.x >= h.x - 20 && r.x <= h.x + 20) {
         r.pushStep = 3;
-      else
+        break;
+      }
+      // A stride sideways longer than the window would sway the runner from
+      // one side of its hippo to the other for good: where it would not land
+      // nearer, a diagonal stride back (half as far sideways) does, and where
+      // neither would, the runner is as near as it gets.
+      const double off = std::fabs(h.x - r.x);
+      const int moves = std::max(0, RunnerSequenceLength(r.row, kRunnerRun) - 1);
+      const double full = static_cast<double>(r.step) * moves, half = static_cast<double>(r.step / 2) * moves;
+      if (std::fabs(off - full) < off)
         keys = KeysOfDirection(h.x > r.x ? 3 : 7);
+      else if (std::fabs(off - half) < off)
+        keys = KeysOfDirection(h.x > r.x ? 4 : 6);
+      else
+        r.pushStep = 3;
       break;
+    }
     case 3:
       if (dist > 100)
         keys = KeysOfDirection(1);
@@ -161,8 +178,8 @@ RunnerKeys HippoComputerKeys(CHippoRunner& r, HippoObjectTable& table) {
       Escape(r, keys);
       break;
     case kAiPunch:
-      // Aimed at the runner of slot 0, whichever runner came near.
       r.mode = kModePunch;
+      // Aimed at the runner of slot 0, whichever runner came near.
       r.direction = OctantTo(r, table[0].get());
       keys.action1 = 1;
       r.aiState = kAiPushRun;

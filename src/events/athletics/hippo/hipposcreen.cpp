@@ -384,6 +384,7 @@ int CHippoRunScreen::Tick() {
     if (m_introState < kIntroPlay && i < kFirstHippoEntry) continue;
     entry->Update(gHippoObjects);
   }
+  if (m_introState == kIntroPlay) ++m_playTicks;
 
   SendInputs();
   SortDrawList();
@@ -478,8 +479,9 @@ int CHippoRunScreen::CheckFinish() {
     if (!runner->finished) return 0;
     person = true;
   }
-  if (!person) return 0;
-  // Every person's hippo is in: the others take the open places by slot.
+  if (!person && m_playTicks < kUnwatchedRaceTicks) return 0;
+  // Every person's hippo is in, or nobody watches a race that has gone on
+  // too long: the others take the open places by slot.
   for (int& at : m_finishList) {
     if (at != -1) continue;
     for (int s = 0; s < 4; ++s) {
@@ -503,6 +505,7 @@ void CHippoRunScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_introState);
   hash.AddInt(m_dissolveLevel);
   hash.AddInt(m_titleIndex);
+  hash.AddInt(m_playTicks);
   for (const int s : m_finishList) hash.AddInt(s);
   for (int i = 0; i < kHippoObjectCount; ++i) {
     const CHippoRunner* o = gHippoObjects[static_cast<std::size_t>(i)].get();

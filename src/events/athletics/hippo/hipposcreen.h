@@ -61,6 +61,8 @@ class CHippoRunScreen : public CScreen {
   int m_introState = kIntroTitleIn;
   int m_dissolveLevel = 0;
   int m_titleIndex = -1;
+  // Ticks of play; a race without a person ends after kUnwatchedRaceTicks.
+  int m_playTicks = 0;
 
  private:
   // One step of the title; true when the title is to be shown this tick.
@@ -91,6 +93,10 @@ class CHippoRunScreen : public CScreen {
   // The five sounds of each slot, -1 where none was given.
   std::array<std::array<int, 5>, 4> m_runnerSounds{};
 };
+
+// Computer runners can hold each other up for good; with nobody to watch,
+// the race ends after this many ticks of play (a race takes some 8000).
+inline constexpr int kUnwatchedRaceTicks = 30000;
 
 // -1 when a comes before b in the draw list, 1 when after (never 0).
 int CompareHippoDepth(int a, int b);
