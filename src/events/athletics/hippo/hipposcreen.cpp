@@ -364,7 +364,21 @@ int CHippoRunScreen::Tick() {
     return 0;
   }
   FlipScreen();
-  if (ReceiveInputs() == 1) return 1;
+  if (NetEndFlag(ReceiveInputs())) {
+    // Another machine saw the race end in this frame and told the others
+    // before their own check: the check here gives the places it gave.
+    // Ended by a skip there, nothing is placed that it did not place.
+    const std::array<int, 4> list = m_finishList;
+    std::array<int, 4> finished{};
+    for (int s = 0; s < 4; ++s)
+      if (const CHippoRunner* r = Entry(s)) finished[static_cast<std::size_t>(s)] = r->finished;
+    if (!CheckFinish()) {
+      m_finishList = list;
+      for (int s = 0; s < 4; ++s)
+        if (CHippoRunner* r = Entry(s)) r->finished = finished[static_cast<std::size_t>(s)];
+    }
+    return 1;
+  }
 
   // From here on the action bytes count presses only.
   for (InputRecord& in : gInputs)
