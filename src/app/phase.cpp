@@ -17,6 +17,7 @@
 #include "events/arena/kickboxing/kickboxingscreen.h"
 #include "events/athletics/climb/climbscreen.h"
 #include "events/athletics/doggie/doggiescreen.h"
+#include "events/athletics/hippo/hipposcreen.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "events/maze/mazescreen.h"
 #include "events/maze/mazesplitscreen.h"
@@ -331,7 +332,7 @@ void LaunchEvent(int n) {
   switch (n) {
     case 1: MakeCurrent<CThrowScreen>(); break;
     case 2: MakeCurrent<CClimbScreen>(); break;
-    case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
+    case 3: MakeCurrent<CHippoRunScreen>(); break;
     case 4: MakeCurrent<CDoggieJumpScreen>(); break;
     case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
     case 6: MakeCurrent<CPlaceholderEventScreen>(6); break;   // CSkatingScreen
