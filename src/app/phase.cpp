@@ -13,6 +13,7 @@
 #include "base/trace.h"
 #include "display/dddib.h"
 #include "display/display.h"
+#include "events/arena/skating/skatingscreen.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
@@ -323,7 +324,7 @@ void LaunchEvent(int n) {
     case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
     case 4: MakeCurrent<CPlaceholderEventScreen>(4); break;   // CDoggieJumpScreen
     case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
-    case 6: MakeCurrent<CPlaceholderEventScreen>(6); break;   // CSkatingScreen
+    case 6: MakeCurrent<CSkatingScreen>(); break;
     case 7:                                                   // CMazeSplitScreen in play mode 1, else CMazeScreen
       MakeCurrent<CPlaceholderEventScreen>(7);
       break;
