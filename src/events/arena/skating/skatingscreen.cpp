@@ -391,21 +391,24 @@ std::string SkatingTimeText(int frameCounter) {
   return std::to_string(s / 60) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
 }
 
+int SkatingBestScore(const SkatingObjectList& list, int localSeat) {
+  const auto pointsOf = [&](int seat) {
+    const CSkater* k = SkaterOfSeat(list, seat);
+    return k ? k->m_points : 0;
+  };
+  int best = pointsOf(localSeat);
+  for (int k = 0; k < kSkaterCount; ++k)
+    if (k != localSeat && gPlayers[k].human && pointsOf(k) > best) best = pointsOf(k);
+  return best;
+}
+
 void CSkatingScreen::DrawHud() {
   if (m_pauseMenu && gBackDib) m_pauseMenu->FillTiled(gBackDib, 445, 335, 180, 60);
   const int s = 180 - m_frameCounter / 20;
   if (s <= 4 && m_frameCounter % 20 == 0 && !SoundPlaying(SkatingSound::Beep)) PlaySound(SkatingSound::Beep);
   if (!m_hudFont || !gBackDib) return;
 
-  const int local = LocalSeat();
-  const auto pointsOf = [](int seat) {
-    const CSkater* k = SkaterOfSeat(gSkatingObjects, seat);
-    return k ? k->m_points : 0;
-  };
-  int best = pointsOf(local);
-  for (int k = 0; k < kSkaterCount; ++k)
-    if (k != local && gPlayers[k].human && pointsOf(k) > best) best = pointsOf(k);
-
+  const int best = SkatingBestScore(gSkatingObjects, LocalSeat());
   const auto line = [&](int y, const char* label, const std::string& value) {
     m_hudFont->SetAlign(0);
     m_hudFont->DrawText(gBackDib, 450, y, label);

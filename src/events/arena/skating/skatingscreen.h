@@ -115,3 +115,6 @@ struct SkatingStanding {
 std::array<int, kSkaterCount> RankSkaters(const std::array<SkatingStanding, kSkaterCount>& standings);
 // "3 : 00" and the like, from the frames run since the intro.
 std::string SkatingTimeText(int frameCounter);
+// The HUD's best human score: the local seat's points, or more points of
+// another seat that a person plays.
+int SkatingBestScore(const SkatingObjectList& list, int localSeat);
