@@ -36,7 +36,8 @@ class Game {
     plat::SetSettingsFile((m_dir / "settings.ini").string());
     const std::string names[] = {"menu-shared-pictures", "sounds-menu",          "engine-faces",
                                  "engine-star",          "engine-help-texts",    "engine-video-background",
-                                 "event-arena-pictures", "event-arena-sounds",   "arena-character-data",
+                                 "event-javelin-pictures", "arena-status-panel", "arena-weapons",
+                                 "arena-character-sounds", "arena-sounds", "arena-character-data",
                                  "event-skating-pictures", "event-skating-skaters", "event-skating-sounds",
                                  "event-sounds-announcer"};
     datagen::Generate(datagen::Tree{m_dir}, names);

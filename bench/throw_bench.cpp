@@ -11,6 +11,7 @@
 
 #include "app/startup.h"
 #include "data/generator.h"
+#include "display/display.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "frontend/players.h"
 #include "platform/audio.h"
@@ -43,6 +44,9 @@ class Game {
     GameInit();
     delete gCurrentScreen;
     gCurrentScreen = nullptr;
+    // The first intro video left its single-buffer mode; events draw into
+    // the menu's back surface.
+    SetDisplayMode(640, 480, 8, 2, 0);
     gPhase = kPhaseEvent;
     gEventNumber = 1;
     gSpeedCode = kSpeedRocket;

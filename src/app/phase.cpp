@@ -13,6 +13,7 @@
 #include "base/trace.h"
 #include "display/dddib.h"
 #include "display/display.h"
+#include "events/arena/javelin/javelinscreen.h"
 #include "events/arena/skating/skatingscreen.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "frontend/finals.h"
@@ -329,7 +330,7 @@ void LaunchEvent(int n) {
       MakeCurrent<CPlaceholderEventScreen>(7);
       break;
     case 8: MakeCurrent<CPlaceholderEventScreen>(8); break;   // CKickboxingScreen
-    case 9: MakeCurrent<CPlaceholderEventScreen>(9); break;   // CJavelinScreen
+    case 9: MakeCurrent<CJavelinScreen>(); break;
     case 10: MakeCurrent<CPlaceholderEventScreen>(10); break; // CRollerDerbyScreen
     default: break;
   }

@@ -12,6 +12,7 @@
 #include "display/spriteset.h"
 #include "frontend/halloffame.h"
 #include "frontend/players.h"
+#include "frontend/soundslots.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "media/videoscreen.h"
@@ -36,27 +37,6 @@ struct Spot {
 constexpr Spot kFigureSpots[3] = {{165, 145}, {115, 231}, {253, 250}};
 constexpr Spot kFlyingWinnerSpot = {200, 125};
 constexpr int kHallOfFameY[kHallOfFameRows] = {150, 200, 250, 300, 350};
-
-int AllocSound(const CStr& path) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0 && path.m_length > 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
-  return slot;
-}
-
-void FreeSound(int& slot) {
-  if (!gSoundSystem || slot < 0) return;
-  gSoundSystem->Stop(slot);
-  gSoundSystem->Unload(slot);
-  gSoundSystem->FreeSlot(slot);
-  slot = -1;
-}
-
-bool Playing(int slot) { return gSoundSystem && slot >= 0 && gSoundSystem->IsPlaying(slot); }
-
-void PlayOnce(int slot) {
-  if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
-}
 
 CSpriteSet* LoadSet(const CStr& relative) { return new CSpriteSet((gDataPath + relative).Text(), kSpriteLoadAll); }
 

@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "display/spriteset.h"
 #include "frontend/players.h"
+#include "frontend/soundslots.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
@@ -49,27 +50,6 @@ constexpr int kFramePodium = 25;
 constexpr int kFrameStandings = 26;
 
 std::string NameOf(const PlayerRecord& r) { return std::string(r.name, strnlen(r.name, kPlayerNameSize)); }
-
-int AllocSound(const CStr& path) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0 && path.m_length > 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
-  return slot;
-}
-
-void FreeSound(int& slot) {
-  if (!gSoundSystem || slot < 0) return;
-  gSoundSystem->Stop(slot);
-  gSoundSystem->Unload(slot);
-  gSoundSystem->FreeSlot(slot);
-  slot = -1;
-}
-
-bool Playing(int slot) { return gSoundSystem && slot >= 0 && gSoundSystem->IsPlaying(slot); }
-
-void PlayOnce(int slot) {
-  if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
-}
 
 // An opaque frame of a whole picture onto a surface.
 void CopyFrame(CSpriteSet* set, int n, CDDDib* to) {

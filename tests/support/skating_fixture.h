@@ -22,7 +22,8 @@ namespace testsupport {
 
 inline void AddSkatingData() {
   static bool made = [] {
-    const std::string names[] = {"event-arena-pictures",   "event-arena-sounds",   "arena-character-data",
+    const std::string names[] = {"event-javelin-pictures", "arena-status-panel", "arena-weapons",
+                                 "arena-character-sounds", "arena-sounds", "arena-character-data",
                                  "event-skating-pictures", "event-skating-skaters", "event-skating-sounds",
                                  "event-sounds-announcer"};
     datagen::Generate(datagen::Tree{GameDataTree()}, names);

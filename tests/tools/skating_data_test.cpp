@@ -25,7 +25,8 @@ namespace {
 const testsupport::TempDir& Tree() {
   static testsupport::TempDir dir;
   static bool made = [] {
-    const std::string names[] = {"event-arena-pictures",   "event-arena-sounds",   "arena-character-data",
+    const std::string names[] = {"event-javelin-pictures", "arena-status-panel", "arena-weapons",
+                                 "arena-character-sounds", "arena-sounds", "arena-character-data",
                                  "event-skating-pictures", "event-skating-skaters", "event-skating-sounds",
                                  "event-sounds-announcer"};
     datagen::Generate(datagen::Tree{dir.Path()}, names);

@@ -1,189 +1,167 @@
 #include "data/arena_art.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
-#include "data/figure.h"
+#include "data/palette.h"
 
 namespace datagen::arena {
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Palette MakePanelPalette() {
-  Palette p{};
-  p[0] = {0, 0, 0};
-  p[1] = kTransparentRgb;
-  p[kInk] = {20, 20, 24};
-  for (int i = 0; i < 7; ++i) {
-    const auto v = static_cast<std::uint8_t>(50 + i * 30);
-    p[static_cast<std::size_t>(kGrey1 + i)] = {v, v, v};
+Palette MakeEventPalette() {
+  Palette p = StandardPalette();
+  const Palette& standard = StandardPalette();
+  for (int i = 0; i < 12; ++i) {
+    const auto v = static_cast<std::uint8_t>(20 + i * 215 / 11);
+    p[static_cast<std::size_t>(2 + i)] = {v, v, v};
   }
-  p[kWhite] = {255, 255, 255};
-  p[kRed] = {220, 30, 30};
-  p[kDarkRed] = {130, 15, 15};
-  p[kOrange] = {245, 140, 20};
-  p[kYellow] = {250, 220, 40};
-  p[kPaleYellow] = {255, 245, 150};
-  p[kGreen] = {40, 180, 50};
-  p[kDarkGreen] = {20, 100, 30};
-  p[kCyan] = {40, 200, 220};
-  p[kSky] = {120, 180, 250};
-  p[kBlue] = {40, 80, 220};
-  p[kNavy] = {20, 30, 110};
-  p[kPurple] = {140, 50, 190};
-  p[kPink] = {245, 130, 180};
-  p[kBrown] = {120, 70, 30};
-  p[kTan] = {200, 150, 90};
-  p[kSkinTone] = {240, 195, 160};
-  p[kGold] = {230, 180, 40};
-  p[kSilver] = {190, 195, 205};
-  p[29] = {250, 90, 90};
-  p[30] = {200, 40, 140};
-  p[31] = {20, 130, 130};
-  p[32] = {130, 130, 40};
-  p[33] = {150, 230, 120};
-  PutRamp(p, kIceFirst, kIceCount, {150, 185, 215}, {252, 254, 255});
-  PutShades(p, kMarkFirst, kMarkCount, {60, 120, 220}, 2);
-  PutShades(p, kLineRedFirst, kLineRedCount, {210, 40, 50}, 2);
-  PutRamp(p, kBoardFirst, kBoardCount, {25, 50, 130}, {235, 238, 245});
-  PutShades(p, kWoodFirst, kWoodCount, {150, 100, 50}, 4);
-  // The stands: muted shirts and faces of a crowd.
-  constexpr Rgb kCrowd[6] = {{170, 60, 60}, {60, 110, 170}, {190, 170, 70}, {70, 140, 80}, {150, 90, 160}, {200, 150, 120}};
-  for (int i = 0; i < kCrowdCount; ++i)
-    p[static_cast<std::size_t>(kCrowdFirst + i)] = Shaded(kCrowd[i % 6], 0.55 + 0.15 * (i / 6));
-  PutRamp(p, kFloorFirst, kFloorCount, {14, 16, 28}, {90, 100, 122});
-  PutRamp(p, kPanelBlueFirst, kPanelBlueCount, {10, 20, 60}, {90, 130, 210});
-  p[kHudGreen] = {0, 250, 0};
-  for (int s = 0; s < 4; ++s) PutBand(p, kBandFirst + 32 * s, s);
-  PutRamp(p, kPanelGreyFirst, 7, {40, 40, 48}, {225, 225, 230});
+  constexpr int kShades[8] = {1, 3, 4, 5, 6, 7, 9, 11};
+  int at = 14;
+  for (int h = 0; h < kHueCount; ++h)
+    for (const int s : kShades) p[static_cast<std::size_t>(at++)] = standard[Shade(static_cast<Hue>(h), s)];
+  for (int t = 0; t < 4 && at < 120; ++t)
+    for (int s = 1; s < kSkinShadeCount && at < 120; s += 2) p[static_cast<std::size_t>(at++)] = standard[Skin(t, s)];
+  for (; at < 120; ++at) p[static_cast<std::size_t>(at)] = standard[Grey(at % 16)];
+
+  struct Fixed {
+    std::uint8_t index;
+    Rgb colour;
+  };
+  const Fixed fixed[] = {
+      {kShadowGrey, {44, 44, 50}},  {kShadowDeep, {60, 42, 26}},   {kSand, {226, 196, 138}},
+      {kLine, {244, 244, 236}},     {kSandLight, {238, 212, 160}}, {kSandMid, {208, 174, 114}},
+      {kGrass, {72, 162, 62}},      {kTrack, {184, 84, 52}},       {kSandShadow, {150, 122, 78}},
+      {kGrassShadow, {36, 92, 32}}, {kSandDark, {138, 108, 64}},   {kGrassLight, {104, 190, 84}},
+      {kWood, {172, 122, 72}},      {kMatBlue, {92, 150, 212}},    {kMatRed, {204, 62, 62}},
+      {kMatYellow, {232, 202, 62}},
+  };
+  for (const Fixed& f : fixed) p[f.index] = f.colour;
+  // Every arena colour distinct, so the picture's re-colouring keeps each index.
+  for (int i = 2; i < 120; ++i)
+    for (int j = 2; j < i; ++j)
+      if (p[static_cast<std::size_t>(i)] == p[static_cast<std::size_t>(j)]) {
+        Rgb& c = p[static_cast<std::size_t>(i)];
+        c.b = static_cast<std::uint8_t>(c.b < 250 ? c.b + 3 : c.b - 3);
+        j = 1;
+      }
+  for (int slot = 0; slot < 4; ++slot) PutBand(p, kBandsFirst + 32 * slot, slot);
+  PutRamp(p, kPanelFirst, 7, {10, 20, 60}, {90, 130, 220});
+  p[kTransparent] = kTransparentRgb;
+  p[0] = {0, 0, 0};
   p[255] = {255, 255, 255};
   return p;
 }
 
-// Band entries of BodyPalette.
-std::uint8_t BandInk(BandSlot s, int shade = 0) { return static_cast<std::uint8_t>(2 + static_cast<int>(s) + shade); }
+// Band slots of the weapon palette (the band starts at entry 2).
+std::uint8_t Band(BandSlot s, int offset = 0) { return static_cast<std::uint8_t>(2 + static_cast<int>(s) + offset); }
+std::uint8_t Signature(int shade) { return Band(BandSlot::Signature, std::clamp(shade, 0, 7)); }
+std::uint8_t BandGrey(int shade) { return Band(BandSlot::Grey, std::clamp(shade, 0, 7)); }
 
-std::array<double, 2> Turned(double x, double y, double a) {
-  return {x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a)};
+using Pt = std::array<double, 2>;
+
+// Points of a shape given around the origin, turned and placed.
+std::vector<Pt> Placed(std::initializer_list<Pt> shape, double cx, double cy, double scale, double angle) {
+  const double r = angle * kPi / 180, cs = std::cos(r), sn = std::sin(r);
+  std::vector<Pt> out;
+  for (const Pt& q : shape) out.push_back({cx + scale * (q[0] * cs - q[1] * sn), cy + scale * (q[0] * sn + q[1] * cs)});
+  return out;
 }
 
-void Polygon(Canvas8& c, double cx, double cy, double a, std::initializer_list<std::array<double, 2>> pts,
-             std::uint8_t ink) {
-  std::vector<std::array<double, 2>> out;
-  for (const auto& p : pts) {
-    const auto t = Turned(p[0], p[1], a);
-    out.push_back({cx + t[0] + 0.5, cy + t[1] + 0.5});
-  }
-  c.FillPolygon(std::span<const std::array<double, 2>>(out), ink);
-}
-
-void StrokeTurned(Canvas8& c, double cx, double cy, double a, double x0, double y0, double x1, double y1, double w,
-                  std::uint8_t ink) {
-  const auto p = Turned(x0, y0, a), q = Turned(x1, y1, a);
-  c.Stroke(cx + p[0], cy + p[1], cx + q[0], cy + q[1], w, ink);
-}
-
-const std::uint8_t kOutline = BandInk(BandSlot::Outline);
-const std::uint8_t kWeapon = BandInk(BandSlot::Water);
-std::uint8_t Grey(int i) { return BandInk(BandSlot::Grey, i); }
-std::uint8_t Signature(int i) { return BandInk(BandSlot::Signature, i); }
-
-void Pizza(Canvas8& c, double cx, double cy, double r, double a) {
-  c.FillDisc(cx, cy, r, BandInk(BandSlot::SkinDark));
-  c.FillDisc(cx, cy, r * 0.82, kWeapon);
-  for (int k = 0; k < 5; ++k) {
-    const auto t = Turned(r * 0.5, 0, a + k * 2 * kPi / 5);
-    c.FillDisc(cx + t[0], cy + t[1], r * 0.17, Signature(3));
-  }
-  const auto t = Turned(r * 0.15, r * 0.1, a);
-  c.FillDisc(cx + t[0], cy + t[1], r * 0.14, Signature(2));
-}
-
-void Banana(Canvas8& c, double cx, double cy, double r, double a) {
-  for (int i = 0; i <= 12; ++i) {
-    const double u = -1 + i / 6.0;
-    const auto p = Turned(u * r, -0.45 * r * (1 - u * u) + 0.2 * r, a);
-    c.FillDisc(cx + p[0], cy + p[1], r * (0.24 - 0.1 * std::fabs(u)), kWeapon);
-  }
-  StrokeTurned(c, cx, cy, a, r, 0.2 * r, r * 1.12, 0.05 * r, 2, BandInk(BandSlot::HairDark));
-}
-
-void Dumbbell(Canvas8& c, double cx, double cy, double r, double a) {
-  StrokeTurned(c, cx, cy, a, -0.7 * r, 0, 0.7 * r, 0, r * 0.18, Grey(5));
-  for (int s = -1; s <= 1; s += 2) {
-    Polygon(c, cx, cy, a, {{s * 0.55 * r, -0.5 * r}, {s * 0.95 * r, -0.5 * r}, {s * 0.95 * r, 0.5 * r}, {s * 0.55 * r, 0.5 * r}},
-            Grey(1));
-    Polygon(c, cx, cy, a, {{s * 0.62 * r, -0.4 * r}, {s * 0.7 * r, -0.4 * r}, {s * 0.7 * r, 0.4 * r}, {s * 0.62 * r, 0.4 * r}},
-            Grey(3));
-  }
-}
-
-void Dagger(Canvas8& c, double cx, double cy, double r, double a) {
-  Polygon(c, cx, cy, a, {{-0.2 * r, -0.12 * r}, {r, 0}, {-0.2 * r, 0.12 * r}}, Grey(6));
-  StrokeTurned(c, cx, cy, a, -0.2 * r, 0, r * 0.9, 0, 1, Grey(7));
-  StrokeTurned(c, cx, cy, a, -0.22 * r, -0.3 * r, -0.22 * r, 0.3 * r, r * 0.1, kWeapon);
-  StrokeTurned(c, cx, cy, a, -0.25 * r, 0, -0.75 * r, 0, r * 0.16, BandInk(BandSlot::HairDark));
-}
-
-void Boomerang(Canvas8& c, double cx, double cy, double r, double a) {
-  StrokeTurned(c, cx, cy, a, 0, -0.2 * r, -0.85 * r, 0.45 * r, r * 0.28, kWeapon);
-  StrokeTurned(c, cx, cy, a, 0, -0.2 * r, 0.85 * r, 0.45 * r, r * 0.28, kWeapon);
-  StrokeTurned(c, cx, cy, a, -0.6 * r, 0.28 * r, -0.4 * r, 0.16 * r, 2, Signature(2));
-  StrokeTurned(c, cx, cy, a, 0.6 * r, 0.28 * r, 0.4 * r, 0.16 * r, 2, Signature(2));
-}
-
-// A saucer seen from the side, tilted; the dome's light blinks with angle.
-void Spaceship(Canvas8& c, double cx, double cy, double r, double a) {
-  const double tilt = std::sin(a * kPi / 180) * 0.25;
-  Polygon(c, cx, cy, tilt, {{-r, 0}, {-0.55 * r, -0.22 * r}, {0.55 * r, -0.22 * r}, {r, 0}, {0.55 * r, 0.2 * r}, {-0.55 * r, 0.2 * r}},
-          Grey(5));
-  Polygon(c, cx, cy, tilt, {{-r, 0}, {r, 0}, {0.55 * r, 0.2 * r}, {-0.55 * r, 0.2 * r}}, Grey(3));
-  const auto dome = Turned(0, -0.28 * r, tilt);
-  c.FillOval(cx + dome[0], cy + dome[1], 0.38 * r, 0.24 * r, kWeapon);
-  for (int k = 0; k < 5; ++k) {
-    const auto l = Turned(-0.7 * r + k * 0.35 * r, 0.06 * r, tilt);
-    const bool lit = (static_cast<int>(a / 72) + k) % 2 == 0;
-    c.FillDisc(cx + l[0], cy + l[1], 0.07 * r, lit ? Signature(6) : Signature(1));
-  }
+Pt At(double x, double y, double cx, double cy, double scale, double angle) {
+  return Placed({{x, y}}, cx, cy, scale, angle)[0];
 }
 
 }  // namespace
 
-const Palette& PanelPalette() {
-  static const Palette p = MakePanelPalette();
+const Palette& EventPalette() {
+  static const Palette p = MakeEventPalette();
   return p;
 }
 
-Rgb WeaponColour(int character) {
-  constexpr Rgb kColours[6] = {{250, 215, 90}, {250, 225, 50}, {120, 120, 130},
-                               {200, 160, 40},  {175, 110, 50}, {140, 230, 250}};
-  return kColours[character < 0 || character > 5 ? 0 : character];
+std::uint8_t ArenaInk(Rgb colour) {
+  return static_cast<std::uint8_t>(NearestIndex(EventPalette(), colour, kArenaColoursFirst, kArenaColoursCount));
 }
 
-Palette BodyPalette(int character) {
-  Palette p{};
-  p[0] = {0, 0, 0};
-  p[1] = kTransparentRgb;
+Palette WeaponPalette(int character) {
+  Palette p = EventPalette();
   PutBand(p, 2, character);
-  p[static_cast<std::size_t>(2 + static_cast<int>(BandSlot::Water))] = WeaponColour(character);
-  for (int i = 34; i < 255; ++i) p[static_cast<std::size_t>(i)] = {0, 0, 0};
-  p[255] = {255, 255, 255};
   return p;
 }
 
 void DrawWeapon(Canvas8& c, int character, double cx, double cy, double size, double angle) {
-  const double r = size / 2, a = angle * kPi / 180;
-  switch (character) {
-    case 0: Pizza(c, cx, cy, r, a); break;
-    case 1: Banana(c, cx, cy, r, a); break;
-    case 2: Dumbbell(c, cx, cy, r, a); break;
-    case 3: Dagger(c, cx, cy, r, a); break;
-    case 4: Boomerang(c, cx, cy, r, a); break;
-    default: Spaceship(c, cx, cy, r, angle); break;
+  const double s = size / 2;  // shapes are given in -1..1
+  const std::uint8_t outline = Band(BandSlot::Outline);
+  switch (std::clamp(character, 0, 5)) {
+    case 0: {  // pizza: a round pie with slices of topping
+      c.FillDisc(cx, cy, s, Band(BandSlot::HairDark));
+      c.FillDisc(cx, cy, s * 0.82, Signature(4));
+      for (int k = 0; k < 5; ++k) {
+        const Pt t = At(0.45, 0, cx, cy, s, angle + 72 * k);
+        c.FillDisc(t[0], t[1], s * 0.16, Band(BandSlot::EyeWhite));
+      }
+      c.Stroke(At(-0.8, 0, cx, cy, s, angle)[0], At(-0.8, 0, cx, cy, s, angle)[1], At(0.8, 0, cx, cy, s, angle)[0],
+               At(0.8, 0, cx, cy, s, angle)[1], 1, Signature(1));
+      break;
+    }
+    case 1: {  // banana: a curved crescent
+      std::vector<Pt> arc;
+      for (int k = 0; k <= 10; ++k) {
+        const double t = -1.1 + 2.2 * k / 10;
+        arc.push_back({std::sin(t) * 0.95, -std::cos(t) * 0.55 + 0.2});
+      }
+      for (int k = 10; k >= 0; --k) {
+        const double t = -1.1 + 2.2 * k / 10;
+        arc.push_back({std::sin(t) * 0.75, -std::cos(t) * 0.3 + 0.2});
+      }
+      std::vector<Pt> shape;
+      const double r = angle * kPi / 180, cs = std::cos(r), sn = std::sin(r);
+      for (const Pt& q : arc) shape.push_back({cx + s * (q[0] * cs - q[1] * sn), cy + s * (q[0] * sn + q[1] * cs)});
+      c.FillPolygon(shape, Signature(6));
+      const Pt a = At(-1.0, -0.1, cx, cy, s, angle), b = At(1.0, -0.1, cx, cy, s, angle);
+      c.FillDisc(a[0], a[1], s * 0.12, outline);
+      c.FillDisc(b[0], b[1], s * 0.12, Band(BandSlot::HairDark));
+      break;
+    }
+    case 2: {  // dumb-bell: two weights on a bar
+      const Pt a = At(-0.65, 0, cx, cy, s, angle), b = At(0.65, 0, cx, cy, s, angle);
+      c.Stroke(a[0], a[1], b[0], b[1], std::max(2.0, s * 0.2), BandGrey(5));
+      c.FillDisc(a[0], a[1], s * 0.38, Signature(3));
+      c.FillDisc(b[0], b[1], s * 0.38, Signature(3));
+      c.FillDisc(a[0], a[1], s * 0.16, Signature(6));
+      c.FillDisc(b[0], b[1], s * 0.16, Signature(6));
+      break;
+    }
+    case 3: {  // dagger: a blade and a hilt
+      c.FillPolygon(Placed({{-0.2, -0.12}, {1.0, 0}, {-0.2, 0.12}}, cx, cy, s, angle), BandGrey(7));
+      const Pt g0 = At(-0.2, -0.35, cx, cy, s, angle), g1 = At(-0.2, 0.35, cx, cy, s, angle);
+      c.Stroke(g0[0], g0[1], g1[0], g1[1], std::max(2.0, s * 0.14), Signature(4));
+      const Pt h0 = At(-0.25, 0, cx, cy, s, angle), h1 = At(-0.9, 0, cx, cy, s, angle);
+      c.Stroke(h0[0], h0[1], h1[0], h1[1], std::max(2.0, s * 0.18), Band(BandSlot::HairDark));
+      break;
+    }
+    case 4: {  // boomerang: a bent bar
+      const Pt m = At(0, -0.3, cx, cy, s, angle), a = At(-0.9, 0.4, cx, cy, s, angle), b = At(0.9, 0.4, cx, cy, s, angle);
+      c.Stroke(a[0], a[1], m[0], m[1], std::max(3.0, s * 0.34), Signature(3));
+      c.Stroke(m[0], m[1], b[0], b[1], std::max(3.0, s * 0.34), Signature(3));
+      c.Stroke(a[0], a[1], m[0], m[1], std::max(1.0, s * 0.12), Signature(6));
+      c.Stroke(m[0], m[1], b[0], b[1], std::max(1.0, s * 0.12), Signature(6));
+      break;
+    }
+    default: {  // space ship: a saucer with a dome and lights
+      c.FillOval(cx, cy + s * 0.1, s, s * 0.32, Signature(3));
+      c.FillOval(cx, cy - s * 0.15, s * 0.42, s * 0.36, Band(BandSlot::Water));
+      for (int k = 0; k < 5; ++k) {
+        const double t = (k - 2) / 2.5 + std::fmod(angle / 90.0, 0.4);
+        c.FillDisc(cx + s * 0.75 * t, cy + s * 0.15, std::max(1.0, s * 0.08), k % 2 ? Signature(7) : Band(BandSlot::EyeWhite));
+      }
+      break;
+    }
   }
-  c.Outline(kTransparent, kOutline);
+  c.Outline(kTransparent, outline);
 }
 
 }  // namespace datagen::arena

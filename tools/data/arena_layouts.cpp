@@ -35,13 +35,13 @@ CharacterLayout Build(const Spec& s) {
 // Javelin animations: walk, fall, getting up, hit (much energy), hit (little
 // energy), punch, second punch, throw, pick up, catch, idle and pill.
 const std::array<CharacterLayout, 6> kJavelin = {
-    Build({{6, 5, 5, 4, 5, 4, 4, 5, 4, 5, 4}, kIdentity, 36, 86, 100, 5, 72, 92}),
-    Build({{6, 5, 4, 4, 5, 4, 5, 5, 4, 5, 4}, kIdentity, 34, 80, 90, 6, 68, 86}),
-    Build({{6, 5, 5, 4, 5, 5, 4, 5, 4, 5, 4}, kIdentity, 36, 88, 110, 4, 72, 94}),
-    Build({{8, 5, 5, 4, 5, 4, 4, 5, 4, 5, 4}, kIdentity, 34, 86, 95, 6, 68, 92}),
-    Build({{6, 6, 5, 4, 5, 4, 4, 5, 4, 5, 5}, kIdentity, 36, 90, 100, 7, 72, 96}),
+    Build({{6, 5, 5, 4, 5, 4, 4, 5, 4, 5, 4}, kIdentity, 48, 92, 100, 5, 96, 100}),
+    Build({{6, 5, 4, 4, 5, 4, 5, 5, 4, 5, 4}, kIdentity, 48, 90, 90, 6, 96, 100}),
+    Build({{6, 5, 5, 4, 5, 5, 4, 5, 4, 5, 4}, kIdentity, 48, 93, 110, 4, 96, 100}),
+    Build({{8, 5, 5, 4, 5, 4, 4, 5, 4, 5, 4}, kIdentity, 48, 91, 95, 6, 96, 100}),
+    Build({{6, 6, 5, 4, 5, 4, 4, 5, 4, 5, 5}, kIdentity, 48, 94, 100, 7, 96, 100}),
     // VIDO's second punch is his first one again.
-    Build({{8, 5, 5, 4, 5, 4, 4, 5, 4, 6, 4}, {0, 1, 2, 3, 4, 5, 5, 7, 8, 9, 10}, 34, 82, 85, 5, 68, 88}),
+    Build({{8, 5, 5, 4, 5, 4, 4, 5, 4, 6, 4}, {0, 1, 2, 3, 4, 5, 5, 7, 8, 9, 10}, 48, 90, 85, 5, 96, 100}),
 };
 
 // Skating animations: stride, fall, getting up, stagger, attack, second
@@ -53,7 +53,7 @@ const std::array<CharacterLayout, 6> kJavelin = {
 // therefore starts at frame 565. His idle glide loops its last four of eight
 // frames per facing, after a crouch over the first four.
 CharacterLayout Ruvuveru() {
-  CharacterLayout l = Build({{8, 8, 8, 6, 6, 6, 8, 8, 12, 0, 0}, kIdentity, 36, 90, 100, 7, 72, 96});
+  CharacterLayout l = Build({{8, 8, 8, 6, 6, 6, 8, 8, 12, 0, 0}, kIdentity, 48, 94, 100, 7, 96, 100});
   l.firstFrames[9] = 565;
   l.frameCounts[9] = 4;
   l.firstFrames[10] = 593;
@@ -64,7 +64,7 @@ CharacterLayout Ruvuveru() {
 // VIDO's tricks run two lead-in frames per facing before their nine frames
 // per facing: the sixteen frames just before each trick animation.
 CharacterLayout Vido() {
-  CharacterLayout l = Build({{6, 6, 6, 5, 4, 5, 5, 5, 0, 0, 0}, kIdentity, 34, 82, 85, 5, 68, 88});
+  CharacterLayout l = Build({{6, 6, 6, 5, 4, 5, 5, 5, 0, 0, 0}, kIdentity, 48, 90, 85, 5, 96, 100});
   int next = l.firstFrames[8];
   for (int a = 8; a <= 10; ++a) {
     next += kVidoLeadIn;
@@ -76,10 +76,10 @@ CharacterLayout Vido() {
 }
 
 const std::array<CharacterLayout, 6> kSkating = {
-    Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 36, 86, 100, 5, 72, 92}),
-    Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 34, 80, 90, 6, 68, 86}),
-    Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 36, 88, 110, 4, 72, 94}),
-    Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 34, 86, 95, 6, 68, 92}),
+    Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 48, 92, 100, 5, 96, 100}),
+    Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 48, 90, 90, 6, 96, 100}),
+    Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 48, 93, 110, 4, 96, 100}),
+    Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 48, 91, 95, 6, 96, 100}),
     Ruvuveru(),
     Vido(),
 };

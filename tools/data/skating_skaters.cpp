@@ -171,7 +171,7 @@ int ShownFacing(int character, const FrameWhat& w) {
 
 Canvas8 DrawFrame(int character, const arena::CharacterLayout& l, int frame) {
   Canvas8 c(l.frameWidth, l.frameHeight, datagen::kTransparent);
-  c.palette = arena::BodyPalette(character);
+  c.palette = arena::WeaponPalette(character);
   const FrameWhat w = Describe(character, l, frame);
   const auto band = [](datagen::BandSlot s, int shade = 0) { return static_cast<std::uint8_t>(2 + static_cast<int>(s) + shade); };
   Pose p;

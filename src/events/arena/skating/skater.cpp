@@ -91,7 +91,7 @@ CSkater::CSkater(CSkatingScreen* screen, int seat) {
   m_selectedAction = kSelectAttack;
   m_knockState = kKnockNone;
   m_swayDirection = 1;
-  m_lastHeading = kNoDirection;
+  m_lastHeading = kSkatingNoDirection;
   m_frame = 1;
   m_sprites = gSkaterSprites[static_cast<std::size_t>(m_seat)];
   if (screen) {
@@ -261,11 +261,11 @@ int CSkater::Heading(SkatingObjectList& list) {
     if (right) return 2;
     if (down) return 4;
     if (left) return 6;
-    return kNoDirection;
+    return kSkatingNoDirection;
   }
-  if (m_state == kSkaterTrick) return kNoDirection;
+  if (m_state == kSkaterTrick) return kSkatingNoDirection;
   const int heading = ComputerSteer(list);
-  if (heading == kNoDirection) {
+  if (heading == kSkatingNoDirection) {
     m_targetX = RandomInt(425) + 50;
     m_targetY = RandomInt(245) + 50;
   }
@@ -290,7 +290,7 @@ void CSkater::UpdateMomentum(int heading) {
 }
 
 bool CSkater::StartOffCrouch(int heading) {
-  if (!((m_startOffPhase == 1 && heading != kNoDirection) || (m_startOffPhase >= 2 && m_startOffPhase <= 5)))
+  if (!((m_startOffPhase == 1 && heading != kSkatingNoDirection) || (m_startOffPhase >= 2 && m_startOffPhase <= 5)))
     return false;
   if (m_startOffPhase == 1) m_savedFrame = m_frame;
   if (m_startOffPhase <= 4) {
@@ -372,7 +372,7 @@ bool CSkater::Sidestep(int oldX, int oldY, int direction, SkatingObjectList& lis
 
 void CSkater::StepGliding(int heading, SkatingObjectList& list) {
   EnergyTick(11);
-  if (heading != kNoDirection) {
+  if (heading != kSkatingNoDirection) {
     m_facing = heading;
     const int oldX = m_x, oldY = m_y;
     Glide();

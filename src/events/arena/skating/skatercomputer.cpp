@@ -26,7 +26,7 @@ int CSkater::ComputerSteer(SkatingObjectList& list) {
   if (Squared(m_x - m_targetX, m_y - m_targetY) < 4 * m_speed * m_speed) {
     m_aimLock = 0;
     StartTrick(list);
-    return kNoDirection;
+    return kSkatingNoDirection;
   }
   std::uint8_t& fire = gInputs[m_seat][kInputAction1];
   fire = 0;
@@ -49,7 +49,7 @@ int CSkater::ComputerSteer(SkatingObjectList& list) {
           m_aimLock = j + 1;
           fire = kHeld;
           m_selectedAction = kSelectWeapon;
-          return kNoDirection;
+          return kSkatingNoDirection;
         }
       }
     }
@@ -60,7 +60,7 @@ int CSkater::ComputerSteer(SkatingObjectList& list) {
     if (gPlayers[victim].energy > m_maxEnergy / 4 && RandomFloat() < 0.5) {
       fire = kHeld;
       m_selectedAction = RandomFloat() > 0.5 ? kSelectSecondAttack : kSelectAttack;
-      return kNoDirection;
+      return kSkatingNoDirection;
     }
   }
 

@@ -21,7 +21,7 @@ inline constexpr int kSkaterCount = 4;
 inline constexpr int kRinkMaxX = 525;
 inline constexpr int kRinkMaxY = 345;
 inline constexpr int kCornerRadius = 80;
-inline constexpr int kNoDirection = 8;
+inline constexpr int kSkatingNoDirection = 8;
 
 // What the last Move left behind.
 inline constexpr std::uint8_t kWallNone = 0;

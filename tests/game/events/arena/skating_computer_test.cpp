@@ -58,7 +58,7 @@ TEST(ComputerSkater, AimsAtAnOpponentInItsLineOnlyOncePerTarget) {
   bool aimed = false;
   for (int seed = 1; seed < 50 && !aimed; ++seed) {
     SeedRandom(static_cast<std::uint32_t>(seed));
-    aimed = s.ComputerSteer(gSkatingObjects) == kNoDirection;
+    aimed = s.ComputerSteer(gSkatingObjects) == kSkatingNoDirection;
   }
   ASSERT_TRUE(aimed);
   EXPECT_EQ(s.m_aimLock, 2);
@@ -93,7 +93,7 @@ TEST(ComputerSkater, NeverAttacksAWeakOpponentAndSkatesRoundIt) {
   bool attacked = false;
   for (int seed = 1; seed < 50 && !attacked; ++seed) {
     SeedRandom(static_cast<std::uint32_t>(seed));
-    attacked = s.ComputerSteer(gSkatingObjects) == kNoDirection;
+    attacked = s.ComputerSteer(gSkatingObjects) == kSkatingNoDirection;
   }
   EXPECT_TRUE(attacked);
   EXPECT_EQ(gInputs[0][kInputAction1], 128);

@@ -22,14 +22,14 @@ TEST(Skater, HeadingFromTheDirectionKeys) {
     int heading;
   } cases[] = {
       {{1, 1, 0, 0}, 3}, {{0, 1, 0, 1}, 0}, {{1, 0, 1, 0}, 2}, {{1, 0, 0, 1}, 1}, {{0, 1, 1, 0}, 5},
-      {{0, 0, 1, 1}, 7}, {{0, 0, 1, 0}, 6}, {{0, 1, 0, 0}, 4}, {{1, 1, 1, 1}, 1}, {{0, 0, 0, 0}, kNoDirection},
+      {{0, 0, 1, 1}, 7}, {{0, 0, 1, 0}, 6}, {{0, 1, 0, 0}, 4}, {{1, 1, 1, 1}, 1}, {{0, 0, 0, 0}, kSkatingNoDirection},
   };
   for (const Case& c : cases) {
     BareRink rink({kDedir, kDedir, kDedir, kDedir}, 1);
     for (int b = 0; b < 4; ++b) BareRink::Hold(0, b, c.held[static_cast<std::size_t>(b)] != 0);
     rink[0].Update(gSkatingObjects);
     EXPECT_EQ(rink[0].m_lastHeading, c.heading);
-    if (c.heading != kNoDirection) {
+    if (c.heading != kSkatingNoDirection) {
       EXPECT_EQ(rink[0].m_facing, c.heading);
       EXPECT_EQ(rink[0].m_state, kSkaterStriding);
     }

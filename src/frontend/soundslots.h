@@ -1,0 +1,14 @@
+// Sound slots of the screens between the events: each takes a slot of its
+// own for a voice or a tune and gives it back when it goes.
+#pragma once
+
+#include "base/str.h"
+
+// A new slot holding the WAV at path (not streamed, one copy); an empty
+// path leaves it empty. -1 without a sound system or a free slot.
+int AllocSound(const CStr& path);
+// Stops, empties and frees the slot; slot becomes -1.
+void FreeSound(int& slot);
+bool Playing(int slot);
+// Plays the slot once from the start, pan, volume and frequency unchanged.
+void PlayOnce(int slot);

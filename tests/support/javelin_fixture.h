@@ -1,0 +1,96 @@
+// A started game with the Rodudir Avovo data added to the engine's, and four
+// seats filled: the event screen can be made and ticked headless at "SPEED
+// ROCKET" (every tick a frame). Header-only.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "data/generator.h"
+#include "events/arena/javelin/javelinobject.h"
+#include "events/arena/javelin/javelinplayer.h"
+#include "events/arena/javelin/javelinscreen.h"
+#include "frontend/players.h"
+#include "platform/clock.h"
+#include "screen/gamestate.h"
+#include "support/game_fixture.h"
+
+namespace testsupport {
+
+inline const std::string (&JavelinDataNames())[9] {
+  static const std::string names[9] = {"event-javelin-pictures", "event-javelin-bodies", "event-javelin-sounds",
+                                       "arena-status-panel",     "arena-weapons",        "arena-character-sounds",
+                                       "arena-sounds",           "arena-character-data", "event-sounds-announcer"};
+  return names;
+}
+
+inline void AddJavelinData() {
+  static bool made = [] {
+    datagen::Generate(datagen::Tree{GameDataTree()}, JavelinDataNames());
+    return true;
+  }();
+  (void)made;
+}
+
+class JavelinTest : public GameTest {
+ protected:
+  void SetUp() override {
+    AddJavelinData();
+    GameTest::SetUp();
+    gPhase = kPhaseEvent;
+    gEventNumber = 9;
+    gSpeedCode = kSpeedRocket;
+    // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI, all computer players.
+    SeatPlayers({2, 0, 5, 3}, 0);
+  }
+
+  static void SeatPlayers(const int (&characters)[4], int humans) {
+    static const char* kNames[6] = {"DEDIR", "VOVOR ADUZ", "ZAVO", "VIRIVIDI", "RUVUVERU", "VIDO"};
+    for (int k = 0; k < kPlayerCount; ++k) {
+      PlayerRecord& r = gPlayers[k];
+      r = PlayerRecord{};
+      r.character = characters[k];
+      std::strncpy(r.name, kNames[characters[k]], kPlayerNameSize - 1);
+      r.human = k < humans ? 1 : 0;
+      r.nationality = 0;
+      InitPlayerRecord(k);
+      r.place = -1;
+    }
+  }
+
+  // Ticks the screen until it ends (its result) or maxTicks pass (0).
+  static int RunScreen(CJavelinScreen& screen, int maxTicks, int* ticks = nullptr) {
+    for (int i = 0; i < maxTicks; ++i) {
+      const int r = screen.Tick();
+      plat::AdvanceFakeClock(10);
+      if (ticks) *ticks = i + 1;
+      if (r != 0) return r;
+    }
+    return 0;
+  }
+};
+
+// The screen as the frame tick holds it.
+struct JavelinEvent {
+  JavelinEvent() : screen(new CJavelinScreen) { gCurrentScreen = screen; }
+  ~JavelinEvent() { End(); }
+  JavelinEvent(const JavelinEvent&) = delete;
+  JavelinEvent& operator=(const JavelinEvent&) = delete;
+  void End() {
+    delete screen;
+    screen = nullptr;
+    gCurrentScreen = nullptr;
+  }
+  // Ticks until the intro is over (true) or maxTicks pass.
+  bool PastIntro(int maxTicks = 400) {
+    for (int i = 0; i < maxTicks; ++i) {
+      if (screen->IntroPhase() == 4) return true;
+      if (screen->Tick() != 0) return false;
+      plat::AdvanceFakeClock(10);
+    }
+    return screen->IntroPhase() == 4;
+  }
+  CJavelinScreen* screen;
+};
+
+}  // namespace testsupport
