@@ -158,8 +158,13 @@ void TickEvent() {
       gCurrentScreen->ClearTypedLine();
     }
   }
+  // This machine alone decides to skip: in a network game the end flag goes
+  // out in the next input frame, so that every machine ends after the same
+  // frame, and the event ends here once that frame was sent.
+  if (code == kCommandSkipEvent && gPlayMode == kPlayNetwork) NetRequestEventEnd();
   const int r = TickCurrent();
   if (r == 0 && code != kCommandSkipEvent) return;
+  if (r == 0 && gPlayMode == kPlayNetwork && !NetEventEndSent()) return;
   if ((r == 1 || code == kCommandSkipEvent) && gCurrentScreen) gCurrentScreen->SendEventEnd();
   EndCurrent(r);
   if (r == -1) {

@@ -3,10 +3,9 @@
 // and joining one. Error results are the session layer's codes; ErrorText
 // names them for the message box.
 //
-// Until the session layer is joined to the menu these answer as a machine
-// with no service provider installed: the connection page lists none, so a
-// game for more than one machine cannot be set up (two players at one
-// machine can).
+// The providers are those this build has (TCP/IP); the host's address is
+// the NETADDRESS setting ("host[:port]", 127.0.0.1 when not set), which a
+// host reads for its port only.
 #pragma once
 
 #include <functional>

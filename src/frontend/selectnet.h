@@ -1,10 +1,10 @@
 // What the selection screen asks of the network session in a network game:
 // creating the session and the player, telling the host of each step,
 // taking the set-up messages, and starting. Called only in play mode 2.
-//
-// Until the session layer is joined to the selection these answer as a
-// session that cannot be made (creating fails, nothing arrives); starting
-// falls back to a game of one machine.
+// The host's records are the reference: a client reports its steps (254),
+// the host answers a newcomer with its seat and the seed (253) and sends
+// all four records after every change (34), the last time with the start
+// flag. Failures are told in a message box captioned "Zembrak".
 #pragma once
 
 class CSelectScreen;

@@ -93,6 +93,7 @@ void CNetSession::Reset() {
   m_localState.fill(0);
   m_keptCount = 0;
   m_haveSetup = false;
+  m_seated = false;
   m_senderSlot = kNoSlot;
 }
 
@@ -123,6 +124,7 @@ plat::HRESULT CNetSession::CreatePlayer(const char* name) {
   if (m_isHost) {
     m_ids[0] = m_ownId;
     m_hostId = m_ownId;
+    m_seated = true;
   } else {
     m_hooks->Idle(1000);
   }
@@ -268,7 +270,8 @@ int CNetSession::Receive(int wanted) {
         type = HandleMessage(static_cast<int>(msg.data.size()), msg.from, msg.to != plat::DPID_ALLPLAYERS);
         break;
     }
-    if (wanted == 0 || type == wanted) return type;
+    // A message that made this machine leave also ended the session object.
+    if (wanted == 0 || type == wanted || !m_directPlay) return type;
   }
 }
 
@@ -288,8 +291,14 @@ void CNetSession::TakeSetup(const NetSetup& setup) {
   m_playerCount = setup.playerCount;
   m_hostId = setup.hostId;
   m_isHost = m_hostId == m_ownId;
-  // A setup without this machine in its seat: it was dropped.
-  if (m_connected && m_ownId != 0 && m_ids[static_cast<std::size_t>(m_ownSlot)] != m_ownId) LeaveGame();
+  // A setup without this machine in the seat it had: it was dropped. Before
+  // the host's answer a joiner has no seat, and setups the host sends for
+  // the others' steps meanwhile do not name it yet.
+  if (m_ids[static_cast<std::size_t>(m_ownSlot)] == m_ownId && m_ownId != 0) {
+    m_seated = true;
+  } else if (m_seated && m_connected) {
+    LeaveGame();
+  }
 }
 
 int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
@@ -378,6 +387,9 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       return type;
     case kNetLeaving:
       if (!seated) return 0;
+      // Wherever the leave is seen (the start barrier, between events), the
+      // seat is the computer's from then on, as it is after a frame wait.
+      if (m_ids[i] != 0) m_hooks->SetComputerPlayer(slot);
       RemovePlayer(slot);
       return type;
     case kNetJoinAnswer: {
@@ -386,15 +398,12 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       m_hostId = sender;
       m_joinedCount = answer->joinedCount;
       if (m_ownSlot == 0) {
-        // Until the next setup replaces the table.
-        for (int s = 1; s < kNetSeats; ++s) {
-          if (m_ids[static_cast<std::size_t>(s)] == 0) {
-            m_ids[static_cast<std::size_t>(s)] = sender;
-            break;
-          }
-        }
+        // Until the next setup replaces the table. The host sits in seat 0:
+        // in the seat the joiner is given it would pass for the joiner.
+        if (m_ids[0] == 0) m_ids[0] = sender;
         m_ownSlot = answer->slot;
         m_seed = answer->seed;
+        m_seated = true;
       }
       m_lastJoinAnswer = *answer;
       return type;

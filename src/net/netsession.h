@@ -13,6 +13,7 @@
 #include <string>
 
 #include "net/netmsg.h"
+#include "net/netresult.h"
 #include "platform/session.h"
 
 class CControls;
@@ -68,18 +69,6 @@ class CNetHooks {
  private:
   std::array<PlayerRecordBytes, kNetSeats> m_players{};
 };
-
-// ReceiveInputFrames results: the end flag and the seat of a player who
-// left are bits of the result, and both can come in the same frame.
-inline bool NetEndFlag(int result) { return result > 0 && (result & 1) != 0; }
-// The seat 0..3 of the player who left during the wait, or -1.
-inline int NetLeftSeat(int result) {
-  if (result < 0) return -1;
-  int s = ((result >> 8) & 255) - 1;
-  return s >= 0 && s < kNetSeats ? s : -1;
-}
-inline constexpr int kNetNotConnected = -1;
-inline constexpr int kNetAlone = 2;  // fewer than two players remain
 
 class CNetSession {
  public:
@@ -250,6 +239,9 @@ class CNetSession {
   NetSelection m_lastSelection;
   NetSetup m_lastSetup;
   bool m_haveSetup = false;
+  // This machine has had a seat of this session (the host's, or one the
+  // join answer gave it).
+  bool m_seated = false;
   NetJoinAnswer m_lastJoinAnswer;
   NetResendRequest m_lastRequest;
   std::uint32_t m_lastDropId = 0;

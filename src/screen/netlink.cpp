@@ -1,93 +1,210 @@
 #include "screen/netlink.h"
 
-#include <array>
-#include <deque>
+#include <algorithm>
+#include <cstring>
 
-#include "input/controls.h"
+#include "app/shell.h"
+#include "frontend/players.h"
+#include "net/netsession.h"
 #include "platform/clock.h"
+#include "screen/gamestate.h"
+#include "screen/screen.h"
 
 namespace {
 
-CControls* gReaderControls[kNetReaders] = {nullptr, nullptr};
-std::uint32_t gSeed = plat::GetTickMs();
-std::optional<std::uint32_t> gSeedOverride;
-std::deque<NetText> gReceivedTexts;
-using StateBytes = std::array<std::uint8_t, kNetStateBytes>;
-StateBytes gLocalState{};
-std::array<StateBytes, 4> gPlayerState{};
+static_assert(kNetStateBytes == kStateBytes);
+static_assert(kPlayerRecordBytes == kPlayerRecordSize && kNetSeats == kPlayerCount);
 
-bool ValidReader(int reader) { return reader >= 0 && reader < kNetReaders; }
+int Seat(int seat) { return std::clamp(seat, 0, kPlayerCount - 1); }
+
+// The session's view of the game: the records of gPlayers, gPlayMode and the
+// current screen's text pages. Inputs and the window stay the base's.
+class CGameNetHooks final : public CNetHooks {
+ public:
+  PlayerRecordBytes GetPlayerRecord(int seat) override { return EncodePlayerRecord(gPlayers[Seat(seat)]); }
+  void SetPlayerRecord(int seat, const PlayerRecordBytes& record) override {
+    // The session passes only records it has checked; one that still does
+    // not fit the tables leaves the seat as it was.
+    DecodePlayerRecord(std::span<const std::uint8_t>(record), &gPlayers[Seat(seat)]);
+  }
+  void SetComputerPlayer(int seat) override { gPlayers[Seat(seat)].human = 0; }
+  std::string PlayerName(int seat) override {
+    const PlayerRecord& r = gPlayers[Seat(seat)];
+    return std::string(r.name, strnlen(r.name, kPlayerNameSize));
+  }
+  bool IsHumanPlayer(int seat) override { return gPlayers[Seat(seat)].human != 0; }
+  void SetPlayMode(int mode) override { gPlayMode = mode; }
+
+  void ShowTextScreen(const char* text) override {
+    if (gCurrentScreen) gCurrentScreen->ShowTextScreen(text);
+  }
+  void DrawTextScreen(const char* text, int tiled) override { ::DrawTextScreen(text, tiled); }
+  void EndLoadingScreen() override {
+    if (gCurrentScreen) gCurrentScreen->EndLoadingScreen();
+  }
+  bool IsLoadingScreenUp() override { return gCurrentScreen && gCurrentScreen->m_loadingShown; }
+  bool IsAppActive() override { return gAppActive != 0; }
+
+  void Idle(std::uint32_t ms) override {
+    if (idle)
+      idle(ms);
+    else
+      plat::SleepMs(ms);
+  }
+
+  std::function<void(std::uint32_t)> idle;
+};
+
+CGameNetHooks& Hooks() {
+  static CGameNetHooks hooks;
+  return hooks;
+}
+
+std::optional<std::uint32_t> gSeedOverride;
+bool gEndRequested = false;
+bool gEndSent = false;
+
+// Both readers speak to the game through its hooks; the second one always
+// fills slot 1.
+void Bind() {
+  static bool bound = false;
+  if (bound) return;
+  bound = true;
+  gNetSession.SetHooks(&Hooks());
+  gNetSession2.SetHooks(&Hooks());
+  gNetSession2.m_ownSlot = 1;
+}
+
+CNetSession* Reader(int reader) {
+  Bind();
+  if (reader == 0) return &gNetSession;
+  if (reader == 1) return &gNetSession2;
+  return nullptr;
+}
 
 }  // namespace
 
-CControls* NetPlayerControls(int reader) { return ValidReader(reader) ? gReaderControls[reader] : nullptr; }
-
-void SetNetPlayerControls(int reader, CControls* controls) {
-  if (ValidReader(reader)) gReaderControls[reader] = controls;
+CControls* NetPlayerControls(int reader) {
+  CNetSession* s = Reader(reader);
+  return s ? s->m_controls : nullptr;
 }
 
-int NetOwnSlot(int reader) { return reader == 1 ? 1 : 0; }
+void SetNetPlayerControls(int reader, CControls* controls) {
+  if (CNetSession* s = Reader(reader)) s->m_controls = controls;
+}
 
-std::uint32_t NetSharedSeed() { return gSeed; }
+int NetOwnSlot(int reader) {
+  CNetSession* s = Reader(reader);
+  return s ? std::clamp(s->m_ownSlot, 0, kPlayerCount - 1) : 0;
+}
+
+std::uint32_t NetSharedSeed() {
+  Bind();
+  return gNetSession.m_seed;
+}
 
 void NetNewSession() {
-  gSeed = gSeedOverride ? *gSeedOverride : plat::GetTickMs();
-  gReceivedTexts.clear();
+  Bind();
+  gNetSession.Reset();
+  if (gSeedOverride) gNetSession.m_seed = *gSeedOverride;
+  gEndRequested = gEndSent = false;
 }
 
 void SetNetSeedOverride(std::optional<std::uint32_t> seed) {
+  Bind();
   gSeedOverride = seed;
-  if (seed) gSeed = *seed;
+  if (seed) gNetSession.m_seed = *seed;
 }
 
-void NetWaitForAllPlayers(int) {
-  gLocalState.fill(0);
-  for (StateBytes& b : gPlayerState) b.fill(0);
+void NetWaitForAllPlayers(int showText) {
+  Bind();
+  gEndRequested = gEndSent = false;
+  gNetSession.WaitForAllPlayers(showText);
 }
 
-int NetSendInputFrame(int reader, int resetAfterRead, int) {
-  CControls* map = NetPlayerControls(reader);
-  if (map) {
-    map->Poll();
-    FillInputRecord(*map, gInputs[NetOwnSlot(reader)]);
-    if (resetAfterRead) map->Reset();
-  }
-  return -1;
+int NetSendInputFrame(int reader, int resetAfterRead, int endFlag) {
+  CNetSession* s = Reader(reader);
+  if (!s) return kNetNotConnected;
+  std::uint8_t end = endFlag ? 1 : 0;
+  if (reader == 0 && gEndRequested && s->m_connected) end = 1;
+  s->m_resetControls = resetAfterRead ? 1 : 0;
+  const int r = s->SendInputFrame(end);
+  s->m_resetControls = 1;
+  if (reader == 0 && end && r == kNetAlone) gEndSent = true;
+  return r;
 }
 
 int NetReceiveInputFrames() {
-  gPlayerState[static_cast<std::size_t>(NetOwnSlot(0))] = gLocalState;
-  return -1;
+  Bind();
+  return gNetSession.ReceiveInputFrames();
 }
 
 void NetSetLocalState(int index, std::uint8_t value) {
-  if (index >= 0 && index < kNetStateBytes) gLocalState[static_cast<std::size_t>(index)] = value;
+  Bind();
+  gNetSession.SetLocalState(index, value);
 }
 
-// Without a session only the own slot (0) takes part.
 bool NetAnyPlayerState(int index, std::uint8_t value) {
-  return index >= 0 && index < kNetStateBytes && gPlayerState[0][static_cast<std::size_t>(index)] == value;
+  Bind();
+  return gNetSession.AnyPlayerState(index, value);
 }
 
-bool NetAllPlayersState(int index, std::uint8_t value) { return NetAnyPlayerState(index, value); }
+bool NetAllPlayersState(int index, std::uint8_t value) {
+  Bind();
+  return gNetSession.AllPlayersState(index, value);
+}
 
-int NetFrameNumber() { return 0; }
+int NetFrameNumber() {
+  Bind();
+  return gNetSession.m_connected ? gNetSession.m_frame : 0;
+}
 
-bool NetIsConnected() { return false; }
+void NetRequestEventEnd() { gEndRequested = true; }
 
-void NetSendLeaving() {}
+bool NetEventEndSent() { return gEndSent || !NetIsConnected(); }
 
-void NetClose() {}
+bool NetIsConnected() {
+  Bind();
+  return gNetSession.m_connected != 0;
+}
 
-void NetSendText(const char*) {}
+void NetSendLeaving() {
+  Bind();
+  gNetSession.SendLeaving();
+}
+
+void NetClose() {
+  Bind();
+  gNetSession.Close();
+}
+
+void NetSendText(const char* text) {
+  Bind();
+  gNetSession.SendText(0, gNetSession.m_ownSlot, text);
+}
 
 bool NetGetNextText(NetText* out) {
-  if (gReceivedTexts.empty()) return false;
-  *out = std::move(gReceivedTexts.front());
-  gReceivedTexts.pop_front();
+  Bind();
+  int value = 0;
+  char text[kChatTextBytes] = {};
+  const int slot = gNetSession.GetNextText(&value, text);
+  if (slot < 0) return false;
+  out->slot = slot;
+  out->value = value;
+  out->text.assign(text, strnlen(text, sizeof text));
   return true;
 }
 
 void NetDeliverText(int slot, int value, const char* text) {
-  gReceivedTexts.push_back(NetText{slot, value, text ? text : ""});
+  Bind();
+  if (slot < 0 || slot >= kPlayerCount) return;
+  CNetSession::Text& t = gNetSession.m_texts[static_cast<std::size_t>(slot)];
+  t = CNetSession::Text{};
+  t.value = value;
+  if (text) std::strncpy(t.text, text, sizeof t.text - 1);
+}
+
+void SetNetIdle(std::function<void(std::uint32_t ms)> idle) {
+  Bind();
+  Hooks().idle = std::move(idle);
 }

@@ -74,6 +74,7 @@ class NetMachine : public CNetHooks {
   void PressEscape() { escapeWaiting = true; }
 
   CNetSession session;
+  std::string name;
   std::array<InputBytes, kNetSeats> inputs{};
   std::array<PlayerRecordBytes, kNetSeats> players{};
   std::function<InputBytes(int frame)> script;

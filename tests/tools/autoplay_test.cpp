@@ -90,7 +90,7 @@ TEST(Autoplay, BadArgumentsAndAnExhaustedFrameBudgetFailWithAReason) {
   for (const Case c : {Case{"", 2, "give one of --event N and --championship"},
                        Case{"--event 11", 2, "--event needs a number up to 10"},
                        Case{"--event 2 --championship", 2, "give one of"},
-                       Case{"--championship --mode 2", 2, "--mode needs a number up to 1"},
+                       Case{"--championship --mode 3", 2, "--mode needs a number up to 2"},
                        Case{"--championship --bogus 1", 2, "unknown option --bogus"},
                        Case{"--championship --max-frames 5", 3, "--max-frames ran out after 5 frames"}}) {
     const RunResult r = Autoplay(c.args);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/keys.h"
+#include "platform/session.h"
 
 namespace autoplay {
 namespace {
@@ -70,8 +71,10 @@ std::vector<TimedAction> MainMenuStartKeys(const StartRequest& request) {
   // CHAMPIONSHIP, then SOLO GAME, or MULTIPLAYER GAME and TWO PLAYERS LOCAL.
   std::uint64_t at = DownAndChoose(out, kFirst, 0);
   if (request.mode == 1) {
+    // TWO PLAYERS LOCAL follows the service providers (at most five listed).
     at = DownAndChoose(out, at, 1);
-    DownAndChoose(out, at, 0);
+    const int providers = static_cast<int>(std::min<std::size_t>(plat::EnumServiceProviders().size(), 5));
+    DownAndChoose(out, at, providers);
   } else {
     DownAndChoose(out, at, 0);
   }

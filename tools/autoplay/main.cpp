@@ -6,6 +6,7 @@
 //   event N places P0 P1 P2 P3 results R0 R1 R2 R3 hash H
 //                               at the end of each event
 //   done                        when the program quit
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,14 +14,17 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/phase.h"
 #include "app/shell.h"
 #include "app/startup.h"
 #include "autoplay/frontend_driver.h"
+#include "autoplay/network_driver.h"
 #include "autoplay/script.h"
 #include "base/random.h"
+#include "base/registry.h"
 #include "data/generator.h"
 #include "frontend/players.h"
 #include "platform/audio.h"
@@ -38,6 +42,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: zembrak-autoplay --data DIR [--seed N] [--mode 0|1] (--event N | --championship)\n"
     "                        [--humans K] [--script FILE] [--max-frames N] [--settings FILE]\n"
+    "       zembrak-autoplay --data DIR --mode 2 (--host PORT [--players N] | --join HOST:PORT)\n"
+    "                        [--keep-alive MS] (--event N | --championship) [the options above]\n"
     "\n"
     "Runs the game headless on the data tree DIR (made by zembrak-data) at \"SPEED ROCKET\" and prints\n"
     "  phase NAME      at each phase change (intro1 intro2 credits menu select video eventN results finals)\n"
@@ -48,10 +54,25 @@ constexpr const char* kUsage =
     "--max-frames (default 2000000) ran out, 1 for any other failure.\n"
     "\n"
     "  --seed N      the network seed and the time of day (seconds) the selection seeds from; default 1\n"
-    "  --mode 0|1    alone, or two players at one keyboard; default 0\n"
+    "  --mode 0|1|2  alone, two players at one keyboard, or a network game; default 0\n"
     "  --humans K    seats 0..K-1 are people (input from the script, else none), the rest computer; default 0\n"
     "  --settings FILE  the settings file to read and write (made when missing, kept afterwards: the\n"
     "                hall of fame lands there); default a temporary one, removed at the end\n"
+    "\n"
+    "A network game (--mode 2) runs over TCP/IP (UDP) between processes: one hosts a session on PORT\n"
+    "of this machine, the others join it at HOST:PORT, each in its own process with the same --data,\n"
+    "--humans and --event or --championship; every process prints the same event lines. The driver\n"
+    "goes through the multiplayer menu pages and the selection as a person would, waiting for the\n"
+    "other machines where a person would (a session listed, a seat given, a character free).\n"
+    "  --host PORT     create the game's session, listening on PORT\n"
+    "  --players N     the host starts once N people (itself included, 2 to 4) have chosen; default 2\n"
+    "  --join ADDRESS  join the session of the host at HOST:PORT\n"
+    "  --keep-alive MS a machine silent for MS (real time) is taken out of the session; default 15000\n"
+    "  --seed N        only the host's seed counts: the others take it from the host\n"
+    "  --event N       the network menu always starts a championship; the driver plays event N alone\n"
+    "                  instead, on every machine, and quits after its results\n"
+    "The network waits sleep for real besides moving the game clock, so that the other processes\n"
+    "are heard.\n"
     "\n"
     "A frame is one turn of the driver's loop: the script's input for it, every waiting message, one\n"
     "GameTick, then 10 ms of game clock. Script lines ('#' starts a comment):\n"
@@ -81,6 +102,9 @@ struct Options {
   std::string script;
   std::uint64_t maxFrames = 2000000;
   std::string settings;
+  bool network = false;
+  autoplay::NetworkRequest net;
+  std::string address;  // NETADDRESS of a network game
 };
 
 // The run's own settings file, removed however the run ends.
@@ -111,7 +135,7 @@ std::uint64_t Number(const std::string& option, const char* text, std::uint64_t 
 
 Options Parse(int argc, char** argv) {
   Options o;
-  bool haveData = false, haveEvent = false;
+  bool haveData = false, haveEvent = false, haveHost = false, haveJoin = false, havePlayers = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -130,7 +154,28 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--seed") {
       o.seed = static_cast<std::uint32_t>(Number(a, v, 0xFFFFFFFFu));
     } else if (a == "--mode") {
-      o.mode = static_cast<int>(Number(a, v, 1));
+      o.mode = static_cast<int>(Number(a, v, 2));
+    } else if (a == "--host") {
+      const auto port = Number(a, v, 65535);
+      if (port == 0) Fail(2, "--host needs a port from 1 to 65535");
+      o.address = "127.0.0.1:" + std::to_string(port);
+      o.net.host = true;
+      haveHost = true;
+    } else if (a == "--join") {
+      o.address = v;
+      const auto colon = o.address.rfind(':');
+      if (colon == std::string::npos || colon == 0 || colon + 1 == o.address.size())
+        Fail(2, "--join needs HOST:PORT");
+      const auto port = Number(a, o.address.c_str() + colon + 1, 65535);
+      if (port == 0) Fail(2, "--join needs a port from 1 to 65535");
+      o.net.host = false;
+      haveJoin = true;
+    } else if (a == "--players") {
+      o.net.players = static_cast<int>(Number(a, v, kPlayerCount));
+      if (o.net.players < 2) Fail(2, "--players needs 2 to 4");
+      havePlayers = true;
+    } else if (a == "--keep-alive") {
+      o.net.keepAliveMs = static_cast<std::uint32_t>(Number(a, v, 3600000));
     } else if (a == "--event") {
       o.event = static_cast<int>(Number(a, v, 10));
       if (o.event < 1) Fail(2, "--event needs an event number from 1 to 10");
@@ -149,6 +194,10 @@ Options Parse(int argc, char** argv) {
   }
   if (!haveData) Fail(2, std::string("--data DIR is needed\n") + kUsage);
   if (haveEvent == o.championship) Fail(2, std::string("give one of --event N and --championship\n") + kUsage);
+  o.network = o.mode == 2;
+  if (o.network && haveHost == haveJoin) Fail(2, std::string("--mode 2 needs one of --host PORT and --join HOST:PORT\n") + kUsage);
+  if (!o.network && (haveHost || haveJoin)) Fail(2, "--host and --join need --mode 2");
+  if (havePlayers && !haveHost) Fail(2, "--players is the host's");
   return o;
 }
 
@@ -190,17 +239,22 @@ class Observer : public CPhaseObserver {
 // The front end's keys, scheduled when its screens come up.
 class FrontEndDriver {
  public:
-  explicit FrontEndDriver(autoplay::StartRequest request) : m_request(request) {}
+  // network: the way to the game is the network driver's; this one takes
+  // the results and the quit.
+  FrontEndDriver(autoplay::StartRequest request, bool network) : m_request(request), m_network(network) {}
 
   void PhaseEntered(int phase, std::uint64_t frame) {
     std::vector<autoplay::TimedAction> keys;
     if (phase == kPhaseMainMenu) {
-      keys = m_started ? autoplay::MainMenuQuitKeys() : autoplay::MainMenuStartKeys(m_request);
+      if (!m_network || m_started) keys = m_started ? autoplay::MainMenuQuitKeys() : autoplay::MainMenuStartKeys(m_request);
       m_started = true;
     } else if (phase == kPhaseSelection) {
-      keys = autoplay::SelectionKeys(m_request);
+      if (!m_network) keys = autoplay::SelectionKeys(m_request);
     } else if (phase == kPhaseResults) {
-      keys = autoplay::ResultsKeys(m_request, gEventNumber);
+      autoplay::StartRequest request = m_request;
+      // Each machine shops for its own seat, when a person holds it.
+      if (m_network) request.humans = NetOwnSlot(0) < m_request.humans ? 1 : 0;
+      keys = autoplay::ResultsKeys(request, gEventNumber);
     }
     for (const auto& k : keys) m_pending.push_back({frame + k.delay, k.action});
   }
@@ -220,6 +274,7 @@ class FrontEndDriver {
 
  private:
   autoplay::StartRequest m_request;
+  bool m_network = false;
   bool m_started = false;
   std::vector<autoplay::TimedAction> m_pending;  // delay holds the absolute frame
 };
@@ -240,6 +295,8 @@ void UseOwnSettings(const std::string& keep) {
 
 int main(int argc, char** argv) {
   const Options options = Parse(argc, argv);
+  // Line by line, so that whoever watches the run sees each line as it comes.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   std::optional<std::vector<autoplay::ScriptLine>> lines = std::vector<autoplay::ScriptLine>{};
   if (!options.script.empty()) {
@@ -276,7 +333,18 @@ int main(int argc, char** argv) {
   Observer observer(options.humans);
   SetPhaseObserver(&observer);
   autoplay::ScriptPlayer script(std::move(*lines));
-  FrontEndDriver driver({options.championship, options.event, options.mode, options.humans});
+  FrontEndDriver driver({options.championship, options.event, options.mode, options.humans}, options.network);
+  autoplay::CNetworkDriver netDriver(options.net);
+  if (options.network) {
+    RegWriteString(HKEY_LOCAL_MACHINE, kConfigKey, "NETADDRESS", options.address.c_str(),
+                   static_cast<int>(options.address.size() + 1));
+    // The other machines answer in real time, while the game's clock is the
+    // driver's: a network wait sleeps for real as well.
+    SetNetIdle([](std::uint32_t ms) {
+      plat::SleepMs(ms);
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
+  }
 
   GameInit();
   gSpeedCode = kSpeedRocket;
@@ -290,6 +358,11 @@ int main(int argc, char** argv) {
   for (; frame < options.maxFrames && !quit; ++frame) {
     for (const auto& a : script.Due(frame)) autoplay::PostAction(a);
     for (const auto& a : driver.Due(frame)) autoplay::PostAction(a);
+    if (options.network) {
+      for (const auto& a : netDriver.Due(frame)) autoplay::PostAction(a);
+      // Waiting for the others at the menu and the selection.
+      if (!netDriver.Done()) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
     plat::Message m;
     while (plat::PeekMessage(m)) {
       if (m.message == plat::WM_QUIT) {
@@ -307,6 +380,9 @@ int main(int argc, char** argv) {
       std::printf("phase %s\n", PhaseLabel().c_str());
       script.PhaseEntered(PhaseLabel(), frame + 1);
       driver.PhaseEntered(gPhase, frame + 1);
+      // The menu of a network game starts a championship; the event asked
+      // for is played instead, alone, as practice is.
+      if (options.network && gPhase == kPhaseSelection && !options.championship) gStartChoice = options.event;
     }
     plat::AdvanceFakeClock(kFrameStepMs);
   }

@@ -443,3 +443,55 @@ TEST_F(NetSessionTest, ResetForgetsPlayersButKeepsTheControlsAndTheObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetSessionTest, AJoinerWithoutASeatYetStaysThroughTheSetupsSentForOthers) {
+  NetGame game(3);
+  NetMachine& host = game[0];
+  host.session.m_isHost = 1;
+  ASSERT_EQ(host.session.CreateSession("GAME"), plat::DP_OK);
+  ASSERT_EQ(host.session.CreatePlayer("HOST"), plat::DP_OK);
+  host.session.m_playerCount = 1;
+  for (int k = 1; k < 3; ++k) {
+    NetMachine& m = game[k];
+    m.session.m_isHost = 0;
+    std::vector<plat::SessionDesc> found;
+    ASSERT_EQ(m.session.DirectPlay()->EnumSessions(CNetSession::kApplication, 0, &found), plat::DP_OK);
+    ASSERT_EQ(m.session.DirectPlay()->JoinSession(CNetSession::kApplication, found.at(0).instance), plat::DP_OK);
+    ASSERT_EQ(m.session.CreatePlayer(k == 1 ? "ONE" : "TWO"), plat::DP_OK);
+  }
+  // The first joiner is seated; the second's step has not reached the host,
+  // which meanwhile sends the records for the first one's steps.
+  game[1].session.SendSelection("ONE", 0, -1);
+  game.JoinOnHost();
+  game.Settle();
+  host.session.ExchangeSetup(0);
+  game.Settle();
+  EXPECT_EQ(game[2].session.m_connected, 1);
+  EXPECT_NE(game[2].session.DirectPlay(), nullptr);
+
+  game[2].session.SendSelection("TWO", 1, -1);
+  game.JoinOnHost();
+  // Between the welcome and the setup after it the host sits in seat 0, and
+  // nowhere else.
+  for (int t = 0; t < 50 && game[2].session.m_ownSlot == 0; ++t) {
+    if (game[2].session.Receive(0) == kNetJoinAnswer) break;
+    plat::AdvanceFakeClock(1);
+  }
+  EXPECT_EQ(game[2].session.m_ownSlot, 2);
+  EXPECT_EQ(game[2].session.m_ids[0], host.session.m_ownId);
+  EXPECT_EQ(game[2].session.m_ids[2], 0u);
+  game.Settle();
+  EXPECT_EQ(game[2].session.m_ids[2], game[2].session.m_ownId);
+
+  // Once seated, a setup without it means it was given up.
+  host.session.m_ids[2] = 0;
+  host.session.ExchangeSetup(0);
+  game.Settle();
+  EXPECT_EQ(game[2].session.m_connected, 0);
+  EXPECT_EQ(game[2].session.DirectPlay(), nullptr);
+  EXPECT_EQ(game[1].session.m_connected, 1);
+}
+
+}  // namespace

@@ -112,12 +112,13 @@ TEST_F(MainMenuTest, TwoPlayersAtOneMachineComeFromTheConnectionsPage) {
   ChooseLine(*menu, 1);
   ChooseLine(*menu, 2);
   EXPECT_EQ(menu->m_page, kMenuPageConnections);
-  // No service provider here: only the local game and the way back.
-  EXPECT_STREQ(menu->m_lines[0].label, "TWO PLAYERS LOCAL");
-  EXPECT_STREQ(menu->m_lines[1].label, "PREVIOUS MENU");
-  EXPECT_EQ(menu->m_lineCount, 1);
+  // The one service provider, the local game and the way back.
+  EXPECT_STREQ(menu->m_lines[0].label, "TCP/IP");
+  EXPECT_STREQ(menu->m_lines[1].label, "TWO PLAYERS LOCAL");
+  EXPECT_STREQ(menu->m_lines[2].label, "PREVIOUS MENU");
+  EXPECT_EQ(menu->m_lineCount, 2);
   EXPECT_EQ(menu->m_line, 0);
-  EXPECT_EQ(Choose(*menu), 1);
+  EXPECT_EQ(ChooseLine(*menu, 1), 1);
   EXPECT_EQ(gPlayMode, kPlayTwoLocal);
   EXPECT_EQ(menu->m_choice, 0);
 }

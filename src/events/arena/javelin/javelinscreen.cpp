@@ -291,7 +291,7 @@ int CJavelinScreen::Tick() {
 
   ++m_frameCounter;
   if (m_frameCounter > 2) FlipScreen();
-  if (received == 1 || m_frameCounter > kJavelinEventFrames) return 1;
+  if (NetEndFlag(received) || m_frameCounter > kJavelinEventFrames) return 1;
   for (int i = 0; i < kJavelinObjectCount; ++i)
     if (CJavelinObject* o = gJavelinObjects[static_cast<std::size_t>(i)]) o->Interact(gJavelinObjects);
   for (int i = 0; i < kJavelinObjectCount; ++i)

@@ -579,7 +579,7 @@ int CThrowScreen::Tick() {
       m_tickState != kEventOver)
     SkipComputerTurn();
 
-  if (ReceiveInputs() == 1) return 1;
+  if (NetEndFlag(ReceiveInputs())) return 1;
 
   if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount) {
     InputRecord& in = gInputs[gThrowSeat];
