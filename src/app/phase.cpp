@@ -15,7 +15,10 @@
 #include "display/display.h"
 #include "events/arena/javelin/javelinscreen.h"
 #include "events/arena/skating/skatingscreen.h"
+#include "events/athletics/doggie/doggiescreen.h"
 #include "events/athletics/throw/throwscreen.h"
+#include "events/maze/mazescreen.h"
+#include "events/maze/mazesplitscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
 #include "frontend/players.h"
@@ -328,11 +331,14 @@ void LaunchEvent(int n) {
     case 1: MakeCurrent<CThrowScreen>(); break;
     case 2: MakeCurrent<CPlaceholderEventScreen>(2); break;   // CClimbScreen
     case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
-    case 4: MakeCurrent<CPlaceholderEventScreen>(4); break;   // CDoggieJumpScreen
+    case 4: MakeCurrent<CDoggieJumpScreen>(); break;
     case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
     case 6: MakeCurrent<CSkatingScreen>(); break;
-    case 7:                                                   // CMazeSplitScreen in play mode 1, else CMazeScreen
-      MakeCurrent<CPlaceholderEventScreen>(7);
+    case 7:
+      if (gPlayMode == kPlayTwoLocal)
+        MakeCurrent<CMazeSplitScreen>();
+      else
+        MakeCurrent<CMazeScreen>();
       break;
     case 8: MakeCurrent<CPlaceholderEventScreen>(8); break;   // CKickboxingScreen
     case 9: MakeCurrent<CJavelinScreen>(); break;
