@@ -14,6 +14,7 @@
 #include "display/dddib.h"
 #include "display/display.h"
 #include "events/arena/javelin/javelinscreen.h"
+#include "events/arena/kickboxing/kickboxingscreen.h"
 #include "events/arena/skating/skatingscreen.h"
 #include "events/athletics/doggie/doggiescreen.h"
 #include "events/athletics/throw/throwscreen.h"
@@ -340,7 +341,7 @@ void LaunchEvent(int n) {
       else
         MakeCurrent<CMazeScreen>();
       break;
-    case 8: MakeCurrent<CPlaceholderEventScreen>(8); break;   // CKickboxingScreen
+    case 8: MakeCurrent<CKickboxingScreen>(); break;
     case 9: MakeCurrent<CJavelinScreen>(); break;
     case 10: MakeCurrent<CPlaceholderEventScreen>(10); break; // CRollerDerbyScreen
     default: break;
