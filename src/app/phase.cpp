@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "events/arena/javelin/javelinscreen.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
+#include "events/arena/skating/skatingscreen.h"
 #include "events/athletics/climb/climbscreen.h"
 #include "events/athletics/doggie/doggiescreen.h"
 #include "events/athletics/hippo/hipposcreen.h"
@@ -335,7 +336,7 @@ void LaunchEvent(int n) {
     case 3: MakeCurrent<CHippoRunScreen>(); break;
     case 4: MakeCurrent<CDoggieJumpScreen>(); break;
     case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
-    case 6: MakeCurrent<CPlaceholderEventScreen>(6); break;   // CSkatingScreen
+    case 6: MakeCurrent<CSkatingScreen>(); break;
     case 7:
       if (gPlayMode == kPlayTwoLocal)
         MakeCurrent<CMazeSplitScreen>();
