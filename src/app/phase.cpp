@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "events/arena/javelin/javelinscreen.h"
 #include "events/athletics/throw/throwscreen.h"
+#include "events/race/swimming/swimscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
 #include "frontend/players.h"
@@ -328,7 +329,7 @@ void LaunchEvent(int n) {
     case 2: MakeCurrent<CPlaceholderEventScreen>(2); break;   // CClimbScreen
     case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
     case 4: MakeCurrent<CPlaceholderEventScreen>(4); break;   // CDoggieJumpScreen
-    case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
+    case 5: MakeCurrent<CSwimmingScreen>(); break;
     case 6: MakeCurrent<CPlaceholderEventScreen>(6); break;   // CSkatingScreen
     case 7:                                                   // CMazeSplitScreen in play mode 1, else CMazeScreen
       MakeCurrent<CPlaceholderEventScreen>(7);
