@@ -485,7 +485,9 @@ void CSwimmingScreen::StepIntro(int state) {
 int CSwimmingScreen::Race(int received) {
   ++m_tickCounter;
   if (m_tickCounter >= 3) FlipScreen();
-  if (NetEndFlag(received)) return 1;
+  // Every end is taken here, where another machine's end arrives, so that
+  // all machines of a network game end after the same frame.
+  if (NetEndFlag(received) || m_endPending || m_tickCounter > kSwimRaceFrames) return 1;
   for (CSwimmer* s : m_swimmers)
     if (s) s->Update();
   for (int slot = 0; slot < kPlayerCount; ++slot) {
@@ -497,24 +499,29 @@ int CSwimmingScreen::Race(int received) {
     if (p.human && gPlayMode == kPlayAlone) return 1;
     p.place = m_finishCount++;
   }
+  bool end = false;
   if (m_finishCount >= 3 && !IsPlaying(kSwimSoundCheer)) {
     for (int slot = 0; slot < kPlayerCount; ++slot)
       if (gPlayers[slot].place < 0) {
         gPlayers[slot].place = 3;
         break;
       }
-    return 1;
+    end = true;
   }
   // Computer swimmers can lose their way for good: the race also ends once
-  // every person has finished, and at the latest after ten minutes; the
-  // final ranking places the rest by how far they swam.
+  // every person has finished (and at the latest after ten minutes, above);
+  // the final ranking places the rest by how far they swam.
   bool people = false, peopleDone = true;
   for (const PlayerRecord& p : gPlayers)
     if (p.human) {
       people = true;
       peopleDone = peopleDone && p.place >= 0;
     }
-  if ((people && peopleDone && !IsPlaying(kSwimSoundCheer)) || m_tickCounter > kSwimRaceFrames) return 1;
+  if (people && peopleDone && !IsPlaying(kSwimSoundCheer)) end = true;
+  // A machine that ended straight away could reach the others before they
+  // ran this frame: in a network game the end waits for the next frame.
+  if (end && gPlayMode != kPlayNetwork) return 1;
+  m_endPending = end;
   SendInputs();
   PlaceCameras();
   DrawViews();
@@ -682,7 +689,7 @@ void CSwimmingScreen::RankPlayers() {
 
 void CSwimmingScreen::HashState(CStateHash& hash) const {
   for (const int v : {static_cast<int>(m_tickCounter), m_introState, m_dissolveLevel, m_finishCount, m_startRow, m_goalRow,
-                      m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()), m_routeFound ? 1 : 0})
+                      m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()), m_routeFound ? 1 : 0, m_endPending ? 1 : 0})
     hash.AddInt(v);
   hash.AddBytes(gCourseMap.Cells());
   for (const CSwimmer* s : m_swimmers)
