@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "events/arena/javelin/javelinscreen.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
+#include "events/athletics/climb/climbscreen.h"
 #include "events/athletics/doggie/doggiescreen.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "events/maze/mazescreen.h"
@@ -330,7 +331,7 @@ void LaunchEvent(int n) {
   gCurrentScreen = nullptr;
   switch (n) {
     case 1: MakeCurrent<CThrowScreen>(); break;
-    case 2: MakeCurrent<CPlaceholderEventScreen>(2); break;   // CClimbScreen
+    case 2: MakeCurrent<CClimbScreen>(); break;
     case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
     case 4: MakeCurrent<CDoggieJumpScreen>(); break;
     case 5: MakeCurrent<CSwimmingScreen>(); break;

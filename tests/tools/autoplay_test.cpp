@@ -61,7 +61,7 @@ TEST(Autoplay, AChampionshipRunsToDoneTheSameEveryTime) {
   EXPECT_EQ(Count(first, "event "), 10);
   EXPECT_EQ(Count(first, "phase event"), 10);
   EXPECT_EQ(Count(first, "phase finals"), 1);
-  EXPECT_EQ(Count(first, "event 2 places 0 1 2 3 results 0 0 0 0 hash "), 1);
+  EXPECT_EQ(Count(first, "event 3 places 0 1 2 3 results 0 0 0 0 hash "), 1);
   const RunResult second = Autoplay("--championship");
   EXPECT_EQ(second.out, first.out);
 }

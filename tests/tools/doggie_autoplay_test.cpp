@@ -110,7 +110,8 @@ TEST_F(DoggieAutoplayTest, OneScriptedPersonTwiceAlike) {
 // ends only when both played all their turns.
 TEST_F(DoggieAutoplayTest, TwoPeopleAtOneKeyboardTakeTheirTurnsTwiceAlike) {
   std::ostringstream script;
-  script << "after event1\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\nafter event4\n";
+  script << "after event1\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
+         << "after event2\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\nafter event4\n";
   for (int i = 0; i < 30; ++i)
     script << (i == 0 ? "40" : "+170") << " TAB down\n+0 N down\n+120 SPACE down\n+0 M down\n"
            << "+4 SPACE up\n+0 M up\n+0 TAB up\n+0 N up\n";
