@@ -20,9 +20,11 @@
 #include <cstdint>
 #include <span>
 
+#include "base/linevalues.h"
+
 inline constexpr int kArenaAnimations = 11;
 inline constexpr int kCharacterDataValues = 37;
-inline constexpr int kCharacterDataLineMax = 7;
+inline constexpr int kCharacterDataLineMax = kLineValueMax;
 
 struct ArenaCharacterData {
   std::array<int, kArenaAnimations> actionAnim{};
@@ -35,11 +37,7 @@ struct ArenaCharacterData {
 };
 
 // What a reading met besides well-formed values.
-struct CharacterDataReport {
-  bool opened = false;       // the file was there and readable
-  int lines = 0;             // values taken, at most 37
-  bool extraLines = false;   // the file goes on past line 37
-  bool longLines = false;    // a line had more than 7 characters before its line feed
+struct CharacterDataReport : LineValuesReport {
   // Action-table values outside 0..10: each such action plays the animation
   // of its own number instead, so no table is read out of bounds.
   int actionsReplaced = 0;

@@ -18,9 +18,11 @@
 #include <cstdint>
 #include <span>
 
+#include "base/linevalues.h"
+
 inline constexpr int kSwimAnimations = 10;
 inline constexpr int kSwimmerDataValues = 29;
-inline constexpr int kSwimmerDataLineMax = 7;
+inline constexpr int kSwimmerDataLineMax = kLineValueMax;
 
 struct SwimmerData {
   std::array<int, kSwimAnimations> firstFrames{};
@@ -33,12 +35,7 @@ struct SwimmerData {
   int faceLimit = 0;  // already negated
 };
 
-struct SwimmerDataReport {
-  bool opened = false;
-  int lines = 0;             // values taken, at most 29
-  bool extraLines = false;   // the file goes on past line 29
-  bool longLines = false;    // a line was longer than 7 characters
-};
+struct SwimmerDataReport : LineValuesReport {};
 
 std::array<int, kSwimmerDataValues> ParseSwimmerValues(std::span<const std::uint8_t> text,
                                                         SwimmerDataReport* report = nullptr);
