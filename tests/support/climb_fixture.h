@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "screen/gamestate.h"
 #include "support/display_fixture.h"
+#include "support/event_fixture.h"
 #include "support/game_fixture.h"
 #include "support/golden.h"
 
@@ -36,35 +37,18 @@ class ClimbTest : public GameTest {
   void SetUp() override {
     AddClimbData();
     GameTest::SetUp();
-    gPhase = kPhaseEvent;
-    gEventNumber = 2;
-    gSpeedCode = kSpeedRocket;
+    EnterEvent(2);
     // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI, all computer players.
     SeatPlayers({2, 0, 5, 3}, 0);
   }
 
   static void SeatPlayers(const int (&characters)[4], int humans) {
-    for (int k = 0; k < kPlayerCount; ++k) {
-      PlayerRecord& r = gPlayers[k];
-      r = PlayerRecord{};
-      r.character = characters[k];
-      SetPlayerName(r, CharacterName(characters[k]));
-      r.human = k < humans ? 1 : 0;
-      r.nationality = HomeNationality(characters[k]);
-      InitPlayerRecord(k);
-      r.place = -1;
-    }
+    SeatEventPlayers(characters, humans, SeatNationality::Home);
   }
 
   // Ticks the screen until it ends (its result) or maxTicks pass (0).
   static int RunScreen(CClimbScreen& screen, int maxTicks, int* ticks = nullptr) {
-    for (int i = 0; i < maxTicks; ++i) {
-      const int r = screen.Tick();
-      plat::AdvanceFakeClock(10);
-      if (ticks) *ticks = i + 1;
-      if (r != 0) return r;
-    }
-    return 0;
+    return RunEventScreen(screen, maxTicks, ticks);
   }
 
   // Ticks through the title until play has started (true), at most maxTicks.
@@ -88,18 +72,8 @@ class ClimbTest : public GameTest {
 };
 
 // The screen as the frame tick holds it.
-struct ClimbEvent {
-  ClimbEvent() : screen(new CClimbScreen) { gCurrentScreen = screen; }
-  ~ClimbEvent() { End(); }
-  ClimbEvent(const ClimbEvent&) = delete;
-  ClimbEvent& operator=(const ClimbEvent&) = delete;
-  void End() {
-    delete screen;
-    screen = nullptr;
-    gCurrentScreen = nullptr;
-  }
+struct ClimbEvent : EventScreen<CClimbScreen> {
   CClimber& Climber(int slot) const { return *screen->m_climbers[static_cast<std::size_t>(slot)]; }
-  CClimbScreen* screen;
 };
 
 }  // namespace testsupport

@@ -11,6 +11,7 @@
 #include "frontend/players.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "support/event_fixture.h"
 #include "support/game_fixture.h"
 
 namespace testsupport {
@@ -36,25 +37,12 @@ class DoggieTest : public GameTest {
   void SetUp() override {
     AddDoggieData();
     GameTest::SetUp();
-    gPhase = kPhaseEvent;
-    gEventNumber = 4;
-    gSpeedCode = kSpeedRocket;
+    EnterEvent(4);
     // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI, all computer players.
     SeatPlayers({2, 0, 5, 3}, 0);
   }
 
-  static void SeatPlayers(const int (&characters)[4], int humans) {
-    for (int k = 0; k < kPlayerCount; ++k) {
-      PlayerRecord& r = gPlayers[k];
-      r = PlayerRecord{};
-      r.character = characters[k];
-      SetPlayerName(r, CharacterName(characters[k]));
-      r.human = k < humans ? 1 : 0;
-      r.nationality = 0;
-      InitPlayerRecord(k);
-      r.place = -1;
-    }
-  }
+  static void SeatPlayers(const int (&characters)[4], int humans) { SeatEventPlayers(characters, humans); }
 
   // The screen as the frame tick holds it.
   struct Event {
@@ -77,12 +65,7 @@ class DoggieTest : public GameTest {
 
   // Ticks the screen until it ends (its result) or maxTicks pass (0).
   static int RunScreen(CDoggieJumpScreen& screen, int maxTicks, int* ticks = nullptr) {
-    for (int i = 0; i < maxTicks; ++i) {
-      const int r = Step(screen);
-      if (ticks) *ticks = i + 1;
-      if (r != 0) return r;
-    }
-    return 0;
+    return RunEventScreen(screen, maxTicks, ticks);
   }
 
   // Ticks until the event stands in state (true), or it ends or maxTicks pass.

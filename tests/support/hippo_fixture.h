@@ -20,6 +20,7 @@
 #include "input/controls.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "support/event_fixture.h"
 #include "support/game_fixture.h"
 
 namespace testsupport {
@@ -35,54 +36,24 @@ inline void AddHippoData() {
 }
 
 // Player records of the given characters; seats below humans are people.
-inline void SeatHippoPlayers(const int (&characters)[4], int humans) {
-  for (int k = 0; k < kPlayerCount; ++k) {
-    PlayerRecord& r = gPlayers[k];
-    r = PlayerRecord{};
-    r.character = characters[k];
-    std::strncpy(r.name, CharacterName(characters[k]), kPlayerNameSize - 1);
-    r.human = k < humans ? 1 : 0;
-    r.nationality = 0;
-    InitPlayerRecord(k);
-    r.place = -1;
-  }
-}
+inline void SeatHippoPlayers(const int (&characters)[4], int humans) { SeatEventPlayers(characters, humans); }
 
 // The screen as the frame tick holds it.
-struct HippoEvent {
-  HippoEvent() : screen(new CHippoRunScreen) { gCurrentScreen = screen; }
-  ~HippoEvent() { End(); }
-  HippoEvent(const HippoEvent&) = delete;
-  HippoEvent& operator=(const HippoEvent&) = delete;
-  void End() {
-    delete screen;
-    screen = nullptr;
-    gCurrentScreen = nullptr;
-  }
-  CHippoRunScreen* screen;
-};
+using HippoEvent = EventScreen<CHippoRunScreen>;
 
 class HippoScreenTest : public GameTest {
  protected:
   void SetUp() override {
     AddHippoData();
     GameTest::SetUp();
-    gPhase = kPhaseEvent;
-    gEventNumber = 3;
-    gSpeedCode = kSpeedRocket;
+    EnterEvent(3);
     // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI, all computer players.
     SeatHippoPlayers({2, 0, 5, 3}, 0);
   }
 
   // Ticks until the screen ends (its result) or maxTicks pass (0).
   static int RunScreen(CHippoRunScreen& screen, int maxTicks, int* ticks = nullptr) {
-    for (int i = 0; i < maxTicks; ++i) {
-      const int r = screen.Tick();
-      plat::AdvanceFakeClock(10);
-      if (ticks) *ticks = i + 1;
-      if (r != 0) return r;
-    }
-    return 0;
+    return RunEventScreen(screen, maxTicks, ticks);
   }
   // Ticks until the runners move (true), or maxTicks pass.
   static bool TickToPlay(CHippoRunScreen& screen, int maxTicks = 500) {

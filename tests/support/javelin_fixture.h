@@ -13,6 +13,7 @@
 #include "frontend/players.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "support/event_fixture.h"
 #include "support/game_fixture.h"
 
 namespace testsupport {
@@ -37,50 +38,21 @@ class JavelinTest : public GameTest {
   void SetUp() override {
     AddJavelinData();
     GameTest::SetUp();
-    gPhase = kPhaseEvent;
-    gEventNumber = 9;
-    gSpeedCode = kSpeedRocket;
+    EnterEvent(9);
     // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI, all computer players.
     SeatPlayers({2, 0, 5, 3}, 0);
   }
 
-  static void SeatPlayers(const int (&characters)[4], int humans) {
-    static const char* kNames[6] = {"DEDIR", "VOVOR ADUZ", "ZAVO", "VIRIVIDI", "RUVUVERU", "VIDO"};
-    for (int k = 0; k < kPlayerCount; ++k) {
-      PlayerRecord& r = gPlayers[k];
-      r = PlayerRecord{};
-      r.character = characters[k];
-      std::strncpy(r.name, kNames[characters[k]], kPlayerNameSize - 1);
-      r.human = k < humans ? 1 : 0;
-      r.nationality = 0;
-      InitPlayerRecord(k);
-      r.place = -1;
-    }
-  }
+  static void SeatPlayers(const int (&characters)[4], int humans) { SeatEventPlayers(characters, humans); }
 
   // Ticks the screen until it ends (its result) or maxTicks pass (0).
   static int RunScreen(CJavelinScreen& screen, int maxTicks, int* ticks = nullptr) {
-    for (int i = 0; i < maxTicks; ++i) {
-      const int r = screen.Tick();
-      plat::AdvanceFakeClock(10);
-      if (ticks) *ticks = i + 1;
-      if (r != 0) return r;
-    }
-    return 0;
+    return RunEventScreen(screen, maxTicks, ticks);
   }
 };
 
 // The screen as the frame tick holds it.
-struct JavelinEvent {
-  JavelinEvent() : screen(new CJavelinScreen) { gCurrentScreen = screen; }
-  ~JavelinEvent() { End(); }
-  JavelinEvent(const JavelinEvent&) = delete;
-  JavelinEvent& operator=(const JavelinEvent&) = delete;
-  void End() {
-    delete screen;
-    screen = nullptr;
-    gCurrentScreen = nullptr;
-  }
+struct JavelinEvent : EventScreen<CJavelinScreen> {
   // Ticks until the intro is over (true) or maxTicks pass.
   bool PastIntro(int maxTicks = 400) {
     for (int i = 0; i < maxTicks; ++i) {
@@ -90,7 +62,6 @@ struct JavelinEvent {
     }
     return screen->IntroPhase() == 4;
   }
-  CJavelinScreen* screen;
 };
 
 }  // namespace testsupport

@@ -20,6 +20,7 @@
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/statehash.h"
+#include "support/event_fixture.h"
 #include "support/game_fixture.h"
 
 namespace testsupport {
@@ -40,9 +41,7 @@ class KickboxingTest : public GameTest {
   void SetUp() override {
     AddKickboxingData();
     GameTest::SetUp();
-    gPhase = kPhaseEvent;
-    gEventNumber = 8;
-    gSpeedCode = kSpeedRocket;
+    EnterEvent(8);
     // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI; seat 0 a person.
     SeatPlayers({2, 0, 5, 3}, 1);
     // The phase machine makes one for every game.

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "screen/gamestate.h"
 #include "screen/screen.h"
+#include "support/event_fixture.h"
 #include "support/game_fixture.h"
 
 namespace testsupport {
@@ -65,33 +66,15 @@ class MazeTest : public GameTest {
   void SetUp() override {
     AddMazeData();
     GameTest::SetUp();
-    gPhase = kPhaseEvent;
-    gEventNumber = 7;
-    gSpeedCode = kSpeedRocket;
+    EnterEvent(7);
     SeatPlayers({4, 0, 5, 1}, 0);
   }
 
-  static void SeatPlayers(const int (&characters)[4], int humans) {
-    for (int k = 0; k < kPlayerCount; ++k) {
-      PlayerRecord& r = gPlayers[k];
-      r = PlayerRecord{};
-      r.character = characters[k];
-      std::strncpy(r.name, CharacterName(characters[k]), kPlayerNameSize - 1);
-      r.human = k < humans ? 1 : 0;
-      InitPlayerRecord(k);
-      r.place = -1;
-    }
-  }
+  static void SeatPlayers(const int (&characters)[4], int humans) { SeatEventPlayers(characters, humans); }
 
   // Ticks until the screen ends (its result) or maxTicks pass (0).
   static int RunScreen(CScreen& screen, int maxTicks, int* ticks = nullptr) {
-    for (int i = 0; i < maxTicks; ++i) {
-      const int r = screen.Tick();
-      plat::AdvanceFakeClock(10);
-      if (ticks) *ticks = i + 1;
-      if (r != 0) return r;
-    }
-    return 0;
+    return RunEventScreen(screen, maxTicks, ticks);
   }
 };
 

@@ -16,6 +16,7 @@
 #include "input/controls.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "support/event_fixture.h"
 #include "support/game_fixture.h"
 
 namespace testsupport {
@@ -34,27 +35,11 @@ inline void AddSkatingData() {
 
 // Seats by character; the first `humans` seats are people.
 inline void SeatSkatingPlayers(const std::array<int, 4>& characters, int humans) {
-  static const char* kNames[6] = {"DEDIR", "VOVOR ADUZ", "ZAVO", "VIRIVIDI", "RUVUVERU", "VIDO"};
-  for (int k = 0; k < kPlayerCount; ++k) {
-    PlayerRecord& r = gPlayers[k];
-    r = PlayerRecord{};
-    r.character = characters[static_cast<std::size_t>(k)];
-    std::strncpy(r.name, kNames[r.character], kPlayerNameSize - 1);
-    r.human = k < humans ? 1 : 0;
-    InitPlayerRecord(k);
-    r.place = -1;
-  }
+  SeatEventPlayers(characters, humans);
 }
 
 // The screen as the frame tick holds it.
-struct SkatingEvent {
-  SkatingEvent() : screen(new CSkatingScreen) { gCurrentScreen = screen; }
-  ~SkatingEvent() { End(); }
-  void End() {
-    delete screen;
-    screen = nullptr;
-    gCurrentScreen = nullptr;
-  }
+struct SkatingEvent : EventScreen<CSkatingScreen> {
   // Ticks until the intro is over (true) or maxTicks pass.
   bool SkipIntro(int maxTicks = 2000) {
     for (int i = 0; i < maxTicks && screen->IntroState() < kSkatingIntroRunning; ++i) {
@@ -69,7 +54,6 @@ struct SkatingEvent {
     plat::AdvanceFakeClock(10);
     return r;
   }
-  CSkatingScreen* screen;
 };
 
 class SkatingTest : public GameTest {
@@ -77,9 +61,7 @@ class SkatingTest : public GameTest {
   void SetUp() override {
     AddSkatingData();
     GameTest::SetUp();
-    gPhase = kPhaseEvent;
-    gEventNumber = 6;
-    gSpeedCode = kSpeedRocket;
+    EnterEvent(6);
     // DEDIR, RUVUVERU, ZAVO, VIDO, all computer players.
     SeatSkatingPlayers({0, 4, 2, 5}, 0);
   }

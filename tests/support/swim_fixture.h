@@ -11,6 +11,7 @@
 #include "frontend/players.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "support/event_fixture.h"
 #include "support/game_fixture.h"
 
 namespace testsupport {
@@ -35,39 +36,16 @@ class SwimTest : public GameTest {
   void SetUp() override {
     AddSwimData();
     GameTest::SetUp();
-    gPhase = kPhaseEvent;
-    gEventNumber = 5;
-    gSpeedCode = kSpeedRocket;
+    EnterEvent(5);
     // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI, all computer players.
     SeatPlayers({2, 0, 5, 3}, 0);
   }
 
-  static void SeatPlayers(const int (&characters)[4], int humans) {
-    static const char* kNames[6] = {"DEDIR", "VOVOR ADUZ", "ZAVO", "VIRIVIDI", "RUVUVERU", "VIDO"};
-    for (int k = 0; k < kPlayerCount; ++k) {
-      PlayerRecord& r = gPlayers[k];
-      r = PlayerRecord{};
-      r.character = characters[k];
-      std::strncpy(r.name, kNames[characters[k]], kPlayerNameSize - 1);
-      r.human = k < humans ? 1 : 0;
-      r.nationality = 0;
-      InitPlayerRecord(k);
-      r.place = -1;
-    }
-  }
+  static void SeatPlayers(const int (&characters)[4], int humans) { SeatEventPlayers(characters, humans); }
 };
 
 // The screen as the frame tick holds it.
-struct SwimEvent {
-  SwimEvent() : screen(new CSwimmingScreen) { gCurrentScreen = screen; }
-  ~SwimEvent() { End(); }
-  SwimEvent(const SwimEvent&) = delete;
-  SwimEvent& operator=(const SwimEvent&) = delete;
-  void End() {
-    delete screen;
-    screen = nullptr;
-    gCurrentScreen = nullptr;
-  }
+struct SwimEvent : EventScreen<CSwimmingScreen> {
   // Ticks until the intro is over (true) or maxTicks pass.
   bool PastIntro(int maxTicks = 400) {
     for (int i = 0; i < maxTicks; ++i) {
@@ -78,16 +56,7 @@ struct SwimEvent {
     return screen->IntroState() == 4;
   }
   // Ticks until the event ends (its result) or maxTicks pass (0).
-  int Run(int maxTicks, int* ticks = nullptr) {
-    for (int i = 0; i < maxTicks; ++i) {
-      const int r = screen->Tick();
-      plat::AdvanceFakeClock(10);
-      if (ticks) *ticks = i + 1;
-      if (r != 0) return r;
-    }
-    return 0;
-  }
-  CSwimmingScreen* screen;
+  int Run(int maxTicks, int* ticks = nullptr) { return RunEventScreen(*screen, maxTicks, ticks); }
 };
 
 }  // namespace testsupport

@@ -14,6 +14,7 @@
 #include "frontend/players.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "support/event_fixture.h"
 #include "support/game_fixture.h"
 
 namespace testsupport {
@@ -33,36 +34,16 @@ class ThrowTest : public GameTest {
   void SetUp() override {
     AddThrowData();
     GameTest::SetUp();
-    gPhase = kPhaseEvent;
-    gEventNumber = 1;
-    gSpeedCode = kSpeedRocket;
+    EnterEvent(1);
     // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI, all computer players.
     SeatPlayers({2, 0, 5, 3}, 0);
   }
 
-  static void SeatPlayers(const int (&characters)[4], int humans) {
-    static const char* kNames[6] = {"DEDIR", "VOVOR ADUZ", "ZAVO", "VIRIVIDI", "RUVUVERU", "VIDO"};
-    for (int k = 0; k < kPlayerCount; ++k) {
-      PlayerRecord& r = gPlayers[k];
-      r = PlayerRecord{};
-      r.character = characters[k];
-      std::strncpy(r.name, kNames[characters[k]], kPlayerNameSize - 1);
-      r.human = k < humans ? 1 : 0;
-      r.nationality = 0;
-      InitPlayerRecord(k);
-      r.place = -1;
-    }
-  }
+  static void SeatPlayers(const int (&characters)[4], int humans) { SeatEventPlayers(characters, humans); }
 
   // Ticks the screen until it ends (its result) or maxTicks pass (0).
   int RunScreen(CThrowScreen& screen, int maxTicks, int* ticks = nullptr) {
-    for (int i = 0; i < maxTicks; ++i) {
-      const int r = screen.Tick();
-      plat::AdvanceFakeClock(10);
-      if (ticks) *ticks = i + 1;
-      if (r != 0) return r;
-    }
-    return 0;
+    return RunEventScreen(screen, maxTicks, ticks);
   }
 };
 

@@ -13,37 +13,12 @@
 #include <sstream>
 #include <string>
 
-#include "data/generator.h"
+#include "support/autoplay.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const testsupport::TempDir& DataTree() {
-  static testsupport::TempDir dir;
-  static bool made = [] {
-    datagen::Generate(datagen::Tree{dir.Path()});
-    return true;
-  }();
-  (void)made;
-  return dir;
-}
-
-std::filesystem::path Driver() { return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay"; }
-
-// The driver's standard output; exit status in *status.
-std::string RunDriver(const std::string& arguments, int* status) {
-  const std::string command = Driver().string() + " --data " + DataTree().Path().string() + " " + arguments + " 2>&1";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-    *status = ::pclose(p);
-  } else {
-    *status = -1;
-  }
-  return out;
-}
+using testsupport::RunAutoplay;
 
 // The event line: four different places; the results are times in seconds.
 std::smatch ExpectEventLine(const std::string& out) {
@@ -67,23 +42,18 @@ std::string Script(const std::string& text) {
   return path;
 }
 
-class ClimbAutoplayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(Driver())) GTEST_SKIP() << "no driver at " << Driver();
-  }
-};
+class ClimbAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(ClimbAutoplayTest, FourComputerClimbersTwiceAlike) {
   int status = 0;
-  const std::string first = RunDriver("--event 2 --seed 11", &status);
+  const std::string first = RunAutoplay("--event 2 --seed 11", &status);
   ASSERT_EQ(status, 0) << first;
   const std::smatch m = ExpectEventLine(first);
   // Three were carried up at their times; the fourth was placed at once.
   int timed = 0;
   for (int i = 5; i <= 8 && !m.empty(); ++i) timed += std::stoi(m[i]) > 0;
   EXPECT_GE(timed, 3);
-  const std::string second = RunDriver("--event 2 --seed 11", &status);
+  const std::string second = RunAutoplay("--event 2 --seed 11", &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
 }
@@ -97,11 +67,11 @@ TEST_F(ClimbAutoplayTest, OneScriptedPersonClimbsAndThrowsTwiceAlike) {
   const std::string path = Script(script.str());
   int status = 0;
   const std::string args = "--event 2 --seed 3 --humans 1 --script " + path;
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  EXPECT_EQ(RunDriver(args, &status), first);
-  EXPECT_NE(RunDriver("--event 2 --seed 4 --humans 1 --script " + path, &status), first);
+  EXPECT_EQ(RunAutoplay(args, &status), first);
+  EXPECT_NE(RunAutoplay("--event 2 --seed 4 --humans 1 --script " + path, &status), first);
 }
 
 TEST_F(ClimbAutoplayTest, SplitScreenInAChampionshipTwiceAlike) {
@@ -109,10 +79,10 @@ TEST_F(ClimbAutoplayTest, SplitScreenInAChampionshipTwiceAlike) {
   // climb in a championship, every seat the computer's.
   int status = 0;
   const std::string args = "--championship --mode 1 --seed 5";
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  EXPECT_EQ(RunDriver(args, &status), first);
+  EXPECT_EQ(RunAutoplay(args, &status), first);
 }
 
 }  // namespace

@@ -12,37 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "data/generator.h"
+#include "support/autoplay.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const testsupport::TempDir& DataTree() {
-  static testsupport::TempDir dir;
-  static bool made = [] {
-    datagen::Generate(datagen::Tree{dir.Path()});
-    return true;
-  }();
-  (void)made;
-  return dir;
-}
-
-std::filesystem::path Driver() { return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay"; }
-
-// The driver's standard output; exit status in *status.
-std::string RunDriver(const std::string& arguments, int* status) {
-  const std::string command = Driver().string() + " --data " + DataTree().Path().string() + " " + arguments + " 2>&1";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-    *status = ::pclose(p);
-  } else {
-    *status = -1;
-  }
-  return out;
-}
+using testsupport::RunAutoplay;
+using testsupport::WriteScript;
 
 // Checks the event line: four different places, results by place.
 void ExpectEventLine(const std::string& out) {
@@ -69,37 +45,33 @@ std::string PersonScript() {
   return script.str();
 }
 
-class DoggieAutoplayTest : public ::testing::Test {
+class DoggieAutoplayTest : public testsupport::AutoplayTest {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(Driver())) GTEST_SKIP() << "no driver at " << Driver();
-  }
   testsupport::TempDir m_dir;
 };
 
 TEST_F(DoggieAutoplayTest, FourComputerJumpersTwiceAlike) {
   int status = 0;
-  const std::string first = RunDriver("--event 4 --seed 11", &status);
+  const std::string first = RunAutoplay("--event 4 --seed 11", &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  const std::string second = RunDriver("--event 4 --seed 11", &status);
+  const std::string second = RunAutoplay("--event 4 --seed 11", &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
 }
 
 TEST_F(DoggieAutoplayTest, OneScriptedPersonTwiceAlike) {
-  const std::string path = m_dir.File("person.txt");
-  std::ofstream(path) << PersonScript();
+  const std::string path = WriteScript(m_dir, PersonScript(), "person.txt");
   int status = 0;
   const std::string args = "--event 4 --seed 3 --humans 1 --script " + path;
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  const std::string second = RunDriver(args, &status);
+  const std::string second = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
   // Another seed, another game.
-  const std::string other = RunDriver("--event 4 --seed 4 --humans 1 --script " + path, &status);
+  const std::string other = RunAutoplay("--event 4 --seed 4 --humans 1 --script " + path, &status);
   EXPECT_NE(first, other);
 }
 
@@ -116,14 +88,13 @@ TEST_F(DoggieAutoplayTest, TwoPeopleAtOneKeyboardTakeTheirTurnsTwiceAlike) {
   for (int i = 0; i < 30; ++i)
     script << (i == 0 ? "40" : "+170") << " TAB down\n+0 N down\n+120 SPACE down\n+0 M down\n"
            << "+4 SPACE up\n+0 M up\n+0 TAB up\n+0 N up\n";
-  const std::string path = m_dir.File("two.txt");
-  std::ofstream(path) << script.str();
+  const std::string path = WriteScript(m_dir, script.str(), "two.txt");
   int status = 0;
   const std::string args = "--championship --seed 7 --mode 1 --humans 2 --script " + path;
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  const std::string second = RunDriver(args, &status);
+  const std::string second = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
 }

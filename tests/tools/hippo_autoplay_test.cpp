@@ -13,36 +13,13 @@
 #include <sstream>
 #include <string>
 
-#include "data/generator.h"
+#include "support/autoplay.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const testsupport::TempDir& DataTree() {
-  static testsupport::TempDir dir;
-  static bool made = [] {
-    datagen::Generate(datagen::Tree{dir.Path()});
-    return true;
-  }();
-  (void)made;
-  return dir;
-}
-
-std::filesystem::path Driver() { return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay"; }
-
-std::string RunDriver(const std::string& arguments, int* status) {
-  const std::string command = Driver().string() + " --data " + DataTree().Path().string() + " " + arguments + " 2>&1";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-    *status = ::pclose(p);
-  } else {
-    *status = -1;
-  }
-  return out;
-}
+using testsupport::RunAutoplay;
+using testsupport::WriteScript;
 
 // The event line: four different places; Duriv Udo writes no result.
 void ExpectEventLine(const std::string& out) {
@@ -64,23 +41,18 @@ std::string WritePersonScript(const testsupport::TempDir& dir) {
   script << "after event3\n60 TAB tap\n+4 TAB tap\n+4 TAB tap\n+4 RIGHT down\n+12 RIGHT up\n";
   for (int i = 0; i < 60; ++i)
     script << "+2 UP down\n+0 RIGHT down\n+8 UP up\n+0 RIGHT up\n+2 SPACE tap\n+14 SPACE tap\n";
-  const std::string path = dir.File("script.txt");
-  std::ofstream(path) << script.str();
-  return path;
+  return WriteScript(dir, script.str());
 }
 
-class HippoAutoplayTest : public ::testing::Test {
+class HippoAutoplayTest : public testsupport::AutoplayTest {
  protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(Driver())) GTEST_SKIP() << "no driver at " << Driver();
-  }
   // Two runs alike; the first run's output.
   static std::string TwiceAlike(const std::string& args) {
     int status = 0;
-    const std::string first = RunDriver(args, &status);
+    const std::string first = RunAutoplay(args, &status);
     EXPECT_EQ(status, 0) << first;
     ExpectEventLine(first);
-    const std::string second = RunDriver(args, &status);
+    const std::string second = RunAutoplay(args, &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(first, second);
     return first;
@@ -94,7 +66,7 @@ TEST_F(HippoAutoplayTest, OneScriptedPersonTwiceAlike) {
   const std::string path = WritePersonScript(dir);
   const std::string first = TwiceAlike("--event 3 --seed 5 --humans 1 --max-frames 200000 --script " + path);
   int status = 0;
-  EXPECT_NE(first, RunDriver("--event 3 --seed 7 --humans 1 --max-frames 200000 --script " + path, &status));
+  EXPECT_NE(first, RunAutoplay("--event 3 --seed 7 --humans 1 --max-frames 200000 --script " + path, &status));
 }
 
 TEST_F(HippoAutoplayTest, TheSplitScreenTwiceAlike) {

@@ -20,37 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "data/generator.h"
 #include "support/process.h"
+#include "support/autoplay.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const testsupport::TempDir& DataTree() {
-  static testsupport::TempDir dir;
-  static bool made = [] {
-    datagen::Generate(datagen::Tree{dir.Path()});
-    return true;
-  }();
-  (void)made;
-  return dir;
-}
-
-std::filesystem::path Driver() { return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay"; }
-
-std::string RunDriver(const std::string& arguments, int* status) {
-  const std::string command = Driver().string() + " --data " + DataTree().Path().string() + " " + arguments + " 2>&1";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-    *status = ::pclose(p);
-  } else {
-    *status = -1;
-  }
-  return out;
-}
+using testsupport::AutoplayData;
+using testsupport::AutoplayDriver;
+using testsupport::RunAutoplay;
+using testsupport::WriteScript;
 
 // Four different places; the results (points) fall with the places.
 std::array<int, 4> ExpectEventLine(const std::string& out) {
@@ -77,21 +56,16 @@ std::array<int, 4> ExpectEventLine(const std::string& out) {
   return results;
 }
 
-class KickboxingAutoplayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(Driver())) GTEST_SKIP() << "no driver at " << Driver();
-  }
-};
+class KickboxingAutoplayTest : public testsupport::AutoplayTest {};
 
 // With nobody to watch, the fight ends at its first play frame, everyone at
 // 0 points, ranked by energy.
 TEST_F(KickboxingAutoplayTest, FourComputerFightersTwiceAlike) {
   int status = 0;
-  const std::string first = RunDriver("--event 8 --seed 11", &status);
+  const std::string first = RunAutoplay("--event 8 --seed 11", &status);
   ASSERT_EQ(status, 0) << first;
   EXPECT_EQ(ExpectEventLine(first), (std::array<int, 4>{0, 0, 0, 0}));
-  const std::string second = RunDriver("--event 8 --seed 11", &status);
+  const std::string second = RunAutoplay("--event 8 --seed 11", &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
 }
@@ -109,18 +83,17 @@ std::string PersonScript() {
 
 TEST_F(KickboxingAutoplayTest, OneScriptedPersonTwiceAlike) {
   testsupport::TempDir dir;
-  const std::string path = dir.File("person.txt");
-  std::ofstream(path) << PersonScript();
+  const std::string path = WriteScript(dir, PersonScript(), "person.txt");
   int status = 0;
   const std::string args = "--event 8 --seed 3 --humans 1 --script " + path;
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   const std::array<int, 4> results = ExpectEventLine(first);
   EXPECT_NE(results, (std::array<int, 4>{0, 0, 0, 0})) << first;
-  const std::string second = RunDriver(args, &status);
+  const std::string second = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
-  const std::string other = RunDriver("--event 8 --seed 4 --humans 1 --script " + path, &status);
+  const std::string other = RunAutoplay("--event 8 --seed 4 --humans 1 --script " + path, &status);
   ASSERT_EQ(status, 0);
   EXPECT_NE(first, other);
 }
@@ -128,10 +101,10 @@ TEST_F(KickboxingAutoplayTest, OneScriptedPersonTwiceAlike) {
 TEST_F(KickboxingAutoplayTest, TwoPeopleInSplitViewsTwiceAlike) {
   int status = 0;
   const std::string args = "--event 8 --mode 1 --seed 21 --humans 2";
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  const std::string second = RunDriver(args, &status);
+  const std::string second = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
 }
@@ -166,7 +139,7 @@ TEST_F(KickboxingAutoplayTest, TwoMachinesFightTheSameFight) {
   const int port = FreePort();
   std::vector<std::unique_ptr<testsupport::Process>> machines;
   for (int k = 0; k < 2; ++k) {
-    std::vector<std::string> argv = {Driver().string(), "--data", DataTree().Path().string(), "--mode", "2",
+    std::vector<std::string> argv = {AutoplayDriver().string(), "--data", AutoplayData().Path().string(), "--mode", "2",
                                      "--event", "8", "--humans", "1", "--seed", std::to_string(9 + k),
                                      "--settings", dir.File("settings" + std::to_string(k) + ".ini")};
     if (k == 0) {

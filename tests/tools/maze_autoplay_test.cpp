@@ -12,36 +12,12 @@
 #include <set>
 #include <string>
 
-#include "data/generator.h"
+#include "support/autoplay.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const testsupport::TempDir& DataTree() {
-  static testsupport::TempDir dir;
-  static bool made = [] {
-    datagen::Generate(datagen::Tree{dir.Path()});
-    return true;
-  }();
-  (void)made;
-  return dir;
-}
-
-std::filesystem::path Driver() { return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay"; }
-
-std::string RunDriver(const std::string& arguments, int* status) {
-  const std::string command = Driver().string() + " --data " + DataTree().Path().string() + " " + arguments + " 2>&1";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-    *status = ::pclose(p);
-  } else {
-    *status = -1;
-  }
-  return out;
-}
+using testsupport::RunAutoplay;
 
 // The maze's event line: four different places; only the winner (place 0)
 // has a result, the maze score it reached. In a championship the others
@@ -75,19 +51,14 @@ void ExpectMazeLine(const std::string& out, bool alone = true) {
   EXPECT_NE(out.find("\ndone\n"), std::string::npos) << out;
 }
 
-class MazeAutoplayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(Driver())) GTEST_SKIP() << "no driver at " << Driver();
-  }
-};
+class MazeAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(MazeAutoplayTest, FourComputerPlayersTwiceAlike) {
   int status = 0;
-  const std::string first = RunDriver("--event 7 --seed 11", &status);
+  const std::string first = RunAutoplay("--event 7 --seed 11", &status);
   ASSERT_EQ(status, 0) << first;
   ExpectMazeLine(first);
-  const std::string second = RunDriver("--event 7 --seed 11", &status);
+  const std::string second = RunAutoplay("--event 7 --seed 11", &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
 }
@@ -101,22 +72,22 @@ TEST_F(MazeAutoplayTest, OneScriptedPersonTwiceAlike) {
                          "+100 RIGHT down\n+60 RIGHT up\n+200 UP up\n";
   int status = 0;
   const std::string args = "--event 7 --seed 5 --humans 1 --script " + path;
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectMazeLine(first);
-  EXPECT_EQ(first, RunDriver(args, &status));
+  EXPECT_EQ(first, RunAutoplay(args, &status));
   // The person's keys change the game.
-  EXPECT_NE(first, RunDriver("--event 7 --seed 5 --humans 1", &status));
+  EXPECT_NE(first, RunAutoplay("--event 7 --seed 5 --humans 1", &status));
 }
 
 TEST_F(MazeAutoplayTest, TheSplitScreenOfTwoAtOneKeyboardTwiceAlike) {
   // A single event is played alone; two players at one keyboard reach the
   // maze in a championship.
   int status = 0;
-  const std::string first = RunDriver("--championship --mode 1 --seed 3", &status);
+  const std::string first = RunAutoplay("--championship --mode 1 --seed 3", &status);
   ASSERT_EQ(status, 0) << first;
   ExpectMazeLine(first, false);
-  EXPECT_EQ(first, RunDriver("--championship --mode 1 --seed 3", &status));
+  EXPECT_EQ(first, RunAutoplay("--championship --mode 1 --seed 3", &status));
 }
 
 }  // namespace

@@ -17,36 +17,13 @@
 #include <utility>
 #include <vector>
 
-#include "data/generator.h"
+#include "support/autoplay.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const testsupport::TempDir& DataTree() {
-  static testsupport::TempDir dir;
-  static bool made = [] {
-    datagen::Generate(datagen::Tree{dir.Path()});
-    return true;
-  }();
-  (void)made;
-  return dir;
-}
-
-std::filesystem::path Driver() { return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay"; }
-
-std::string RunDriver(const std::string& arguments, int* status) {
-  const std::string command = Driver().string() + " --data " + DataTree().Path().string() + " " + arguments + " 2>&1";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-    *status = ::pclose(p);
-  } else {
-    *status = -1;
-  }
-  return out;
-}
+using testsupport::RunAutoplay;
+using testsupport::WriteScript;
 
 // Four different places, and a better place never with fewer points; the
 // results (points) per seat.
@@ -91,39 +68,34 @@ std::string SkaterScript(const char* right, const char* down, const char* left, 
   return s.str();
 }
 
-class SkatingAutoplayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(Driver())) GTEST_SKIP() << "no driver at " << Driver();
-  }
-};
+class SkatingAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(SkatingAutoplayTest, FourComputerSkatersTwiceAlike) {
   int status = 0;
-  const std::string first = RunDriver("--event 6 --seed 11", &status);
+  const std::string first = RunAutoplay("--event 6 --seed 11", &status);
   ASSERT_EQ(status, 0) << first;
   const std::array<int, 4> points = ExpectEventLine(first);
   int scored = 0;
   for (const int p : points) scored += p > 0;
   EXPECT_GE(scored, 2) << first;
-  const std::string second = RunDriver("--event 6 --seed 11", &status);
+  const std::string second = RunAutoplay("--event 6 --seed 11", &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
 }
 
 TEST_F(SkatingAutoplayTest, OneScriptedPersonTwiceAlike) {
   testsupport::TempDir dir;
-  const std::string path = dir.File("person.txt");
-  std::ofstream(path) << "after event6\n" << SkaterScript("RIGHT", "DOWN", "LEFT", "UP", "SPACE", "TAB", 60);
+  const std::string path =
+      WriteScript(dir, "after event6\n" + SkaterScript("RIGHT", "DOWN", "LEFT", "UP", "SPACE", "TAB", 60), "person.txt");
   int status = 0;
   const std::string args = "--event 6 --seed 3 --humans 1 --script " + path;
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  const std::string second = RunDriver(args, &status);
+  const std::string second = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
-  const std::string other = RunDriver("--event 6 --seed 4 --humans 1 --script " + path, &status);
+  const std::string other = RunAutoplay("--event 6 --seed 4 --humans 1 --script " + path, &status);
   EXPECT_NE(first, other);
 }
 
@@ -151,10 +123,10 @@ TEST_F(SkatingAutoplayTest, TwoPeopleAtOneKeyboardInSplitViewsTwiceAlike) {
   }
   int status = 0;
   const std::string args = "--event 6 --mode 1 --seed 8 --humans 2 --script " + both;
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  const std::string second = RunDriver(args, &status);
+  const std::string second = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
 }

@@ -1,0 +1,64 @@
+// The headless driver run beside an event's test: one generated data tree
+// for every run of the test program, the driver's whole output and exit
+// status, scripts written into a scratch directory, and a fixture that skips
+// when the driver was not built. Header-only, like the rest of the support.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/generator.h"
+#include "support/temp_dir.h"
+
+namespace testsupport {
+
+inline const TempDir& AutoplayData() {
+  static TempDir dir;
+  static bool made = [] {
+    datagen::Generate(datagen::Tree{dir.Path()});
+    return true;
+  }();
+  (void)made;
+  return dir;
+}
+
+inline std::filesystem::path AutoplayDriver() {
+  return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay";
+}
+
+// The driver's standard output and error; exit status in *status.
+inline std::string RunAutoplay(const std::string& arguments, int* status) {
+  const std::string command =
+      AutoplayDriver().string() + " --data " + AutoplayData().Path().string() + " " + arguments + " 2>&1";
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
+    *status = ::pclose(p);
+  } else {
+    *status = -1;
+  }
+  return out;
+}
+
+// Writes text to name inside dir; its path.
+inline std::string WriteScript(const TempDir& dir, const std::string& text, const std::string& name = "script.txt") {
+  const std::string path = dir.File(name);
+  std::ofstream(path) << text;
+  return path;
+}
+
+class AutoplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(AutoplayDriver())) GTEST_SKIP() << "no driver at " << AutoplayDriver();
+  }
+};
+
+}  // namespace testsupport
