@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "events/arena/javelin/javelinscreen.h"
 #include "events/athletics/throw/throwscreen.h"
+#include "events/race/rollerderby/derbyscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
 #include "frontend/players.h"
@@ -335,7 +336,7 @@ void LaunchEvent(int n) {
       break;
     case 8: MakeCurrent<CPlaceholderEventScreen>(8); break;   // CKickboxingScreen
     case 9: MakeCurrent<CJavelinScreen>(); break;
-    case 10: MakeCurrent<CPlaceholderEventScreen>(10); break; // CRollerDerbyScreen
+    case 10: MakeCurrent<CRollerDerbyScreen>(); break;
     default: break;
   }
   gEventNumber = n;
