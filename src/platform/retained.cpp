@@ -369,8 +369,9 @@ bool RmMeshBuilder::LoadBytes(std::span<const std::uint8_t> bytes, const RmTextu
       } else {
         t = loader ? loader(m.textureName) : nullptr;
         if (!t) {
-          Clear();
+          // The error first: clearing frees the name.
           if (error) *error = "cannot load the texture " + m.textureName;
+          Clear();
           return false;
         }
         byName[m.textureName] = t;

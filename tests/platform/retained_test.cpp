@@ -184,6 +184,8 @@ TEST_F(RetainedTest, ACubeAheadOfTheCameraFillsTheMiddleWithItsNearFace) {
 
   view->Release();
   device->Release();
+  cube->Release();
+  camera->Release();
   scene->Release();
 }
 
@@ -209,6 +211,7 @@ TEST_F(RetainedTest, RendersInto16BitSurfacesToo) {
   EXPECT_EQ(at(2, 2), 0);
   view->Release();
   device->Release();
+  camera->Release();
   scene->Release();
 }
 
@@ -255,6 +258,8 @@ TEST_F(RetainedTest, ADecalStandsOnItsBottomCentreAndSkipsItsTransparentColour) 
   tex->Release();
   view->Release();
   device->Release();
+  decal->Release();
+  camera->Release();
   scene->Release();
 }
 
@@ -285,7 +290,7 @@ TEST_F(RetainedTest, FramesCarryTheirParentsTransformAndReferences) {
   b->AddDestroyCallback([&](plat::RmObject*) { destroyed = true; });
   b->Release();
   EXPECT_TRUE(destroyed);
-  a->Release();
+  a->Release();  // the scene still holds it
   scene->Release();
 }
 

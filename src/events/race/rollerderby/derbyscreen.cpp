@@ -444,7 +444,9 @@ bool CRollerDerbyScreen::AnyVoicePlaying() const {
 
 void CRollerDerbyScreen::RunFinishSwing(CRollerDerbyRacer& r) {
   const int player = r.Player();
-  const bool local = r.m_slot == LocalRacerSlot() || (gPlayMode == kPlayTwoLocal && r.m_slot == 3);
+  // The views of this machine swing about its own racers; in a network game
+  // every machine swings alike about the people's racers alone.
+  const bool local = gPlayMode != kPlayNetwork && (r.m_slot == LocalRacerSlot() || (gPlayMode == kPlayTwoLocal && r.m_slot == 3));
   if (gPlayers[player].place < 0 || !(local || m_savedHuman[static_cast<std::size_t>(player)])) return;
   if (r.m_hold >= 20) return;
   r.m_finished = 1;
@@ -454,7 +456,7 @@ void CRollerDerbyScreen::RunFinishSwing(CRollerDerbyRacer& r) {
   }
   if (++r.m_hold < 20) return;
   r.m_finished = 0;
-  if (r.m_slot == LocalRacerSlot()) m_cameraDone[0] = 1;
+  if (r.m_slot == LocalRacerSlot() && gPlayMode != kPlayNetwork) m_cameraDone[0] = 1;
   if (gPlayMode == kPlayTwoLocal && r.m_slot == 3) m_cameraDone[1] = 1;
 }
 
@@ -701,8 +703,6 @@ void CRollerDerbyScreen::HashState(CStateHash& hash) const {
   for (const int v : {m_leader, m_frameCounter, m_seconds, m_introPhase, m_dissolveLevel}) hash.AddInt(v);
   hash.AddU8(m_finishCount);
   hash.AddU8(m_blink);
-  hash.AddU8(m_cameraDone[0]);
-  hash.AddU8(m_cameraDone[1]);
   for (int i = 0; i < kDerbyObjectCount; ++i) {
     const CRollerDerbyObject* o = m_objects[static_cast<std::size_t>(i)];
     if (!o || o->Kind() == DerbyKind::Camera) continue;

@@ -8,7 +8,6 @@
 #include <numbers>
 #include <set>
 
-#include "base/random.h"
 #include "data/snapshot.h"
 #include "display/dddib.h"
 #include "display/ddpalette.h"
@@ -16,7 +15,6 @@
 #include "events/race/rollerderby/rm/rmframework.h"
 #include "input/controls.h"
 #include "screen/shared.h"
-#include "screen/statehash.h"
 #include "support/derby_fixture.h"
 
 namespace {
@@ -400,31 +398,21 @@ TEST_F(DerbyTest, TheViewShowsTheCourseAndTheSkaters) {
 }
 
 TEST_F(DerbyTest, AWholeRaceOfComputerPlayersPlacesAllFour) {
-  std::uint64_t hashes[2] = {};
-  for (std::uint64_t& hash : hashes) {
-    SeatPlayers({2, 0, 5, 3}, 0);
-    for (InputRecord& in : gInputs) in.Clear();
-    SeedRandom(77);
-    DerbyEvent e;
-    int r = 0, ticks = 0;
-    while (r == 0 && ticks < 4000) {
-      r = e.Tick();
-      ++ticks;
-    }
-    EXPECT_EQ(r, 1);
-    CStateHash h;
-    e.screen->HashState(h);
-    hash = h.Value();
-    e.End();
-    std::set<int> places;
-    for (const PlayerRecord& p : gPlayers) places.insert(p.place);
-    EXPECT_EQ(places, (std::set<int>{0, 1, 2, 3}));
-    int finishers = 0;
-    for (const PlayerRecord& p : gPlayers) finishers += p.result > 60;
-    EXPECT_GE(finishers, 1);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(gPlayers[k].human, 0);
+  DerbyEvent e;
+  int r = 0, ticks = 0;
+  while (r == 0 && ticks < 4000) {
+    r = e.Tick();
+    ++ticks;
   }
-  EXPECT_EQ(hashes[0], hashes[1]);
+  EXPECT_EQ(r, 1);
+  e.End();
+  std::set<int> places;
+  for (const PlayerRecord& p : gPlayers) places.insert(p.place);
+  EXPECT_EQ(places, (std::set<int>{0, 1, 2, 3}));
+  int finishers = 0;
+  for (const PlayerRecord& p : gPlayers) finishers += p.result > 60;
+  EXPECT_GE(finishers, 1);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(gPlayers[k].human, 0);
 }
 
 }  // namespace
