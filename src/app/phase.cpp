@@ -14,7 +14,12 @@
 #include "display/dddib.h"
 #include "display/display.h"
 #include "events/arena/javelin/javelinscreen.h"
+#include "events/arena/kickboxing/kickboxingscreen.h"
+#include "events/athletics/climb/climbscreen.h"
+#include "events/athletics/doggie/doggiescreen.h"
 #include "events/athletics/throw/throwscreen.h"
+#include "events/maze/mazescreen.h"
+#include "events/maze/mazesplitscreen.h"
 #include "events/race/rollerderby/derbyscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
@@ -326,15 +331,18 @@ void LaunchEvent(int n) {
   gCurrentScreen = nullptr;
   switch (n) {
     case 1: MakeCurrent<CThrowScreen>(); break;
-    case 2: MakeCurrent<CPlaceholderEventScreen>(2); break;   // CClimbScreen
+    case 2: MakeCurrent<CClimbScreen>(); break;
     case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
-    case 4: MakeCurrent<CPlaceholderEventScreen>(4); break;   // CDoggieJumpScreen
+    case 4: MakeCurrent<CDoggieJumpScreen>(); break;
     case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
     case 6: MakeCurrent<CPlaceholderEventScreen>(6); break;   // CSkatingScreen
-    case 7:                                                   // CMazeSplitScreen in play mode 1, else CMazeScreen
-      MakeCurrent<CPlaceholderEventScreen>(7);
+    case 7:
+      if (gPlayMode == kPlayTwoLocal)
+        MakeCurrent<CMazeSplitScreen>();
+      else
+        MakeCurrent<CMazeScreen>();
       break;
-    case 8: MakeCurrent<CPlaceholderEventScreen>(8); break;   // CKickboxingScreen
+    case 8: MakeCurrent<CKickboxingScreen>(); break;
     case 9: MakeCurrent<CJavelinScreen>(); break;
     case 10: MakeCurrent<CRollerDerbyScreen>(); break;
     default: break;

@@ -108,6 +108,15 @@ void CNetSession::BeginReceiveInputFrames() {
   m_waitStep = 1;
   m_wait.noted = plat::GetTickMs();
   m_wait.resumeAt = m_wait.noted;
+  for (int s = 0; s < kNetSeats; ++s) {
+    auto i = static_cast<std::size_t>(s);
+    if (m_pendingEnd[i] < 0) continue;
+    if (m_pendingEnd[i] == m_frame && m_ids[i]) {
+      m_wait.endSeen = 1;
+      m_frameDone[i] = 1;  // the sender plays no more frames of this event
+    }
+    m_pendingEnd[i] = -1;
+  }
 }
 
 void CNetSession::FinishFrameWait(int result) {
@@ -133,9 +142,16 @@ int CNetSession::PollReceiveInputFrames(int* result) {
   switch (type) {
     case kNetInputFrame:
     case kNetResentFrame:
-      if (m_lastFrame.end) {
-        w.endSeen = 1;
-        if (m_senderSlot < kNetSeats) m_frameDone[static_cast<std::size_t>(m_senderSlot)] = 1;
+      if (m_lastFrame.end && m_senderSlot < kNetSeats) {
+        // The flag belongs to its frame: seen while an earlier one is still
+        // awaited, it ends the event only after that frame is played, as on
+        // the machine that sent it.
+        if (m_lastFrame.frame == m_frame) {
+          w.endSeen = 1;
+          m_frameDone[static_cast<std::size_t>(m_senderSlot)] = 1;
+        } else if (m_lastFrame.frame == m_frame + 1) {
+          m_pendingEnd[static_cast<std::size_t>(m_senderSlot)] = m_lastFrame.frame;
+        }
       }
       w.resendCount = 0;
       if (m_lastFrame.frame > m_frame) {
@@ -263,6 +279,7 @@ void CNetSession::BeginWaitForAllPlayers(int showText) {
   BarrierWait& b = m_barrier = BarrierWait{};
   b.showText = showText != 0;
   m_frame = 0;
+  m_pendingEnd.fill(-1);
   // A resend never answers with a frame of the event before.
   m_keptCount = 0;
   b.mayDrop = m_isHost || IsHostSuccessor(m_ownSlot);
@@ -343,6 +360,8 @@ void CNetSession::BarrierDrop() {
 void CNetSession::FinishBarrier() {
   BarrierWait& b = m_barrier;
   if (b.done) return;
+  // Every machine's record is in, so any end of the event before has come.
+  m_pendingEnd.fill(-1);
   if (b.shown && !b.loadingUp) m_hooks->EndLoadingScreen();
   for (StateBytes& s : m_playerState) s.fill(0);
   m_localState.fill(0);
@@ -456,4 +475,5 @@ void CNetSession::ExchangeSetup(std::uint8_t start) {
     if (m_haveSetup) TakeSetup(m_lastSetup);
   }
   m_frame = 0;
+  m_pendingEnd.fill(-1);
 }

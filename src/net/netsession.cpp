@@ -89,6 +89,7 @@ void CNetSession::Reset() {
   m_hostId = 0;
   m_heard.fill(0);
   m_frameDone.fill(0);
+  m_pendingEnd.fill(-1);
   for (StateBytes& s : m_playerState) s.fill(0);
   m_localState.fill(0);
   m_keptCount = 0;
@@ -224,6 +225,16 @@ void CNetSession::Send(int type, std::uint32_t target) {
   WriteNetHeader(type, m_msg);
   bool guaranteed = type != kNetInputFrame && type != kNetResentFrame && type != kNetResendRequest;
   if (type == kNetInputFrame) {
+    if (m_msg[8] != 0 && m_keptCount >= 1 && NetGetI32(m_keptFrames[1], 4) + 1 == NetGetI32(m_msg, 4)) {
+      // The others end only after the frame before the end frame: it goes
+      // again, guaranteed, since this machine answers no resend once the
+      // event is over.
+      std::array<std::uint8_t, kNetBufferSize> end = m_msg;
+      std::memcpy(m_msg.data(), m_keptFrames[1].data(), 32);
+      m_msg[0] = kNetResentFrame;
+      SendBuffer(32, target, true);
+      m_msg = end;
+    }
     std::memcpy(m_msg.data() + 9, m_localState.data(), m_localState.size());
     auto own = m_hooks->SeatInput(m_ownSlot);
     std::memcpy(m_msg.data() + 21, own.data(), own.size());

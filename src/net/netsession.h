@@ -181,6 +181,12 @@ class CNetSession {
   int m_keptCount = 0;
   int m_waitStep = 0;
 
+  // An end flag in a frame one ahead of the one waited for: the machine that
+  // sent it has played the frame still awaited here, so this one plays it
+  // too and stops at the wait of the flagged frame. Per slot, the flagged
+  // frame, or -1.
+  std::array<int, kNetSeats> m_pendingEnd{-1, -1, -1, -1};
+
  private:
   struct FrameWait {
     int endSeen = 0;

@@ -61,22 +61,29 @@ TEST(Autoplay, AChampionshipRunsToDoneTheSameEveryTime) {
   EXPECT_EQ(Count(first, "event "), 10);
   EXPECT_EQ(Count(first, "phase event"), 10);
   EXPECT_EQ(Count(first, "phase finals"), 1);
-  EXPECT_EQ(Count(first, "event 2 places 0 1 2 3 results 0 0 0 0 hash "), 1);
+  EXPECT_EQ(Count(first, "event 3 places 0 1 2 3 results 0 0 0 0 hash "), 1);
   const RunResult second = Autoplay("--championship");
   EXPECT_EQ(second.out, first.out);
 }
 
 TEST(Autoplay, OptionsChangeTheRunAndAreStillRepeatable) {
-  const RunResult practice = Autoplay("--event 4 --mode 1 --seed 99 --humans 2");
+  // Zodi Vivida Ruru waits for its person, and nobody plays here: the typed
+  // command line ends the event. (Practice is always played alone, so a
+  // second person's keys would only spill into the event.)
+  testsupport::TempDir dir;
+  const std::string script = dir.File("skip.txt");
+  std::ofstream(script) << "after event4\n200 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
+  const std::string skip = " --script '" + script + "'";
+  const RunResult practice = Autoplay("--event 4 --seed 99 --humans 1" + skip);
   ASSERT_EQ(practice.code, 0) << practice.out;
   const std::vector<std::string> expected = {"phase intro1", "phase intro2", "phase menu",  "phase select",
                                              "phase event4", "",             "phase results", "phase menu",
                                              "done"};
   ASSERT_EQ(practice.lines.size(), expected.size()) << practice.out;
   EXPECT_EQ(practice.lines[5].rfind("event 4 places ", 0), 0u);
-  EXPECT_EQ(Autoplay("--event 4 --mode 1 --seed 99 --humans 2").out, practice.out);
+  EXPECT_EQ(Autoplay("--event 4 --seed 99 --humans 1" + skip).out, practice.out);
   // The seed reaches the state hash.
-  const RunResult other = Autoplay("--event 4 --mode 1 --seed 100 --humans 2");
+  const RunResult other = Autoplay("--event 4 --seed 100 --humans 1" + skip);
   ASSERT_EQ(other.code, 0);
   EXPECT_NE(other.lines[5], practice.lines[5]);
 }

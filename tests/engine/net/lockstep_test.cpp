@@ -258,23 +258,32 @@ TEST_F(LockstepTest, TheEndFlagIsSeenEvenWhenAPlayerLeavesInTheSameFrame) {
   EXPECT_EQ(NetLeftSeat(1), -1);
 }
 
-TEST_F(LockstepTest, AnEndFrameOfAnotherNumberStillEndsTheWait) {
+TEST_F(LockstepTest, AnEndFrameAheadEndsTheEventAfterTheFrameItsSenderPlayed) {
   NetGame game(2);
   game.Form();
   ASSERT_TRUE(game.Barrier());
   ASSERT_TRUE(RunLockstep(game, 3).finished);
   auto& host = game[0];
   auto& client = game[1];
-  // The client is a frame further on, its frame is lost on the way, and
-  // only its guaranteed end frame arrives.
+  const int frame = host.session.m_frame;
+  // The client's frame is lost on the way; it plays the frame on the host's
+  // input, ends the event and sends its end frame, one ahead of the frame
+  // the host still waits for.
   SendFrames(game, {0});
   game.network.DropNext([](int, int, std::span<const std::uint8_t> d) { return d[0] == kNetInputFrame; }, 1);
-  client.session.m_frame += 1;
-  client.session.SendInputFrame(0);
+  SendFrames(game, {1});
+  client.session.BeginReceiveInputFrames();
+  ASSERT_EQ(WaitAlone(client), 0);
   client.session.SendInputFrame(1);
+  // The host plays that frame too, on the client's real input, and ends at
+  // the wait of the next.
   host.session.BeginReceiveInputFrames();
-  int result = WaitAlone(host);
-  EXPECT_EQ(result, 1);
+  EXPECT_EQ(WaitAlone(host), 0);
+  EXPECT_EQ(host.session.m_frame, frame + 1);
+  EXPECT_EQ(host.inputs[1], ScriptedInput(1, frame));
+  host.session.SendInputFrame(0);
+  host.session.BeginReceiveInputFrames();
+  EXPECT_EQ(WaitAlone(host), 1);
 }
 
 TEST_F(LockstepTest, WithoutASessionTheWaitReturnsAtOnceButKeepsTheStateBytes) {

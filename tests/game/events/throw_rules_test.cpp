@@ -1,4 +1,4 @@
-// How a throw is measured, written and spoken, and how the seats are ranked.
+// How a throw is measured and spoken.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,16 +16,6 @@ TEST(ThrowRules, TheLineIsAt1950) {
   // Dropped at the line: past it, but no release.
   EXPECT_EQ(MeasureThrow(2010, 0), 0);
   EXPECT_EQ(MeasureThrow(2010, -1), 0);
-}
-
-TEST(ThrowRules, DistanceText) {
-  struct Case {
-    int distance;
-    const char* text;
-  };
-  for (const Case c : {Case{523, "5.23M"}, Case{2005, "20.05M"}, Case{2000, "20.00M"}, Case{20, ".20M"},
-                       Case{45, ".45M"}, Case{100, "1.00M"}, Case{5, ".05M"}, Case{0, ".00M"}, Case{12345, "123.45M"}})
-    EXPECT_EQ(DistanceText(c.distance), c.text) << c.distance;
 }
 
 // Word sound indexes: number words 0..20 are 11..31, thirty..ninety 32..38.
@@ -69,25 +59,6 @@ TEST(ThrowRules, TheFirstWordSkipsTheMissingMetreWords) {
   // Every word index lies in the event's table of sounds.
   for (int d = 0; d < 300000; d += 7)
     for (const int w : ComposeAnnouncement(d)) EXPECT_TRUE(w == -1 || (w >= 0 && w < kThrowSoundCount)) << d;
-}
-
-TEST(ThrowRules, RankingIsByDistanceTiesToTheLowerSeat) {
-  struct Case {
-    std::array<int, 4> best, sorted, order;
-  };
-  const Case cases[] = {
-      {{0, 150, 180, 120}, {180, 150, 120, 0}, {2, 1, 3, 0}},
-      {{100, 100, 100, 100}, {100, 100, 100, 100}, {0, 1, 2, 3}},
-      {{0, 0, 0, 5}, {5, 0, 0, 0}, {3, 0, 1, 2}},
-      {{10, 30, 30, 20}, {30, 30, 20, 10}, {1, 2, 3, 0}},
-      {{1, 2, 3, 4}, {4, 3, 2, 1}, {3, 2, 1, 0}},
-  };
-  for (const Case& c : cases) {
-    std::array<int, 4> best = c.best, order = {0, 1, 2, 3};
-    RankThrows(best, order);
-    EXPECT_EQ(best, c.sorted);
-    EXPECT_EQ(order, c.order);
-  }
 }
 
 }  // namespace

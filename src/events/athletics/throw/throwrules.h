@@ -1,9 +1,12 @@
-// The rules of Computer Throw that need no screen: the measure of a throw,
-// how a distance is written and spoken, and the ranking of the four seats.
+// The rules of Computer Throw that need no screen: the measure of a throw
+// and how a distance is spoken (the distance text and the ranking are the
+// athletics events' own).
 #pragma once
 
 #include <array>
 #include <string>
+
+#include "events/athletics/common/distance.h"
 
 // Course position of the line a throw is measured from.
 constexpr int kThrowLine = 1950;
@@ -13,9 +16,6 @@ constexpr int kThrowLine = 1950;
 // computer dropped at the line).
 int MeasureThrow(int course, double result);
 
-// Metres with two decimals and "M": 523 gives "5.23M", 45 ".45M", 5 ".05M".
-std::string DistanceText(int distance);
-
 // The spoken distance as event sound indexes, -1 where a word is left out:
 // [0..2] the metres (hundreds, tens, units), [3] point, [4], [5] the
 // centimetres, [6] meter.
@@ -24,7 +24,3 @@ using ThrowVoice = std::array<int, kVoiceWords>;
 ThrowVoice ComposeAnnouncement(int distance);
 // The first word to play: the first metre word that is not left out.
 int FirstVoiceWord(const ThrowVoice& voice);
-
-// Sorts the best distances in place into descending order, carrying the
-// seat numbers along; equal distances keep the lower seat first.
-void RankThrows(std::array<int, 4>& best, std::array<int, 4>& order);

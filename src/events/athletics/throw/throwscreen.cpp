@@ -35,7 +35,6 @@ constexpr int kTitleFrames = 16;
 constexpr int kTitleSize = 300;
 constexpr int kSignTextX = 520, kSignTextY = 210;
 constexpr int kMeterX = 200, kMeterY = 292, kNeedleX = 204, kNeedleY = 302, kMeterFrame = 11;
-constexpr int kColumnX[4] = {95, 255, 415, 575};
 // The shadow takes the computer's state from the first tick on.
 constexpr int kShadowFirstState = 20;
 
@@ -134,19 +133,10 @@ void Release(CDDClipper*& p) {
   p = nullptr;
 }
 
-constexpr int kEnergyMax[1] = {100};
-constexpr char kEnergyLabel[1][kBarLabelSize] = {"energy"};
-
 }  // namespace
 
 CThrowScreen::CThrowScreen() : CScreen(1) {
   m_lowMemory = gLowMemory != 0;
-  // Waits on sounds decide the turns; on game time they end at the same
-  // frame on every machine.
-  if (gSoundSystem) {
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
-  }
   ShowLoadingScreen(0, (gVideoPath + "video\\loading1.mbm").Text());
 
   gThrowSprites.fill(nullptr);
@@ -171,14 +161,7 @@ CThrowScreen::CThrowScreen() : CScreen(1) {
   }
 
   m_palette = LoadPaletteFromBitmap((gDataPath + "comp\\palette.bmp").Text());
-  m_statusPanel = new CDDDib((gDataPath + "dog\\statnew.bmp").Text(), 1, 0);
-  {
-    std::array<int, 256> usable{};
-    for (int i = 0; i <= 125; ++i) usable[static_cast<std::size_t>(i)] = 1;
-    usable[255] = 1;
-    m_statusPanel->RemapMasked(m_palette, 0, UsableTable(usable));
-    m_statusPanel->KeepCopy();
-  }
+  m_statusPanel = LoadAthleticsStatusPanel(m_palette);
   m_misc = LoadSet("comp\\misc.mbm", gSpriteLoadFlags);
   m_pipe = LoadSet("comp\\pipe.mbm", kSpriteFlags);
   DrawLoadingProgress(30, 1);
@@ -242,7 +225,7 @@ CThrowScreen::CThrowScreen() : CScreen(1) {
   gThrowSprites[kRoleTitle] =
       new CTitleSprite(m_title, kRoleTitle, gThrowTitleSurface, m_lowMemory ? 1 : kTitleFrames);
 
-  InitStatusBars(m_statusPanel, 1, kEnergyMax, kEnergyLabel, 120, 128);
+  InitEnergyBars(*this, m_statusPanel);
   m_voice.fill(-1);
   for (int k = 0; k < kPlayerCount; ++k) {
     m_best[static_cast<std::size_t>(k)] = 0;
@@ -267,7 +250,7 @@ CThrowScreen::~CThrowScreen() {
   FadePalette(m_palette, kFadeSteps, 0);
   if (CControls* controls = NetPlayerControls(0)) controls->Reset();
 
-  RankThrows(m_best, m_order);
+  RankByDistance(m_best, m_order);
   for (int k = 0; k < kPlayerCount; ++k) {
     gPlayers[m_order[static_cast<std::size_t>(k)]].place = k;
     gPlayers[k].result = m_best[static_cast<std::size_t>(k)];
@@ -304,7 +287,6 @@ CThrowScreen::~CThrowScreen() {
   if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
   for (CThrowSprite*& s : gThrowSprites) Delete(s);
   Release(m_palette);
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
   Destroy();
 }
 
@@ -363,7 +345,7 @@ void CThrowScreen::Redraw(int full) {
   if (gBackDib) gBackDib->Fill(0, 0, 640, 480, 0);
   if (full) {
     PrepareThrower();
-    InitStatusBars(m_statusPanel, 1, kEnergyMax, kEnergyLabel, 120, 128);
+    InitEnergyBars(*this, m_statusPanel);
   }
   for (CThrowSprite* s : gThrowSprites) {
     if (!s || s->Hidden()) continue;
@@ -373,8 +355,8 @@ void CThrowScreen::Redraw(int full) {
   LayoutScenery();
   if (CControls* controls = NetPlayerControls(0)) controls->Reset();
   DrawPass();
-  DrawEnergyBars();
-  DrawDistanceTable();
+  DrawEnergyBars(*this, m_statusPanel);
+  DrawDistanceTable(m_attemptText);
   FlipScreen();
   FadePalette(m_palette, kFadeSteps, 1);
 }
@@ -382,23 +364,6 @@ void CThrowScreen::Redraw(int full) {
 void CThrowScreen::DrawPass() {
   for (int i = kThrowSpriteCount - 1; i >= 0; --i)
     if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)]) s->Draw();
-}
-
-void CThrowScreen::DrawEnergyBars() {
-  int energy[kPlayerCount];
-  for (int k = 0; k < kPlayerCount; ++k) energy[k] = gPlayers[k].energy;
-  DrawStatusBars(m_statusPanel, 0, energy, nullptr);
-}
-
-void CThrowScreen::DrawDistanceTable() {
-  if (!gCharFont || !gBackDib) return;
-  for (int k = 0; k < kPlayerCount; ++k) {
-    const int x = kColumnX[k];
-    gCharFont->DrawText(gBackDib, x, 420, "Distance");
-    for (int a = 0; a < 3; ++a)
-      gCharFont->DrawText(gBackDib, x + 5, 430 + 10 * a,
-                          m_attemptText[static_cast<std::size_t>(k)][static_cast<std::size_t>(a)].c_str());
-  }
 }
 
 void CThrowScreen::SkipComputerTurn() {
@@ -469,8 +434,8 @@ void CThrowScreen::NextTurn() {
     ++m_attempt;
     Redraw(1);
     DrawPass();
-    DrawEnergyBars();
-    DrawDistanceTable();
+    DrawEnergyBars(*this, m_statusPanel);
+    DrawDistanceTable(m_attemptText);
     if (CThrowSprite* judge = Judge()) PlaceSprite(*judge);
     m_tickState = kTurnStart;
   } else {
@@ -581,11 +546,7 @@ int CThrowScreen::Tick() {
 
   if (NetEndFlag(ReceiveInputs())) return 1;
 
-  if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount) {
-    InputRecord& in = gInputs[gThrowSeat];
-    for (int i = kInputRight; i <= kInputUp; ++i) in[i] = static_cast<std::uint8_t>(in[i] & kInputMaxPresses);
-    for (int i = kInputAction1; i <= kInputButton4; ++i) in[i] = static_cast<std::uint8_t>(in[i] >> 7);
-  }
+  if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount) KeepPressesAndHeldFlags(gInputs[gThrowSeat]);
 
   const int startState = m_tickState;
   const int dissolveBefore = m_dissolveLevel;
@@ -609,8 +570,8 @@ int CThrowScreen::Tick() {
     m_signFont->DrawText(gBackDib, kSignTextX, kSignTextY, m_judgeText.c_str());
   if (m_titleDissolve && (startState == kTitleIn || (startState == kTitleOut && dissolveBefore > 0)))
     m_titleDissolve->Draw(m_dissolveLevel);
-  DrawEnergyBars();
-  DrawDistanceTable();
+  DrawEnergyBars(*this, m_statusPanel);
+  DrawDistanceTable(m_attemptText);
   if (const CThrowSprite* f = ThrowFocus(); f && f->state == kThrowerAiming && m_meter && gBackDib) {
     m_meter->Draw(kMeterFrame, gBackDib, kMeterX, kMeterY);
     m_meter->Draw(f->work[kWorkMeter] + 1, gBackDib, kNeedleX, kNeedleY);

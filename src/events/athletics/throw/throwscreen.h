@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "events/athletics/common/athletics.h"
 #include "events/athletics/throw/throwrules.h"
 #include "screen/screen.h"
 
@@ -71,7 +72,7 @@ class CThrowScreen : public CScreen {
   std::array<int, 4> m_best{};
   std::array<int, 4> m_order{0, 1, 2, 3};
   int m_dissolveLevel = 0;
-  std::array<std::array<std::string, 3>, 4> m_attemptText;
+  AttemptTexts m_attemptText;
   std::string m_judgeText;
 
  private:
@@ -82,15 +83,13 @@ class CThrowScreen : public CScreen {
   void NextTurn();
   void SkipComputerTurn();
   void DrawPass();
-  void DrawDistanceTable();
-  void DrawEnergyBars();
   CThrowSprite* Thrower() const;
   CThrowSprite* Judge() const;
   bool LowMemory() const { return m_lowMemory; }
   void LoadRowSound(int sound, int row);
 
   bool m_lowMemory = false;
-  bool m_hadGameClock = false;
+  CGameClockSounds m_gameClock;
   CDDPalette* m_palette = nullptr;  // one reference, owned
   CDDClipper* m_clipper = nullptr;  // one reference, owned
   CDDDib* m_statusPanel = nullptr;

@@ -1,6 +1,8 @@
 #include "events/athletics/throw/throwstate.h"
 
-#include "media/soundsystem.h"
+#include <algorithm>
+
+#include "events/athletics/common/athletics.h"
 
 ThrowSpriteTable gThrowSprites{};
 int gThrowFocus = 0;
@@ -26,22 +28,10 @@ CThrowSprite* ThrowFocus() {
   return gThrowSprites[static_cast<std::size_t>(gThrowFocus)];
 }
 
-void PlayThrowSound(int sound, int loop) {
-  const int slot = SlotOf(sound);
-  if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, loop);
-}
+void PlayThrowSound(int sound, int loop) { PlaySlot(SlotOf(sound), loop); }
 
-void StopThrowSound(int sound) {
-  const int slot = SlotOf(sound);
-  if (gSoundSystem && slot >= 0) gSoundSystem->Stop(slot);
-}
+void StopThrowSound(int sound) { StopSlot(SlotOf(sound)); }
 
-bool ThrowSoundPlaying(int sound) {
-  const int slot = SlotOf(sound);
-  return gSoundSystem && slot >= 0 && gSoundSystem->IsPlaying(slot) != 0;
-}
+bool ThrowSoundPlaying(int sound) { return SlotPlaying(SlotOf(sound)); }
 
-int ThrowRowOfCharacter(int character) {
-  static constexpr int kRows[6] = {3, 0, 4, 5, 1, 2};
-  return character >= 0 && character < 6 ? kRows[character] : 0;
-}
+int ThrowRowOfCharacter(int character) { return std::max(AthleticsRow(character), 0); }

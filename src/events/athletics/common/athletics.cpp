@@ -1,0 +1,79 @@
+#include "events/athletics/common/athletics.h"
+
+#include "display/bitmapfont.h"
+#include "display/dddib.h"
+#include "display/display.h"
+#include "frontend/players.h"
+#include "input/controls.h"
+#include "media/soundsystem.h"
+#include "screen/screen.h"
+#include "screen/shared.h"
+
+int AthleticsRow(int character) {
+  static constexpr int kRows[kCharacterCount] = {3, 0, 4, 5, 1, 2};
+  return IsCharacter(character) ? kRows[character] : -1;
+}
+
+void PlaySlot(int slot, int loop) {
+  if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, loop);
+}
+
+void StopSlot(int slot) {
+  if (gSoundSystem && slot >= 0) gSoundSystem->Stop(slot);
+}
+
+bool SlotPlaying(int slot) { return gSoundSystem && slot >= 0 && gSoundSystem->IsPlaying(slot) != 0; }
+
+CGameClockSounds::CGameClockSounds() {
+  if (!gSoundSystem) return;
+  m_before = gSoundSystem->UsesGameClock();
+  gSoundSystem->UseGameClock(true);
+}
+
+CGameClockSounds::~CGameClockSounds() {
+  if (gSoundSystem) gSoundSystem->UseGameClock(m_before);
+}
+
+CDDDib* LoadAthleticsStatusPanel(CDDPalette* palette) {
+  auto* panel = new CDDDib((gDataPath + "dog\\statnew.bmp").Text(), 1, 0);
+  std::array<int, 256> usable{};
+  for (int i = 0; i <= 125; ++i) usable[static_cast<std::size_t>(i)] = 1;
+  usable[255] = 1;
+  panel->RemapMasked(palette, 0, UsableTable(usable));
+  panel->KeepCopy();
+  return panel;
+}
+
+namespace {
+
+constexpr int kEnergyMax[1] = {100};
+constexpr char kEnergyLabel[1][kBarLabelSize] = {"energy"};
+constexpr int kFacePaletteFirst = 120, kFacePaletteCount = 128;
+
+}  // namespace
+
+void InitEnergyBars(CScreen& screen, CDDDib* panel) {
+  screen.InitStatusBars(panel, 1, kEnergyMax, kEnergyLabel, kFacePaletteFirst, kFacePaletteCount);
+}
+
+void DrawEnergyBars(CScreen& screen, CDDDib* panel) {
+  int energy[kPlayerCount];
+  for (int k = 0; k < kPlayerCount; ++k) energy[k] = gPlayers[k].energy;
+  screen.DrawStatusBars(panel, 0, energy, nullptr);
+}
+
+void DrawDistanceTable(const AttemptTexts& texts) {
+  static constexpr int kColumnX[kPlayerCount] = {95, 255, 415, 575};
+  if (!gCharFont || !gBackDib) return;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const int x = kColumnX[k];
+    gCharFont->DrawText(gBackDib, x, 420, "Distance");
+    for (std::size_t a = 0; a < texts[k].size(); ++a)
+      gCharFont->DrawText(gBackDib, x + 5, 430 + 10 * static_cast<int>(a), texts[k][a].c_str());
+  }
+}
+
+void KeepPressesAndHeldFlags(InputRecord& record) {
+  for (int i = kInputRight; i <= kInputUp; ++i) record[i] = static_cast<std::uint8_t>(record[i] & kInputMaxPresses);
+  for (int i = kInputAction1; i <= kInputButton4; ++i) record[i] = static_cast<std::uint8_t>(record[i] >> 7);
+}

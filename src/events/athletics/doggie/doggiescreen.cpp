@@ -1,0 +1,566 @@
+#include "events/athletics/doggie/doggiescreen.h"
+
+#include <algorithm>
+
+#include "base/random.h"
+#include "base/str.h"
+#include "base/timerset.h"
+#include "display/bitmapfont.h"
+#include "display/dddib.h"
+#include "display/ddpalette.h"
+#include "display/display.h"
+#include "display/dissolve.h"
+#include "display/spriteset.h"
+#include "events/athletics/common/distance.h"
+#include "events/athletics/doggie/doggiecourse.h"
+#include "events/athletics/doggie/doggiejumper.h"
+#include "events/athletics/doggie/doggierules.h"
+#include "events/athletics/doggie/doggiestate.h"
+#include "events/athletics/doggie/doggietables.h"
+#include "frontend/players.h"
+#include "input/controls.h"
+#include "media/soundsystem.h"
+#include "screen/gamestate.h"
+#include "screen/netlink.h"
+#include "screen/shared.h"
+#include "screen/statehash.h"
+
+namespace {
+
+constexpr unsigned kFrameMs = 65;
+constexpr int kFadeSteps = 64;
+constexpr int kEnergyPerTurn = 10;
+constexpr int kTitleSize = 300;
+constexpr int kJumperScreenX = 200;
+constexpr int kViewHeight = 400;
+constexpr int kJudgeTextX = 513, kJudgeTextY = 212;
+constexpr int kMeterX = 200, kMeterY = 292, kNeedleX = 204, kNeedleY = 302, kMeterBackFrame = 11;
+constexpr int kSkipDistances = 150;
+
+// State bytes the machines agree through.
+enum StateByte : int { kByteTitleSkip = 0, kByteTitleDone = 1, kByteTurnDone = 2, kByteSpare = 3 };
+
+struct RowFiles {
+  const char* sprites;
+  const char* fall;
+  const char* run;
+  const char* idle;
+  const char* comments[3];
+  const char* takeOff[3];
+  const char* landing[3];
+};
+constexpr RowFiles kRowFiles[kDoggieRows] = {
+    {"dog\\monkey.mbm", "sounds\\mo_fall.wav", "sounds\\mo_run.wav", "sounds\\mo_idle.wav",
+     {"extra\\dog\\larjump1.wav", "extra\\dog\\larjump3.wav", "extra\\dog\\larjump5.wav"},
+     {"sounds\\mo_att1.wav", "sounds\\mo_att1.wav", "sounds\\mo_att1.wav"},
+     {"sounds\\mo_land.wav", "sounds\\mo_land.wav", "sounds\\mo_land.wav"}},
+    {"dog\\kan.mbm", "sounds\\ka_fall.wav", "sounds\\ka_run.wav", "sounds\\ka_idle.wav",
+     {"extra\\dog\\jacjump1.wav", "extra\\dog\\jacjump2.wav", "extra\\dog\\jacjump3.wav"},
+     {"sounds\\ka_att1.wav", "sounds\\ka_att1.wav", "sounds\\ka_att1.wav"},
+     {"sounds\\ka_land.wav", "sounds\\ka_land.wav", "sounds\\ka_land.wav"}},
+    {"dog\\alien.mbm", "sounds\\al_fall.wav", "sounds\\al_run.wav", "sounds\\al_idle.wav",
+     {"extra\\dog\\frejump1.wav", "extra\\dog\\frejump4.wav", "extra\\dog\\frejump6.wav"},
+     {"sounds\\bball.wav", "sounds\\al_att1.wav", "sounds\\rocket.wav"},
+     {"sounds\\al_land.wav", "sounds\\al_land.wav", "sounds\\n_exp.wav"}},
+    {"dog\\dedir.mbm", "sounds\\go_fall.wav", "sounds\\go_run.wav", "sounds\\go_idle.wav",
+     {"extra\\dog\\goojump1.wav", "extra\\dog\\goojump2.wav", "extra\\dog\\goojump4.wav"},
+     {"sounds\\go_att1.wav", "sounds\\go_att1.wav", "sounds\\go_att1.wav"},
+     {"sounds\\go_land.wav", "sounds\\go_land.wav", "sounds\\go_land.wav"}},
+    {"dog\\stud.mbm", "sounds\\st_fall.wav", "sounds\\st_run.wav", "sounds\\st_idle.wav",
+     {"extra\\dog\\bufjump1.wav", "extra\\dog\\bufjump3.wav", "extra\\dog\\dogjump5.wav"},
+     {"sounds\\st_att1.wav", "sounds\\st_att1.wav", "sounds\\st_att1.wav"},
+     {"sounds\\st_land.wav", "sounds\\st_land.wav", "sounds\\st_land.wav"}},
+    {"dog\\amaz.mbm", "sounds\\am_fall.wav", "sounds\\am_run.wav", "sounds\\am_idle.wav",
+     {"extra\\dog\\amajump1.wav", "extra\\dog\\amajump4.wav", "extra\\dog\\amajump6.wav"},
+     {"sounds\\am_att1.wav", "sounds\\am_att1.wav", "sounds\\am_att1.wav"},
+     {"sounds\\am_land.wav", "sounds\\am_land.wav", "sounds\\am_land.wav"}},
+};
+// The row whose sounds the event starts with (RUVUVERU's).
+constexpr int kFirstSoundRow = 1;
+
+// An event sound's file for a jumper row, folder included.
+CStr SoundPath(int sound, int row) {
+  const RowFiles& r = kRowFiles[std::clamp(row, 0, kDoggieRows - 1)];
+  static constexpr const char* kNumbers[28] = {
+      "sounds\\n00.wav", "sounds\\n01.wav", "sounds\\n02.wav", "sounds\\n03.wav", "sounds\\n04.wav",
+      "sounds\\n05.wav", "sounds\\n06.wav", "sounds\\n07.wav", "sounds\\n08.wav", "sounds\\n09.wav",
+      "sounds\\n10.wav", "sounds\\n11.wav", "sounds\\n12.wav", "sounds\\n13.wav", "sounds\\n14.wav",
+      "sounds\\n15.wav", "sounds\\n16.wav", "sounds\\n17.wav", "sounds\\n18.wav", "sounds\\n19.wav",
+      "sounds\\n20.wav", "sounds\\n30.wav", "sounds\\n40.wav", "sounds\\n50.wav", "sounds\\n60.wav",
+      "sounds\\n70.wav", "sounds\\n80.wav", "sounds\\n90.wav"};
+  static constexpr const char* kAttempts[3] = {"sounds\\n_att1.wav", "sounds\\n_att2.wav", "sounds\\n_att3.wav"};
+  if (sound >= kDoggieSoundAttempt1 && sound < kDoggieSoundAttempt1 + 3) return gExePath + kAttempts[sound - kDoggieSoundAttempt1];
+  if (sound >= kDoggieSoundNumber0 && sound < kDoggieSoundPoint) return gExePath + kNumbers[sound - kDoggieSoundNumber0];
+  if (sound >= kDoggieSoundComment1 && sound < kDoggieSoundComment1 + 3) return gDataPath + r.comments[sound - kDoggieSoundComment1];
+  if (sound >= kDoggieSoundTakeOff1 && sound < kDoggieSoundTakeOff1 + 3) return gExePath + r.takeOff[sound - kDoggieSoundTakeOff1];
+  if (sound >= kDoggieSoundLanding1 && sound < kDoggieSoundLanding1 + 3) return gExePath + r.landing[sound - kDoggieSoundLanding1];
+  switch (sound) {
+    case kDoggieSoundBarkPit1: return gDataPath + "dog\\d_1dog.wav";
+    case kDoggieSoundBarkPit2: return gDataPath + "dog\\d_2dogs.wav";
+    case kDoggieSoundBarkPit3: return gDataPath + "dog\\d_5dogs.wav";
+    case kDoggieSoundCat: return gDataPath + "dog\\d_cat.wav";
+    case kDoggieSoundPlainLanding: return gExePath + "sounds\\ka_land.wav";
+    case kDoggieSoundCrash: return gDataPath + "dog\\d_punc.wav";
+    case kDoggieSoundFall: return gExePath + r.fall;
+    case kDoggieSoundCrowd: return gDataPath + "dog\\d_night.wav";
+    case kDoggieSoundPoint: return gExePath + "sounds\\npoint.wav";
+    case kDoggieSoundMeter: return gExePath + "sounds\\nmeter.wav";
+    case kDoggieSoundFoul: return gExePath + "sounds\\n_foul.wav";
+    case kDoggieSoundRun: return gExePath + r.run;
+    case kDoggieSoundCheer: return gExePath + "sounds\\cheer.wav";
+    case kDoggieSoundBoos: return gExePath + "sounds\\crowdboa.wav";
+    case kDoggieSoundIdle: return gExePath + r.idle;
+    default: return CStr();
+  }
+}
+
+int AllocLoaded(const CStr& path) {
+  if (!gSoundSystem) return -1;
+  const int slot = gSoundSystem->AllocSlot();
+  if (slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
+  return slot;
+}
+
+void FreeLoaded(int& slot) {
+  if (gSoundSystem && slot >= 0) {
+    gSoundSystem->Unload(slot);
+    gSoundSystem->FreeSlot(slot);
+  }
+  slot = -1;
+}
+
+CSpriteSet* LoadSet(int entry, const char* name, int flags) {
+  auto& s = gDoggieSets[static_cast<std::size_t>(entry)];
+  s = std::make_unique<CSpriteSet>((gDataPath + name).Text(), flags);
+  return s.get();
+}
+
+void ClearObjects() {
+  for (CDoggieJumper*& o : gDoggieObjects) {
+    delete o;
+    o = nullptr;
+  }
+}
+
+}  // namespace
+
+CDoggieJumpScreen::CDoggieJumpScreen() : CScreen(1) {
+  m_lowMemory = gLowMemory != 0;
+  ShowLoadingScreen(0, (gVideoPath + "video\\loading4.mbm").Text());
+  m_palette = LoadPaletteFromBitmap((gDataPath + "dog\\palette.bmp").Text());
+  m_statusPanel.reset(LoadAthleticsStatusPanel(m_palette));
+  CreateMenuDialog(m_palette);
+  gDoggieSeat = -1;
+  gDoggieBest.fill(0);
+  m_tickState = kTitleIn;
+  m_attempt = 0;
+  m_dissolveLevel = 0;
+  m_voice.fill(-1);
+  DrawLoadingProgress(10, 1);
+
+  gDoggieSounds.fill(-1);
+  const int soundCount = m_lowMemory ? kDoggieSoundCountLowMemory : kDoggieSoundCount;
+  for (int i = 0; i < soundCount; ++i) gDoggieSounds[static_cast<std::size_t>(i)] = AllocLoaded(SoundPath(i, kFirstSoundRow));
+  gDoggieAnnouncerSlot = AllocLoaded(gDataPath + "extra\\events\\annfdogs.wav");
+  DrawLoadingProgress(20, 1);
+
+  LoadSet(kSetTrees, "dog\\evltree.mbm", kSpriteLoadData);
+  LoadSet(kSetBack, "dog\\back.mbm", kSpriteLoadAll | kSpriteVideoMemory);
+  DrawLoadingProgress(30, 1);
+  LoadSet(kSetDogs, "dog\\dog.mbm", kSpriteLoadData);
+  LoadSet(kSetStars, "dog\\stars.mbm", kSpriteLoadData);
+  LoadSet(kSetPits, "dog\\pit2.mbm", kSpriteLoadAll | kSpriteVideoMemory);
+  DrawLoadingProgress(40, 1);
+  LoadSet(kSetJudge, "dog\\judge.mbm", kSpriteLoadData);
+  LoadSet(kSetMeter, "comp\\meter.mbm", kSpriteLoadData)->RemapToPalette(m_palette, 0, 255, 1, 0);
+  DrawLoadingProgress(55, 1);
+  m_titleSprites = std::make_unique<CSpriteSet>(
+      (gDataPath + (m_lowMemory ? "dog\\icon2.mbm" : "dog\\icon1.mbm")).Text(), kSpriteLoadData);
+  m_font = std::make_unique<CBitmapFont>((gDataPath + "Menu\\font8.mbm").Text(), 32, 224, kSpriteLoadAll);
+  m_font->RemapToPalette(m_palette, 0, 255, 1, 0);
+  DrawLoadingProgress(70, 1);
+
+  gDoggieTitleSurface = new CDDDib(kTitleSize, kTitleSize, 0, 0, 0);
+  m_titleDissolve =
+      std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, gDoggieTitleSurface, 1);
+  DrawLoadingProgress(80, 1);
+  ClearObjects();
+  CreateObjects();
+  NextJumper();
+  DrawLoadingProgress(90, 1);
+
+  m_font->SetScale(0.3, 0.3);
+  m_font->SetAlign(kAlignCentre);
+  InitEnergyBars(*this, m_statusPanel.get());
+  DrawLoadingProgress(100, 1);
+  EndLoadingScreen();
+  if (gPlayMode == kPlayNetwork) NetWaitForAllPlayers(1);
+
+  m_clipper = CreateRectClipper(ClipRect{0, 0, 640, 480});
+  if (gBackDib) gBackDib->SetClipper(m_clipper);
+  if (gTimers) m_frameTimer = gTimers->Allocate();
+  gDoggieBest.fill(0);
+  m_order = {0, 1, 2, 3};
+  for (auto& seat : m_attemptText) seat.fill("-");
+
+  for (CDoggieJumper* o : gDoggieObjects)
+    if (o) o->Draw();
+  if (gBackDib) {
+    gBackDib->SetClipper(nullptr);
+    gBackDib->Blt(0, kViewHeight, 640, 80, m_statusPanel.get(), 0, 0);
+  }
+  if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
+
+  FlushAllInput(0);
+  FadePalette(m_palette, kFadeSteps, 1);
+  PlayDoggieSound(kDoggieSoundCrowd, 1);
+  PlaySlot(gDoggieAnnouncerSlot);
+  for (int b = kByteTitleSkip; b <= kByteSpare; ++b) NetSetLocalState(b, 0);
+  FlushAllInput(0);
+  SendInputs();
+}
+
+CDoggieJumpScreen::~CDoggieJumpScreen() {
+  FadePalette(m_palette, kFadeSteps, 0);
+  FlushAllInput(0);
+
+  RankByDistance(gDoggieBest, m_order);
+  for (int k = 0; k < kPlayerCount; ++k) {
+    gPlayers[m_order[static_cast<std::size_t>(k)]].place = k;
+    gPlayers[k].result = gDoggieBest[static_cast<std::size_t>(k)] / 10;
+  }
+
+  if (gBackDib) gBackDib->SetClipper(nullptr);
+  m_statusPanel.reset();
+  if (m_clipper) m_clipper->Release();
+  m_clipper = nullptr;
+  m_font.reset();
+  delete gDoggieTitleSurface;
+  gDoggieTitleSurface = nullptr;
+  m_titleDissolve.reset();
+  m_titleSprites.reset();
+  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
+  m_frameTimer = -1;
+  if (gSoundSystem) gSoundSystem->StopAll();
+  for (int& slot : gDoggieSounds) FreeLoaded(slot);
+  FreeLoaded(gDoggieAnnouncerSlot);
+  for (std::size_t i = 0; i < gDoggieObjects.size(); ++i) {
+    gDoggieSets[i].reset();
+    delete gDoggieObjects[i];
+    gDoggieObjects[i] = nullptr;
+  }
+  gDoggieSeat = -1;
+  if (m_palette) m_palette->Release();
+  m_palette = nullptr;
+  Destroy();
+}
+
+void CDoggieJumpScreen::LoadSound(int sound, int row) {
+  const int slot = gDoggieSounds[static_cast<std::size_t>(sound)];
+  if (!gSoundSystem || slot < 0) return;
+  gSoundSystem->Unload(slot);
+  gSoundSystem->LoadWave(slot, SoundPath(sound, row), 0, 1, 0);
+}
+
+void CDoggieJumpScreen::CreateObjects() { CreateDoggieCourse(gDoggieObjects, m_titleSprites.get(), m_lowMemory); }
+
+void CDoggieJumpScreen::NextJumper() {
+  gDoggieSets[kSetJumper].reset();
+  gDoggieSeat = (gDoggieSeat + 1) % kPlayerCount;
+  if (gDoggieSeat < 0) gDoggieSeat = 0;
+  PlayerRecord& record = gPlayers[gDoggieSeat];
+  if (const int row = AthleticsRow(record.character); row >= 0) m_row = row;
+
+  CSpriteSet* set = LoadSet(kSetJumper, kRowFiles[m_row].sprites, kSpriteLoadData);
+  // The jumper's pictures bring the colours of the event for its turn.
+  if (m_palette && set->GetFrameInfo(1)) {
+    if (const CDDPalette* colours = set->GetPalette(1)) m_palette->CopyEntries(0, 255, 0, colours);
+  }
+
+  CDoggieJumper* jumper = DoggieCurrentJumper();
+  if (jumper) {
+    jumper->set = set;
+    jumper->state = kJumperStand;
+    jumper->row = m_row;
+    jumper->frame = jumper->Animation(kJumperStand).first;
+    jumper->x = kJumperScreenX - kJumperXOffset[static_cast<std::size_t>(m_row)];
+    jumper->y = kViewHeight - DoggieFrameHeight(set, 1);
+  }
+  record.energy -= kEnergyPerTurn;
+  const int profile = RandomInt(kJumperProfileCount);
+  if (jumper) {
+    jumper->runProfile = profile;
+    // Any person, near or far: a jumper without a driver would stand for ever.
+    jumper->mode = record.human == 0 ? kJumperComputer : kJumperPerson;
+  }
+
+  for (const int sound : {+kDoggieSoundFall, +kDoggieSoundRun, +kDoggieSoundIdle, kDoggieSoundTakeOff1 + 0, kDoggieSoundTakeOff1 + 1, kDoggieSoundTakeOff1 + 2})
+    LoadSound(sound, m_row);
+  if (!m_lowMemory) {
+    for (int i = 0; i < 3; ++i) {
+      LoadSound(kDoggieSoundLanding1 + i, m_row);
+      LoadSound(kDoggieSoundComment1 + i, m_row);
+    }
+  }
+
+  for (int k = 0; k < kPlayerCount; ++k) {
+    CDoggieJumper* other = gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + k)];
+    if (!other || other == jumper) continue;
+    other->state = kJumperParked;
+    other->set = nullptr;
+  }
+}
+
+void CDoggieJumpScreen::ResetJump() {
+  FadePalette(m_palette, kFadeSteps, 0);
+  ClearObjects();
+  CreateObjects();
+  NextJumper();
+  if (CControls* controls = NetPlayerControls(0)) controls->Reset();
+  InitEnergyBars(*this, m_statusPanel.get());
+  DrawScene(false);
+  FlipScreen();
+  DrawScene(false);
+  FadePalette(m_palette, kFadeSteps, 1);
+}
+
+void CDoggieJumpScreen::DrawScene(bool viewOnly) {
+  for (CDoggieJumper* o : gDoggieObjects)
+    if (o && o->state != kObjectParked) o->Draw();
+  if (viewOnly) return;
+  DrawEnergyBars(*this, m_statusPanel.get());
+  DrawDistanceTable(m_attemptText);
+}
+
+CDoggieJudge* CDoggieJumpScreen::Judge() const { return dynamic_cast<CDoggieJudge*>(gDoggieObjects[kEntryJudge]); }
+
+void CDoggieJumpScreen::SkipComputerTurn() {
+  CDoggieJumper* jumper = DoggieCurrentJumper();
+  if (!jumper) return;
+  m_tickState = kTurnEnd;
+  const int distance = RandomInt(kSkipDistances);
+  jumper->result = distance;
+  int& best = gDoggieBest[static_cast<std::size_t>(gDoggieSeat)];
+  best = std::max(best, distance);
+  m_attemptText[static_cast<std::size_t>(gDoggieSeat)][static_cast<std::size_t>(m_attempt)] = DistanceText(distance);
+}
+
+void CDoggieJumpScreen::Measure() {
+  CDoggieJumper* jumper = DoggieCurrentJumper();
+  if (!jumper) return;
+  std::string& text = m_attemptText[static_cast<std::size_t>(gDoggieSeat)][static_cast<std::size_t>(m_attempt)];
+  const int distance = MeasureJump(jumper->position, jumper->state);
+  if (distance <= 0) {
+    text = "FOUL";
+    m_judgeText = "FOUL";
+    PlayDoggieSound(kDoggieSoundFoul);
+    m_tickState = kFoulCall;
+    return;
+  }
+  m_judgeText.clear();
+  jumper->result = distance;
+  text = DistanceText(distance);
+  m_judgeText = text;
+  m_voice = DoggieAnnouncement(distance);
+  m_voiceIndex = DoggieFirstWord(m_voice);
+  PlayDoggieSound(m_voice[static_cast<std::size_t>(m_voiceIndex)]);
+  m_tickState = kAnnouncing;
+}
+
+void CDoggieJumpScreen::StepAnnouncement() {
+  const int word = m_voice[static_cast<std::size_t>(m_voiceIndex)];
+  if (word != -1 && DoggieSoundPlaying(word)) return;
+  do {
+    ++m_voiceIndex;
+  } while (m_voiceIndex < static_cast<int>(m_voice.size()) && m_voice[static_cast<std::size_t>(m_voiceIndex)] == -1);
+  if (m_voiceIndex < static_cast<int>(m_voice.size())) {
+    PlayDoggieSound(m_voice[static_cast<std::size_t>(m_voiceIndex)]);
+    return;
+  }
+  m_voiceIndex = static_cast<int>(m_voice.size()) - 1;
+  if (!DoggieSoundPlaying(kDoggieSoundCheer)) PlayDoggieSound(kDoggieSoundCheer);
+  NetSetLocalState(kByteTurnDone, 1);
+  m_tickState = kTurnWait;
+}
+
+void CDoggieJumpScreen::EndTurn() {
+  NetSetLocalState(kByteTurnDone, 0);
+  if (CDoggieJudge* judge = Judge()) judge->x = kDoggieJudgeWaitX;
+  if (gDoggieSeat != kPlayerCount - 1) {
+    ResetJump();
+    m_tickState = kAttemptCall;
+  } else if (m_attempt < 2) {
+    ++m_attempt;
+    ResetJump();
+    m_tickState = kAttemptCall;
+  } else {
+    m_tickState = kEventOver;
+  }
+}
+
+void CDoggieJumpScreen::StepTickState() {
+  CDoggieJumper* jumper = DoggieCurrentJumper();
+  switch (m_tickState) {
+    case kTitleIn:
+      if (m_dissolveLevel < 64)
+        m_dissolveLevel += 8;
+      else if (!SlotPlaying(gDoggieAnnouncerSlot))
+        m_tickState = kTitleOut;
+      // A skip is agreed through the state bytes, so that every machine
+      // leaves the title at the same frame.
+      if (AnyMenuInput(0)) {
+        NetSetLocalState(kByteTitleSkip, 1);
+        ResetMenuControls();
+      }
+      if (NetAnyPlayerState(kByteTitleSkip, 1)) {
+        NetSetLocalState(kByteTitleSkip, 1);
+        StopSlot(gDoggieAnnouncerSlot);
+        ResetMenuControls();
+        m_tickState = kTitleOut;
+      }
+      break;
+    case kTitleOut:
+      if (m_dissolveLevel > 0) {
+        m_dissolveLevel -= 8;
+      } else {
+        if (CDoggieJumper* title = gDoggieObjects[kEntryTitle]) title->state = kObjectIdle;
+        NetSetLocalState(kByteTitleDone, 1);
+        m_tickState = kTitleWait;
+      }
+      break;
+    case kTitleWait:
+      if (NetAllPlayersState(kByteTitleDone, 1)) m_tickState = kAttemptCall;
+      break;
+    case kAttemptCall:
+      PlayDoggieSound(kDoggieSoundAttempt1 + m_attempt);
+      m_tickState = kJumping;
+      break;
+    case kJumping:
+      if (jumper && (jumper->state == kJumperReactionOther || jumper->state == kJumperReactionSecond ||
+                     jumper->state == kJumperReactionFirst || jumper->state == kJumperCrashed)) {
+        if (CDoggieJudge* judge = Judge()) judge->state = kDoggieJudgeWalking;
+        m_tickState = kJudgeComing;
+      }
+      break;
+    case kJudgeComing:
+      if (const CDoggieJudge* judge = Judge();
+          judge && judge->state == kDoggieJudgeSignalling && judge->frame == kDoggieJudgeSignalFrame)
+        Measure();
+      break;
+    case kAnnouncing:
+      StepAnnouncement();
+      break;
+    case kFoulCall:
+      if (!DoggieSoundPlaying(kDoggieSoundFoul)) {
+        if (!DoggieSoundPlaying(kDoggieSoundBoos)) PlayDoggieSound(kDoggieSoundBoos);
+        if (!m_lowMemory) PlayDoggieSound(kDoggieSoundComment1 + m_attempt);
+        m_tickState = kComment;
+      }
+      break;
+    case kComment:
+      if (!DoggieSoundPlaying(kDoggieSoundComment1 + m_attempt)) {
+        NetSetLocalState(kByteTurnDone, 1);
+        m_tickState = kTurnWait;
+      }
+      break;
+    case kTurnWait:
+      if (NetAllPlayersState(kByteTurnDone, 1)) {
+        NetSetLocalState(kByteSpare, 0);
+        m_tickState = kTurnEnd;
+      }
+      break;
+    case kTurnEnd:
+      EndTurn();
+      break;
+    default:
+      break;
+  }
+}
+
+int CDoggieJumpScreen::Tick() {
+  PollChat();
+  if (!WaitFrame(m_frameTimer, kFrameMs)) return 0;
+  const int base = CScreen::Tick();
+  if (base == 2) {
+    FlipScreen();
+    return 0;
+  }
+  if (base == -1) return -1;
+  FlipScreen();
+  if (NetEndFlag(ReceiveInputs())) return 1;
+
+  // Only while the computer's turn is still running: a jump already landed
+  // or crashed keeps what it scored.
+  const CDoggieJumper* jumper = DoggieCurrentJumper();
+  const bool turnRunning = (m_tickState == kAttemptCall || m_tickState == kJumping) && jumper &&
+                           jumper->state != kJumperReactionOther && jumper->state != kJumperReactionSecond &&
+                           jumper->state != kJumperReactionFirst && jumper->state != kJumperCrashed;
+  if (gPlayMode == kPlayAlone && gInputs[0][kInputAction1] != 0 && jumper && jumper->mode == kJumperComputer &&
+      turnRunning)
+    SkipComputerTurn();
+
+  for (InputRecord& in : gInputs) KeepPressesAndHeldFlags(in);
+  if (m_clipper && gBackDib) {
+    m_clipper->SetRect(ClipRect{0, 0, 640, 480});
+    gBackDib->SetClipper(m_clipper);
+  }
+
+  const int startState = m_tickState;
+  if (startState == kEventOver) return 1;
+  StepTickState();
+
+  for (int i = kDoggieObjectCount - 1; i >= 0; --i) {
+    CDoggieJumper*& o = gDoggieObjects[static_cast<std::size_t>(i)];
+    if (!o || o->state == kObjectParked) continue;
+    if (o->state == kObjectGone) {
+      delete o;
+      o = nullptr;
+      continue;
+    }
+    if (m_tickState <= 0 && i >= kEntryFirstJumper && i <= kEntryFirstJumper + 4) continue;
+    o->Update(gDoggieObjects);
+  }
+
+  SendInputs();
+
+  DrawScene(true);
+  if (m_titleDissolve && (startState == kTitleIn || startState == kTitleOut)) m_titleDissolve->Draw(m_dissolveLevel);
+  if (const CDoggieJudge* judge = Judge(); judge && judge->TextShown() && m_font && gBackDib)
+    m_font->DrawText(gBackDib, kJudgeTextX, kJudgeTextY, m_judgeText.c_str());
+  if (gBackDib) gBackDib->SetClipper(nullptr);
+  DrawEnergyBars(*this, m_statusPanel.get());
+  DrawDistanceTable(m_attemptText);
+  if (const CDoggieJumper* current = DoggieCurrentJumper(); current && current->meterOn && gBackDib) {
+    if (CSpriteSet* meter = DoggieSet(kSetMeter)) {
+      meter->Draw(kMeterBackFrame, gBackDib, kMeterX, kMeterY);
+      meter->Draw(current->meter + 1, gBackDib, kNeedleX, kNeedleY);
+    }
+  }
+  return 0;
+}
+
+void CDoggieJumpScreen::OnDeactivate() { StopDoggieSound(kDoggieSoundCrowd); }
+
+void CDoggieJumpScreen::OnActivate() { PlayDoggieSound(kDoggieSoundCrowd, 1); }
+
+int CDoggieJumpScreen::GetStatus() { return DoggieSoundPlaying(kDoggieSoundCrowd) ? 1 : 0; }
+
+void CDoggieJumpScreen::HashState(CStateHash& hash) const {
+  hash.AddInt(m_tickState);
+  hash.AddInt(m_attempt);
+  hash.AddInt(gDoggieSeat);
+  hash.AddInt(m_row);
+  for (const int v : gDoggieBest) hash.AddInt(v);
+  for (const int v : m_order) hash.AddInt(v);
+  for (const int v : m_voice) hash.AddInt(v);
+  hash.AddInt(m_voiceIndex);
+  for (const auto& seat : m_attemptText)
+    for (const std::string& t : seat) hash.AddText(t);
+  hash.AddText(m_judgeText);
+  for (int i = 0; i < kDoggieObjectCount; ++i) {
+    const CDoggieJumper* o = gDoggieObjects[static_cast<std::size_t>(i)];
+    if (!o || !o->Simulated()) continue;
+    hash.AddInt(i);
+    o->HashState(hash);
+  }
+}

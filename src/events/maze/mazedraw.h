@@ -1,0 +1,7 @@
+// Locking the back surface for the maze's renderers.
+#pragma once
+
+// Locks the back surface into gMazeBits and gMazePitch; false (and nothing
+// to draw through) when it cannot be locked.
+bool LockMazeSurface();
+void UnlockMazeSurface();

@@ -1,0 +1,799 @@
+#include "events/maze/mazeevent.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/str.h"
+#include "base/timerset.h"
+#include "display/bitmapfont.h"
+#include "display/dddib.h"
+#include "display/ddpalette.h"
+#include "display/display.h"
+#include "display/dissolve.h"
+#include "events/maze/characters/mazeplayer.h"
+#include "events/maze/mazegraph.h"
+#include "events/maze/mazehud.h"
+#include "events/maze/mazemover.h"
+#include "events/maze/mazezones.h"
+#include "events/maze/render/mazeview.h"
+#include "frontend/players.h"
+#include "input/controls.h"
+#include "input/keyboard.h"
+#include "media/soundsystem.h"
+#include "platform/clock.h"
+#include "screen/gamestate.h"
+#include "screen/netlink.h"
+#include "screen/shared.h"
+#include "screen/statehash.h"
+
+namespace {
+
+constexpr int kIntroSize = 300;
+constexpr int kIntroFrames = 16;
+constexpr int kIntroFrameBytes = kIntroSize * kIntroSize;
+constexpr int kMaxRate = 16;
+constexpr int kWinRate = 10;
+constexpr std::int32_t kProjectileDamage = 2 * 65536;
+constexpr std::int32_t kKnockedOut = 109300;
+constexpr int kGroupFrames = 8;
+
+struct SkyChoice {
+  const char* picture;
+  const char* wideNight;
+  std::uint8_t floorColour;
+  int timeOfDay;
+};
+constexpr SkyChoice kSkies[4] = {
+    {"maze\\nightsky.bmp", "maze\\nfullsky.bmp", 42, kTimeNight},
+    {"maze\\sunset.bmp", nullptr, 42, kTimeSunset},
+    {"maze\\mornsky.bmp", nullptr, 44, kTimeDay},
+    {"maze\\daysky.bmp", nullptr, 39, kTimeDay},
+};
+
+CStr DataFile(const char* name) { return gDataPath + name; }
+
+std::int16_t WrappedHalfTurn(int angle) {
+  const int a = angle + kMazeHalfTurn;
+  return static_cast<std::int16_t>(a >= kMazeAngles ? a - kMazeAngles : a);
+}
+
+void AddActor(CStateHash& hash, const MazeActor& a) {
+  // The floor bit is a drawing choice of each machine; viewX is where this
+  // machine draws the map.
+  hash.AddU32(a.flags & ~kActorTexturedFloor);
+  hash.AddU16(a.id);
+  hash.AddU16(static_cast<std::uint16_t>(a.eyeHeight));
+  hash.AddInt(a.x);
+  hash.AddInt(a.y);
+  hash.AddU16(static_cast<std::uint16_t>(a.viewAngle));
+  hash.AddU16(a.radius);
+  hash.AddU16(static_cast<std::uint16_t>(a.speed));
+  hash.AddU8(a.mapColour);
+  hash.AddU8(a.moveByte);
+  hash.AddInt(a.human);
+  hash.AddInt(a.frames.Valid() ? a.frames.first : -1);
+  hash.AddU16(static_cast<std::uint16_t>(a.moveAngle));
+  hash.AddU16(static_cast<std::uint16_t>(a.horizon));
+}
+
+}  // namespace
+
+std::array<int, 4> MazePlaces(std::array<int, 4> score) {
+  std::array<int, 4> places{};
+  for (int i = 0; i < 4; ++i) {
+    const int v = score[static_cast<std::size_t>(i)];
+    int place = 0;
+    for (int j = 0; j < 4; ++j) {
+      if (score[static_cast<std::size_t>(j)] > v) ++place;
+      if (j != i && score[static_cast<std::size_t>(j)] == v) --score[static_cast<std::size_t>(j)];
+    }
+    places[static_cast<std::size_t>(i)] = place;
+  }
+  return places;
+}
+
+CMazeEventScreen::CMazeEventScreen(bool singleView) : CScreen(1), m_singleView(singleView), m_viewCount(singleView ? 1 : 2) {
+  // A network game's machines use one asset set, whatever their memory.
+  m_lowMemorySet = gLowMemory != 0 && gPlayMode != kPlayNetwork;
+  // The intro waits on the announcer: on game time it ends at the same
+  // frame on every machine.
+  if (gSoundSystem) {
+    m_hadGameClock = gSoundSystem->UsesGameClock();
+    gSoundSystem->UseGameClock(true);
+  }
+  gMazeSoundSlots.fill(-1);
+  for (auto& seat : gMazePlayerSounds) seat.fill(-1);
+}
+
+CMazeEventScreen::~CMazeEventScreen() {
+  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
+}
+
+void CMazeEventScreen::CreateObjects() {
+  for (MazeItem& item : gMazeItems) item.active = 0;
+  for (MazeActor& a : gMazeActors) a = MazeActor{};
+  gMazeSpriteRows.fill(MazeSpriteRow{});
+  delete gMazeHud;
+  gMazeHud = new CMazeHud;
+  m_view = std::make_unique<CMazeView>();
+  delete gMazeGraph;
+  gMazeGraph = new CMazeGraph;
+  delete gMazeZones;
+  gMazeZones = new CMazeZones;
+  gMazeSingleView = m_singleView ? 1 : 0;
+  gMazeWinner = 0;
+  gMazeHeardMask = 0;
+}
+
+int CMazeEventScreen::LoadLevel() {
+  const std::uint32_t seed = NetSharedSeed();
+  CMazeLoader loader;
+  gMazeHud->statusPanel = loader.ReadBmpPixels(DataFile("maze\\status.bmp").Text());
+  gMazeHud->itemIcons = loader.ReadBmpPixels(DataFile("maze\\actsbar.bmp").Text());
+  int loaded = loader.LoadEngineTables(DataFile("maze\\rcengine.dat").Text());
+
+  const SkyChoice& sky = kSkies[seed % 4];
+  const char* skyFile = m_singleView && sky.wideNight ? sky.wideNight : sky.picture;
+  gMazePalette = RgbQuadTable{};
+  loader.ReadBmpPalette(DataFile(skyFile).Text(), gMazePalette);
+  gMazeLevel.sky.clear();
+  gMazeLevel.skyRows = 0;
+  if (auto picture = loader.ReadBmpPixels(DataFile(skyFile).Text()); picture && picture->Fits(kSkyColumns, kSkyMinRows)) {
+    gMazeLevel.skyRows = picture->height;
+    gMazeLevel.sky = std::move(picture->pixels);
+  }
+  gMazeLevel.flatFloorColour = sky.floorColour;
+  gMazeState = sky.timeOfDay;
+
+  m_layout = static_cast<int>(seed % 3);
+  char level[32];
+  std::snprintf(level, sizeof level, "maze\\final%d.rce", m_layout + 1);
+  gMazeLevel.xWalls.fill(0);
+  gMazeLevel.yWalls.fill(0);
+  gMazeLevel.floor.fill(0);
+  loaded &= loader.LoadWallMaps(DataFile(level).Text(), gMazeLevel);
+  loaded &= loader.LoadFloorMap(DataFile(level).Text(), gMazeLevel);
+  gMazeXWallMap = gMazeLevel.xWalls.data();
+  gMazeYWallMap = gMazeLevel.yWalls.data();
+
+  loaded &= gMazeGraph->Load(m_layout);
+  // Without its tables, walls or routes there is no maze to play.
+  m_refused = !loaded;
+  gMazeZones->Init(m_layout);
+
+  for (int n = 0; n < 4; ++n) {
+    MazePoint* p = gMazeGraph->TakeSpawnPoint(seed);
+    gMazeSpawnPoints[static_cast<std::size_t>(n)] = p;
+    MazeActor& a = gMazeActors[static_cast<std::size_t>(n)];
+    a.x = p->x;
+    a.y = p->y;
+    a.viewAngle = 0;
+    a.moveAngle = 0;
+  }
+
+  gMazeHud->goalCell = kGoalNotPlaced;
+  for (int i = 0; i < 3; ++i) gMazeHud->savedCells[static_cast<std::size_t>(i)] = gMazeYWallMap[1 + i];
+
+  m_keymanFrames = loader.ReadSpriteFrames(DataFile("maze\\keyman.mbm").Text());
+  MazeSpriteRow& keyRow = gMazeSpriteRows[kRowKeyCarrier];
+  keyRow.block = m_keymanFrames.get();
+  keyRow.counter = 0;
+  for (int i = 0; i < 20; ++i) keyRow.groups[static_cast<std::size_t>(i)] = m_keymanFrames ? MazeFrameGroup{m_keymanFrames.get(), i} : MazeFrameGroup{};
+  MazeItem& key = gMazeItems[kKeyCarrierItem];
+  const MazePoint* keyPoint = gMazeGraph->GetKeyPoint(seed);
+  key.x = keyPoint->x;
+  key.y = keyPoint->y;
+  key.active = 1;
+  key.left = 0;
+  key.step = 0;
+  key.angle = 0;
+  key.picture = keyRow.groups[0];
+
+  m_powFrames = loader.ReadSpriteFrames(DataFile("maze\\pow.mbm").Text());
+  gMazeSpriteRows[kRowMeleeHit1].block = m_powFrames.get();
+  for (int r = 0; r < 4; ++r)
+    for (int g = 0; g < 6; ++g)
+      gMazeSpriteRows[static_cast<std::size_t>(kRowMeleeHit1 + r)].groups[static_cast<std::size_t>(g)] =
+          m_powFrames ? MazeFrameGroup{m_powFrames.get(), (6 * r + g) * kGroupFrames} : MazeFrameGroup{};
+  for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
+    MazeItem& e = gMazeItems[static_cast<std::size_t>(i)];
+    e.active = 0;
+    e.frame = 0;
+    e.angle = 0;
+  }
+
+  m_monsterFrames = loader.ReadSpriteFrames(DataFile("maze\\monster.mbm").Text());
+  gMazeSpriteRows[kRowMonster].block = m_monsterFrames.get();
+  for (int g = 0; g < 13; ++g)
+    gMazeSpriteRows[kRowMonster].groups[static_cast<std::size_t>(g)] =
+        m_monsterFrames ? MazeFrameGroup{m_monsterFrames.get(), g * kGroupFrames} : MazeFrameGroup{};
+  for (int g = 0; g < 5; ++g)
+    gMazeSpriteRows[kRowRock].groups[static_cast<std::size_t>(g)] =
+        m_monsterFrames ? MazeFrameGroup{m_monsterFrames.get(), (13 + g) * kGroupFrames} : MazeFrameGroup{};
+  for (int i = kFirstMonster; i <= kLastMonster; ++i) {
+    MazeItem& m = gMazeItems[static_cast<std::size_t>(i)];
+    m.active = 0;
+    m.row = kMonsterRising;
+    m.frame = 12;
+    m.picture = gMazeSpriteRows[kRowMonster].groups[12];
+    m.step = 0;
+    m.left = 0;
+  }
+
+  m_introPicture = loader.ReadBmpPixels(DataFile("maze\\mazeicon.bmp").Text());
+  if (m_introPicture && !m_introPicture->Fits(kIntroSize, kIntroSize * kIntroFrames)) m_introPicture.reset();
+  return 1;
+}
+
+void CMazeEventScreen::CreateCharacter(int seat) {
+  m_characters[static_cast<std::size_t>(seat)] =
+      CreateMazeCharacter(gPlayers[seat].character, m_lowMemorySet, static_cast<std::uint16_t>(seat));
+}
+
+void CMazeEventScreen::InitCamera(int k, int seat) {
+  MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
+  const MazeActor& a = gMazeActors[static_cast<std::size_t>(seat & 3)];
+  v.followed = static_cast<std::uint16_t>(seat & 3);
+  v.mapOn = 1;
+  v.distance = 70;
+  v.yaw = 900;
+  v.horizon = a.horizon;
+  v.eyeHeight = a.eyeHeight;
+  v.horizonMin = -190;
+  v.horizonSpeed = v.distanceSpeed = v.eyeSpeed = 0;
+  v.pulledIn = 0;
+}
+
+int CMazeEventScreen::TimeFrames(const std::function<void()>& draw) {
+  const std::uint32_t start = plat::GetTickMs();
+  for (int i = 0; i < 10; ++i) draw();
+  const std::uint64_t e = plat::GetTickMs() - start;
+  const std::uint64_t scaled = e * 65536 / 1000;
+  if (scaled == 0) return kMaxRate;
+  return static_cast<int>(std::clamp<std::uint64_t>(655360 / scaled, 1, kMaxRate));
+}
+
+void CMazeEventScreen::ChooseFloor() {
+  int rate = m_rateTextured;
+  if (m_rateTextured < 10) {
+    for (int n = 0; n < 4; ++n) gMazeActors[static_cast<std::size_t>(n)].flags &= ~kActorTexturedFloor;
+    rate = m_rateFlat;
+  }
+  rate = std::max(rate, 1);
+  for (auto& c : m_characters)
+    if (c) c->SetFrameRate(static_cast<std::uint16_t>(rate));
+  m_frameMs = 1000 / rate;
+  m_itemStep = 800 / rate;
+}
+
+void CMazeEventScreen::CreateIntro() {
+  m_introSurface = new CDDDib(kIntroSize, kIntroSize, 0, 0, 0);
+  m_dissolve = new CDissolve(gBackDib, ClipRect{170, 50, kIntroSize, kIntroSize}, nullptr, m_introSurface, 1);
+}
+
+void CMazeEventScreen::CreateMazePalette() {
+  std::array<plat::PaletteEntry, 256> entries{};
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    entries[i] = {gMazePalette[i].red, gMazePalette[i].green, gMazePalette[i].blue, 0};
+  m_palette = CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256, entries.data());
+  CreateMenuDialog(m_palette);
+}
+
+void CMazeEventScreen::LoadSounds() {
+  struct File {
+    int slot;
+    const char* name;
+    bool program;
+  };
+  constexpr File kFiles[] = {
+      {kMazeAnnouncer, "extra\\events\\ann3dmaz.wav", false}, {kMazeRoar, "extra\\maze\\lion2.wav", false},
+      {kMazeRegen, "extra\\maze\\regen2.wav", false},         {kMazeDestroy, "extra\\maze\\destroy.wav", false},
+      {kMazeShoot, "extra\\maze\\shoot.wav", false},          {kMazeRockHit, "extra\\maze\\rockhit.wav", false},
+      {kMazePill, "sounds\\powerpil.wav", true},
+  };
+  for (const File& f : kFiles) {
+    int& slot = gMazeSoundSlots[static_cast<std::size_t>(f.slot)];
+    slot = gSoundSystem ? gSoundSystem->AllocSlot() : -1;
+    if (slot >= 0) gSoundSystem->LoadWave(slot, ((f.program ? gExePath : gDataPath) + f.name).Text(), 0, 1, 0);
+  }
+}
+
+void CMazeEventScreen::StartFrameClock() {
+  if (gTimers && m_frameTimer < 0) m_frameTimer = gTimers->Allocate();
+  if (gTimers && m_frameTimer >= 0) gTimers->Restart(m_frameTimer);
+}
+
+bool CMazeEventScreen::FrameDue() {
+  if (gTimers && m_frameTimer < 0) m_frameTimer = gTimers->Allocate();
+  // A frame starts only once more than frameMs have passed.
+  return WaitFrame(m_frameTimer, static_cast<unsigned>(m_frameMs + 1)) != 0;
+}
+
+void CMazeEventScreen::CopyIntroFrame() {
+  if (m_introSurface && m_introPicture) {
+    std::uint8_t* bits = nullptr;
+    int pitch = 0;
+    if (m_introSurface->Lock(&bits, &pitch) == 0 && bits) {
+      const std::uint8_t* frame = m_introPicture->pixels.data() + static_cast<std::size_t>(m_introFrame) * kIntroFrameBytes;
+      for (int y = 0; y < kIntroSize; ++y) std::copy_n(frame + y * kIntroSize, kIntroSize, bits + static_cast<std::ptrdiff_t>(y) * pitch);
+      m_introSurface->Unlock();
+    }
+  }
+  m_introFrame = (m_introFrame + 1) % kIntroFrames;
+}
+
+void CMazeEventScreen::FreeIntro() {
+  int& announcer = gMazeSoundSlots[kMazeAnnouncer];
+  if (gSoundSystem && announcer >= 0) {
+    gSoundSystem->Stop(announcer);
+    gSoundSystem->FreeSlot(announcer);
+  }
+  announcer = -1;
+  m_introPicture.reset();
+  delete m_introSurface;
+  m_introSurface = nullptr;
+  delete m_dissolve;
+  m_dissolve = nullptr;
+  gMazeState = kMazePlay;
+}
+
+void CMazeEventScreen::ApplyFloorRequest() {
+  if (gMazeFloor == -1) return;
+  const bool flat = gMazeFloor == 1;
+  for (int n = 0; n < 4; ++n) {
+    std::uint32_t& flags = gMazeActors[static_cast<std::size_t>(n)].flags;
+    flags = flat ? flags & ~kActorTexturedFloor : flags | kActorTexturedFloor;
+  }
+  // In a network game the floor is this machine's own view of the maze:
+  // the motion of every competitor stays at the one rate all machines run.
+  if (gPlayMode != kPlayNetwork) {
+    const int rate = std::max(flat ? m_rateFlat : m_rateTextured, 1);
+    for (auto& c : m_characters)
+      if (c) c->SetFrameRate(static_cast<std::uint16_t>(rate));
+    m_frameMs = 1000 / rate;
+    m_itemStep = 800 / rate;
+  }
+  gMazeFloor = -1;
+}
+
+void CMazeEventScreen::CameraKeys(int k, const MazeCameraKeys& keys) {
+  MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
+  const auto adjust = [](std::int16_t& value, std::int16_t& speed, bool up) {
+    if (up) {
+      if (speed < 0) speed = 0;
+      if (speed < 20) speed = static_cast<std::int16_t>(speed + 2);
+    } else {
+      if (speed > 0) speed = 0;
+      if (speed > -20) speed = static_cast<std::int16_t>(speed - 2);
+    }
+    value = static_cast<std::int16_t>(value + speed);
+  };
+  const auto eyeChanged = [&] {
+    v.eyeHeight = static_cast<std::int16_t>(std::clamp<int>(v.eyeHeight, keys.eyeMin, keys.eyeMax));
+    if (v.eyeHeight < 46) {
+      v.horizonMin = static_cast<std::int16_t>(145 - 7 * v.eyeHeight);
+      if (v.horizon < v.horizonMin) v.horizon = v.horizonMin;
+    } else {
+      v.horizonMin = -190;
+    }
+  };
+  const auto horizonChanged = [&] {
+    if (v.horizon <= v.horizonMin) v.horizon = v.horizonMin;
+    if (v.horizon >= 195) v.horizon = 195;
+  };
+  if (IsKeyDown(keys.yawDistanceKey)) {
+    if (IsKeyDown(keys.minus)) v.yaw = static_cast<std::int16_t>(WrapMazeAngle(v.yaw - 225));
+    if (IsKeyDown(keys.plus)) v.yaw = static_cast<std::int16_t>(WrapMazeAngle(v.yaw + 225));
+    if (IsKeyDown(keys.down)) adjust(v.distance, v.distanceSpeed, false);
+    if (IsKeyDown(keys.up)) adjust(v.distance, v.distanceSpeed, true);
+    v.distance = static_cast<std::int16_t>(std::clamp<int>(v.distance, 50, 150));
+  }
+  if (IsKeyDown(keys.eyeHorizonKey)) {
+    if (IsKeyDown(keys.minus)) {
+      adjust(v.eyeHeight, v.eyeSpeed, false);
+      eyeChanged();
+    }
+    if (IsKeyDown(keys.plus)) {
+      adjust(v.eyeHeight, v.eyeSpeed, true);
+      eyeChanged();
+    }
+    if (IsKeyDown(keys.down)) {
+      adjust(v.horizon, v.horizonSpeed, false);
+      horizonChanged();
+    }
+    if (IsKeyDown(keys.up)) {
+      adjust(v.horizon, v.horizonSpeed, true);
+      horizonChanged();
+    }
+  }
+  if (IsKeyDown(keys.followKey)) v.followed = static_cast<std::uint16_t>((v.followed + 1) & 3);
+  if (IsKeyDown(keys.mapKey)) v.mapOn = v.mapOn ? 0 : 1;
+}
+
+void CMazeEventScreen::SetUpCamera(int k) {
+  MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
+  MazeActor& cam = gMazeActors[static_cast<std::size_t>(kMazeCamera1 + k)];
+  cam = gMazeActors[static_cast<std::size_t>(v.followed & 3)];
+  int a = cam.moveAngle + v.yaw;
+  if (a >= kMazeAngles) a -= kMazeAngles;
+  cam.moveAngle = static_cast<std::int16_t>(a);
+  if (m_singleView) {
+    cam.speed = gMazeViewDistance;
+    gMazeMover.PlaceCameraSingleView(cam);
+  } else {
+    cam.speed = v.distance;
+    gMazeMover.PlaceCamera(cam);
+    v.pulledIn = gMazeViewPulledIn;
+  }
+  cam.viewAngle = WrappedHalfTurn(cam.moveAngle);
+  cam.moveAngle = cam.viewAngle;
+  cam.horizon = v.horizon;
+  if (!m_singleView) cam.viewX = static_cast<std::uint16_t>(k == 0 ? 0 : 322);
+  cam.eyeHeight = v.eyeHeight;
+  cam.floorRows = MazeFloorRow(v.eyeHeight);
+}
+
+bool CMazeEventScreen::NearFollowed(int item) const {
+  for (int k = 0; k < m_viewCount; ++k)
+    if (IsMazeItemNear(m_views[static_cast<std::size_t>(k)].followed, item)) return true;
+  return false;
+}
+
+void CMazeEventScreen::PlayFrame() {
+  int mask = 0;
+  for (int k = 0; k < m_viewCount; ++k) mask |= GetMazeNeighbourMask(m_views[static_cast<std::size_t>(k)].followed);
+  gMazeHeardMask = mask;
+  for (auto& c : m_characters)
+    if (c) c->Update();
+  UpdateItems();
+  KeyCarrierStep();
+  for (int k = 0; k < m_viewCount; ++k) SetUpCamera(k);
+  if (gMazeZones) gMazeZones->ActivateMonsters();
+}
+
+void CMazeEventScreen::KeyCarrierStep() {
+  MazeItem& key = gMazeItems[kKeyCarrierItem];
+  if (!key.active) return;
+  if (key.left != 0) {
+    gMazeMover.MoveItem(key);
+    key.left = static_cast<std::uint16_t>(std::max(key.left - key.step, 0));
+    gMazeKeyAtRest = 0;
+  } else {
+    gMazeKeyAtRest = 1;
+  }
+  MazeSpriteRow& row = gMazeSpriteRows[kRowKeyCarrier];
+  if (++row.counter >= 20) row.counter = 0;
+  key.picture = row.groups[static_cast<std::size_t>(row.counter)];
+}
+
+bool CMazeEventScreen::WinSequenceStep() {
+  const int w = gMazeWinner & 3;
+  CMazePlayer* winner = m_characters[static_cast<std::size_t>(w)].get();
+  InputRecord& in = gInputs[w];
+  if (gMazeState == kMazeEnteringGate) {
+    PlayMazeSoundOnce(gMazeSoundSlots[kMazeRoar]);
+    gMazePlayerStates[static_cast<std::size_t>(w)].score += 300;
+    for (int i = 0; i <= kInputAction2; ++i) in[i] = 0;
+    if (gMazeHud) gMazeHud->OpenGoalStep();
+    if (winner) {
+      winner->Update();
+      winner->SetFrameRate(kWinRate);
+    }
+  } else if (gMazeState >= kMazeGateOpen && gMazeState < kMazeHidden) {
+    ++gMazeState;
+    for (int i = 0; i <= kInputAction2; ++i) in[i] = 0;
+    in[kInputUp] = 1;
+    if (winner) winner->Update();
+  } else if (gMazeState == kMazeHidden) {
+    gMazeActors[static_cast<std::size_t>(w)].flags &= ~kActorActive;
+    if (gMazeHud) gMazeHud->CloseGoalStep();
+    PlayMazeSoundOnce(gMazePlayerSounds[static_cast<std::size_t>(w)][kSoundWin]);
+  } else if (gMazeState > kMazeHidden && gMazeState < kMazeOver) {
+    ++gMazeState;
+  } else {
+    gPlayers[w].result = gMazePlayerStates[static_cast<std::size_t>(w)].score;
+    return true;
+  }
+  return false;
+}
+
+void CMazeEventScreen::DrawNames() {
+  if (!gCharFont || !gBackDib) return;
+  gCharFont->SetAlign(0);
+  for (int i = 0; i < kPlayerCount; ++i) {
+    char name[kPlayerNameSize] = {};
+    std::copy_n(gPlayers[i].name, kPlayerNameMax, name);
+    gCharFont->DrawText(gBackDib, 14 + 160 * i, 463, name);
+  }
+}
+
+void CMazeEventScreen::ClearStruck() {
+  for (MazePlayerState& s : gMazePlayerStates) s.struck = 0;
+}
+
+void CMazeEventScreen::UpdateItems() {
+  const auto& monsterRow = gMazeSpriteRows[kRowMonster];
+  for (int i = kFirstMonster; i <= kLastMonster; ++i) {
+    MazeItem& m = gMazeItems[static_cast<std::size_t>(i)];
+    if (!m.active) continue;
+    if (m.row == kMonsterRising) {
+      if (m.frame == 8) {
+        m.frame = 0;
+        m.row = kMonsterShooting;
+      } else {
+        if (m.frame == 12 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeRegen]);
+        m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
+        --m.frame;
+      }
+    } else if (m.row == kMonsterShooting) {
+      if (static_cast<std::uint16_t>(m.step) != 3) {
+        m.step = static_cast<std::int16_t>(static_cast<std::uint16_t>(m.step) + 1);
+        continue;
+      }
+      ++m.frame;
+      m.step = 0;
+      if (m.frame == 9) {
+        m.frame = 0;
+        m.picture = monsterRow.groups[0];
+        continue;
+      }
+      if (m.frame == 4 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeShoot]);
+      m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
+      if (m.frame == 8) {
+        for (int r = kFirstProjectile; r <= kLastLaunchRecord; ++r) {
+          MazeItem& rock = gMazeItems[static_cast<std::size_t>(r)];
+          if (rock.active) continue;
+          rock.active = 1;
+          rock.x = m.x;
+          rock.y = m.y;
+          rock.angle = m.angle;
+          rock.left = 800;
+          rock.step = 40;
+          rock.frame = 0;
+          rock.row = kRowRock;
+          rock.picture = gMazeSpriteRows[kRowRock].groups[0];
+          rock.type = kRockType;
+          rock.owner = i;
+          break;
+        }
+      }
+    } else if (m.row == kMonsterSinking) {
+      if (m.frame == 13) {
+        m.frame = 12;
+        m.row = kMonsterRising;
+        m.left = 0;
+        m.active = 0;
+      } else {
+        if (m.frame == 9 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeDestroy]);
+        m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
+        ++m.frame;
+      }
+    }
+  }
+
+  for (int i = kFirstProjectile; i <= kLastProjectile; ++i) {
+    MazeItem& p = gMazeItems[static_cast<std::size_t>(i)];
+    if (!p.active) continue;
+    if (static_cast<int>(p.left) - m_itemStep <= 0) {
+      p.active = 0;
+      continue;
+    }
+    const std::uint32_t result = gMazeMover.MoveItem(p);
+    const std::uint16_t hit = static_cast<std::uint16_t>(result & 0xFFFF);
+    if (hit <= 3) {
+      if (p.type == 0 || p.type == 2 || p.type == 4) {
+        HitByWeaponA(p, hit);
+      } else if (p.type == 1 || p.type == 3 || p.type == 5) {
+        HitByWeaponB(p, hit);
+      } else {
+        if (NearFollowed(p.owner)) PlayMazeSound(gMazeSoundSlots[kMazeRockHit]);
+        HitByWeaponB(p, hit);
+      }
+    } else if (hit >= kFirstMonster && hit <= kLastMonster) {
+      const MazeItem& m = gMazeItems[hit];
+      RaiseHitEffect(kRowProjectileOnWall, m.x, m.y);
+      p.active = 0;
+    } else if ((result >> 16) == 0) {
+      RaiseHitEffect(kRowProjectileOnWall, p.x, p.y);
+      p.active = 0;
+    }
+    if (++p.frame >= 5) p.frame = 0;
+    const int row = std::clamp(p.row, 0, kMazeSpriteRowCount - 1);
+    p.picture = gMazeSpriteRows[static_cast<std::size_t>(row)].groups[p.frame];
+    p.left = static_cast<std::uint16_t>(p.left - m_itemStep);
+    p.step = static_cast<std::int16_t>(m_itemStep);
+  }
+
+  for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
+    MazeItem& e = gMazeItems[static_cast<std::size_t>(i)];
+    if (!e.active) continue;
+    const auto& row = gMazeSpriteRows[static_cast<std::size_t>(std::clamp(e.row, 0, kMazeSpriteRowCount - 1))];
+    if (e.frame >= 6) {
+      e.frame = 0;
+      e.picture = row.groups[0];
+      e.active = 0;
+    } else {
+      e.picture = row.groups[e.frame];
+      ++e.frame;
+    }
+  }
+}
+
+void CMazeEventScreen::HitByWeaponA(MazeItem& projectile, int n) {
+  const int type = gMazePlayerStates[static_cast<std::size_t>(n & 3)].weaponType;
+  int reaction = 0;
+  if (type == 0) reaction = m_lowMemorySet ? 1 : 2;
+  else if (type >= 1 && type <= 5) reaction = 1;
+  PlayerHit(projectile, n & 3, reaction);
+}
+
+void CMazeEventScreen::HitByWeaponB(MazeItem& projectile, int n) {
+  const int type = gMazePlayerStates[static_cast<std::size_t>(n & 3)].weaponType;
+  int reaction = 0;
+  if (type == 0 || type == 2) reaction = m_lowMemorySet ? 1 : 2;
+  else if (type == 1 || type == 3 || type == 4) reaction = 2;
+  else if (type == 5) reaction = 1;
+  PlayerHit(projectile, n & 3, reaction);
+}
+
+void CMazeEventScreen::PlayerHit(MazeItem& p, int n, int reaction) {
+  MazePlayerState& s = gMazePlayerStates[static_cast<std::size_t>(n)];
+  MazeActor& a = gMazeActors[static_cast<std::size_t>(n)];
+  if (s.action == kMazeActionDown) return;
+  p.active = 0;
+  if (p.type == kRockType) {
+    s.score -= 10;
+  } else {
+    s.score -= 20;
+    if (p.owner >= 0 && p.owner <= 3) gMazePlayerStates[static_cast<std::size_t>(p.owner)].score += 20;
+  }
+  if (s.score < 0) s.score = 0;
+  if (reaction != 0) {
+    s.energy -= kProjectileDamage;
+    if (s.energy >= kKnockedOut) {
+      if (gMazeHud) gMazeHud->energyBars[static_cast<std::size_t>(n)] = CMazeHud::BarOf(s.energy);
+    } else {
+      s.energy = 0;
+      if (gMazeHud) gMazeHud->energyBars[static_cast<std::size_t>(n)] = 0;
+    }
+    if (s.energy != 0) {
+      s.ready = 0;
+      s.action = reaction == 1 ? kMazeActionReact1 : kMazeActionReact2;
+      s.frame = 0;
+      a.frames = reaction == 1 ? s.react1Frames[0] : s.react2Frames[0];
+    } else {
+      if (s.hasKey) {
+        MazeItem& key = gMazeItems[kKeyCarrierItem];
+        key.x = a.x;
+        key.y = a.y;
+        key.angle = WrappedHalfTurn(a.viewAngle);
+        key.active = 1;
+        key.left = 50;
+        key.step = 10;
+        s.hasKey = 0;
+        s.score = std::max(s.score - 5000, 0);
+      }
+      s.ready = 0;
+      s.action = kMazeActionDown;
+      s.frame = 0;
+      a.frames = s.downFrames[0];
+    }
+    s.struck = 1;
+    a.speed = 0;
+    a.viewAngle = a.moveAngle = WrappedHalfTurn(p.angle);
+  }
+  RaiseHitEffect(kRowProjectileOnPlayer, a.x, a.y);
+}
+
+void CMazeEventScreen::DestroyMaze() {
+  if (gSoundSystem) {
+    for (const int i : {kMazeRoar, kMazeRegen, kMazeDestroy, kMazeShoot, kMazeRockHit, kMazePill}) {
+      int& slot = gMazeSoundSlots[static_cast<std::size_t>(i)];
+      if (slot >= 0) {
+        gSoundSystem->Stop(slot);
+        gSoundSystem->FreeSlot(slot);
+      }
+      slot = -1;
+    }
+  }
+  // An event abandoned during the intro has it still.
+  if (gMazeSoundSlots[kMazeAnnouncer] >= 0 || m_introSurface || m_dissolve) {
+    const int state = gMazeState;
+    FreeIntro();
+    gMazeState = state;
+  }
+  if (m_singleView) SendEventEnd();
+
+  std::array<int, 4> scores{};
+  for (int j = 0; j < 4; ++j) scores[static_cast<std::size_t>(j)] = gMazePlayerStates[static_cast<std::size_t>(j)].score;
+  const std::array<int, 4> places = MazePlaces(scores);
+  for (int i = 0; i < 4; ++i) gPlayers[i].place = places[static_cast<std::size_t>(i)];
+
+  FadePalette(m_palette, 64, 0);
+  FreeMazeTables();
+  gMazeLevel.wallTextures.clear();
+  gMazeLevel.wallTextureCount = 0;
+  gMazeLevel.floorTextures.clear();
+  gMazeLevel.floorTextureCount = 0;
+  for (const int r : {kRowKeyCarrier, kRowMeleeHit1, kRowMeleeHit2, kRowProjectileOnPlayer, kRowProjectileOnWall, kRowMonster, kRowRock})
+    gMazeSpriteRows[static_cast<std::size_t>(r)] = MazeSpriteRow{};
+  for (MazeItem& item : gMazeItems) item.picture = {};
+  m_keymanFrames.reset();
+  m_powFrames.reset();
+  m_monsterFrames.reset();
+
+  gMazePalette = RgbQuadTable{};
+  if (gFrontDib && gFrontDib->GetPalette()) {
+    const std::array<plat::PaletteEntry, 256> black{};
+    gFrontDib->GetPalette()->SetEntries(0, 256, black.data());
+  }
+
+  m_view.reset();
+  for (auto& c : m_characters) c.reset();
+  for (MazeActor& a : gMazeActors) a.frames = {};
+  if (gMazeHud) gMazeHud->FreeBitmaps();
+  delete gMazeHud;
+  gMazeHud = nullptr;
+  delete gMazeGraph;
+  gMazeGraph = nullptr;
+  delete gMazeZones;
+  gMazeZones = nullptr;
+  gMazeSpawnPoints.fill(nullptr);
+  if (m_palette) m_palette->Release();
+  m_palette = nullptr;
+  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
+  m_frameTimer = -1;
+}
+
+void CMazeEventScreen::HashState(CStateHash& hash) const {
+  hash.AddInt(gMazeState);
+  hash.AddInt(gMazeWinner);
+  hash.AddInt(gMazeKeyAtRest);
+  hash.AddInt(gMazeFrame);
+  hash.AddInt(m_introPhase);
+  hash.AddInt(m_dissolveLevel);
+  hash.AddInt(m_frameMs);
+  hash.AddInt(m_itemStep);
+  hash.AddInt(m_layout);
+  hash.AddInt(gMazeSpriteRows[kRowKeyCarrier].counter);
+  for (int i = 0; i < 4; ++i) AddActor(hash, gMazeActors[static_cast<std::size_t>(i)]);
+  for (const MazeItem& item : gMazeItems) {
+    hash.AddInt(item.active);
+    hash.AddInt(item.row);
+    hash.AddU16(item.frame);
+    hash.AddU16(static_cast<std::uint16_t>(item.angle));
+    hash.AddInt(item.picture.Valid() ? item.picture.first : -1);
+    hash.AddInt(item.x);
+    hash.AddInt(item.y);
+    hash.AddU16(static_cast<std::uint16_t>(item.step));
+    hash.AddU16(item.left);
+    hash.AddInt(item.type);
+    hash.AddInt(item.owner);
+  }
+  for (const MazePlayerState& s : gMazePlayerStates) {
+    hash.AddInt(s.ready);
+    hash.AddInt(s.struck);
+    hash.AddInt(s.weaponType);
+    hash.AddU16(s.frame);
+    hash.AddU16(s.action);
+    hash.AddInt(s.energy);
+    hash.AddInt(s.hasKey);
+    hash.AddInt(s.score);
+  }
+  for (const auto& c : m_characters)
+    if (c) c->HashState(hash);
+  for (const MazePoint* p : gMazeSpawnPoints) {
+    hash.AddInt(p ? p->x : -1);
+    hash.AddInt(p ? p->y : -1);
+  }
+  if (gMazeHud) {
+    for (const int v : gMazeHud->energyBars) hash.AddInt(v);
+    for (const int v : gMazeHud->weaponCounts) hash.AddInt(v);
+    for (const std::uint16_t v : gMazeHud->pillCounts) hash.AddU16(v);
+    for (const std::uint8_t v : gMazeHud->iconSelections) hash.AddU8(v);
+    hash.AddU16(gMazeHud->goalCell);
+    for (const std::uint16_t v : gMazeHud->savedCells) hash.AddU16(v);
+    if (gMazeYWallMap && gMazeHud->goalCell >= 1 && gMazeHud->goalCell + 1 < kMazeMapSize)
+      for (int i = -1; i <= 1; ++i) hash.AddU16(gMazeYWallMap[gMazeHud->goalCell + i]);
+  }
+}

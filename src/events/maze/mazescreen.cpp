@@ -1,0 +1,206 @@
+#include "events/maze/mazescreen.h"
+
+#include "base/str.h"
+#include "display/display.h"
+#include "display/dissolve.h"
+#include "events/maze/characters/mazeplayer.h"
+#include "events/maze/mazedraw.h"
+#include "events/maze/mazehud.h"
+#include "events/maze/render/mazeview.h"
+#include "input/controls.h"
+#include "media/soundsystem.h"
+#include "platform/keys.h"
+#include "screen/gamestate.h"
+#include "screen/netlink.h"
+#include "screen/shared.h"
+
+namespace {
+
+constexpr MazeCameraKeys kViewKeys{plat::VK_F1, plat::VK_F1 + 1, plat::VK_F1 + 2, plat::VK_F1 + 3, '2', '1', '3', '4', 5, 125};
+
+}  // namespace
+
+CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
+  ShowLoadingScreen(0, (gVideoPath + "video\\loading7.mbm").Text());
+  const int own = NetOwnSlot(0) & 3;
+  gMazeMapPlayer1 = static_cast<std::uint16_t>(own);
+  gMazeMapPlayer2 = kMazeNoMapPlayer;
+  CreateObjects();
+  BuildMazeReciprocalTable();
+  LoadLevel();
+  DrawLoadingProgress(15, 1);
+  for (int n = 0; n < 4; ++n) {
+    CreateCharacter(n);
+    DrawLoadingProgress(30 + 15 * n, 1);
+  }
+  InitCamera(0, own);
+  gMazeViewDistance = 70;
+  SetUpCamera(0);
+
+  if (gPlayMode != kPlayNetwork) {
+    const auto frame = [this] {
+      if (!LockMazeSurface()) return;
+      DrawView();
+      UnlockMazeSurface();
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    m_rateTextured = TimeFrames(frame);
+    gMazeActors[kMazeCamera1].flags &= ~kActorTexturedFloor;
+    m_rateFlat = TimeFrames(frame);
+  } else {
+    m_rateTextured = m_rateFlat = 16;
+  }
+  DrawLoadingProgress(90, 1);
+  ChooseFloor();
+
+  gMazeKeyAtRest = 1;
+  gMazeState = kMazeIntro;
+  CreateIntro();
+  CreateMazePalette();
+  gMazeFrame = 0;
+  gMazeFloor = -1;
+  m_introPhase = 1;
+  m_introFrame = 0;
+  m_dissolveLevel = 0;
+  LoadSounds();
+  ShowLoadingScreen(100, nullptr);
+  EndLoadingScreen();
+  SyncEventStart();
+  NetSetLocalState(0, 0);
+
+  for (int pass = 0; pass < 2; ++pass) {
+    if (LockMazeSurface()) {
+      DrawView();
+      gMazeHud->DrawFaces();
+      gMazeHud->DrawStatusPanel();
+      gMazeHud->DrawEnergyBars();
+      UnlockMazeSurface();
+    }
+    DrawNames();
+    if (pass == 0) FlipScreen();
+  }
+  FadePalette(m_palette, 64, 1);
+  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer]);
+}
+
+CMazeScreen::~CMazeScreen() {
+  DestroyMaze();
+  Destroy();
+}
+
+void CMazeScreen::DrawView() {
+  m_view->SetCamera(gMazeActors[kMazeCamera1]);
+  m_view->CastWalls();
+  m_view->CollectSprites();
+  m_view->DrawWide();
+}
+
+int CMazeScreen::DrawFrame() {
+  SendInputs();
+  gMazeHud->UpdateExplored();
+  if (LockMazeSurface()) {
+    DrawView();
+    gMazeHud->DrawFaces();
+    gMazeHud->DrawStatusPanel();
+    gMazeHud->DrawEnergyBars();
+    gMazeHud->DrawCounts();
+    if (m_views[0].mapOn && gMazeMapPlayer1 <= 3) {
+      MazeActor& mapped = gMazeActors[gMazeMapPlayer1];
+      mapped.viewX = 320;
+      gMazeHud->DrawMap(mapped);
+    }
+    UnlockMazeSurface();
+  }
+  DrawNames();
+  ClearStruck();
+  return 0;
+}
+
+void CMazeScreen::IntroStep() {
+  CopyIntroFrame();
+  const int announcer = gMazeSoundSlots[kMazeAnnouncer];
+  // A skip is agreed through state byte 0: every machine leaves the intro
+  // at the frame it sees some machine's byte set.
+  const auto agreed = [&] {
+    if (!NetAnyPlayerState(0, 1)) return false;
+    if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
+    NetSetLocalState(0, 1);
+    m_introPhase = 3;
+    return true;
+  };
+  const auto skipAsked = [&] {
+    if (!AnyMenuInput(0)) return false;
+    NetSetLocalState(0, 1);
+    ResetMenuControls();
+    return true;
+  };
+  switch (m_introPhase) {
+    case 1:
+      if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
+      m_dissolveLevel += 4;
+      if (m_dissolveLevel >= 65) {
+        m_dissolveLevel = 64;
+        m_introPhase = 2;
+      }
+      if (!agreed()) skipAsked();
+      break;
+    case 2:
+      if (m_dissolve) m_dissolve->Draw(64);
+      if (!agreed() && !skipAsked() && (!gSoundSystem || announcer < 0 || !gSoundSystem->IsPlaying(announcer))) {
+        NetSetLocalState(0, 1);
+        m_dissolveLevel = 64;
+      }
+      break;
+    case 3:
+      if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
+      m_dissolveLevel -= 8;
+      if (m_dissolveLevel < 0) {
+        NetSetLocalState(0, 1);
+        m_introPhase = 4;
+      }
+      break;
+    case 4:
+      if (NetAllPlayersState(0, 1)) m_introPhase = 5;
+      break;
+    default: break;
+  }
+  if (m_introPhase == 5) FreeIntro();
+  FlipScreen();
+  SetUpCamera(0);
+}
+
+int CMazeScreen::Tick() {
+  if (!FrameDue()) return 0;
+  if (m_refused) return 1;
+  ++gMazeFrame;
+  ReceiveInputs();
+  if (m_introPhase < 5) {
+    const int r = CScreen::Tick();
+    if (r == -1) {
+      FreeIntro();
+      return -1;
+    }
+    if (r == 2) {
+      FlipScreen();
+      return 0;
+    }
+    if (r != 1) IntroStep();
+    return DrawFrame();
+  }
+  PollChat();
+  const int r = CScreen::Tick();
+  if (r == -1) return -1;
+  if (r == 2) {
+    FlipScreen();
+    return 0;
+  }
+  FlipScreen();
+  ApplyFloorRequest();
+  CameraKeys(0, kViewKeys);
+  gMazeViewDistance = m_views[0].distance;
+  if (gMazeState == kMazePlay)
+    PlayFrame();
+  else if (WinSequenceStep())
+    return 1;
+  return DrawFrame();
+}

@@ -1,0 +1,189 @@
+#include "events/maze/mazesplitscreen.h"
+
+#include "base/str.h"
+#include "display/display.h"
+#include "display/dissolve.h"
+#include "events/maze/characters/mazeplayer.h"
+#include "events/maze/mazedraw.h"
+#include "events/maze/mazehud.h"
+#include "events/maze/render/mazeview.h"
+#include "input/controls.h"
+#include "media/soundsystem.h"
+#include "platform/keys.h"
+#include "screen/shared.h"
+
+namespace {
+
+constexpr MazeCameraKeys kView1Keys{plat::VK_F1, plat::VK_F1 + 1, plat::VK_F1 + 2, plat::VK_F1 + 3, '2', '1', '3', '4', 5, 125};
+constexpr MazeCameraKeys kView2Keys{plat::VK_F1 + 4, plat::VK_F1 + 5, plat::VK_F1 + 6, plat::VK_F1 + 7, '8', '7', '9', '0', 10, 120};
+
+}  // namespace
+
+CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
+  ShowLoadingScreen(0, (gVideoPath + "video\\loading7.mbm").Text());
+  gMazeMapPlayer1 = 0;
+  gMazeMapPlayer2 = 1;
+  CreateObjects();
+  BuildMazeReciprocalTable();
+  LoadLevel();
+  for (int n = 0; n < 4; ++n) {
+    CreateCharacter(n);
+    DrawLoadingProgress(15 * (n + 1), 1);
+  }
+  InitCamera(0, 0);
+  InitCamera(1, 1);
+  SetUpCamera(0);
+  SetUpCamera(1);
+
+  const auto frame = [this] {
+    if (!LockMazeSurface()) return;
+    DrawViews();
+    UnlockMazeSurface();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  m_rateTextured = TimeFrames(frame);
+  DrawLoadingProgress(50, 1);
+  gMazeActors[kMazeCamera1].flags &= ~kActorTexturedFloor;
+  gMazeActors[kMazeCamera2].flags &= ~kActorTexturedFloor;
+  m_rateFlat = TimeFrames(frame);
+  DrawLoadingProgress(75, 1);
+  ChooseFloor();
+
+  gMazeKeyAtRest = 1;
+  gMazeState = kMazeIntro;
+  CreateIntro();
+  CreateMazePalette();
+  DrawLoadingProgress(90, 1);
+  gMazeFrame = 0;
+  gMazeFloor = -1;
+  m_introPhase = 1;
+  m_introFrame = 0;
+  m_dissolveLevel = 0;
+  LoadSounds();
+  DrawLoadingProgress(100, 1);
+  EndLoadingScreen();
+  SyncEventStart();
+
+  for (int pass = 0; pass < 2; ++pass) {
+    if (LockMazeSurface()) {
+      DrawViews();
+      gMazeHud->DrawFaces();
+      gMazeHud->DrawStatusPanel();
+      gMazeHud->DrawEnergyBars();
+      gMazeHud->DrawViewSeparator();
+      UnlockMazeSurface();
+    }
+    DrawNames();
+    if (pass == 0) FlipScreen();
+  }
+  FadePalette(m_palette, 64, 1);
+  StartFrameClock();
+  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer]);
+}
+
+CMazeSplitScreen::~CMazeSplitScreen() {
+  DestroyMaze();
+  Destroy();
+}
+
+void CMazeSplitScreen::DrawView(int k) {
+  const MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
+  gMazeViewDistance = v.distance;
+  gMazeViewPulledIn = v.pulledIn;
+  m_view->SetCamera(gMazeActors[static_cast<std::size_t>(kMazeCamera1 + k)]);
+  m_view->CastWalls();
+  m_view->CollectSprites();
+  m_view->Draw();
+}
+
+void CMazeSplitScreen::DrawViews() {
+  DrawView(1);
+  DrawView(0);
+}
+
+int CMazeSplitScreen::DrawFrame() {
+  gMazeHud->UpdateExplored();
+  SendInputs();
+  if (LockMazeSurface()) {
+    DrawViews();
+    if (m_views[0].mapOn) gMazeHud->DrawMap(gMazeActors[gMazeMapPlayer1 & 3]);
+    if (m_views[1].mapOn && gMazeMapPlayer2 <= 3) gMazeHud->DrawMap(gMazeActors[gMazeMapPlayer2]);
+    gMazeHud->DrawFaces();
+    gMazeHud->DrawStatusPanel();
+    gMazeHud->DrawEnergyBars();
+    gMazeHud->DrawCounts();
+    gMazeHud->DrawViewSeparator();
+    UnlockMazeSurface();
+  }
+  DrawNames();
+  ClearStruck();
+  return 0;
+}
+
+void CMazeSplitScreen::IntroStep() {
+  CopyIntroFrame();
+  const int announcer = gMazeSoundSlots[kMazeAnnouncer];
+  const auto stopAnnouncer = [&] {
+    if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
+    ResetMenuControls();
+    m_introPhase = 3;
+  };
+  if (m_introPhase == 1) {
+    if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
+    m_dissolveLevel += 4;
+    if (m_dissolveLevel >= 65) {
+      m_dissolveLevel = 64;
+      m_introPhase = 2;
+    }
+    if (AnyMenuInput(0)) stopAnnouncer();
+  } else if (m_introPhase == 2) {
+    if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
+    if (!gSoundSystem || announcer < 0 || !gSoundSystem->IsPlaying(announcer))
+      m_introPhase = 3;
+    else if (AnyMenuInput(0))
+      stopAnnouncer();
+  } else if (m_introPhase == 3) {
+    if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
+    m_dissolveLevel -= 4;
+    if (m_dissolveLevel < 0) m_introPhase = 4;
+  }
+  if (m_introPhase == 4) FreeIntro();
+  FlipScreen();
+  SetUpCamera(0);
+  SetUpCamera(1);
+}
+
+int CMazeSplitScreen::Tick() {
+  if (!FrameDue()) return 0;
+  if (m_refused) return 1;
+  ++gMazeFrame;
+  ReceiveInputs();
+  if (m_introPhase < 4) {
+    const int r = CScreen::Tick();
+    if (r == -1) {
+      FreeIntro();
+      return -1;
+    }
+    if (r == 2) {
+      FlipScreen();
+      return 0;
+    }
+    if (r != 1) IntroStep();
+    return DrawFrame();
+  }
+  const int r = CScreen::Tick();
+  if (r == -1) return -1;
+  if (r == 2) {
+    FlipScreen();
+    return 0;
+  }
+  FlipScreen();
+  ApplyFloorRequest();
+  CameraKeys(0, kView1Keys);
+  CameraKeys(1, kView2Keys);
+  if (gMazeState == kMazePlay)
+    PlayFrame();
+  else if (WinSequenceStep())
+    return 1;
+  return DrawFrame();
+}

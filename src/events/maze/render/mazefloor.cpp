@@ -1,0 +1,103 @@
+#include "events/maze/render/mazefloor.h"
+
+#include <algorithm>
+
+#include "events/maze/render/mazeview.h"
+#include "events/maze/render/mazewalls.h"
+
+namespace {
+
+struct WorldPoint {
+  std::int64_t x = 0, y = 0;
+};
+
+}  // namespace
+
+void CMazeFloor::Draw(const MazeActor& camera) { Textured(camera, kMazeViewColumns, false); }
+
+void CMazeFloor::DrawFlat(const MazeActor& camera) { Flat(camera, kMazeViewColumns, false); }
+
+void CMazeFloor::DrawWide(const MazeActor& camera) { Textured(camera, kMazeRays, true); }
+
+void CMazeFloor::DrawFlatWide(const MazeActor& camera) { Flat(camera, kMazeRays, true); }
+
+void CMazeFloor::Textured(const MazeActor& camera, int columns, bool wide) {
+  if (!gMazeBits) return;
+  if (!camera.floorRows) {
+    Flat(camera, columns, wide);
+    return;
+  }
+  const int h = MazeHorizonRow(camera);
+  int i0 = kNoExtent;
+  for (int c = 0; c < columns; ++c) i0 = std::min<int>(i0, gMazeWallRowsBelow[static_cast<std::size_t>(c)]);
+  if (h + i0 >= kMazeViewRows) return;
+
+  const int viewAngle = ((camera.viewAngle % kMazeAngles) + kMazeAngles) % kMazeAngles;
+  const std::uint16_t* map = gMazeLevel.floor.data();
+  const std::uint8_t* textures = gMazeLevel.floorTextures.data();
+  const int textureCount = gMazeLevel.floorTextureCount;
+  const auto point = [&](int c, int i) {
+    int g = viewAngle - 160 + c;
+    g = g < 0 ? g + kMazeAngles : (g >= kMazeAngles ? g - kMazeAngles : g);
+    const int off = c < 160 ? 160 - c : c - 160;
+    const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * gMazeSecTable[static_cast<std::size_t>(off)]) >> 10;
+    WorldPoint p{((gMazeCosTable[static_cast<std::size_t>(g)] * d) >> 16) + camera.x,
+                 ((gMazeSinTable[static_cast<std::size_t>(g)] * d) >> 16) + camera.y};
+    p.x = std::max<std::int64_t>(p.x, 0);
+    p.y = std::max<std::int64_t>(p.y, 0);
+    return p;
+  };
+  const auto span = [&](std::uint8_t* row, int s, int e, WorldPoint a, WorldPoint b) {
+    const int n = e - s;
+    const std::int64_t du = n ? ((b.x - a.x) * 65536) / n : 0, dv = n ? ((b.y - a.y) * 65536) / n : 0;
+    std::int64_t au = 0, av = 0;
+    for (int k = 0; k <= n; ++k, au += du, av += dv) {
+      const std::int64_t u = a.x + (au >> 16), v = a.y + (av >> 16);
+      if (u >= 4096 || v >= 4096) continue;
+      const int cell = map[(v >> 5) * 128 + (u >> 5)];
+      if (cell == 0 || cell > textureCount) continue;
+      const std::uint8_t px = textures[(cell - 1) * 1024 + (v & 31) * 32 + (u & 31)];
+      const int c = s + k;
+      const int x = wide ? 2 * c : camera.viewX + c;
+      if (x + (wide ? 1 : 0) >= 640) continue;
+      row[x] = px;
+      if (wide) row[x + 1] = px;
+    }
+  };
+
+  for (int i = i0; h + i < kMazeViewRows; ++i) {
+    std::uint8_t* row = gMazeBits + static_cast<std::ptrdiff_t>(h + i) * gMazePitch;
+    int start = -1;
+    WorldPoint a;
+    for (int c = 0; c < columns; ++c) {
+      if (gMazeWallRowsBelow[static_cast<std::size_t>(c)] > i) continue;
+      if (start < 0) {
+        start = c;
+        a = point(c, i);
+      }
+      if (c == columns - 1 || gMazeWallRowsBelow[static_cast<std::size_t>(c + 1)] > i) {
+        span(row, start, c, a, c == start ? a : point(c, i));
+        start = -1;
+      }
+    }
+  }
+  for (int c = 0; c < columns; ++c) gMazeWallRowsBelow[static_cast<std::size_t>(c)] = kNoExtent;
+}
+
+void CMazeFloor::Flat(const MazeActor& camera, int columns, bool wide) {
+  if (!gMazeBits) return;
+  const int h = MazeHorizonRow(camera);
+  for (int c = 0; c < columns; ++c) {
+    std::uint16_t& extent = gMazeWallRowsBelow[static_cast<std::size_t>(c)];
+    if (extent == kNoExtent) continue;
+    const int first = h + extent;
+    extent = kNoExtent;
+    const int x = wide ? 2 * c : camera.viewX + c;
+    if (x + (wide ? 1 : 0) >= 640) continue;
+    for (int y = first; y < kMazeViewRows; ++y) {
+      std::uint8_t* d = gMazeBits + static_cast<std::ptrdiff_t>(y) * gMazePitch + x;
+      d[0] = gMazeLevel.flatFloorColour;
+      if (wide) d[1] = gMazeLevel.flatFloorColour;
+    }
+  }
+}

@@ -1,0 +1,18 @@
+// CMazeFloor fills each column below its wall: perspective-textured from the
+// level's floor map, row by row in spans, or in the level's flat floor
+// colour. A floor cell of texture 0 keeps what the surface held.
+#pragma once
+
+#include "events/maze/mazeworld.h"
+
+class CMazeFloor {
+ public:
+  void Draw(const MazeActor& camera);
+  void DrawFlat(const MazeActor& camera);
+  void DrawWide(const MazeActor& camera);
+  void DrawFlatWide(const MazeActor& camera);
+
+ private:
+  void Textured(const MazeActor& camera, int columns, bool wide);
+  void Flat(const MazeActor& camera, int columns, bool wide);
+};

@@ -1,0 +1,285 @@
+#include "events/maze/render/mazeview.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <utility>
+
+#include "events/maze/render/mazefloor.h"
+#include "events/maze/render/mazesky.h"
+#include "events/maze/render/mazesprites.h"
+#include "events/maze/render/mazewalls.h"
+
+std::array<MazeColumn, kMazeRays> gMazeColumns{};
+std::array<MazeSpriteEntry, kMazeMaxSprites> gMazeSpriteList{};
+std::vector<std::int32_t> gMazeFloorDistance;
+
+namespace {
+
+constexpr int kFloorDistanceEntries = 400;
+constexpr std::int64_t kNoHit = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kOne = 65536;
+
+int Mod1800(int a) { return ((a % kMazeAngles) + kMazeAngles) % kMazeAngles; }
+
+}  // namespace
+
+const std::int32_t* MazeFloorRow(int eyeHeight) {
+  if (gMazeFloorDistance.empty()) return nullptr;
+  const int r = std::clamp(eyeHeight, 0, kFloorDistanceRows - 1);
+  return gMazeFloorDistance.data() + static_cast<std::size_t>(r) * kFloorDistanceEntries;
+}
+
+int BuildMazeReciprocalTable() {
+  try {
+    gMazeFloorDistance.assign(static_cast<std::size_t>(kFloorDistanceRows) * kFloorDistanceEntries, 0);
+  } catch (const std::bad_alloc&) {
+    gMazeFloorDistance.clear();
+    return 0;
+  }
+  for (int r = 1; r < kFloorDistanceRows; ++r)
+    for (int i = 4; i < kFloorDistanceEntries; ++i)
+      gMazeFloorDistance[static_cast<std::size_t>(r * kFloorDistanceEntries + i)] =
+          static_cast<std::int32_t>(((static_cast<std::int64_t>(r) << 24) / i) >> 16);
+  return 1;
+}
+
+void FreeMazeTables() {
+  std::vector<std::int32_t>().swap(gMazeFloorDistance);
+  std::vector<std::uint8_t>().swap(gMazeLevel.sky);
+  gMazeLevel.skyRows = 0;
+}
+
+int MazeArcTan(std::int64_t dx, std::int64_t dy) {
+  if (dx == 0) return dy > 0 ? 450 : 1350;
+  if (dy == 0) return dx > 0 ? 0 : 900;
+  int base;
+  if (dx > 0)
+    base = dy > 0 ? 0 : 1350;
+  else
+    base = dy > 0 ? 450 : 900;
+  const std::uint64_t ax = static_cast<std::uint64_t>(dx < 0 ? -dx : dx), ay = static_cast<std::uint64_t>(dy < 0 ? -dy : dy);
+  const std::uint64_t wide = (ay * 65536) / ax;
+  const std::int64_t r = static_cast<std::int64_t>(std::min<std::uint64_t>(wide, 0xFFFFFFFFu));
+  int k;
+  if (r > gMazeTanTable[449]) {
+    k = 450;
+  } else {
+    k = 0;
+    if (r > gMazeTanTable[400])
+      k = 400;
+    else
+      while (k + 50 <= 449 && r >= gMazeTanTable[static_cast<std::size_t>(k + 50)]) k += 50;
+    while (k < 449 && r > gMazeTanTable[static_cast<std::size_t>(k)]) ++k;
+  }
+  if (base == 0) return k;
+  if (base == 900) return 900 + k;
+  return base + 450 - k;
+}
+
+std::uint32_t MazeISqrt(std::uint32_t v) {
+  if (v < 2) return 0;
+  std::uint32_t root = 0, rest = 0;
+  for (int i = 0; i < 16; ++i) {
+    rest = (rest << 2) | (v >> 30);
+    v <<= 2;
+    root <<= 1;
+    const std::uint32_t trial = (root << 1) | 1;
+    if (rest >= trial) {
+      rest -= trial;
+      root |= 1;
+    }
+  }
+  return root;
+}
+
+std::uint32_t MazeSquaredDistance(std::int64_t dx, std::int64_t dy) {
+  const auto ax = static_cast<std::uint64_t>(dx < 0 ? -dx : dx), ay = static_cast<std::uint64_t>(dy < 0 ? -dy : dy);
+  if (ax > 0xFFFF || ay > 0xFFFF) return 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(ax * ax + ay * ay, 0xFFFFFFFFu));
+}
+
+int MazeFacingFrame(int facingAngle, int objectAngle) {
+  const int b = Mod1800(facingAngle - 115);
+  const int e = Mod1800(objectAngle + kMazeHalfTurn);
+  return Mod1800(e - b) / 225;
+}
+
+CMazeView::CMazeView() {
+  for (MazeColumn& c : gMazeColumns) c.hit = 0;
+  m_walls = std::make_unique<CMazeWalls>();
+  m_floor = std::make_unique<CMazeFloor>();
+  m_sky = std::make_unique<CMazeSky>();
+  m_sprites = std::make_unique<CMazeSprites>();
+}
+
+CMazeView::~CMazeView() = default;
+
+void CMazeView::SetCamera(const MazeActor& camera) {
+  m_camera = camera;
+  m_cameraFlags = camera.flags;
+  m_cameraId = camera.id;
+  m_viewAngle = static_cast<std::uint16_t>(Mod1800(camera.viewAngle));
+  m_facingAngle = static_cast<std::uint16_t>(Mod1800(camera.moveAngle));
+  m_x = camera.x;
+  m_y = camera.y;
+  m_cellX = camera.x & ~31;
+  m_cellY = camera.y & ~31;
+}
+
+void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
+  const auto ua = static_cast<std::size_t>(a);
+  std::int64_t d1 = kNoHit, d2 = kNoHit;
+  int value1 = 0, value2 = 0, t1 = 0, t2 = 0;
+
+  {
+    std::int64_t X, dX, dY;
+    if (a >= 1350 || a < 450) {
+      X = m_cellX + 32;
+      dX = 32;
+      dY = gMazeTanStepTable[ua];
+    } else {
+      X = m_cellX;
+      dX = -32;
+      dY = -static_cast<std::int64_t>(gMazeTanStepTable[ua]);
+    }
+    std::int64_t Y = (X - m_x) * gMazeTanTable[ua] + m_y * kOne;
+    while (!(X < 32 || X > 4064 || Y < 32 * kOne || Y >= 4064 * kOne)) {
+      const std::uint16_t v = MazeXWall(static_cast<int>(Y >> 21), static_cast<int>(X >> 5));
+      if (v != 0) {
+        value1 = v;
+        t1 = static_cast<int>((Y >> 16) & 31);
+        if (m_x > X) t1 = 31 - t1;
+        d1 = (gMazeSecTable[ua] * (X - m_x)) >> 10;
+        break;
+      }
+      X += dX;
+      Y += dY;
+    }
+  }
+  {
+    std::int64_t Y, dX, dY;
+    if (a < 900) {
+      Y = m_cellY + 32;
+      dY = 32;
+      dX = gMazeCotStepTable[ua];
+    } else {
+      Y = m_cellY;
+      dY = -32;
+      dX = -static_cast<std::int64_t>(gMazeCotStepTable[ua]);
+    }
+    std::int64_t X = (Y - m_y) * gMazeCotTable[ua] + m_x * kOne;
+    while (!(X < 32 * kOne || X >= 4064 * kOne || Y < 32 || Y > 4064)) {
+      const std::uint16_t v = MazeYWall(static_cast<int>(Y >> 5), static_cast<int>(X >> 21));
+      if (v != 0) {
+        value2 = v;
+        t2 = static_cast<int>((X >> 16) & 31);
+        if (m_y < Y) t2 = 31 - t2;
+        d2 = (gMazeCscTable[ua] * (Y - m_y)) >> 8;
+        break;
+      }
+      X += dX;
+      Y += dY;
+    }
+  }
+  if (value1 == 0 && value2 == 0) {
+    entry.hit = 0;
+    return;
+  }
+  const bool yWins = value2 != 0 && (value1 == 0 || d2 < d1);
+  const std::int64_t d = yWins ? d2 : d1;
+  entry.hit = 1;
+  entry.texture = (yWins ? value2 : value1) - 1;
+  entry.textureColumn = yWins ? t2 : t1;
+  const int off = column < 160 ? 160 - column : column - 160;
+  entry.distance = static_cast<int>(std::clamp<std::int64_t>((gMazeCosTable[static_cast<std::size_t>(off)] * d) >> 16,
+                                                              std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void CMazeView::CastWalls() {
+  int a = m_viewAngle - 160;
+  if (a < 0) a += kMazeAngles;
+  for (int c = 0; c < kMazeRays; ++c) {
+    CastColumn(gMazeColumns[static_cast<std::size_t>(c)], c, a);
+    if (++a == kMazeAngles) a = 0;
+  }
+}
+
+bool CMazeView::AddSprite(std::int64_t dx, std::int64_t dy, int farLimit, const MazeFrameGroup& group, int angle) {
+  const int lo = Mod1800(m_viewAngle - 200), hi = Mod1800(m_viewAngle + 200);
+  const int g = MazeArcTan(dx, dy);
+  int position;
+  if (hi >= lo) {
+    if (g < lo || g > hi) return false;
+    position = g - lo;
+  } else {
+    if (g < lo && g > hi) return false;
+    position = Mod1800(g - lo);
+  }
+  const int off = position < 200 ? 200 - position : position - 200;
+  const std::int64_t distance =
+      (static_cast<std::int64_t>(MazeISqrt(MazeSquaredDistance(dx, dy))) * gMazeCosTable[static_cast<std::size_t>(off)]) >> 16;
+  if (distance > farLimit) return false;
+  const auto frame = group.Frame(MazeFacingFrame(m_facingAngle, angle));
+  if (frame.empty() || m_spriteCount >= kMazeMaxSprites) return false;
+  MazeSpriteEntry& e = gMazeSpriteList[static_cast<std::size_t>(m_spriteCount++)];
+  e.distance = static_cast<int>(distance);
+  e.step = MazeScaleAt(distance);
+  e.position = static_cast<std::uint16_t>(position);
+  e.frame = frame;
+  return true;
+}
+
+void CMazeView::CollectSprites() {
+  m_spriteCount = 0;
+  int farLimit = std::numeric_limits<int>::min();
+  for (int c = 0; c < kMazeViewColumns; ++c) farLimit = std::max(farLimit, gMazeColumns[static_cast<std::size_t>(c)].distance);
+
+  for (const MazeItem& item : gMazeItems)
+    if (item.active != 0) AddSprite(static_cast<std::int64_t>(item.x) - m_x, static_cast<std::int64_t>(item.y) - m_y, farLimit, item.picture, item.angle);
+
+  for (int i = 0; i < 4; ++i) {
+    const MazeActor& actor = gMazeActors[static_cast<std::size_t>(i)];
+    const std::int64_t dx = static_cast<std::int64_t>(actor.x) - m_x, dy = static_cast<std::int64_t>(actor.y) - m_y;
+    if (actor.id == m_cameraId && gMazeState < kMazeGateOpen) {
+      const auto frame = actor.frames.Frame(MazeFacingFrame(m_facingAngle, actor.moveAngle));
+      if (frame.empty() || m_spriteCount >= kMazeMaxSprites) continue;
+      const int distance = gMazeViewPulledIn ? static_cast<int>(MazeISqrt(MazeSquaredDistance(dx, dy))) : gMazeViewDistance;
+      MazeSpriteEntry& e = gMazeSpriteList[static_cast<std::size_t>(m_spriteCount++)];
+      e.distance = distance;
+      e.step = MazeScaleAt(distance);
+      e.position = 200;
+      e.frame = frame;
+    } else if (actor.flags & kActorActive) {
+      AddSprite(dx, dy, farLimit, actor.frames, actor.moveAngle);
+    }
+  }
+
+  for (int i = 0; i < m_spriteCount; ++i)
+    for (int j = i + 1; j < m_spriteCount; ++j)
+      if (gMazeSpriteList[static_cast<std::size_t>(j)].distance > gMazeSpriteList[static_cast<std::size_t>(i)].distance)
+        std::swap(gMazeSpriteList[static_cast<std::size_t>(i)], gMazeSpriteList[static_cast<std::size_t>(j)]);
+}
+
+void CMazeView::Draw() {
+  m_walls->Draw(m_camera);
+  if (m_cameraFlags & kActorSkyPanorama)
+    m_sky->Draw(m_camera);
+  else
+    m_sky->DrawFlat(m_camera);
+  if (m_cameraFlags & kActorTexturedFloor)
+    m_floor->Draw(m_camera);
+  else
+    m_floor->DrawFlat(m_camera);
+  m_sprites->Draw(m_camera, m_spriteCount);
+}
+
+void CMazeView::DrawWide() {
+  m_walls->DrawWide(m_camera);
+  m_sky->DrawWide(m_camera);
+  if (m_cameraFlags & kActorTexturedFloor)
+    m_floor->DrawWide(m_camera);
+  else
+    m_floor->DrawFlatWide(m_camera);
+  m_sprites->DrawWide(m_camera, m_spriteCount);
+}

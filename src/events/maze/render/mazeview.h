@@ -1,0 +1,99 @@
+// CMazeView turns one camera record into one picture of the maze, 400 rows
+// high: 318 columns at the camera's view offset (each half of the split
+// screen) or 640 wide with every ray column doubled (the single view). It
+// casts one ray per column against the two wall maps into the column table,
+// collects the items and actors in the field of view into a sorted sprite
+// list, and runs its renderers: walls, sky, floor, sprites. All drawing goes
+// straight into the locked surface behind gMazeBits and gMazePitch.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "events/maze/mazeworld.h"
+
+class CMazeWalls;
+class CMazeFloor;
+class CMazeSky;
+class CMazeSprites;
+
+constexpr int kMazeRays = 320;
+constexpr int kMazeViewColumns = 318;
+constexpr int kMazeViewRows = 400;
+constexpr int kMazeFieldOfView = 320;
+
+struct MazeColumn {
+  int hit = 0;
+  int texture = 0;        // from 0
+  int textureColumn = 0;  // 0..31
+  int distance = 0;       // along the view direction
+};
+extern std::array<MazeColumn, kMazeRays> gMazeColumns;
+
+constexpr int kMazeMaxSprites = 68;
+struct MazeSpriteEntry {
+  int distance = 0;
+  int step = 0;               // texel step, 21-bit fraction
+  std::uint16_t position = 0; // angle from view angle - 200; column 0 at 40
+  std::span<const std::uint8_t> frame;
+};
+extern std::array<MazeSpriteEntry, kMazeMaxSprites> gMazeSpriteList;
+
+// Rows of floor distances by eye height: row r, entry i (rows below the
+// horizon) = r * 256 / i; entries 0..3 and row 0 are 0.
+constexpr int kFloorDistanceRows = 128;
+extern std::vector<std::int32_t> gMazeFloorDistance;
+// The row of an eye height (clamped to 0..127); null before the table is built.
+const std::int32_t* MazeFloorRow(int eyeHeight);
+
+// 1 when built, 0 when the allocation failed.
+int BuildMazeReciprocalTable();
+// Frees the reciprocal table and the level's sky picture.
+void FreeMazeTables();
+
+// 0..1799 from the table arctangent of (dx, dy).
+int MazeArcTan(std::int64_t dx, std::int64_t dy);
+// Two bits a round on the 32-bit value; 0 and 1 give 0.
+std::uint32_t MazeISqrt(std::uint32_t v);
+// The squared distance, saturated to 32 bits.
+std::uint32_t MazeSquaredDistance(std::int64_t dx, std::int64_t dy);
+// Which of the eight frames shows an object of the given angle to a viewer
+// facing facingAngle: 0 the object facing the viewer.
+int MazeFacingFrame(int facingAngle, int objectAngle);
+
+class CMazeView {
+ public:
+  CMazeView();
+  ~CMazeView();
+  CMazeView(const CMazeView&) = delete;
+  CMazeView& operator=(const CMazeView&) = delete;
+
+  void SetCamera(const MazeActor& camera);
+  void CastWalls();
+  void CollectSprites();
+  void Draw();
+  void DrawWide();
+
+  int SpriteCount() const { return m_spriteCount; }
+  const MazeActor& Camera() const { return m_camera; }
+
+ private:
+  void CastColumn(MazeColumn& entry, int column, int angle) const;
+  bool AddSprite(std::int64_t dx, std::int64_t dy, int farLimit, const MazeFrameGroup& group, int angle);
+
+  MazeActor m_camera;
+  std::uint16_t m_viewAngle = 0;
+  std::uint16_t m_facingAngle = 0;
+  std::int32_t m_cellX = 0, m_cellY = 0;
+  std::int32_t m_x = 0, m_y = 0;
+  int m_spriteCount = 0;
+  std::uint16_t m_cameraId = 0;
+  std::uint32_t m_cameraFlags = 0;
+  std::unique_ptr<CMazeWalls> m_walls;
+  std::unique_ptr<CMazeFloor> m_floor;
+  std::unique_ptr<CMazeSky> m_sky;
+  std::unique_ptr<CMazeSprites> m_sprites;
+};

@@ -1,0 +1,140 @@
+// The maze's HUD on a plain 640 by 480 buffer: energy bar colours, the digit
+// font's refusals, the explored cells and map dots, and the goal gate.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "events/maze/mazegraph.h"
+#include "events/maze/mazehud.h"
+
+namespace {
+
+class MazeHudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_screen.assign(640 * 480, 77);
+    gMazeBits = m_screen.data();
+    gMazePitch = 640;
+    m_xWalls.fill(0);
+    m_yWalls.fill(0);
+    gMazeXWallMap = m_xWalls.data();
+    gMazeYWallMap = m_yWalls.data();
+    for (MazeActor& a : gMazeActors) a = MazeActor{};
+    for (MazePlayerState& s : gMazePlayerStates) s.score = 0, s.hasKey = 0;
+    gMazeMapPlayer1 = 0;
+    gMazeMapPlayer2 = 1;
+  }
+  void TearDown() override {
+    gMazeBits = nullptr;
+    gMazeXWallMap = gMazeYWallMap = nullptr;
+    gMazeGraph = nullptr;
+  }
+  std::uint8_t At(int x, int y) const { return m_screen[static_cast<std::size_t>(y * 640 + x)]; }
+
+  std::vector<std::uint8_t> m_screen;
+  std::array<std::uint16_t, kMazeMapSize> m_xWalls{}, m_yWalls{};
+};
+
+TEST_F(MazeHudTest, BarColoursByLength) {
+  CMazeHud hud;
+  hud.energyBars = {20, 21, 10, 0};
+  hud.DrawEnergyBars();
+  EXPECT_EQ(At(89, 406), 3);
+  EXPECT_EQ(At(89 + 19, 415), 3);
+  EXPECT_EQ(At(89 + 20, 410), 0);
+  EXPECT_EQ(At(249, 410), 1);
+  EXPECT_EQ(At(410, 410), 2);
+  EXPECT_EQ(At(571, 410), 0);
+  EXPECT_EQ(At(571 + 59, 415), 0);
+  EXPECT_EQ(At(571 + 60, 415), 77);
+}
+
+TEST_F(MazeHudTest, NegativeCountsShowTheIconAndNoDigits) {
+  CMazeHud hud;
+  hud.weaponCounts = {-1, 5, -1, -1};
+  const auto before = m_screen;
+  hud.DrawCounts();
+  int changed0 = 0, changed1 = 0;
+  for (int y = 453; y < 459; ++y)
+    for (int x = 0; x < 30; ++x) {
+      changed0 += At(89 + 22 + x, y) != before[static_cast<std::size_t>(y * 640 + 89 + 22 + x)];
+      changed1 += At(249 + 22 + x, y) != before[static_cast<std::size_t>(y * 640 + 249 + 22 + x)];
+    }
+  EXPECT_EQ(changed0, 0);
+  EXPECT_GT(changed1, 0);
+}
+
+TEST_F(MazeHudTest, ExploredCellsClipAtTheEdgesAndDotsShowOnlyInThem) {
+  CMazeHud hud;
+  gMazeActors[0].x = 100;
+  gMazeActors[0].y = 2000;
+  gMazeActors[1].x = 4060;
+  gMazeActors[1].y = 2000;
+  hud.UpdateExplored();
+  const int row = 2000 >> 5;
+  for (int c = 0; c < 128; ++c) {
+    EXPECT_EQ(hud.explored[0][static_cast<std::size_t>(row * 128 + c)], c <= 7 ? 1 : 0) << c;
+    EXPECT_EQ(hud.explored[1][static_cast<std::size_t>(row * 128 + c)], c >= 121 ? 1 : 0) << c;
+  }
+  EXPECT_EQ(hud.explored[0][static_cast<std::size_t>((row + 6) * 128)], 0);
+  EXPECT_EQ(hud.explored[0][static_cast<std::size_t>((row - 5) * 128)], 1);
+
+  // Competitor 2 near competitor 0 shows on the first map; competitor 1 not.
+  gMazeActors[2].flags = kActorActive;
+  gMazeActors[2].x = 150;
+  gMazeActors[2].y = 2000;
+  gMazeActors[2].mapColour = 200;
+  gMazeActors[1].flags = kActorActive;
+  gMazeActors[1].mapColour = 201;
+  gMazeActors[0].flags = kActorActive;
+  gMazeActors[0].mapColour = 202;
+  hud.DrawMap(gMazeActors[0]);
+  EXPECT_EQ(At(60 + 2 * (150 >> 5), 2 + 2 * row), 200);
+  EXPECT_EQ(At(60 + 2 * (100 >> 5) - 4, 2 + 2 * row), 202);  // left of the later dot
+  int shown = 0;
+  for (std::uint8_t p : m_screen) shown += p == 201;
+  EXPECT_EQ(shown, 0);
+}
+
+TEST_F(MazeHudTest, TheGateIsPlacedOnceAndOpensAndShutsThroughItsTextures) {
+  // A one-node graph whose goal points all lie at cell (column 10, row 20).
+  std::vector<std::uint8_t> image(mazefile::GraphFileSize(1));
+  const auto put = [&](std::size_t at, std::int32_t v) {
+    for (int i = 0; i < 4; ++i) image[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+  };
+  put(0, 1);
+  for (int p = 0; p < 4; ++p) put(4 + 8 * static_cast<std::size_t>(p), 10 * 32 + 5), put(8 + 8 * static_cast<std::size_t>(p), 20 * 32 + 5);
+  for (int k = 0; k < 4; ++k) put(292 + 4 * static_cast<std::size_t>(k), -1);
+  CMazeGraph graph;
+  ASSERT_TRUE(graph.LoadImage(image));
+  gMazeGraph = &graph;
+
+  CMazeHud hud;
+  m_yWalls[20 * 128 + 9] = 7;
+  hud.savedCells = {m_yWalls[1], m_yWalls[2], m_yWalls[3]};
+  hud.MoveGoal();
+  ASSERT_EQ(hud.goalCell, 20 * 128 + 10);
+  EXPECT_EQ(m_yWalls[20 * 128 + 9], 1);
+  EXPECT_EQ(m_yWalls[20 * 128 + 10], 2);
+  EXPECT_EQ(m_yWalls[20 * 128 + 11], 3);
+  EXPECT_EQ(hud.savedCells[0], 7);
+  gMazeActors[0].x = 999;
+  hud.MoveGoal();  // a second pick-up
+  EXPECT_EQ(hud.goalCell, 20 * 128 + 10);
+
+  gMazeState = kMazeEnteringGate;
+  int steps = 0;
+  while (gMazeState == kMazeEnteringGate && steps < 50) hud.OpenGoalStep(), ++steps;
+  EXPECT_EQ(steps, 11);
+  EXPECT_EQ(gMazeState, kMazeGateOpen);
+  EXPECT_EQ(m_yWalls[20 * 128 + 11], 36);
+  gMazeState = kMazeHidden;
+  steps = 0;
+  while (gMazeState == kMazeHidden && steps < 50) hud.CloseGoalStep(), ++steps;
+  EXPECT_EQ(steps, 11);
+  EXPECT_EQ(m_yWalls[20 * 128 + 9], 1);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The 3D Maze screens as the phase machine runs them: construction, the
+// intro, play with four computer players to the win sequence, and the
+// ranking into the player records.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "events/maze/mazescreen.h"
+#include "events/maze/mazesplitscreen.h"
+#include "input/keyboard.h"
+#include "platform/keys.h"
+#include "support/maze_fixture.h"
+
+namespace {
+
+using testsupport::MaybeSaveBackSurface;
+
+class MazeScreenTest : public testsupport::MazeTest {};
+
+TEST_F(MazeScreenTest, FourComputersPlayTheSingleViewToAWinner) {
+  auto* screen = new CMazeScreen;
+  gCurrentScreen = screen;
+  MaybeSaveBackSurface("single-first");
+  int r = 0, ticks = 0;
+  for (; ticks < 40000 && r == 0; ++ticks) {
+    r = screen->Tick();
+    plat::AdvanceFakeClock(10);
+    if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000) MaybeSaveBackSurface("single-" + std::to_string(ticks));
+  }
+  EXPECT_EQ(r, 1) << ticks;
+  const int winner = gMazeWinner;
+  delete screen;
+  gCurrentScreen = nullptr;
+  std::set<int> places;
+  for (const PlayerRecord& p : gPlayers) places.insert(p.place);
+  EXPECT_EQ(places, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_GT(gPlayers[winner].result, 0);
+  std::printf("ticks %d winner %d\n", ticks, winner);
+}
+
+TEST_F(MazeScreenTest, FourComputersPlayTheSplitScreenToAWinner) {
+  gPlayMode = kPlayTwoLocal;
+  auto* screen = new CMazeSplitScreen;
+  gCurrentScreen = screen;
+  int r = 0, ticks = 0;
+  for (; ticks < 40000 && r == 0; ++ticks) {
+    r = screen->Tick();
+    plat::AdvanceFakeClock(10);
+    if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000) MaybeSaveBackSurface("split-" + std::to_string(ticks));
+  }
+  EXPECT_EQ(r, 1) << ticks;
+  delete screen;
+  gCurrentScreen = nullptr;
+  std::printf("ticks %d\n", ticks);
+}
+
+TEST_F(MazeScreenTest, CameraKeysFollowTheNextCompetitorAndKeepTheHorizonInRange) {
+  gPlayMode = kPlayTwoLocal;
+  auto* screen = new CMazeSplitScreen;
+  gCurrentScreen = screen;
+  int ticks = 0;
+  for (; ticks < 5000 && (screen->IntroPhase() < 4 || gMazeState != kMazePlay); ++ticks) {
+    ASSERT_EQ(screen->Tick(), 0);
+    plat::AdvanceFakeClock(10);
+  }
+  ASSERT_EQ(gMazeState, kMazePlay);
+  const auto tick = [&] {
+    ASSERT_EQ(screen->Tick(), 0);
+    plat::AdvanceFakeClock(10);
+  };
+  // F3 acts on every frame it is held.
+  ASSERT_EQ(screen->View(0).followed, 0);
+  gKeyDown[plat::VK_F1 + 2] = 1;
+  for (int i = 0; i < 3; ++i) tick();
+  gKeyDown[plat::VK_F1 + 2] = 0;
+  EXPECT_EQ(screen->View(0).followed, 3);
+  EXPECT_EQ(screen->View(1).followed, 1);
+
+  // F2 + 2 lowers the eye height at a growing speed down to 5; below 46 the
+  // lowest horizon rises with it and holds the horizon up.
+  gKeyDown[plat::VK_F1 + 1] = 1;
+  gKeyDown['2'] = 1;
+  int last = screen->View(0).eyeHeight;
+  for (int i = 0; i < 20; ++i) {
+    tick();
+    const MazeViewControl& v = screen->View(0);
+    EXPECT_LE(v.eyeHeight, last);
+    last = v.eyeHeight;
+    EXPECT_GE(v.eyeHeight, 5);
+    if (v.eyeHeight < 46) {
+      EXPECT_EQ(v.horizonMin, 145 - 7 * v.eyeHeight);
+      EXPECT_GE(v.horizon, v.horizonMin);
+    }
+  }
+  EXPECT_EQ(screen->View(0).eyeHeight, 5);
+  EXPECT_EQ(screen->View(0).horizon, 110);
+  gKeyDown['2'] = 0;
+  // F2 + 4 raises the horizon to 195 at most.
+  gKeyDown['4'] = 1;
+  for (int i = 0; i < 20; ++i) tick();
+  gKeyDown['4'] = 0;
+  gKeyDown[plat::VK_F1 + 1] = 0;
+  EXPECT_EQ(screen->View(0).horizon, 195);
+  delete screen;
+  gCurrentScreen = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// A started game with the Crazy Climbing data added to the engine's and four
+// seats filled: the event screen can be made and ticked headless at
+// "SPEED ROCKET" (every tick a frame). Header-only.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "data/generator.h"
+#include "display/dddib.h"
+#include "display/display.h"
+#include "events/athletics/climb/climber.h"
+#include "events/athletics/climb/climbscreen.h"
+#include "frontend/players.h"
+#include "platform/clock.h"
+#include "screen/gamestate.h"
+#include "support/display_fixture.h"
+#include "support/game_fixture.h"
+#include "support/golden.h"
+
+namespace testsupport {
+
+inline void AddClimbData() {
+  static bool made = [] {
+    const std::string names[] = {"event-climb-pictures",  "event-climb-climbers",   "event-climb-sounds",
+                                 "event-climb-climber-sounds", "event-sounds-pickups", "event-sounds-announcer",
+                                 "menu-small-heads"};
+    datagen::Generate(datagen::Tree{GameDataTree()}, names);
+    return true;
+  }();
+  (void)made;
+}
+
+class ClimbTest : public GameTest {
+ protected:
+  void SetUp() override {
+    AddClimbData();
+    GameTest::SetUp();
+    gPhase = kPhaseEvent;
+    gEventNumber = 2;
+    gSpeedCode = kSpeedRocket;
+    // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI, all computer players.
+    SeatPlayers({2, 0, 5, 3}, 0);
+  }
+
+  static void SeatPlayers(const int (&characters)[4], int humans) {
+    for (int k = 0; k < kPlayerCount; ++k) {
+      PlayerRecord& r = gPlayers[k];
+      r = PlayerRecord{};
+      r.character = characters[k];
+      SetPlayerName(r, CharacterName(characters[k]));
+      r.human = k < humans ? 1 : 0;
+      r.nationality = HomeNationality(characters[k]);
+      InitPlayerRecord(k);
+      r.place = -1;
+    }
+  }
+
+  // Ticks the screen until it ends (its result) or maxTicks pass (0).
+  static int RunScreen(CClimbScreen& screen, int maxTicks, int* ticks = nullptr) {
+    for (int i = 0; i < maxTicks; ++i) {
+      const int r = screen.Tick();
+      plat::AdvanceFakeClock(10);
+      if (ticks) *ticks = i + 1;
+      if (r != 0) return r;
+    }
+    return 0;
+  }
+
+  // Ticks through the title until play has started (true), at most maxTicks.
+  static bool RunIntro(CClimbScreen& screen, int maxTicks = 2000) {
+    for (int i = 0; i < maxTicks && screen.m_introState < 4; ++i) {
+      if (screen.Tick() != 0) return false;
+      plat::AdvanceFakeClock(10);
+    }
+    return screen.m_introState == 4;
+  }
+
+  // The picture on the back surface with the palette shown.
+  static GoldenPicture BackPicture() {
+    GoldenPicture p;
+    p.width = gBackDib->GetWidth();
+    p.height = gBackDib->GetHeight();
+    p.pixels = Pixels(*gBackDib);
+    p.palette = Entries(gFrontDib->GetPalette());
+    return p;
+  }
+};
+
+// The screen as the frame tick holds it.
+struct ClimbEvent {
+  ClimbEvent() : screen(new CClimbScreen) { gCurrentScreen = screen; }
+  ~ClimbEvent() { End(); }
+  ClimbEvent(const ClimbEvent&) = delete;
+  ClimbEvent& operator=(const ClimbEvent&) = delete;
+  void End() {
+    delete screen;
+    screen = nullptr;
+    gCurrentScreen = nullptr;
+  }
+  CClimber& Climber(int slot) const { return *screen->m_climbers[static_cast<std::size_t>(slot)]; }
+  CClimbScreen* screen;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,67 @@
+// The Zodi Vivida Ruru object table without a screen: a test puts objects in
+// gDoggieObjects (seat 0's jumper at its entry is the current one), ticks
+// them and leaves the table empty again. Nothing is drawn and no sound plays.
+// Header-only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "events/athletics/doggie/doggiecourse.h"
+#include "events/athletics/doggie/doggiejumper.h"
+#include "events/athletics/doggie/doggiestate.h"
+#include "events/athletics/doggie/doggietables.h"
+#include "input/controls.h"
+
+namespace testsupport {
+
+class DoggieObjectsTest : public ::testing::Test {
+ public:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+
+  static void Reset() {
+    for (CDoggieJumper*& o : gDoggieObjects) {
+      delete o;
+      o = nullptr;
+    }
+    gDoggieSounds.fill(-1);
+    gDoggieBest.fill(0);
+    gDoggieSeat = 0;
+    for (InputRecord& in : gInputs) in.Clear();
+  }
+
+  // A jumper of a seat in its entry, standing at the start of a turn.
+  static CDoggieJumper& Jumper(int row, int mode, int seat = 0) {
+    const int entry = kEntryFirstJumper + seat;
+    delete gDoggieObjects[static_cast<std::size_t>(entry)];
+    auto* j = new CDoggieJumper(200, 200, entry);
+    j->row = row;
+    j->mode = mode;
+    j->state = kJumperStand;
+    j->frame = j->Animation(kJumperStand).first;
+    gDoggieObjects[static_cast<std::size_t>(entry)] = j;
+    return *j;
+  }
+
+  template <class T>
+  static T& Put(int entry, int x, int y) {
+    delete gDoggieObjects[static_cast<std::size_t>(entry)];
+    auto* o = new T(x, y, entry);
+    o->state = kObjectActive;
+    gDoggieObjects[static_cast<std::size_t>(entry)] = o;
+    return *o;
+  }
+
+  static void Update(CDoggieJumper& o, int ticks = 1) {
+    for (int i = 0; i < ticks; ++i) o.Update(gDoggieObjects);
+  }
+
+  // The person of seat 0 holds (or lets go of) its action buttons, in the
+  // form the screen hands the records to the jumpers.
+  static void Hold(bool action1, bool action2) {
+    gInputs[0][kInputAction1] = action1 ? 1 : 0;
+    gInputs[0][kInputAction2] = action2 ? 1 : 0;
+  }
+};
+
+}  // namespace testsupport
