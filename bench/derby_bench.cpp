@@ -38,7 +38,7 @@ class Game {
     const std::string names[] = {"menu-shared-pictures",   "sounds-menu",         "engine-faces",
                                  "engine-star",            "engine-help-texts",   "engine-video-background",
                                  "event-derby-track",    "event-derby-racers",  "event-derby-pictures",
-                                 "event-derby-sounds",   "event-throw-sounds",  "arena-sounds"};
+                                 "event-derby-sounds",   "event-sounds-announcer",  "arena-sounds"};
     datagen::Generate(datagen::Tree{m_dir}, names);
     datagen::WriteDefaultSettings(datagen::Tree{m_dir});
     GameInit();

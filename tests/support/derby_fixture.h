@@ -19,7 +19,7 @@ namespace testsupport {
 inline void AddDerbyData() {
   static bool made = [] {
     const std::string names[] = {"event-derby-track", "event-derby-racers", "event-derby-pictures", "event-derby-sounds",
-                                 "event-throw-sounds", "arena-sounds"};
+                                 "event-sounds-announcer", "arena-sounds"};
     datagen::Generate(datagen::Tree{GameDataTree()}, names);
     return true;
   }();
