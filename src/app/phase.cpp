@@ -15,8 +15,10 @@
 #include "display/display.h"
 #include "events/arena/javelin/javelinscreen.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
+#include "events/arena/skating/skatingscreen.h"
 #include "events/athletics/climb/climbscreen.h"
 #include "events/athletics/doggie/doggiescreen.h"
+#include "events/athletics/hippo/hipposcreen.h"
 #include "events/athletics/throw/throwscreen.h"
 #include "events/maze/mazescreen.h"
 #include "events/maze/mazesplitscreen.h"
@@ -332,10 +334,10 @@ void LaunchEvent(int n) {
   switch (n) {
     case 1: MakeCurrent<CThrowScreen>(); break;
     case 2: MakeCurrent<CClimbScreen>(); break;
-    case 3: MakeCurrent<CPlaceholderEventScreen>(3); break;   // CHippoRunScreen
+    case 3: MakeCurrent<CHippoRunScreen>(); break;
     case 4: MakeCurrent<CDoggieJumpScreen>(); break;
     case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
-    case 6: MakeCurrent<CPlaceholderEventScreen>(6); break;   // CSkatingScreen
+    case 6: MakeCurrent<CSkatingScreen>(); break;
     case 7:
       if (gPlayMode == kPlayTwoLocal)
         MakeCurrent<CMazeSplitScreen>();

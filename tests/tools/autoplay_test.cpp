@@ -61,7 +61,7 @@ TEST(Autoplay, AChampionshipRunsToDoneTheSameEveryTime) {
   EXPECT_EQ(Count(first, "event "), 10);
   EXPECT_EQ(Count(first, "phase event"), 10);
   EXPECT_EQ(Count(first, "phase finals"), 1);
-  EXPECT_EQ(Count(first, "event 3 places 0 1 2 3 results 0 0 0 0 hash "), 1);
+  for (int e = 1; e <= 10; ++e) EXPECT_EQ(Count(first, "event " + std::to_string(e) + " places "), 1) << e;
   const RunResult second = Autoplay("--championship");
   EXPECT_EQ(second.out, first.out);
 }

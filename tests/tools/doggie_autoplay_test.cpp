@@ -104,14 +104,15 @@ TEST_F(DoggieAutoplayTest, OneScriptedPersonTwiceAlike) {
 }
 
 // Practice is always played alone, so two people at one keyboard meet the
-// event in a championship: Computer Throw is ended by the typed command, then
-// player 1 (TAB, SPACE) and player 2 (N, M) each run, swing the meter and let
-// go in their own turns. Their jumpers have no other driver, so the event
+// event in a championship: Computer Throw, Crazy Climbing and Duriv Udo are ended by the typed
+// command, then player 1 (TAB, SPACE) and player 2 (N, M) each run, swing the
+// meter and let go in their own turns. Their jumpers have no other driver, so the event
 // ends only when both played all their turns.
 TEST_F(DoggieAutoplayTest, TwoPeopleAtOneKeyboardTakeTheirTurnsTwiceAlike) {
   std::ostringstream script;
   script << "after event1\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-         << "after event2\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\nafter event4\n";
+         << "after event2\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
+         << "after event3\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\nafter event4\n";
   for (int i = 0; i < 30; ++i)
     script << (i == 0 ? "40" : "+170") << " TAB down\n+0 N down\n+120 SPACE down\n+0 M down\n"
            << "+4 SPACE up\n+0 M up\n+0 TAB up\n+0 N up\n";

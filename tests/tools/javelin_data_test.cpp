@@ -49,7 +49,7 @@ TEST_F(JavelinDataTest, SpriteSetsHoldTheFramesTheEventDraws) {
     int frames;
   };
   for (const Set s : {Set{"jc\\objects.mbm", 65}, Set{"jc\\fence.mbm", 1}, Set{"jc\\Canfire8.mbm", 20},
-                      Set{"jc\\star1.mbm", 3}, Set{"jc\\star2.mbm", 11}, Set{"jc\\icons.mbm", 2}, Set{"jc\\jcc.mbm", 16},
+                      Set{"jc\\star1.mbm", 3}, Set{"jc\\star2.mbm", 11}, Set{"jc\\icons.mbm", 3}, Set{"jc\\jcc.mbm", 16},
                       Set{"jc\\pizza2.mbm", 41}, Set{"jc\\banana2.mbm", 41}, Set{"jc\\dumbell2.mbm", 41},
                       Set{"jc\\dagger2.mbm", 41}, Set{"jc\\boomran2.mbm", 41}, Set{"jc\\sship2.mbm", 41}}) {
     CSpriteSet set(Data(s.name).c_str(), kSpriteLoadAll);

@@ -44,8 +44,9 @@ std::string RunDriver(const std::string& arguments, int* status) {
 }
 
 // The maze's event line: four different places; only the winner (place 0)
-// has a result, the maze score it reached.
-void ExpectMazeLine(const std::string& out) {
+// has a result, the maze score it reached. In a championship the others
+// still hold an earlier event's result, which the maze leaves alone.
+void ExpectMazeLine(const std::string& out, bool alone = true) {
   const std::regex line(R"(event 7 places (\d) (\d) (\d) (\d) results (\d+) (\d+) (\d+) (\d+) hash [0-9a-f]{16})");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(out, m, line)) << out;
@@ -55,13 +56,21 @@ void ExpectMazeLine(const std::string& out) {
     const int place = std::stoi(m[static_cast<std::size_t>(i + 1)]);
     const int result = std::stoi(m[static_cast<std::size_t>(i + 5)]);
     places.insert(place);
+    if (!alone) {
+      if (place == 0) {
+        EXPECT_GT(result, 0) << out;
+      }
+      continue;
+    }
     if (result > 0) {
       ++withResult;
       EXPECT_EQ(place, 0) << out;
     }
   }
   EXPECT_EQ(places, (std::set<int>{0, 1, 2, 3}));
-  EXPECT_EQ(withResult, 1) << out;
+  if (alone) {
+    EXPECT_EQ(withResult, 1) << out;
+  }
   EXPECT_NE(out.find("phase event7"), std::string::npos);
   EXPECT_NE(out.find("\ndone\n"), std::string::npos) << out;
 }
@@ -106,7 +115,7 @@ TEST_F(MazeAutoplayTest, TheSplitScreenOfTwoAtOneKeyboardTwiceAlike) {
   int status = 0;
   const std::string first = RunDriver("--championship --mode 1 --seed 3", &status);
   ASSERT_EQ(status, 0) << first;
-  ExpectMazeLine(first);
+  ExpectMazeLine(first, false);
   EXPECT_EQ(first, RunDriver("--championship --mode 1 --seed 3", &status));
 }
 

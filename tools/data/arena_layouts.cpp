@@ -46,12 +46,32 @@ const std::array<CharacterLayout, 6> kJavelin = {
 
 // Skating animations: stride, fall, getting up, stagger, attack, second
 // attack, throw, idle glide (and pill, and RUVUVERU's crouch), tricks 8 to 10.
+// RUVUVERU's tricks 9 and 10 name frames of his set outright: the spin is
+// frames 593..600 (one per facing, 593 facing 0), which the hop of trick 10
+// (animation 10, one frame per facing from 593) runs through, and both tricks
+// land on the last two of the four frames per facing of animation 9, which
+// therefore starts at frame 565. His idle glide loops its last four of eight
+// frames per facing, after a crouch over the first four.
 CharacterLayout Ruvuveru() {
-  // His spin is eight frames from 592 (one per facing), which the hop of
-  // trick 10 runs through too; trick 9 runs four frames per facing.
-  CharacterLayout l = Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 4, 0}, kIdentity, 48, 94, 100, 7, 96, 100});
-  l.firstFrames[10] = 592;
+  CharacterLayout l = Build({{8, 8, 8, 6, 6, 6, 8, 8, 12, 0, 0}, kIdentity, 48, 94, 100, 7, 96, 100});
+  l.firstFrames[9] = 565;
+  l.frameCounts[9] = 4;
+  l.firstFrames[10] = 593;
   l.frameCounts[10] = 1;
+  return l;
+}
+
+// VIDO's tricks run two lead-in frames per facing before their nine frames
+// per facing: the sixteen frames just before each trick animation.
+CharacterLayout Vido() {
+  CharacterLayout l = Build({{6, 6, 6, 5, 4, 5, 5, 5, 0, 0, 0}, kIdentity, 48, 90, 85, 5, 96, 100});
+  int next = l.firstFrames[8];
+  for (int a = 8; a <= 10; ++a) {
+    next += kVidoLeadIn;
+    l.firstFrames[static_cast<std::size_t>(a)] = next;
+    l.frameCounts[static_cast<std::size_t>(a)] = 9;
+    next += kFacings * 9;
+  }
   return l;
 }
 
@@ -61,7 +81,7 @@ const std::array<CharacterLayout, 6> kSkating = {
     Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 48, 93, 110, 4, 96, 100}),
     Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 48, 91, 95, 6, 96, 100}),
     Ruvuveru(),
-    Build({{6, 6, 6, 5, 4, 5, 5, 5, 8, 8, 8}, kIdentity, 48, 90, 85, 5, 96, 100}),
+    Vido(),
 };
 
 }  // namespace

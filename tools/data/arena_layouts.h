@@ -12,6 +12,8 @@ namespace datagen::arena {
 
 inline constexpr int kAnimations = 11;
 inline constexpr int kFacings = 8;
+// Frames before each of VIDO's skating tricks: two lead-in frames per facing.
+inline constexpr int kVidoLeadIn = 16;
 
 struct CharacterLayout {
   std::array<int, kAnimations> actionAnim{};   // the animation each action plays

@@ -4,8 +4,8 @@
 // the cannon at the arena's far left with its firing animation (opaque: each
 // frame carries the arena under it), the fence along the two front edges,
 // the falling objects with their shadow and the explosion, the hit and daze
-// stars, the hand icons and the intro animation; and the loading picture in
-// the video folder.
+// stars, the hand icons (and Figure Skating's trick icon) and the intro
+// animation; and the loading picture in the video folder.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -345,7 +345,15 @@ std::vector<MbmFrame> Icons() {
   fist.FillEllipse(Rect{4, 3, 16, 14}, Ink({240, 200, 160}));
   for (int k = 0; k < 4; ++k) fist.Line(7 + 3 * k, 4, 7 + 3 * k, 9, Ink({170, 120, 90}));
   fist.Outline(kClear, Ink({60, 40, 30}));
-  return {Frame(pill), Frame(fist)};
+  // Frame 3 is Figure Skating's, which shares the icons: the trick, a skate
+  // boot with a star.
+  Canvas8 trick = NewCanvas(24, 20);
+  trick.FillRect(Rect{5, 2, 8, 11}, Ink({130, 80, 40}));
+  trick.FillRect(Rect{5, 10, 13, 4}, Ink({130, 80, 40}));
+  trick.Line(3, 16, 20, 16, Ink({200, 205, 215}));
+  datagen::DrawStar(trick, 17, 5, 4, Ink({255, 230, 40}));
+  trick.Outline(kClear, Ink({40, 30, 20}));
+  return {Frame(pill), Frame(fist), Frame(trick)};
 }
 
 constexpr int kIntroFrames = 16;

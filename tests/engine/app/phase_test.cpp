@@ -12,6 +12,7 @@
 #include "media/videoscreen.h"
 #include "app/placeholders.h"
 #include "base/timerset.h"
+#include "events/athletics/hippo/hipposcreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
 #include "frontend/results.h"
@@ -161,7 +162,9 @@ TEST_F(PhaseTest, PracticePlaysOneEventAndItsResultsThenTheMenu) {
   ASSERT_TRUE(TickToNextPhase());
   EXPECT_EQ(gPhase, kPhaseEvent);
   EXPECT_EQ(gEventNumber, 3);
-  EXPECT_NE(dynamic_cast<CPlaceholderEventScreen*>(gCurrentScreen), nullptr);
+  ASSERT_NE(dynamic_cast<CHippoRunScreen*>(gCurrentScreen), nullptr);
+  // The person does not play: the typed command line ends Duriv Udo.
+  gCurrentScreen->m_typedLine = "SKIP EVENT";
   ASSERT_TRUE(TickToNextPhase());
   EXPECT_EQ(gPhase, kPhaseResults);
   ASSERT_TRUE(TickToNextPhase());

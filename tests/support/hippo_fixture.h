@@ -1,0 +1,133 @@
+// Duriv Udo for tests: a started game with the event's data added to the
+// engine's and four seats filled, so that the event screen can be made and
+// ticked headless at "SPEED ROCKET" (every tick a frame); and a bare object
+// table for the rules, with runners and hippos placed as the screen places
+// them but no pictures or sounds. Header-only.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "data/generator.h"
+#include "events/athletics/hippo/hippoobjects.h"
+#include "events/athletics/hippo/hipporunner.h"
+#include "events/athletics/hippo/hipposcreen.h"
+#include "events/athletics/hippo/hippostate.h"
+#include "frontend/players.h"
+#include "input/controls.h"
+#include "platform/clock.h"
+#include "screen/gamestate.h"
+#include "support/game_fixture.h"
+
+namespace testsupport {
+
+inline void AddHippoData() {
+  static bool made = [] {
+    const std::string names[] = {"event-hippo-pictures", "event-hippo-runners", "event-hippo-sounds",
+                                 "event-status-panel-dog"};
+    datagen::Generate(datagen::Tree{GameDataTree()}, names);
+    return true;
+  }();
+  (void)made;
+}
+
+// Player records of the given characters; seats below humans are people.
+inline void SeatHippoPlayers(const int (&characters)[4], int humans) {
+  for (int k = 0; k < kPlayerCount; ++k) {
+    PlayerRecord& r = gPlayers[k];
+    r = PlayerRecord{};
+    r.character = characters[k];
+    std::strncpy(r.name, CharacterName(characters[k]), kPlayerNameSize - 1);
+    r.human = k < humans ? 1 : 0;
+    r.nationality = 0;
+    InitPlayerRecord(k);
+    r.place = -1;
+  }
+}
+
+// The screen as the frame tick holds it.
+struct HippoEvent {
+  HippoEvent() : screen(new CHippoRunScreen) { gCurrentScreen = screen; }
+  ~HippoEvent() { End(); }
+  HippoEvent(const HippoEvent&) = delete;
+  HippoEvent& operator=(const HippoEvent&) = delete;
+  void End() {
+    delete screen;
+    screen = nullptr;
+    gCurrentScreen = nullptr;
+  }
+  CHippoRunScreen* screen;
+};
+
+class HippoScreenTest : public GameTest {
+ protected:
+  void SetUp() override {
+    AddHippoData();
+    GameTest::SetUp();
+    gPhase = kPhaseEvent;
+    gEventNumber = 3;
+    gSpeedCode = kSpeedRocket;
+    // Seats 0..3: ZAVO, DEDIR, VIDO, VIRIVIDI, all computer players.
+    SeatHippoPlayers({2, 0, 5, 3}, 0);
+  }
+
+  // Ticks until the screen ends (its result) or maxTicks pass (0).
+  static int RunScreen(CHippoRunScreen& screen, int maxTicks, int* ticks = nullptr) {
+    for (int i = 0; i < maxTicks; ++i) {
+      const int r = screen.Tick();
+      plat::AdvanceFakeClock(10);
+      if (ticks) *ticks = i + 1;
+      if (r != 0) return r;
+    }
+    return 0;
+  }
+  // Ticks until the runners move (true), or maxTicks pass.
+  static bool TickToPlay(CHippoRunScreen& screen, int maxTicks = 500) {
+    for (int i = 0; i < maxTicks; ++i) {
+      if (screen.m_introState == CHippoRunScreen::kIntroPlay) return true;
+      if (screen.Tick() != 0) return false;
+      plat::AdvanceFakeClock(10);
+    }
+    return screen.m_introState == CHippoRunScreen::kIntroPlay;
+  }
+};
+
+// A table with the four runners and hippos of the seated players at their
+// starts, without pictures or sounds; the rest of the table empty.
+class HippoTable {
+ public:
+  HippoTable() {
+    for (int s = 0; s < 4; ++s) {
+      auto runner = std::make_unique<CHippoRunner>();
+      PlaceRunner(*runner, s);
+      runner->Project();
+      table[static_cast<std::size_t>(s)] = std::move(runner);
+      auto hippo = std::make_unique<CHippo>();
+      PlaceHippo(*hippo, s, table[static_cast<std::size_t>(s)]->row);
+      hippo->Project();
+      table[static_cast<std::size_t>(kFirstHippoEntry + s)] = std::move(hippo);
+    }
+  }
+  CHippoRunner& Runner(int s) { return *table[static_cast<std::size_t>(s)]; }
+  CHippoRunner& Hippo(int s) { return *table[static_cast<std::size_t>(kFirstHippoEntry + s)]; }
+  // Only the given slots' runners and hippos stay on the course.
+  void Keep(std::initializer_list<int> runners, std::initializer_list<int> hippos) {
+    for (int s = 0; s < 4; ++s) {
+      if (std::find(runners.begin(), runners.end(), s) == runners.end()) table[static_cast<std::size_t>(s)].reset();
+      if (std::find(hippos.begin(), hippos.end(), s) == hippos.end())
+        table[static_cast<std::size_t>(kFirstHippoEntry + s)].reset();
+    }
+  }
+  int Count(int kind) const {
+    int n = 0;
+    for (const auto& o : table) n += o && o->kind == kind;
+    return n;
+  }
+
+  HippoObjectTable table;
+};
+
+}  // namespace testsupport
