@@ -560,8 +560,8 @@ void CRollerDerbyScreen::StepIntro() {
       m_introPhase = 1;
       [[fallthrough]];
     case 1:
-      m_dissolveLevel = std::min(64, m_dissolveLevel + 8);
       DrawIntroFrame();
+      m_dissolveLevel = std::min(64, m_dissolveLevel + 8);
       if (NetAnyPlayerState(0, 1)) {
         const int announcer = m_sounds[kDerbySoundAnnouncer];
         if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
@@ -572,8 +572,8 @@ void CRollerDerbyScreen::StepIntro() {
       }
       break;
     case 2:
-      m_dissolveLevel = std::max(0, m_dissolveLevel - 8);
       DrawIntroFrame();
+      m_dissolveLevel = std::max(0, m_dissolveLevel - 8);
       if (m_dissolveLevel == 0) {
         NetSetLocalState(1, 1);
         m_introPhase = 3;
