@@ -23,6 +23,7 @@
 #include "events/maze/mazescreen.h"
 #include "events/maze/mazesplitscreen.h"
 #include "events/race/rollerderby/derbyscreen.h"
+#include "events/race/swimming/swimscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
 #include "frontend/players.h"
@@ -336,7 +337,7 @@ void LaunchEvent(int n) {
     case 2: MakeCurrent<CClimbScreen>(); break;
     case 3: MakeCurrent<CHippoRunScreen>(); break;
     case 4: MakeCurrent<CDoggieJumpScreen>(); break;
-    case 5: MakeCurrent<CPlaceholderEventScreen>(5); break;   // CSwimmingScreen
+    case 5: MakeCurrent<CSwimmingScreen>(); break;
     case 6: MakeCurrent<CSkatingScreen>(); break;
     case 7:
       if (gPlayMode == kPlayTwoLocal)

@@ -1,0 +1,706 @@
+#include "events/race/swimming/swimscreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/phase.h"
+#include "base/random.h"
+#include "base/str.h"
+#include "base/timerset.h"
+#include "display/bitmapfont.h"
+#include "display/colour.h"
+#include "display/dddib.h"
+#include "display/ddpalette.h"
+#include "display/display.h"
+#include "display/dissolve.h"
+#include "display/spriteset.h"
+#include "events/race/swimming/pathfinder.h"
+#include "events/race/swimming/seacreature.h"
+#include "events/race/swimming/swimcourse.h"
+#include "events/race/swimming/swimmer.h"
+#include "events/race/swimming/swimobjects.h"
+#include "events/race/swimming/swimsprites.h"
+#include "frontend/players.h"
+#include "input/controls.h"
+#include "input/keyboard.h"
+#include "media/soundsystem.h"
+#include "screen/facepanel.h"
+#include "screen/gamestate.h"
+#include "screen/netlink.h"
+#include "screen/pausemenu.h"
+#include "screen/shared.h"
+#include "screen/statehash.h"
+
+unsigned gSwimTime = 0;
+std::array<int, 500> gRippleTable{};
+int gRipplePhase = 0;
+int gRippleAmplitude = 2;
+int gRippleStep = 2;
+int gTitleFrameCount = 1;
+
+namespace {
+
+constexpr int kFadeInSteps = 8, kFadeOutSteps = 64;
+constexpr int kTitleSize = 300;
+constexpr int kStripWidth = 100;
+constexpr int kFirstBandEntry = 120, kBandEntries = 32;
+constexpr int kWeaponIconFrame = 31;
+
+struct SoundFile {
+  bool data;  // else the program directory
+  const char* name;
+};
+constexpr SoundFile kSoundFiles[kSwimSoundCount] = {
+    {true, "swim\\turn.wav"},          {true, "swim\\bite.wav"},     {true, "swim\\shock.wav"},
+    {true, "swim\\Mgargle.wav"},       {true, "swim\\noAir2.wav"},   {false, "sounds\\cheer.wav"},
+    {true, "extra\\events\\annswimm.wav"}, {true, "swim\\wpnhit01.wav"}, {true, "swim\\wpnhit02.wav"},
+    {true, "swim\\wpnhit03.wav"},
+};
+
+CSpriteSet* LoadSet(const char* name, int flags) { return new CSpriteSet((gDataPath + name).Text(), flags); }
+
+template <class T>
+void Delete(T*& p) {
+  delete p;
+  p = nullptr;
+}
+
+void Release(CDDPalette*& p) {
+  if (p) p->Release();
+  p = nullptr;
+}
+
+void Release(CDDClipper*& p) {
+  if (p) p->Release();
+  p = nullptr;
+}
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+CSwimmingScreen::CSwimmingScreen() : CScreen(1) {
+  while (GetTypedChar() != 0) {
+  }
+  // Whether a sound still plays ends the race and the intro: on game time
+  // every machine sees the same.
+  if (gSoundSystem) {
+    m_hadGameClock = gSoundSystem->UsesGameClock();
+    gSoundSystem->UseGameClock(true);
+  }
+  m_viewWidth = gPlayMode == kPlayTwoLocal ? 320 : 640;
+  m_halfViewWidth = m_viewWidth / 2;
+  m_viewCount = gPlayMode == kPlayTwoLocal ? 2 : 1;
+  ShowLoadingScreen(0, (gVideoPath + "video\\loading5.mbm").Text());
+
+  m_sounds.fill(-1);
+  for (int i = 0; i < kSwimSoundCount && gSoundSystem; ++i) {
+    const int slot = gSoundSystem->AllocSlot();
+    m_sounds[static_cast<std::size_t>(i)] = slot;
+    const SoundFile& f = kSoundFiles[i];
+    if (slot >= 0) gSoundSystem->LoadWave(slot, (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
+  }
+  DrawLoadingProgress(10, 1);
+
+  m_statusPanel = new CDDDib((gDataPath + "Swim\\statnew2.bmp").Text(), 0, 0);
+  m_palette = m_statusPanel->GetPalette();
+  if (m_palette) m_palette->AddRef();
+  m_pumpSprites = LoadSet("Swim\\airpump8.mbm", kSpriteLoadHeaders);
+  m_sharkSprites = LoadSet("Swim\\shark8.mbm", kSpriteLoadHeaders);
+  m_jellySprites = LoadSet("Swim\\jelly8.mbm", kSpriteLoadHeaders);
+  m_eelSprites = LoadSet("Swim\\eel8.mbm", kSpriteLoadHeaders);
+  m_fishSprites = LoadSet("Swim\\fishess8.mbm", kSpriteLoadAll);
+  m_decorSprites = LoadSet("Swim\\new8.mbm", kSpriteLoadAll);
+  m_weedSprites = LoadSet("Swim\\weed8.mbm", kSpriteLoadAll);
+  m_flagSprites = LoadSet("Swim\\Flag8.mbm", kSpriteLoadHeaders);
+  m_tileSprites = LoadSet("Swim\\Tiles8.mbm", kSpriteLoadAll);
+  m_starSprites = LoadSet("jc\\star2.mbm", kSpriteLoadHeaders);
+  if (m_palette) m_starSprites->RemapToPalette(m_palette, 2, 250, 1, 0);
+  DrawLoadingProgress(20, 1);
+
+  m_pumps.clear();
+  m_scenery = nullptr;
+  gCourseMap.Allocate(gCourseSize, gCourseSize);
+  gOccupancyMap.Allocate(gCourseSize, gCourseSize);
+  GenerateSwimCourse();
+  SetUpPass();
+  gOccupancyMap.Free();
+  DrawLoadingProgress(30, 1);
+  DrawLoadingProgress(40, 1);
+
+  for (int slot = 0; slot < kPlayerCount; ++slot) {
+    auto* s = new CSwimmer(slot, this);
+    m_swimmers[static_cast<std::size_t>(slot)] = s;
+    s->m_y += m_startOffset;
+    s->FillHistory();
+    const int first = kFirstBandEntry + kBandEntries * slot;
+    if (m_palette && s->m_sprites) {
+      if (const CDDPalette* own = s->m_sprites->GetPalette(1)) m_palette->CopyEntries(first, kBandEntries, 2, own);
+      s->m_sprites->RemapToPalette(m_palette, first, kBandEntries, 1, 0);
+    }
+    gPlayers[slot].place = -1;
+    gPlayers[slot].result = 0;
+    if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(slot)]; w && m_palette) w->RemapToPalette(m_palette, 2, 250, 1, 0);
+    DrawLoadingProgress(50 + 10 * slot, 1);
+  }
+
+  m_weapons.fill(nullptr);
+  PlaceCreatures();
+  DrawLoadingProgress(90, 1);
+  m_flag = new CFinishFlag(this, m_flagSprites);
+  m_flag->m_y = m_goalRow * 100 + 120;
+
+  m_titleSprites = LoadSet("swim\\swimming.mbm", kSpriteLoadHeaders);
+  CreateMenuDialog(m_palette);
+  m_titleSurface = new CDDDib(kTitleSize, kTitleSize, 0, 0, 0);
+  m_dissolve = new CDissolve(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface, 1);
+  if (gTimers) {
+    m_frameTimer = gTimers->Allocate();
+    if (m_frameTimer >= 0) gTimers->Restart(m_frameTimer);
+  }
+
+  gRipplePhase = 0;
+  gRippleStep = 2;
+  for (int i = 0; i < 500; ++i) gRippleTable[static_cast<std::size_t>(i)] = static_cast<int>(gRippleAmplitude * (std::sin(i) + 1) + 0.5);
+
+  m_waterStrip = new CDDDib(kStripWidth, kSwimViewHeight, 0, 0, 0);
+  m_finishCount = 0;
+  m_tickCounter = 0;
+  m_titleFrame = 1;
+  m_dissolveLevel = 0;
+  m_fishFrame = 1;
+  m_sceneryPhase = 1;
+  PlaceCameras();
+
+  m_font = new CBitmapFont(32, 96, 20, 0, 700, 0, 0, 0, 1, nullptr);
+  m_font->SetInkColour(plat::PaletteEntry{0, 248, 0, 0});
+  if (m_palette) m_font->RemapToPalette(m_palette, 0, 256, 1, 0);
+  if (const char* record = GetRecordText(5)) m_recordText = record;
+  DrawLoadingProgress(100, 1);
+
+  const int rows = m_goalRow - m_startOffset / 100;
+  const int maxima[3] = {100, kSwimFullAir, static_cast<int>(std::sqrt(9800.0 * 9800.0 + double(rows) * rows))};
+  static constexpr char kLabels[3][kBarLabelSize] = {"energy", "air", "distance"};
+  EndLoadingScreen();
+  SyncEventStart();
+  InitStatusBars(m_statusPanel, 3, maxima, kLabels, kFirstBandEntry, 4 * kBandEntries);
+  if (gFacePanel) gFacePanel->SetExpressionCallback(SwimmingFaceExpression);
+
+  if (gBackDib) {
+    gBackDib->Fill(0, 0, 640, 40, 0);
+    if (m_statusPanel) gBackDib->Blt(0, kSwimViewHeight, 640, 80, m_statusPanel, 0, 0);
+  }
+  m_clipper = CreateRectClipper(ClipRect{0, 0, 640, 480});
+  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper);
+  DrawViews();
+  if (m_flag) m_flag->Draw();
+  DrawStatus();
+  if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
+  FadePalette(m_palette, kFadeInSteps, 1);
+  m_introState = 0;
+}
+
+CSwimmingScreen::~CSwimmingScreen() {
+  RankPlayers();
+  FreeIntro();
+  Delete(m_waterStrip);
+  if (gSoundSystem) {
+    for (int& slot : m_sounds) {
+      if (slot >= 0) {
+        gSoundSystem->Unload(slot);
+        gSoundSystem->FreeSlot(slot);
+      }
+      slot = -1;
+    }
+  }
+  gCourseMap.Free();
+  gOccupancyMap.Free();
+  FadePalette(m_palette, kFadeOutSteps, 0);
+  for (CSwimmer*& s : m_swimmers) Delete(s);
+  for (auto* table : {&m_sharks, &m_eels, &m_jellyfish})
+    for (CSeaCreature*& c : *table) Delete(c);
+  Delete(m_flagSprites);
+  for (CAirPump* p : m_pumps) delete p;
+  m_pumps.clear();
+  for (CSwimmingWeapon*& w : m_weapons) Delete(w);
+  for (CSpriteSet*& s : m_weaponSprites) Delete(s);
+  while (m_scenery) {
+    CSwimmingScenery* next = m_scenery->m_next;
+    delete m_scenery;
+    m_scenery = next;
+  }
+  Delete(m_flag);
+  for (CSpriteSet** s : {&m_sharkSprites, &m_jellySprites, &m_eelSprites, &m_weedSprites, &m_decorSprites, &m_tileSprites,
+                         &m_fishSprites, &m_starSprites, &m_pumpSprites})
+    Delete(*s);
+  Delete(m_font);
+  Delete(m_statusPanel);
+  if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
+  Release(m_clipper);
+  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
+  m_frameTimer = -1;
+  if (gFacePanel) gFacePanel->SetExpressionCallback(nullptr);
+  Release(m_palette);
+  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
+  Destroy();
+}
+
+void CSwimmingScreen::FreeIntro() {
+  Delete(m_titleSprites);
+  Delete(m_dissolve);
+  Delete(m_titleSurface);
+  int& announcer = m_sounds[kSwimSoundAnnouncer];
+  if (gSoundSystem && announcer >= 0) gSoundSystem->Unload(announcer);
+}
+
+void CSwimmingScreen::SetUpPass() {
+  SwimCourseEnds ends;
+  std::vector<std::unique_ptr<CPathCell>> cells;
+  for (int row = 0; row < gCourseSize; ++row) {
+    CompleteLastColumn(gCourseMap, row, ends);
+    for (int column = 0; column < gCourseSize;) {
+      if (gCourseMap.At(row, column) == kTileLowerBank && column >= 6) {
+        PumpRule(row, column);
+        DecorationRule(row, column);
+      }
+      column = gCourseMap.IsPlainWater(row, column) ? AddRouteCell(gCourseMap, row, column, cells) : column + 1;
+    }
+  }
+  // Without water at both ends (never carved so) the route and the start
+  // area have nothing to stand on.
+  m_startRow = std::max(ends.startRow, 2);
+  m_goalRow = std::max(ends.goalRow, 0);
+  m_routeFound = WriteRoute(gCourseMap, cells, m_startRow, m_goalRow) != 0;
+  m_startOffset = WidenStartArea(gCourseMap, m_startRow);
+}
+
+void CSwimmingScreen::PumpRule(int row, int column) {
+  const int count = static_cast<int>(m_pumps.size());
+  bool add = count == 0;
+  if (!add && count < kSwimMaxPumps) {
+    const CAirPump* last = m_pumps.back();
+    add = row >= last->m_y / 100 + 6 || std::abs(column - last->m_x / 100) > 7;
+  }
+  if (!add) return;
+  m_pumps.push_back(new CAirPump(this, m_pumpSprites, column * 100 + 50, row * 100 - 40));
+  gOccupancyMap.Set(row, column, 255);
+}
+
+void CSwimmingScreen::AddScenery(int x, int y, int type) {
+  auto* s = new CSwimmingScenery(this, type >= 14 ? m_weedSprites : m_decorSprites, x, y, type);
+  s->m_next = m_scenery;
+  m_scenery = s;
+}
+
+void CSwimmingScreen::DecorationRule(int r, int c) {
+  if (gOccupancyMap.At(r, c) != 0 || !(RandomFloat() < 0.6)) return;
+  const int t = std::min(16, static_cast<int>(RandomFloat() * 16 + 0.5) + 1);
+  const auto half = [&](int frame) { return FrameSize(m_decorSprites, frame).width / 2; };
+  const auto bank = [&](int column) { return column < gCourseSize && gCourseMap.At(r, column) == kTileLowerBank; };
+  if (t <= 3) {
+    if (bank(c + 1)) {
+      gOccupancyMap.Set(r, c, static_cast<std::uint8_t>(t));
+      gOccupancyMap.Set(r, c + 1, 255);
+      AddScenery(half(t) + c * 100, r * 100 - 10, t);
+    }
+  } else if (t == 9) {
+    bool wide = c + 5 < gCourseSize;
+    for (int k = 0; k < 5 && wide; ++k) wide = bank(c + k);
+    if (wide) {
+      gOccupancyMap.Set(r, c, 9);
+      for (int k = 1; k < 5; ++k) gOccupancyMap.Set(r, c + k, 255);
+    }
+    AddScenery(half(9) + c * 100, r * 100 - 30, 9);
+  } else if (t >= 14) {
+    gOccupancyMap.Set(r, c, 16);
+    AddScenery(c * 100 + 48, r * 100 - 10, 16);
+    if (bank(c + 1)) {
+      gOccupancyMap.Set(r, c + 1, 15);
+      AddScenery(c * 100 + 148, r * 100 - 10, 15);
+    }
+    if (bank(c + 2)) {
+      gOccupancyMap.Set(r, c + 2, 14);
+      AddScenery(c * 100 + 248, r * 100 - 10, 14);
+    }
+  } else {
+    gOccupancyMap.Set(r, c, static_cast<std::uint8_t>(t));
+    AddScenery(half(t) + c * 100, r * 100 - 10, t);
+  }
+}
+
+void CSwimmingScreen::PlaceCreatures() {
+  const auto place = [&](auto make, std::array<CSeaCreature*, kSwimCreatures>& table) {
+    for (CSeaCreature*& slot : table) {
+      // Every column of the course holds water; the bound only keeps a
+      // broken map from holding the start up for ever.
+      for (int attempt = 0; attempt < 10000 && !slot; ++attempt) {
+        const int column = RandomInt(gCourseSize - 10) + 5;
+        for (int row = 2; row <= 98; ++row) {
+          if (!gCourseMap.IsWater(row, column)) continue;
+          const bool right = gCourseMap.IsWater(row, column + 1);
+          if (!right && !gCourseMap.IsWater(row, column - 1)) continue;
+          slot = make(column * 100 + (right ? 100 : 0), row * 100 + 50);
+          slot->m_screen = this;
+          break;
+        }
+      }
+    }
+  };
+  place([&](int x, int y) -> CSeaCreature* { return new CSeaCreature(m_sharkSprites, x, y); }, m_sharks);
+  place([&](int x, int y) -> CSeaCreature* { return new CJellyfish(m_jellySprites, x, y); }, m_jellyfish);
+  place([&](int x, int y) -> CSeaCreature* { return new CEel(m_eelSprites, x, y); }, m_eels);
+}
+
+int CSwimmingScreen::LocalSlot(int reader) const { return std::clamp(NetOwnSlot(reader), 0, kPlayerCount - 1); }
+
+const CSwimmer* CSwimmingScreen::LocalSwimmer() const { return m_swimmers[static_cast<std::size_t>(LocalSlot(0))]; }
+
+void CSwimmingScreen::PlaceCameras() {
+  for (int k = 0; k < m_viewCount; ++k) {
+    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(LocalSlot(k))];
+    SwimView& v = m_views[static_cast<std::size_t>(k)];
+    v.screenX = k * m_viewWidth;
+    if (s) {
+      v.cameraX = s->m_x - m_halfViewWidth;
+      v.cameraY = s->m_y - 200;
+    }
+  }
+}
+
+void CSwimmingScreen::ClipToView(int k) {
+  if (!m_clipper) return;
+  if (m_viewCount == 1)
+    m_clipper->SetRect(ClipRect{0, 0, 640, 480});
+  else
+    m_clipper->SetRect(ClipRect{View(k).screenX, 0, m_viewWidth, kSwimViewHeight});
+}
+
+void CSwimmingScreen::ClipToScreen() {
+  if (m_clipper) m_clipper->SetRect(ClipRect{0, 0, 640, 480});
+}
+
+bool CSwimmingScreen::OverlapsX(int k, int x0, int x1) const {
+  const SwimView& v = View(k);
+  return v.cameraX < x1 && x0 < v.cameraX + m_viewWidth;
+}
+
+bool CSwimmingScreen::Overlaps(int k, int x0, int y0, int x1, int y1) const {
+  const SwimView& v = View(k);
+  return OverlapsX(k, x0, x1) && v.cameraY < y1 && y0 < v.cameraY + kSwimViewHeight;
+}
+
+void CSwimmingScreen::PlaySound(int sound) {
+  if (!gSoundSystem || sound < 0 || sound >= kSwimSoundCount) return;
+  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)], 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+}
+
+bool CSwimmingScreen::IsPlaying(int sound) const {
+  if (!gSoundSystem || sound < 0 || sound >= kSwimSoundCount) return false;
+  return gSoundSystem->IsPlaying(m_sounds[static_cast<std::size_t>(sound)]) != 0;
+}
+
+bool CSwimmingScreen::AnyVoicePlaying() const {
+  if (!gSoundSystem) return false;
+  for (const CSwimmer* s : m_swimmers) {
+    if (!s) continue;
+    for (const int v : s->m_sharkVoices)
+      if (gSoundSystem->IsPlaying(v)) return true;
+    for (const int v : s->m_airVoices)
+      if (gSoundSystem->IsPlaying(v)) return true;
+  }
+  return false;
+}
+
+int CSwimmingScreen::Tick() {
+  PollChat();
+  if (!WaitFrame(m_frameTimer, kSwimFrameMs)) return 0;
+  SetDebugLine(7, (CStr("DPlay.snum: ") + CStr::FromUInt(static_cast<unsigned>(NetFrameNumber())).Text()).Text());
+  if (gSoundSystem) gSoundSystem->UpdateStreams();
+  const int base = CScreen::Tick();
+  if (base == -1) return -1;
+  if (base == 2) {
+    FlipScreen();
+    return 0;
+  }
+  const int received = ReceiveInputs();
+  if (m_introState < 4) {
+    StepIntro(m_introState);
+    SendInputs();
+    return 0;
+  }
+  return Race(received);
+}
+
+void CSwimmingScreen::StepIntro(int state) {
+  const int announcer = m_sounds[kSwimSoundAnnouncer];
+  const auto showTitle = [&](int step) {
+    FlipScreen();
+    DrawViews();
+    DrawStatus();
+    if (m_titleSurface) {
+      m_titleSurface->Fill(0, 0, kTitleSize, kTitleSize, 1);
+      if (m_titleSprites) m_titleSprites->Draw(m_titleFrame, m_titleSurface, 0, 0);
+    }
+    if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
+    m_dissolveLevel = std::clamp(m_dissolveLevel + step, 0, 64);
+    if (++m_titleFrame > gTitleFrameCount) m_titleFrame = 1;
+    m_tickCounter = 1;
+  };
+  switch (state) {
+    case 0:
+      PlaySound(kSwimSoundAnnouncer);
+      gTitleFrameCount = gLowMemory || !m_titleSprites ? 1 : std::max(1, m_titleSprites->GetFrameCount());
+      m_introState = 1;
+      [[fallthrough]];
+    case 1:
+      showTitle(8);
+      if (NetAnyPlayerState(0, 1)) {
+        if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
+        m_introState = 2;
+      } else if (AnyMenuInput(0) || !IsPlaying(kSwimSoundAnnouncer)) {
+        NetSetLocalState(0, 1);
+        ResetMenuControls();
+      }
+      break;
+    case 2:
+      showTitle(-8);
+      if (m_dissolveLevel == 0) {
+        NetSetLocalState(1, 1);
+        m_introState = 3;
+      }
+      break;
+    case 3:
+      FlipScreen();
+      if (NetAllPlayersState(1, 1)) {
+        FreeIntro();
+        m_introState = 4;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+int CSwimmingScreen::Race(int received) {
+  ++m_tickCounter;
+  if (m_tickCounter >= 3) FlipScreen();
+  // Every end is taken here, where another machine's end arrives, so that
+  // all machines of a network game end after the same frame.
+  if (NetEndFlag(received) || m_endPending || m_tickCounter > kSwimRaceFrames) return 1;
+  for (CSwimmer* s : m_swimmers)
+    if (s) s->Update();
+  for (int slot = 0; slot < kPlayerCount; ++slot) {
+    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)];
+    PlayerRecord& p = gPlayers[slot];
+    if (!s || s->m_x <= kSwimCourseLength - 1 || p.place >= 0) continue;
+    p.result = static_cast<int>(gSwimTime);
+    PlaySound(kSwimSoundCheer);
+    if (p.human && gPlayMode == kPlayAlone) return 1;
+    p.place = m_finishCount++;
+  }
+  bool end = false;
+  if (m_finishCount >= 3 && !IsPlaying(kSwimSoundCheer)) {
+    for (int slot = 0; slot < kPlayerCount; ++slot)
+      if (gPlayers[slot].place < 0) {
+        gPlayers[slot].place = 3;
+        break;
+      }
+    end = true;
+  }
+  // Computer swimmers can lose their way for good: the race also ends once
+  // every person has finished (and at the latest after ten minutes, above);
+  // the final ranking places the rest by how far they swam.
+  bool people = false, peopleDone = true;
+  for (const PlayerRecord& p : gPlayers)
+    if (p.human) {
+      people = true;
+      peopleDone = peopleDone && p.place >= 0;
+    }
+  if (people && peopleDone && !IsPlaying(kSwimSoundCheer)) end = true;
+  // A machine that ended straight away could reach the others before they
+  // ran this frame: in a network game the end waits for the next frame.
+  if (end && gPlayMode != kPlayNetwork) return 1;
+  m_endPending = end;
+  SendInputs();
+  PlaceCameras();
+  DrawViews();
+  if (m_flag) m_flag->Draw();
+  if (m_tickCounter % 2 == 0 && ++m_fishFrame > FrameCount(m_fishSprites)) m_fishFrame = 1;
+  if (m_tickCounter % 4 == 0 && ++m_sceneryPhase > 12) m_sceneryPhase = 1;
+  if (m_flag) m_flag->Animate();
+  DrawObjects();
+  ClipToScreen();
+  DrawStatus();
+  DrawHud();
+  return 0;
+}
+
+void CSwimmingScreen::DrawObjects() {
+  for (CSwimmingScenery* s = m_scenery; s; s = s->m_next)
+    if (s->m_type <= 13) s->Draw();
+  for (CAirPump* p : m_pumps) p->Draw();
+  for (CSwimmer* s : m_swimmers)
+    if (s) s->Draw();
+  for (auto* table : {&m_sharks, &m_jellyfish, &m_eels})
+    for (CSeaCreature* c : *table)
+      if (c) {
+        c->Update();
+        c->Draw();
+      }
+  for (CSwimmingWeapon*& w : m_weapons) {
+    if (!w) continue;
+    w->Draw();
+    if (!w->Update()) Delete(w);
+  }
+  for (CSwimmingScenery* s = m_scenery; s; s = s->m_next)
+    if (s->m_type >= 14) {
+      s->SetPhase(m_sceneryPhase);
+      s->Draw();
+    }
+}
+
+void CSwimmingScreen::DrawHud() {
+  if (!gBackDib) return;
+  for (int slot = 0; slot < kPlayerCount; ++slot) {
+    if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(slot)]) w->Draw(kWeaponIconFrame, gBackDib, 90 + 160 * slot, 456);
+    if (gCharFont) {
+      gCharFont->SetAlign(0);
+      gCharFont->DrawText(gBackDib, 115 + 160 * slot, 461, CStr::FromInt(gPlayers[slot].weapons).Text());
+    }
+  }
+  if (m_viewCount == 2) gBackDib->Fill(m_viewWidth - 1, 0, 3, kSwimViewHeight, 0);
+  if (m_tickCounter < 2) return;
+  if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
+  gSwimTime = (m_tickCounter + 19) / 20;
+  if (!m_font) return;
+  const unsigned minutes = gSwimTime / 60, seconds = gSwimTime % 60;
+  const std::string clock = std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+  m_font->SetAlign(0);
+  m_font->DrawText(gBackDib, 450, 355, "WR:");
+  m_font->SetAlign(kAlignRight);
+  m_font->DrawText(gBackDib, 620, 355, m_recordText.c_str());
+  m_font->SetAlign(0);
+  m_font->DrawText(gBackDib, 450, 375, "TIME:");
+  m_font->SetAlign(kAlignRight);
+  m_font->DrawText(gBackDib, 620, 375, clock.c_str());
+  m_font->SetAlign(0);
+}
+
+void CSwimmingScreen::DrawViews() {
+  for (int k = 0; k < m_viewCount; ++k) {
+    ClipToView(k);
+    const SwimView& v = View(k);
+    DrawView(v.screenX, v.cameraX, v.cameraY);
+  }
+  ClipToScreen();
+}
+
+void CSwimmingScreen::DrawView(int viewX, int camX, int camY) {
+  if (!gBackDib) return;
+  const int firstColumn = FloorDiv(camX, 100), firstRow = FloorDiv(camY, 100);
+  const int lastColumn = (camX + m_viewWidth) / 100, lastRow = (camY + kSwimViewHeight) / 100;
+  const int offset = camX < 0 ? 0 : (camX / 10) % 100;
+
+  CDDDib* water = m_tileSprites ? m_tileSprites->GetSurface(23) : nullptr;
+  std::uint8_t *strip = nullptr, *picture = nullptr;
+  int stripPitch = 0, picturePitch = 0;
+  if (m_waterStrip && water && m_waterStrip->Lock(&strip, &stripPitch) == 0) {
+    if (water->Lock(&picture, &picturePitch) == 0) {
+      const int width = water->GetWidth(), height = water->GetHeight();
+      const int r0 = static_cast<int>(camY * 0.0625);
+      for (int i = 0; i < kSwimViewHeight; ++i) {
+        const int row = r0 + i;
+        if (row < 0 || row >= height || width <= 0) continue;
+        const int s = gRippleTable[static_cast<std::size_t>((i + gRipplePhase) / (6 - gRippleAmplitude))];
+        const std::uint8_t* from = picture + static_cast<std::ptrdiff_t>(row) * picturePitch;
+        std::uint8_t* to = strip + static_cast<std::ptrdiff_t>(i) * stripPitch;
+        for (int x = 0; x < kStripWidth; ++x) to[x] = from[(x + s) % width];
+      }
+      water->Unlock();
+    }
+    m_waterStrip->Unlock();
+  }
+  if ((gRipplePhase == 100 && gRippleStep > 0) || (gRipplePhase == 0 && gRippleStep < 0)) gRippleStep = -gRippleStep;
+  gRipplePhase += gRippleStep;
+
+  if (m_waterStrip) {
+    gBackDib->Blt(viewX, 0, kStripWidth - offset, kSwimViewHeight, m_waterStrip, offset, 0);
+    for (int x = viewX + kStripWidth - offset; x < viewX + m_viewWidth; x += kStripWidth)
+      gBackDib->Blt(x, 0, kStripWidth, kSwimViewHeight, m_waterStrip, 0, 0);
+  }
+  if (m_tickCounter >= 2 && m_fishSprites) m_fishSprites->Draw(m_fishFrame, gBackDib, viewX, 0);
+
+  CDDDib* land = m_tileSprites ? m_tileSprites->GetSurface(1) : nullptr;
+  for (int row = std::max(firstRow, 0); row <= std::min(lastRow, gCourseSize - 1); ++row) {
+    for (int column = firstColumn; column <= lastColumn && column < gCourseSize; ++column) {
+      const int x = viewX + column * 100 - camX, y = row * 100 - camY;
+      const std::uint8_t code = gCourseMap.At(row, column);
+      if (column < 1 || code == kTileLand) {
+        if (land) gBackDib->Blt(x, y, 100, 100, land, 0, 0);
+      } else if (code <= 20) {
+        if (m_tileSprites) m_tileSprites->Draw(code + 1, gBackDib, x, y);
+      }
+    }
+  }
+  if (camX < 320 && m_tileSprites) {
+    m_tileSprites->Draw(22, gBackDib, viewX - camX, m_startOffset - camY);
+    m_tileSprites->Draw(24, gBackDib, viewX - camX, m_startOffset - camY + 400);
+  }
+}
+
+void CSwimmingScreen::DrawStatus() {
+  int energy[kPlayerCount], air[kPlayerCount], distance[kPlayerCount];
+  for (int k = 0; k < kPlayerCount; ++k) {
+    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(k)];
+    energy[k] = gPlayers[k].energy;
+    air[k] = s ? s->m_air : 0;
+    const double dx = s ? kSwimCourseLength - s->m_x : 0, dy = s ? m_goalRow - s->m_y / 100 : 0;
+    distance[k] = static_cast<int>(std::sqrt(dx * dx + dy * dy));
+  }
+  DrawStatusBars(m_statusPanel, 0, energy, nullptr);
+  DrawStatusBars(m_statusPanel, 1, air, nullptr);
+  DrawStatusBars(m_statusPanel, 2, distance, nullptr);
+}
+
+void CSwimmingScreen::RankPlayers() {
+  for (int k = 0; k < kPlayerCount; ++k) {
+    int best = -1;
+    for (int slot = 0; slot < kPlayerCount; ++slot) {
+      const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)];
+      if (!s) continue;
+      if (best < 0) {
+        best = slot;
+        continue;
+      }
+      const CSwimmer* b = m_swimmers[static_cast<std::size_t>(best)];
+      const int share = static_cast<int>(static_cast<long long>(s->m_air) * 100 / kSwimFullAir);
+      const int bestShare = static_cast<int>(static_cast<long long>(b->m_air) * 100 / kSwimFullAir);
+      if (s->m_x > b->m_x || (s->m_x == b->m_x && share > bestShare)) best = slot;
+    }
+    if (best < 0) {
+      gPlayers[k].place = k;
+      continue;
+    }
+    gPlayers[best].place = k;
+    m_swimmers[static_cast<std::size_t>(best)]->m_x = -10;
+  }
+}
+
+void CSwimmingScreen::HashState(CStateHash& hash) const {
+  for (const int v : {static_cast<int>(m_tickCounter), m_introState, m_dissolveLevel, m_finishCount, m_startRow, m_goalRow,
+                      m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()), m_routeFound ? 1 : 0, m_endPending ? 1 : 0})
+    hash.AddInt(v);
+  hash.AddBytes(gCourseMap.Cells());
+  for (const CSwimmer* s : m_swimmers)
+    if (s) s->HashState(hash);
+  for (const auto* table : {&m_sharks, &m_jellyfish, &m_eels})
+    for (const CSeaCreature* c : *table)
+      if (c) c->HashState(hash);
+  for (int i = 0; i < kSwimWeaponSlots; ++i)
+    if (const CSwimmingWeapon* w = m_weapons[static_cast<std::size_t>(i)]) {
+      hash.AddInt(i);
+      w->HashState(hash);
+    }
+  if (m_flag) m_flag->HashState(hash);
+}

@@ -1,0 +1,168 @@
+// CSwimmingScreen: event 5, Ruduride Vuzeva. Four swimmers race from the
+// left end of a river course carved anew for every race to its right end,
+// 10000 world units away, past sharks, eels and jellyfish, taking air at
+// the air pumps and throwing their weapons at the creatures. The screen
+// builds the course, its route and every object, runs 20 frames a second
+// with one view of 640 by 400 (two of 320 by 400 for two people at one
+// machine) over a rippling water backdrop, keeps the race clock and places
+// the finishers; its destructor ranks all four by how far they swam.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "screen/screen.h"
+
+class CAirPump;
+class CBitmapFont;
+class CDDClipper;
+class CDDDib;
+class CDDPalette;
+class CDissolve;
+class CFinishFlag;
+class CSeaCreature;
+class CSpriteSet;
+class CSwimmer;
+class CSwimmingScenery;
+class CSwimmingWeapon;
+
+enum SwimSound : int {
+  kSwimSoundTurn = 0,
+  kSwimSoundBite,
+  kSwimSoundShock,
+  kSwimSoundGargle,
+  kSwimSoundSting,
+  kSwimSoundCheer,
+  kSwimSoundAnnouncer,
+  kSwimSoundHitShark,
+  kSwimSoundHitEel,
+  kSwimSoundHitJellyfish,
+  kSwimSoundCount,
+};
+
+inline constexpr int kSwimFrameMs = 50;
+inline constexpr int kSwimCreatures = 8;
+inline constexpr int kSwimMaxPumps = 199;
+inline constexpr int kSwimWeaponSlots = 100;
+inline constexpr int kSwimViewHeight = 400;
+inline constexpr int kSwimCourseLength = 10000;
+// The longest race: ten minutes of 20 frames a second.
+inline constexpr unsigned kSwimRaceFrames = 12000;
+
+// One view: its left edge on the screen and its camera (the world point
+// at its top left corner).
+struct SwimView {
+  int screenX = 0;
+  int cameraX = 0;
+  int cameraY = 0;
+};
+
+class CSwimmingScreen : public CScreen {
+ public:
+  CSwimmingScreen();
+  ~CSwimmingScreen() override;
+
+  // 0 go on, 1 the event is over, -1 abandoned through the options overlay.
+  int Tick() override;
+  void OnDeactivate() override {}
+  void OnActivate() override {}
+  int GetStatus() override { return m_status; }
+  void HashState(CStateHash& hash) const override;
+
+  void DrawViews();
+  void DrawView(int viewX, int cameraX, int cameraY);
+  void DrawStatus();
+  // Places by x, then by air share, then by seat, into the player records.
+  void RankPlayers();
+
+  // The views of this frame: one, or two in play mode 1.
+  int ViewCount() const { return m_viewCount; }
+  const SwimView& View(int k) const { return m_views[static_cast<std::size_t>(k)]; }
+  // The clip rectangle of view k for the objects drawn into it (the whole
+  // screen with one view).
+  void ClipToView(int k);
+  void ClipToScreen();
+  // Whether an object from x0 to x1 (and y0 to y1) shows in view k.
+  bool OverlapsX(int k, int x0, int x1) const;
+  bool Overlaps(int k, int x0, int y0, int x1, int y1) const;
+
+  void PlaySound(int sound);
+  bool IsPlaying(int sound) const;
+  // Whether any swimmer's shark or air voice is playing.
+  bool AnyVoicePlaying() const;
+  // The seat this machine's first (second) person plays.
+  int LocalSlot(int reader = 0) const;
+  const CSwimmer* LocalSwimmer() const;
+  int IntroState() const { return m_introState; }
+  unsigned TickCounter() const { return m_tickCounter; }
+
+  int m_status = 0;  // never set: what GetStatus answers
+  std::array<CSeaCreature*, kSwimCreatures> m_sharks{}, m_jellyfish{}, m_eels{};
+  std::vector<CAirPump*> m_pumps;
+  std::array<CSwimmingWeapon*, kSwimWeaponSlots> m_weapons{};
+  CSwimmingScenery* m_scenery = nullptr;
+  CFinishFlag* m_flag = nullptr;
+  std::array<CSpriteSet*, 4> m_weaponSprites{};
+  CSpriteSet* m_sharkSprites = nullptr;
+  CSpriteSet* m_jellySprites = nullptr;
+  CSpriteSet* m_eelSprites = nullptr;
+  CSpriteSet* m_weedSprites = nullptr;
+  CSpriteSet* m_decorSprites = nullptr;
+  CSpriteSet* m_tileSprites = nullptr;
+  CSpriteSet* m_fishSprites = nullptr;
+  CSpriteSet* m_flagSprites = nullptr;
+  CSpriteSet* m_starSprites = nullptr;
+  CSpriteSet* m_pumpSprites = nullptr;
+  CSpriteSet* m_titleSprites = nullptr;
+  std::array<CSwimmer*, 4> m_swimmers{};
+  std::array<SwimView, 2> m_views{};
+  int m_viewCount = 1;
+  int m_viewWidth = 640;
+  int m_halfViewWidth = 320;
+  int m_startRow = 0;
+  int m_startOffset = 0;
+  int m_goalRow = 0;
+  unsigned m_tickCounter = 0;
+  std::array<int, kSwimSoundCount> m_sounds{};
+  int m_finishCount = 0;
+  CBitmapFont* m_font = nullptr;
+  CDDPalette* m_palette = nullptr;  // one reference, owned
+  CDDDib* m_statusPanel = nullptr;
+  CDDDib* m_waterStrip = nullptr;
+  CDDDib* m_titleSurface = nullptr;
+  CDissolve* m_dissolve = nullptr;
+  CDDClipper* m_clipper = nullptr;  // one reference, owned
+  int m_titleFrame = 1;
+  int m_dissolveLevel = 0;
+  int m_frameTimer = -1;
+  int m_fishFrame = 1;
+  int m_sceneryPhase = 1;
+  std::string m_recordText;
+  int m_introState = 0;
+  bool m_routeFound = false;
+  // The race is over; it ends at the start of the next frame.
+  bool m_endPending = false;
+
+ private:
+  void SetUpPass();
+  void PlaceCreatures();
+  void PumpRule(int row, int column);
+  void DecorationRule(int row, int column);
+  void AddScenery(int x, int y, int type);
+  void StepIntro(int state);
+  int Race(int received);
+  void PlaceCameras();
+  void DrawObjects();
+  void DrawHud();
+  void FreeIntro();
+
+  bool m_hadGameClock = false;
+};
+
+extern unsigned gSwimTime;
+extern std::array<int, 500> gRippleTable;
+extern int gRipplePhase;
+extern int gRippleAmplitude;
+extern int gRippleStep;
+extern int gTitleFrameCount;
