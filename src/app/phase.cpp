@@ -22,6 +22,7 @@
 #include "events/athletics/throw/throwscreen.h"
 #include "events/maze/mazescreen.h"
 #include "events/maze/mazesplitscreen.h"
+#include "events/race/rollerderby/derbyscreen.h"
 #include "events/race/swimming/swimscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
@@ -346,7 +347,7 @@ void LaunchEvent(int n) {
       break;
     case 8: MakeCurrent<CKickboxingScreen>(); break;
     case 9: MakeCurrent<CJavelinScreen>(); break;
-    case 10: MakeCurrent<CPlaceholderEventScreen>(10); break; // CRollerDerbyScreen
+    case 10: MakeCurrent<CRollerDerbyScreen>(); break;
     default: break;
   }
   gEventNumber = n;

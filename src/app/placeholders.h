@@ -1,6 +1,2 @@
-// Stand-ins until the race events are built: the start and end of their 3D
-// framework. The race task replaces this file.
+// Stand-ins for parts of the game not built yet (none at present).
 #pragma once
-
-int InitD3DRM();
-int ShutdownD3DRM();

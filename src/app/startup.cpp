@@ -3,7 +3,6 @@
 #include <array>
 
 #include "media/videoscreen.h"
-#include "app/placeholders.h"
 #include "app/shell.h"
 #include "base/registry.h"
 #include "base/timerset.h"
@@ -13,6 +12,7 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "display/spriteset.h"
+#include "events/race/rollerderby/rm/rmframework.h"
 #include "frontend/halloffame.h"
 #include "input/controls.h"
 #include "input/joystick.h"

@@ -76,13 +76,15 @@ TEST(Autoplay, AChampionshipAloneGoesThroughTheMenuAndTheSelection) {
 
 TEST(Autoplay, AChampionshipForTwoAtOneKeyboard) {
   // Computer Throw, Crazy Climbing, Duriv Udo and Zodi Vivida Ruru wait for
-  // their people, and nobody plays here: the typed command line ends those events.
+  // their people, Rizeva Rorer for both people to finish, and nobody plays
+  // here: the typed command line ends those events.
   testsupport::TempDir dir;
   const std::string script = dir.File("skip-events.txt");
   std::ofstream(script) << "after event1\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
                         "after event2\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
                         "after event3\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-                        "after event4\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
+                        "after event4\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
+                        "after event10\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
   const AutoplayRun run = Autoplay("--championship --mode 1 --humans 2 --script '" + script + "'");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(Phases(run), ChampionshipPhases());

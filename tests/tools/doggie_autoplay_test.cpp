@@ -88,6 +88,8 @@ TEST_F(DoggieAutoplayTest, TwoPeopleAtOneKeyboardTakeTheirTurnsTwiceAlike) {
   for (int i = 0; i < 30; ++i)
     script << (i == 0 ? "40" : "+170") << " TAB down\n+0 N down\n+120 SPACE down\n+0 M down\n"
            << "+4 SPACE up\n+0 M up\n+0 TAB up\n+0 N up\n";
+  // Rizeva Rorer waits for both people to finish: the typed command ends it.
+  script << "after event10\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
   const std::string path = WriteScript(m_dir, script.str(), "two.txt");
   int status = 0;
   const std::string args = "--championship --seed 7 --mode 1 --humans 2 --script " + path;

@@ -34,12 +34,14 @@ class ChampionshipTest : public ::testing::Test {
   static std::vector<std::string> Play(const std::string& args, const std::string& settingsFile) {
     const std::string out = s_tree->File("out.txt");
     // Computer Throw, Crazy Climbing, Duriv Udo and Zodi Vivida Ruru wait for
-    // their people, and nobody plays here: the typed command line ends those events.
+    // their people, Rizeva Rorer for two people at one keyboard to finish,
+    // and nobody plays here: the typed command line ends those events.
     const std::string script = s_tree->File("skip-events.txt");
     std::ofstream(script) << "after event1\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
                           "after event2\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
                           "after event3\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-                          "after event4\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
+                          "after event4\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
+                          "after event10\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
     const std::string command = std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay --data " + s_tree->Path().string() +
                                 " --championship " + args + " --script " + script + " --settings " + settingsFile +
                                 " > " + out;

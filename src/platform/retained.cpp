@@ -1,0 +1,611 @@
+#include "platform/retained.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/files.h"
+
+namespace plat {
+
+namespace {
+
+RmRenderStats gStats;
+
+using Mat = std::array<float, 12>;  // x axis, y axis, z axis, origin
+
+RmVector Cross(RmVector a, RmVector b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+float Dot(RmVector a, RmVector b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+RmVector Normalised(RmVector v) {
+  const float l = std::sqrt(Dot(v, v));
+  if (!(l > 0.0f)) return {0, 0, 1};
+  return {v.x / l, v.y / l, v.z / l};
+}
+RmVector Axis(const Mat& m, int i) { return {m[3 * i], m[3 * i + 1], m[3 * i + 2]}; }
+// A point (w = 1) or a direction (w = 0) of m's space in its parent's.
+RmVector Apply(const Mat& m, RmVector p, float w) {
+  return {m[9] * w + p.x * m[0] + p.y * m[3] + p.z * m[6], m[10] * w + p.x * m[1] + p.y * m[4] + p.z * m[7],
+          m[11] * w + p.x * m[2] + p.y * m[5] + p.z * m[8]};
+}
+// The inverse for rotations and translations.
+RmVector ApplyInverse(const Mat& m, RmVector p, float w) {
+  const RmVector d{p.x - m[9] * w, p.y - m[10] * w, p.z - m[11] * w};
+  return {Dot(d, Axis(m, 0)), Dot(d, Axis(m, 1)), Dot(d, Axis(m, 2))};
+}
+Mat Compose(const Mat& parent, const Mat& local) {
+  Mat r{};
+  for (int i = 0; i < 3; ++i) {
+    const RmVector a = Apply(parent, Axis(local, i), 0);
+    r[3 * i] = a.x, r[3 * i + 1] = a.y, r[3 * i + 2] = a.z;
+  }
+  const RmVector o = Apply(parent, {local[9], local[10], local[11]}, 1);
+  r[9] = o.x, r[10] = o.y, r[11] = o.z;
+  return r;
+}
+Mat Identity() { return {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}; }
+
+Mat WorldOf(const RmFrame* f) {
+  Mat m;
+  if (!f) return Identity();
+  f->WorldTransform(m.data());
+  return m;
+}
+
+std::uint32_t Rgb(const PaletteEntry& e) { return (std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue; }
+
+// How a 0x00RRGGBB colour is written into the target.
+class PixelWriter {
+ public:
+  PixelWriter(const Surface& s, std::uint8_t* bits, int pitch) : m_bits(bits), m_pitch(pitch) {
+    const PixelFormat& f = s.Format();
+    m_bytes = static_cast<int>(f.bitCount + 7) / 8;
+    if (m_bytes == 1 && s.GetPalette()) {
+      for (const PaletteEntry& e : s.GetPalette()->Entries()) m_palette.push_back(Rgb(e));
+    }
+    m_masks = {f.redMask, f.greenMask, f.blueMask};
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const std::uint32_t c : m_palette) h = (h ^ c) * 1099511628211ULL;
+    m_paletteKey = h ^ static_cast<std::uint64_t>(m_bytes);
+  }
+  bool Usable() const { return m_bytes == 1 || m_bytes == 2; }
+  std::uint64_t PaletteKey() const { return m_paletteKey; }
+
+  // The raw value for a colour: a palette index, or packed bits.
+  std::uint32_t Value(std::uint32_t rgb) {
+    if (m_bytes == 1) {
+      const auto it = m_nearest.find(rgb);
+      if (it != m_nearest.end()) return it->second;
+      std::uint32_t best = 0;
+      long long bestD = -1;
+      for (std::size_t i = 0; i < m_palette.size(); ++i) {
+        const long long dr = static_cast<long long>((m_palette[i] >> 16) & 255) - ((rgb >> 16) & 255);
+        const long long dg = static_cast<long long>((m_palette[i] >> 8) & 255) - ((rgb >> 8) & 255);
+        const long long db = static_cast<long long>(m_palette[i] & 255) - (rgb & 255);
+        const long long d = dr * dr + dg * dg + db * db;
+        if (bestD < 0 || d < bestD) bestD = d, best = static_cast<std::uint32_t>(i);
+      }
+      m_nearest.emplace(rgb, best);
+      return best;
+    }
+    std::uint32_t v = 0;
+    const std::uint32_t parts[3] = {(rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255};
+    for (int c = 0; c < 3; ++c) {
+      const std::uint32_t mask = m_masks[static_cast<std::size_t>(c)];
+      if (!mask) continue;
+      int shift = 0;
+      while (!((mask >> shift) & 1)) ++shift;
+      int width = 0;
+      while ((mask >> (shift + width)) & 1) ++width;
+      v |= ((parts[c] >> (8 - std::min(width, 8))) << shift) & mask;
+    }
+    return v;
+  }
+  void Put(int x, int y, std::uint32_t value) {
+    std::uint8_t* p = m_bits + static_cast<std::ptrdiff_t>(y) * m_pitch + static_cast<std::ptrdiff_t>(x) * m_bytes;
+    if (m_bytes == 1) {
+      *p = static_cast<std::uint8_t>(value);
+    } else {
+      p[0] = static_cast<std::uint8_t>(value);
+      p[1] = static_cast<std::uint8_t>(value >> 8);
+    }
+  }
+
+ private:
+  std::uint8_t* m_bits;
+  int m_pitch;
+  int m_bytes = 1;
+  std::vector<std::uint32_t> m_palette;
+  std::array<std::uint32_t, 3> m_masks{};
+  std::unordered_map<std::uint32_t, std::uint32_t> m_nearest;
+  std::uint64_t m_paletteKey = 0;
+};
+
+// A texture's texels as target values, kept while neither changes.
+struct TexelTable {
+  std::uint64_t serial = ~0ULL, paletteKey = 0;
+  std::vector<std::uint32_t> values;   // per palette index
+  std::vector<std::uint8_t> clear;     // per palette index: the transparent colour
+};
+std::unordered_map<const RmTexture*, TexelTable> gTexelTables;
+
+const TexelTable* TexelsOf(RmTexture* t, PixelWriter& w) {
+  TexelTable& table = gTexelTables[t];
+  const RmImage* img = t->GetImage();
+  if (table.serial == t->Serial() && table.paletteKey == w.PaletteKey()) return &table;
+  table.serial = t->Serial();
+  table.paletteKey = w.PaletteKey();
+  table.values.assign(256, 0);
+  table.clear.assign(256, 0);
+  for (std::size_t i = 0; i < 256; ++i) {
+    const std::uint32_t rgb = img && i < img->palette.size() ? Rgb(img->palette[i]) : static_cast<std::uint32_t>(i * 0x010101);
+    table.values[i] = w.Value(rgb);
+    table.clear[i] = rgb == (t->m_transparentColour & 0xFFFFFF) ? 1 : 0;
+  }
+  return &table;
+}
+
+bool UsableImage(const RmImage* img) {
+  return img && img->depth == 8 && img->width > 0 && img->height > 0 && img->bytesPerLine >= img->width &&
+         img->pixels.size() >= static_cast<std::size_t>(img->bytesPerLine) * static_cast<std::size_t>(img->height);
+}
+
+struct ClipVertex {
+  float x, y, z, u, v;
+};
+
+class Renderer {
+ public:
+  // Projects into the rectangle (x, y, width, height); draws only inside clip.
+  Renderer(PixelWriter& w, std::vector<float>& depth, int pitchPixels, int x, int y, int width, int height,
+           const int (&clip)[4], float front, float back, float field)
+      : m_w(w), m_depth(depth), m_stride(pitchPixels), m_x0(clip[0]), m_y0(clip[1]), m_x1(clip[2]), m_y1(clip[3]),
+        m_front(front), m_back(back) {
+    m_cx = static_cast<float>(x) + static_cast<float>(width) * 0.5f;
+    m_cy = static_cast<float>(y) + static_cast<float>(height) * 0.5f;
+    m_scale = static_cast<float>(width) * 0.5f * front / (field > 0 ? field : 0.5f);
+  }
+
+  void Mesh(const RmMesh& mesh, const Mat& toCamera) {
+    std::vector<ClipVertex> cam(mesh.vertices.size());
+    const bool uv = mesh.uvs.size() == 2 * mesh.vertices.size();
+    for (std::size_t i = 0; i < cam.size(); ++i) {
+      const RmVector p = Apply(toCamera, mesh.vertices[i], 1);
+      cam[i] = {p.x, p.y, p.z, uv ? mesh.uvs[2 * i] : 0.0f, uv ? mesh.uvs[2 * i + 1] : 0.0f};
+    }
+    for (const RmFace& f : mesh.faces) {
+      std::vector<ClipVertex> poly;
+      bool allFar = true;
+      for (const std::uint32_t i : f.indices) {
+        if (i >= cam.size()) return;
+        poly.push_back(cam[i]);
+        if (cam[i].z <= m_back) allFar = false;
+      }
+      if (allFar) continue;
+      poly = ClipNear(poly);
+      if (poly.size() < 3) continue;
+      RmTexture* tex = f.texture && uv && UsableImage(f.texture->GetImage()) ? f.texture : nullptr;
+      const TexelTable* table = tex ? TexelsOf(tex, m_w) : nullptr;
+      const std::uint32_t flat = m_w.Value(f.colour);
+      ++gStats.faces;
+      for (std::size_t k = 1; k + 1 < poly.size(); ++k) Triangle(poly[0], poly[k], poly[k + 1], tex, table, flat);
+    }
+  }
+
+  void Decal(RmTexture& t, RmVector p) {
+    const RmImage* img = t.GetImage();
+    if (!UsableImage(img) || p.z <= m_front || p.z > m_back) return;
+    const float k = m_scale / p.z;
+    const float sw = t.m_decalWidth * k, sh = t.m_decalHeight * k;
+    if (!(sw > 0.0f) || !(sh > 0.0f)) return;
+    const float kx = sw / static_cast<float>(img->width), ky = sh / static_cast<float>(img->height);
+    const float left = m_cx + p.x * k - static_cast<float>(t.m_originX) * kx;
+    const float top = m_cy - p.y * k - static_cast<float>(t.m_originY) * ky;
+    const int x0 = std::max(m_x0, static_cast<int>(std::ceil(left - 0.5f)));
+    const int x1 = std::min(m_x1, static_cast<int>(std::ceil(left + sw - 0.5f)));
+    const int y0 = std::max(m_y0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int y1 = std::min(m_y1, static_cast<int>(std::ceil(top + sh - 0.5f)));
+    const TexelTable* table = TexelsOf(&t, m_w);
+    const float inv = 1.0f / p.z;
+    ++gStats.decals;
+    for (int y = y0; y < y1; ++y) {
+      const int ty = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - top) / ky), 0, img->height - 1);
+      for (int x = x0; x < x1; ++x) {
+        const int tx = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - left) / kx), 0, img->width - 1);
+        const std::uint8_t texel = img->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(img->bytesPerLine) +
+                                               static_cast<std::size_t>(tx)];
+        if (t.m_transparent && table->clear[texel]) continue;
+        float& d = m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)];
+        if (inv <= d) continue;
+        d = inv;
+        m_w.Put(x, y, table->values[texel]);
+      }
+    }
+  }
+
+ private:
+  std::vector<ClipVertex> ClipNear(const std::vector<ClipVertex>& in) const {
+    std::vector<ClipVertex> out;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      const ClipVertex& a = in[i];
+      const ClipVertex& b = in[(i + 1) % in.size()];
+      const bool ain = a.z >= m_front, bin = b.z >= m_front;
+      if (ain) out.push_back(a);
+      if (ain != bin) {
+        const float t = (m_front - a.z) / (b.z - a.z);
+        out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, m_front, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t});
+      }
+    }
+    return out;
+  }
+
+  struct Screen {
+    float x, y, iz, uz, vz;
+  };
+  Screen Project(const ClipVertex& v) const {
+    const float iz = 1.0f / v.z;
+    return {m_cx + v.x * iz * m_scale, m_cy - v.y * iz * m_scale, iz, v.u * iz, v.v * iz};
+  }
+
+  void Triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, RmTexture* tex, const TexelTable* table,
+                std::uint32_t flat) {
+    const Screen p[3] = {Project(a), Project(b), Project(c)};
+    const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+    if (!(std::fabs(area) > 1e-6f)) return;
+    const float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+    const float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+    const int x0 = std::max(m_x0, static_cast<int>(std::floor(std::max(minX, -1e6f))));
+    const int x1 = std::min(m_x1 - 1, static_cast<int>(std::ceil(std::min(maxX, 1e6f))));
+    const int y0 = std::max(m_y0, static_cast<int>(std::floor(std::max(minY, -1e6f))));
+    const int y1 = std::min(m_y1 - 1, static_cast<int>(std::ceil(std::min(maxY, 1e6f))));
+    const RmImage* img = tex ? tex->GetImage() : nullptr;
+    const float inv = 1.0f / area;
+    for (int y = y0; y <= y1; ++y) {
+      const float py = static_cast<float>(y) + 0.5f;
+      for (int x = x0; x <= x1; ++x) {
+        const float px = static_cast<float>(x) + 0.5f;
+        float w0 = ((p[1].x - px) * (p[2].y - py) - (p[2].x - px) * (p[1].y - py)) * inv;
+        float w1 = ((p[2].x - px) * (p[0].y - py) - (p[0].x - px) * (p[2].y - py)) * inv;
+        float w2 = 1.0f - w0 - w1;
+        if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
+        const float iz = w0 * p[0].iz + w1 * p[1].iz + w2 * p[2].iz;
+        if (iz < 1.0f / m_back) continue;
+        float& d = m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)];
+        if (iz <= d) continue;
+        std::uint32_t value = flat;
+        if (img) {
+          const float u = (w0 * p[0].uz + w1 * p[1].uz + w2 * p[2].uz) / iz;
+          const float v = (w0 * p[0].vz + w1 * p[1].vz + w2 * p[2].vz) / iz;
+          const float fu = u - std::floor(u), fv = v - std::floor(v);
+          const int tx = std::clamp(static_cast<int>(fu * static_cast<float>(img->width)), 0, img->width - 1);
+          const int ty = std::clamp(static_cast<int>(fv * static_cast<float>(img->height)), 0, img->height - 1);
+          value = table->values[img->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(img->bytesPerLine) +
+                                            static_cast<std::size_t>(tx)]];
+        }
+        d = iz;
+        m_w.Put(x, y, value);
+      }
+    }
+  }
+
+  PixelWriter& m_w;
+  std::vector<float>& m_depth;
+  int m_stride;
+  int m_x0, m_y0, m_x1, m_y1;
+  float m_front, m_back;
+  float m_cx = 0, m_cy = 0, m_scale = 1;
+};
+
+void Visit(const RmFrame* f, const Mat& camera, Renderer& r, int depth) {
+  if (depth > 64) return;
+  const Mat world = WorldOf(f);
+  // Camera space = inverse(camera) * world.
+  Mat toCamera{};
+  for (int i = 0; i < 3; ++i) {
+    const RmVector a = ApplyInverse(camera, Axis(world, i), 0);
+    toCamera[3 * i] = a.x, toCamera[3 * i + 1] = a.y, toCamera[3 * i + 2] = a.z;
+  }
+  const RmVector o = ApplyInverse(camera, {world[9], world[10], world[11]}, 1);
+  toCamera[9] = o.x, toCamera[10] = o.y, toCamera[11] = o.z;
+  for (RmObject* v : f->GetVisuals()) {
+    if (auto* mesh = dynamic_cast<RmMesh*>(v)) r.Mesh(*mesh, toCamera);
+    else if (auto* tex = dynamic_cast<RmTexture*>(v)) r.Decal(*tex, o);
+  }
+  for (const RmFrame* c : f->Children()) Visit(c, camera, r, depth + 1);
+}
+
+}  // namespace
+
+int RmObject::Release() {
+  if (--m_refs > 0) return m_refs;
+  auto callbacks = std::move(m_onDestroy);
+  for (auto& cb : callbacks) cb(this);
+  delete this;
+  return 0;
+}
+
+RmTexture::RmTexture(RmImage* image, bool owned) : m_image(image), m_owned(owned) {}
+RmTexture::~RmTexture() {
+  gTexelTables.erase(this);
+  if (m_owned) delete m_image;
+}
+
+RmMesh::~RmMesh() {
+  for (RmFace& f : faces)
+    if (f.texture) f.texture->Release();
+}
+
+RmMeshBuilder::~RmMeshBuilder() { Clear(); }
+
+void RmMeshBuilder::Clear() {
+  for (RmTexture* t : m_textures)
+    if (t) t->Release();
+  m_textures.clear();
+  m_mesh = XMesh{};
+}
+
+bool RmMeshBuilder::Load(const std::string& path, const RmTextureLoader& loader, std::string* error) {
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) {
+    Clear();
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  return LoadBytes(*bytes, loader, error);
+}
+
+bool RmMeshBuilder::LoadBytes(std::span<const std::uint8_t> bytes, const RmTextureLoader& loader, std::string* error) {
+  Clear();
+  if (!ParseXFile(bytes, &m_mesh, error)) return false;
+  // One texture per distinct name.
+  std::unordered_map<std::string, RmTexture*> byName;
+  for (const XMaterial& m : m_mesh.materials) {
+    RmTexture* t = nullptr;
+    if (!m.textureName.empty()) {
+      const auto it = byName.find(m.textureName);
+      if (it != byName.end()) {
+        t = it->second;
+        if (t) t->AddRef();
+      } else {
+        t = loader ? loader(m.textureName) : nullptr;
+        if (!t) {
+          // The error first: clearing frees the name.
+          if (error) *error = "cannot load the texture " + m.textureName;
+          Clear();
+          return false;
+        }
+        byName[m.textureName] = t;
+      }
+    }
+    m_textures.push_back(t);
+  }
+  return true;
+}
+
+RmMesh* RmMeshBuilder::CreateMesh() const {
+  if (m_mesh.faces.empty()) return nullptr;
+  auto* mesh = new RmMesh;
+  mesh->quality = m_quality;
+  mesh->perspective = m_perspective;
+  for (std::size_t i = 0; i + 2 < m_mesh.positions.size(); i += 3)
+    mesh->vertices.push_back({m_mesh.positions[i], m_mesh.positions[i + 1], m_mesh.positions[i + 2]});
+  mesh->uvs = m_mesh.uvs;
+  for (const XFace& xf : m_mesh.faces) {
+    RmFace f;
+    f.indices = xf.indices;
+    if (xf.material < m_mesh.materials.size()) {
+      const XMaterial& m = m_mesh.materials[xf.material];
+      const auto c = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      f.colour = (c(m.red) << 16) | (c(m.green) << 8) | c(m.blue);
+      f.texture = xf.material < m_textures.size() ? m_textures[xf.material] : nullptr;
+      if (f.texture) f.texture->AddRef();
+    }
+    mesh->faces.push_back(std::move(f));
+  }
+  return mesh;
+}
+
+RmFrame::~RmFrame() {
+  for (RmFrame* c : m_children) {
+    c->m_parent = nullptr;
+    c->Release();
+  }
+  for (RmObject* v : m_visuals) v->Release();
+}
+
+void RmFrame::AddChild(RmFrame* child) {
+  if (!child || child == this || child->m_parent == this) return;
+  for (const RmFrame* p = m_parent; p; p = p->m_parent)
+    if (p == child) return;  // no cycles
+  child->AddRef();
+  if (child->m_parent) child->m_parent->DeleteChild(child);
+  child->m_parent = this;
+  m_children.push_back(child);
+}
+
+void RmFrame::DeleteChild(RmFrame* child) {
+  const auto it = std::find(m_children.begin(), m_children.end(), child);
+  if (it == m_children.end()) return;
+  m_children.erase(it);
+  child->m_parent = nullptr;
+  child->Release();
+}
+
+void RmFrame::WorldTransform(float out[12]) const {
+  Mat m;
+  std::copy(std::begin(m_m), std::end(m_m), m.begin());
+  int guard = 0;
+  for (const RmFrame* p = m_parent; p && guard < 256; p = p->m_parent, ++guard) {
+    Mat pm;
+    std::copy(std::begin(p->m_m), std::end(p->m_m), pm.begin());
+    m = Compose(pm, m);
+  }
+  std::copy(m.begin(), m.end(), out);
+}
+
+RmVector RmFrame::WorldPosition() const {
+  float m[12];
+  WorldTransform(m);
+  return {m[9], m[10], m[11]};
+}
+
+void RmFrame::SetPosition(const RmFrame* reference, float x, float y, float z) {
+  RmVector p{x, y, z};
+  if (reference && reference != m_parent) {
+    p = Apply(WorldOf(reference), p, 1);
+    p = ApplyInverse(WorldOf(m_parent), p, 1);
+  }
+  m_m[9] = p.x, m_m[10] = p.y, m_m[11] = p.z;
+}
+
+void RmFrame::SetOrientation(const RmFrame* reference, RmVector direction, RmVector up) {
+  RmVector z = Normalised(direction);
+  const float d = Dot(up, z);
+  RmVector y = Normalised({up.x - d * z.x, up.y - d * z.y, up.z - d * z.z});
+  if (reference && reference != m_parent) {
+    const Mat ref = WorldOf(reference), parent = WorldOf(m_parent);
+    z = ApplyInverse(parent, Apply(ref, z, 0), 0);
+    y = ApplyInverse(parent, Apply(ref, y, 0), 0);
+  }
+  const RmVector x = Cross(y, z);
+  m_m[0] = x.x, m_m[1] = x.y, m_m[2] = x.z;
+  m_m[3] = y.x, m_m[4] = y.y, m_m[5] = y.z;
+  m_m[6] = z.x, m_m[7] = z.y, m_m[8] = z.z;
+}
+
+void RmFrame::AddVisual(RmObject* visual) {
+  if (!visual) return;
+  visual->AddRef();
+  m_visuals.push_back(visual);
+}
+
+RmFrame* RmFrame::Clone() const {
+  auto* f = new RmFrame;
+  std::copy(std::begin(m_m), std::end(m_m), std::begin(f->m_m));
+  return f;
+}
+
+std::vector<RmDriverDesc> RmEnumDrivers() {
+  constexpr std::uint32_t kDepths = 0x800 | 0x400 | 0x200 | 0x100;
+  return {RmDriverDesc{1, "Software ramp", 0, 0, kRmColourMono, kDepths},
+          RmDriverDesc{2, "Software RGB", 0, 0, kRmColourRgb, kDepths}};
+}
+
+RmDevice::RmDevice(std::shared_ptr<Surface> target) : m_target(std::move(target)) {}
+
+bool RmDevice::Update() { return m_target != nullptr; }
+
+RmViewport::RmViewport(RmDevice* device, RmFrame* camera, int x, int y, int w, int h)
+    : m_device(device), m_camera(camera), m_x(x), m_y(y), m_w(w), m_h(h) {
+  if (m_device) m_device->AddRef();
+  if (m_camera) m_camera->AddRef();
+}
+
+RmViewport::~RmViewport() {
+  if (m_camera) m_camera->Release();
+  if (m_device) m_device->Release();
+}
+
+bool RmViewport::ForceUpdate(int x0, int y0, int x1, int y1) { return x0 <= x1 && y0 <= y1; }
+
+namespace {
+
+struct Locked {
+  explicit Locked(Surface* s) : surface(s) {
+    if (s && s->Lock(&bits, &pitch) != DrawResult::Ok) bits = nullptr;
+  }
+  ~Locked() {
+    if (bits) surface->Unlock();
+  }
+  Surface* surface;
+  std::uint8_t* bits = nullptr;
+  int pitch = 0;
+};
+
+// The viewport's rectangle inside the target, and the depth buffer sized for it.
+bool Area(RmDevice* device, int& x0, int& y0, int& x1, int& y1, int vx, int vy, int vw, int vh) {
+  Surface* s = device ? device->Target() : nullptr;
+  if (!s) return false;
+  x0 = std::max(0, vx), y0 = std::max(0, vy);
+  x1 = std::min(s->Width(), vx + vw), y1 = std::min(s->Height(), vy + vh);
+  const std::size_t n = static_cast<std::size_t>(s->Width()) * static_cast<std::size_t>(s->Height());
+  if (device->m_depth.size() != n) device->m_depth.assign(n, 0.0f);
+  return true;
+}
+
+}  // namespace
+
+bool RmViewport::Clear() {
+  int x0, y0, x1, y1;
+  if (!Area(m_device, x0, y0, x1, y1, m_x, m_y, m_w, m_h)) return false;
+  Surface* s = m_device->Target();
+  Locked lock(s);
+  if (!lock.bits) return false;
+  PixelWriter w(*s, lock.bits, lock.pitch);
+  if (!w.Usable()) return false;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      w.Put(x, y, 0);
+      m_device->m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->Width()) + static_cast<std::size_t>(x)] = 0.0f;
+    }
+  return true;
+}
+
+bool RmViewport::Render(const RmFrame* scene) {
+  gStats = {};
+  int x0, y0, x1, y1;
+  if (!scene || !m_camera || !Area(m_device, x0, y0, x1, y1, m_x, m_y, m_w, m_h)) return false;
+  Surface* s = m_device->Target();
+  Locked lock(s);
+  if (!lock.bits) return false;
+  PixelWriter w(*s, lock.bits, lock.pitch);
+  if (!w.Usable()) return false;
+  // The projection follows the viewport's own rectangle; pixels outside the
+  // target are not drawn.
+  const int clip[4] = {x0, y0, x1, y1};
+  Renderer r(w, m_device->m_depth, s->Width(), m_x, m_y, m_w, m_h, clip, m_front, m_back, m_field);
+  Visit(scene, WorldOf(m_camera), r, 0);
+  return true;
+}
+
+RmRenderStats RmLastRenderStats() { return gStats; }
+
+RmFrame* RmSystem::CreateFrame(RmFrame* parent) {
+  auto* f = new RmFrame;
+  if (parent) parent->AddChild(f);
+  return f;
+}
+
+RmTexture* RmSystem::CreateTexture(RmImage* image) {
+  if (!image) return nullptr;
+  auto* t = new RmTexture(image, false);
+  t->SetShades(m_textureShades);
+  return t;
+}
+
+RmDevice* RmSystem::CreateDeviceFromSurface(int driverId, std::shared_ptr<Surface> surface) {
+  if (!surface || driverId <= 0) return nullptr;
+  const PixelFormat& f = surface->Format();
+  const bool indexed = (f.flags & kPixelIndexed8) != 0 && f.bitCount == 8;
+  if (!indexed && f.bitCount != 16) return nullptr;
+  return new RmDevice(std::move(surface));
+}
+
+RmViewport* RmSystem::CreateViewport(RmDevice* device, RmFrame* camera, int x, int y, int w, int h) {
+  if (!device || !camera || w <= 0 || h <= 0) return nullptr;
+  return new RmViewport(device, camera, x, y, w, h);
+}
+
+bool RmSystem::SetDefaultTextureColors(int n) {
+  if (n < 1) return false;
+  m_textureColours = n;
+  return true;
+}
+
+bool RmSystem::SetDefaultTextureShades(int n) {
+  if (n < 1) return false;
+  m_textureShades = n;
+  return true;
+}
+
+}  // namespace plat
