@@ -13,36 +13,13 @@
 #include <sstream>
 #include <string>
 
-#include "data/generator.h"
+#include "support/autoplay.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const testsupport::TempDir& DataTree() {
-  static testsupport::TempDir dir;
-  static bool made = [] {
-    datagen::Generate(datagen::Tree{dir.Path()});
-    return true;
-  }();
-  (void)made;
-  return dir;
-}
-
-std::filesystem::path Driver() { return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay"; }
-
-std::string RunDriver(const std::string& arguments, int* status) {
-  const std::string command = Driver().string() + " --data " + DataTree().Path().string() + " " + arguments + " 2>&1";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), p)) > 0) out.append(buffer.data(), n);
-    *status = ::pclose(p);
-  } else {
-    *status = -1;
-  }
-  return out;
-}
+using testsupport::RunAutoplay;
+using testsupport::WriteScript;
 
 // The event line: four different places; a racer with a time (a finisher)
 // is never placed behind one without.
@@ -73,25 +50,14 @@ void ExpectEventLine(const std::string& out, bool someoneFinished = true) {
   EXPECT_NE(out.find("\ndone\n"), std::string::npos) << out;
 }
 
-std::string WriteScript(const testsupport::TempDir& dir, const std::string& text) {
-  const std::string path = dir.File("script.txt");
-  std::ofstream(path) << text;
-  return path;
-}
-
-class DerbyAutoplayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(Driver())) GTEST_SKIP() << "no driver at " << Driver();
-  }
-};
+class DerbyAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(DerbyAutoplayTest, FourComputerPlayersTwiceAlike) {
   int status = 0;
-  const std::string first = RunDriver("--event 10 --seed 21", &status);
+  const std::string first = RunAutoplay("--event 10 --seed 21", &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  const std::string second = RunDriver("--event 10 --seed 21", &status);
+  const std::string second = RunAutoplay("--event 10 --seed 21", &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
 }
@@ -112,13 +78,13 @@ TEST_F(DerbyAutoplayTest, OneScriptedPersonTwiceAlike) {
   const std::string path = WriteScript(dir, script.str());
   int status = 0;
   const std::string args = "--event 10 --seed 5 --humans 1 --script " + path;
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  const std::string second = RunDriver(args, &status);
+  const std::string second = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
-  const std::string other = RunDriver("--event 10 --seed 6 --humans 1 --script " + path, &status);
+  const std::string other = RunAutoplay("--event 10 --seed 6 --humans 1 --script " + path, &status);
   EXPECT_NE(first, other);
 }
 
@@ -134,10 +100,10 @@ TEST_F(DerbyAutoplayTest, SplitScreenTwiceAlike) {
   const std::string path = WriteScript(dir, script.str());
   int status = 0;
   const std::string args = "--event 10 --seed 8 --mode 1 --humans 1 --script " + path;
-  const std::string first = RunDriver(args, &status);
+  const std::string first = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0) << first;
   ExpectEventLine(first);
-  const std::string second = RunDriver(args, &status);
+  const std::string second = RunAutoplay(args, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
 }
