@@ -5,9 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "app/placeholder_event.h"
 #include "media/videoscreen.h"
-#include "app/placeholders.h"
 #include "app/startup.h"
 #include "app/shell.h"
 #include "base/trace.h"

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "app/phase.h"
-#include "app/placeholder_event.h"
 #include "media/videoscreen.h"
-#include "app/placeholders.h"
 #include "base/timerset.h"
 #include "events/athletics/hippo/hipposcreen.h"
 #include "frontend/finals.h"
