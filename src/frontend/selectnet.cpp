@@ -67,7 +67,11 @@ void HostTakesSelection() {
 
 }  // namespace
 
-void BeginSelection() { gNetSession.m_playerCount = 1; }
+void BeginSelection() {
+  gNetSession.m_playerCount = 1;
+  // Machines take seats here only, never once the game is under way.
+  gNetSession.SetSeatsOpen(IsHost());
+}
 
 bool IsHost() { return gNetSession.m_isHost != 0; }
 
@@ -149,6 +153,7 @@ int HandleMessages(CSelectScreen& screen) {
 }
 
 void Start(CSelectScreen&) {
+  gNetSession.SetSeatsOpen(false);
   // A machine that the start setup left out has closed its session already.
   if (gNetSession.m_connected) gNetSession.m_connected = kConnectedStarted;
   if (IsHost()) {

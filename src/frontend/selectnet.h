@@ -11,8 +11,8 @@ class CSelectScreen;
 
 namespace selectnet {
 
-// The session's player count at the screen's start (1), and whether this
-// machine is the host.
+// The session's player count at the screen's start (1), seats open to
+// newcomers on the host; and whether this machine is the host.
 void BeginSelection();
 bool IsHost();
 

@@ -95,6 +95,7 @@ void CNetSession::Reset() {
   m_keptCount = 0;
   m_haveSetup = false;
   m_seated = false;
+  m_seatsOpen = false;
   m_senderSlot = kNoSlot;
 }
 
@@ -135,6 +136,7 @@ plat::HRESULT CNetSession::CreatePlayer(const char* name) {
 
 void CNetSession::Close() {
   m_connected = 0;
+  m_seatsOpen = false;
   if (!m_directPlay) return;
   if (m_ownId) m_directPlay->DestroyPlayer(m_ownId);
   m_directPlay->Close();
@@ -286,12 +288,15 @@ int CNetSession::Receive(int wanted) {
   }
 }
 
-bool CNetSession::TakesSetupFrom(std::uint32_t sender) const {
-  if (sender == 0 || m_hostId == 0) return false;
+bool CNetSession::TakesSetupFrom(std::uint32_t sender, const NetSetup& setup) const {
+  if (sender == 0 || m_hostId == 0 || setup.hostId != sender) return false;
   if (sender == m_hostId) return true;
-  // A successor that drops a silent host takes over and sends the setup.
+  // The host's successor speaks for the game only once the host is out: a
+  // leave or a drop notice has made it the host here already, and a silent
+  // host dropped at the start barrier is missing from this very setup.
   int s = SlotOf(sender);
-  return s != kNoSlot && IsHostSuccessor(s);
+  if (s == kNoSlot || !IsHostSuccessor(s)) return false;
+  return std::find(setup.ids.begin(), setup.ids.end(), m_hostId) == setup.ids.end();
 }
 
 void CNetSession::TakeSetup(const NetSetup& setup) {
@@ -340,8 +345,8 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
     case kNetSetup: {
       auto setup = DecodeSetup(msg);
       if (!setup) return 0;
-      if (m_isHost) return type;
-      if (!TakesSetupFrom(sender) || setup->hostId != sender) return 0;
+      // The host takes only the setup that drops it, and leaves the game.
+      if (!TakesSetupFrom(sender, *setup)) return m_isHost ? type : 0;
       m_lastSetup = *setup;
       m_haveSetup = true;
       TakeSetup(*setup);
@@ -406,9 +411,13 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
     case kNetJoinAnswer: {
       auto answer = DecodeJoinAnswer(msg);
       if (!answer || !direct || m_isHost) return 0;
+      // Before it has a seat a machine knows its host only from the session
+      // itself; once seated, only the game's host answers it.
+      const std::uint32_t host = m_seated ? m_hostId : (m_directPlay ? m_directPlay->HostPlayer() : 0);
+      if (sender == 0 || sender != host) return 0;
       m_hostId = sender;
       m_joinedCount = answer->joinedCount;
-      if (m_ownSlot == 0) {
+      if (!m_seated) {
         // Until the next setup replaces the table. The host sits in seat 0:
         // in the seat the joiner is given it would pass for the joiner.
         if (m_ids[0] == 0) m_ids[0] = sender;
@@ -425,6 +434,7 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       if (!m_isHost) return type;
       int seat = seated ? slot : kNoSlot;
       if (seat == kNoSlot) {
+        if (!m_seatsOpen) return 0;
         for (int s = 1; s < kNetSeats && seat == kNoSlot; ++s) {
           if (m_ids[static_cast<std::size_t>(s)] == 0) seat = s;
         }

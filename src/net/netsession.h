@@ -127,6 +127,9 @@ class CNetSession {
   void SendJoinAnswer();  // 253 for m_joinSlot with the seed
   void SendSelection(const char* name, int character, int code);
   void SendLeaving();  // 251 to all
+  // The host's selection seats newcomers (254 from a machine without a
+  // seat) only while this is on; Reset and Close turn it off.
+  void SetSeatsOpen(bool open) { m_seatsOpen = open; }
   // The last of these that was taken (HandleMessage returned its type).
   const NetSelection& LastSelection() const { return m_lastSelection; }
   const NetSetup& LastSetup() const { return m_lastSetup; }
@@ -224,7 +227,7 @@ class CNetSession {
   void LeaveGame();
   void DropPlayer(int slot);
   void TakeSetup(const NetSetup& setup);
-  bool TakesSetupFrom(std::uint32_t sender) const;
+  bool TakesSetupFrom(std::uint32_t sender, const NetSetup& setup) const;
   void SendBuffer(int size, std::uint32_t target, bool guaranteed);
   void SendRequest(int slot);
   void AnswerResendRequest(const NetResendRequest& request);
@@ -248,6 +251,7 @@ class CNetSession {
   // This machine has had a seat of this session (the host's, or one the
   // join answer gave it).
   bool m_seated = false;
+  bool m_seatsOpen = false;
   NetJoinAnswer m_lastJoinAnswer;
   NetResendRequest m_lastRequest;
   std::uint32_t m_lastDropId = 0;

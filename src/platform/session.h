@@ -106,6 +106,8 @@ class CSession {
 
   virtual bool IsHost() const = 0;
   virtual bool IsInSession() const = 0;
+  // The host machine's player as far as this machine knows; 0 when none.
+  virtual DPID HostPlayer() const = 0;
 };
 
 struct ServiceProvider {

@@ -963,6 +963,16 @@ bool CEnetSession::IsInSession() const {
   return m->state == Impl::State::Host || m->state == Impl::State::Member;
 }
 
+DPID CEnetSession::HostPlayer() const {
+  std::lock_guard<std::mutex> g(m->mu);
+  if (m->state == Impl::State::Host) return m->ownPlayer;
+  if (m->state != Impl::State::Member && m->state != Impl::State::Joining) return 0;
+  for (const Impl::Machine& x : m->machines) {
+    if (x.number == m->hostMachine) return x.player;
+  }
+  return 0;
+}
+
 std::vector<ServiceProvider> EnumServiceProviders() { return {ServiceProvider{kProviderTcpIp, "TCP/IP"}}; }
 
 std::unique_ptr<CSession> CreateSessionObject(int provider) {

@@ -36,6 +36,7 @@ class CEnetSession final : public CSession {
   HRESULT EnableNewPlayers(bool enable) override;
   bool IsHost() const override;
   bool IsInSession() const override;
+  DPID HostPlayer() const override;
 
   // Silence (real time) after which a machine is taken out of the session;
   // applies to connections made afterwards.

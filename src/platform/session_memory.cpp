@@ -293,6 +293,11 @@ class CMemorySession final : public CSession {
 
   bool IsInSession() const override { return m_net->At(m_number).session != 0; }
 
+  DPID HostPlayer() const override {
+    auto* s = m_net->SessionOf(m_number);
+    return s && s->host >= 0 ? m_net->At(s->host).player : 0;
+  }
+
  private:
   CMemoryNetwork::Net::Machine& Me() const { return m_net->At(m_number); }
 

@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   client->m_isHost = 0;
   if (host->CreateSession("FUZZ") != plat::DP_OK || host->CreatePlayer("HOST") != plat::DP_OK) std::abort();
   host->m_playerCount = 1;
+  host->SetSeatsOpen(true);
   std::vector<plat::SessionDesc> found;
   client->DirectPlay()->EnumSessions(CNetSession::kApplication, 0, &found);
   client->DirectPlay()->JoinSession(CNetSession::kApplication, found.at(0).instance);

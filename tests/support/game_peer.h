@@ -54,6 +54,7 @@ class GameNetwork {
     ASSERT_EQ(gNetSession.CreateSession("GAME"), plat::DP_OK);
     ASSERT_EQ(gNetSession.CreatePlayer("HOST"), plat::DP_OK);
     gNetSession.m_playerCount = 1;
+    gNetSession.SetSeatsOpen(true);
   }
 
   // A peer takes the next seat of the game's session, as the host's

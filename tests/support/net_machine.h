@@ -132,6 +132,7 @@ class NetGame {
     ASSERT_EQ(host.session.CreateSession("GAME"), plat::DP_OK);
     ASSERT_EQ(host.session.CreatePlayer("HOST"), plat::DP_OK);
     host.session.m_playerCount = 1;
+    host.session.SetSeatsOpen(true);
     host.players[0] = MakePlayerRecord("HOST", 2, 0, true);
     for (int k = 1; k < Size(); ++k) {
       NetMachine& m = (*this)[k];
@@ -150,6 +151,7 @@ class NetGame {
       host.session.ExchangeSetup(0);
       Settle();
     }
+    host.session.SetSeatsOpen(false);
     host.session.ExchangeSetup(1);
     Settle();
     for (auto& m : all) m->session.m_connected = 2;

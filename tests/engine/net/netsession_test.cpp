@@ -453,6 +453,7 @@ TEST_F(NetSessionTest, AJoinerWithoutASeatYetStaysThroughTheSetupsSentForOthers)
   ASSERT_EQ(host.session.CreateSession("GAME"), plat::DP_OK);
   ASSERT_EQ(host.session.CreatePlayer("HOST"), plat::DP_OK);
   host.session.m_playerCount = 1;
+  host.session.SetSeatsOpen(true);
   for (int k = 1; k < 3; ++k) {
     NetMachine& m = game[k];
     m.session.m_isHost = 0;
@@ -492,6 +493,121 @@ TEST_F(NetSessionTest, AJoinerWithoutASeatYetStaysThroughTheSetupsSentForOthers)
   EXPECT_EQ(game[2].session.m_connected, 0);
   EXPECT_EQ(game[2].session.DirectPlay(), nullptr);
   EXPECT_EQ(game[1].session.m_connected, 1);
+}
+
+}  // namespace
+
+namespace {
+
+NetSetup SetupFrom(NetGame& game, int sender, const std::array<std::uint32_t, 4>& ids) {
+  NetSetup s;
+  s.ids = ids;
+  s.hostId = game[sender].session.m_ownId;
+  s.playerCount = 3;
+  for (auto& r : s.players) r = MakePlayerRecord("EVIL", 0, 0, true);
+  return s;
+}
+
+TEST_F(NetSessionTest, ASeatedClientCannotPassForTheHost) {
+  NetGame game(3);
+  game.Form();
+  auto& victim = game[1].session;
+  const auto ids = victim.m_ids;
+  const auto players = game[1].players;
+  const std::uint32_t host = victim.m_hostId, seed = victim.m_seed;
+  // Seat 2 answers seat 1 as if it were the host, then sends it a setup of its own.
+  SendRaw(game, 2, Make([](auto b) { return EncodeJoinAnswer({3, 4, 4, 0xBAD}, b); }), victim.m_ownId);
+  SendRaw(game, 2, Make([&](auto b) { return EncodeSetup(SetupFrom(game, 2, {ids[2], 0, 0, 0}), b); }), victim.m_ownId);
+  EXPECT_TRUE(Take(game, 1).empty());
+  EXPECT_EQ(victim.m_hostId, host);
+  EXPECT_EQ(victim.m_ownSlot, 1);
+  EXPECT_EQ(victim.m_seed, seed);
+  EXPECT_EQ(victim.m_ids, ids);
+  EXPECT_EQ(game[1].players, players);
+  EXPECT_EQ(victim.m_connected, 2);
+}
+
+TEST_F(NetSessionTest, AJoinerWithoutASeatTakesItsAnswerFromTheSessionsHostOnly) {
+  NetGame game(2);
+  game.Form();
+  NetMachine joiner;
+  joiner.session.SetDirectPlay(game.network.NewMachine());
+  joiner.session.m_isHost = 0;
+  std::vector<plat::SessionDesc> found;
+  ASSERT_EQ(joiner.session.DirectPlay()->EnumSessions(CNetSession::kApplication, 0, &found), plat::DP_OK);
+  ASSERT_EQ(joiner.session.DirectPlay()->JoinSession(CNetSession::kApplication, found.at(0).instance), plat::DP_OK);
+  ASSERT_EQ(joiner.session.CreatePlayer("NEW"), plat::DP_OK);
+  auto takeAll = [&] {
+    std::vector<int> types;
+    for (int t = 0; t < 20; ++t, plat::AdvanceFakeClock(1)) {
+      while (int type = joiner.session.Receive(0)) types.push_back(type);
+    }
+    return types;
+  };
+  auto answer = [](std::uint32_t seed) {
+    return Make([=](auto b) { return EncodeJoinAnswer({2, 3, 3, seed}, b); });
+  };
+  SendRaw(game, 1, answer(0xBAD), joiner.session.m_ownId);
+  EXPECT_TRUE(takeAll().empty());
+  EXPECT_EQ(joiner.session.m_ownSlot, 0);
+  EXPECT_EQ(joiner.session.m_hostId, 0u);
+  SendRaw(game, 0, answer(0x600D), joiner.session.m_ownId);
+  EXPECT_EQ(takeAll(), std::vector<int>{kNetJoinAnswer});
+  EXPECT_EQ(joiner.session.m_ownSlot, 2);
+  EXPECT_EQ(joiner.session.m_seed, 0x600Du);
+  EXPECT_EQ(joiner.session.m_hostId, game[0].session.m_ownId);
+}
+
+TEST_F(NetSessionTest, TheSuccessorsSetupCountsOnlyOnceTheHostIsOut) {
+  NetGame game(3);
+  game.Form();
+  const auto ids = game[2].session.m_ids;
+  const auto players = game[2].players;
+  auto fromSuccessor = [&](const std::array<std::uint32_t, 4>& seats) {
+    SendRaw(game, 1, Make([&](auto b) { return EncodeSetup(SetupFrom(game, 1, seats), b); }));
+  };
+  // Seat 1 would stand in for the host, but the host is there.
+  fromSuccessor({ids[0], ids[1], ids[2], 0});
+  EXPECT_TRUE(Take(game, 2).empty());
+  EXPECT_EQ(game[2].players, players);
+  EXPECT_EQ(game[2].session.m_hostId, ids[0]);
+  Take(game, 0);
+  EXPECT_EQ(game[0].players, players);
+  EXPECT_EQ(game[0].session.m_isHost, 1);
+  // Once the host has left, it is the host.
+  game[0].session.SendLeaving();
+  game[0].session.Close();
+  EXPECT_EQ(Take(game, 2), std::vector<int>{kNetLeaving});
+  fromSuccessor({0, ids[1], ids[2], 0});
+  EXPECT_EQ(Take(game, 2), std::vector<int>{kNetSetup});
+  EXPECT_EQ(game[2].players[0], MakePlayerRecord("EVIL", 0, 0, true));
+  EXPECT_EQ(game[2].session.m_hostId, ids[1]);
+}
+
+TEST_F(NetSessionTest, ASetupThatDropsTheHostMakesTheHostLeave) {
+  NetGame game(3);
+  game.Form();
+  const auto ids = game[2].session.m_ids;
+  // What the successor sends when it drops a silent host at the start.
+  SendRaw(game, 1, Make([&](auto b) { return EncodeSetup(SetupFrom(game, 1, {0, ids[1], ids[2], 0}), b); }));
+  EXPECT_EQ(Take(game, 2), std::vector<int>{kNetSetup});
+  EXPECT_EQ(game[2].session.m_hostId, ids[1]);
+  EXPECT_EQ(Take(game, 0), std::vector<int>{kNetSetup});
+  EXPECT_EQ(game[0].session.m_connected, 0);
+  EXPECT_EQ(game[0].playMode, 0);
+}
+
+TEST_F(NetSessionTest, NoOneTakesASeatOnceTheGameHasStarted) {
+  NetGame game(2);
+  game.Form();
+  plat::DPID strangerId = 0;
+  auto stranger = Stranger(game, &strangerId);
+  const auto ids = game[0].session.m_ids;
+  const int joined = game[0].session.m_joinedCount;
+  stranger->Send(strangerId, 0, true, Make([](auto b) { return EncodeSelection({"LATE", 1, -1}, b); }));
+  EXPECT_TRUE(Take(game, 0).empty());
+  EXPECT_EQ(game[0].session.m_ids, ids);
+  EXPECT_EQ(game[0].session.m_joinedCount, joined);
 }
 
 }  // namespace

@@ -131,6 +131,9 @@ TEST_F(SelectNetTest, TheHostSeatsAJoinerTakesItsStepsAndStartsWithTheComputerIn
   peer.session.SendSelection("PEER", character, nationality);
   Step(s);
   EXPECT_EQ(gPlayers[1].nationality, nationality);
+  // In the session, but it never asked for a seat before the start.
+  NetMachine& lurker = net->AddPeer("LURK");
+  GameNetwork::Join(lurker);
   EXPECT_EQ(Confirm(s), 1);
   EXPECT_EQ(s.m_state, kSelectStart);
   EXPECT_EQ(gPlayMode, kPlayNetwork);
@@ -144,7 +147,14 @@ TEST_F(SelectNetTest, TheHostSeatsAJoinerTakesItsStepsAndStartsWithTheComputerIn
   for (int seat = 0; seat < kPlayerCount; ++seat)
     EXPECT_EQ(peer.players[static_cast<std::size_t>(seat)], EncodePlayerRecord(gPlayers[seat])) << seat;
   EXPECT_NE(gNetSession.m_connected, 0);
-  // No one joins any more.
+  // No one takes a seat any more.
+  const auto ids = gNetSession.m_ids;
+  lurker.session.SendSelection("LURK", 2, -1);
+  for (int t = 0; t < 5; ++t) {
+    plat::AdvanceFakeClock(1);
+    EXPECT_NE(gNetSession.Receive(0), kNetSelection);
+  }
+  EXPECT_EQ(gNetSession.m_ids, ids);
   NetMachine& late = net->AddPeer("LATE");
   std::vector<plat::SessionDesc> found;
   late.session.DirectPlay()->EnumSessions(CNetSession::kApplication, 0, &found);
@@ -157,6 +167,7 @@ TEST_F(SelectNetTest, AClientWaitsForItsSeatReportsItsStepsAndStartsWithTheHost)
   ASSERT_EQ(host.session.CreateSession("GAME"), plat::DP_OK);
   ASSERT_EQ(host.session.CreatePlayer("BOSS"), plat::DP_OK);
   host.session.m_playerCount = 1;
+  host.session.SetSeatsOpen(true);
   host.session.m_seed = 0xC0FFEE;
   host.players[0] = MakePlayerRecord("BOSS", 4, 0, true);
 
@@ -219,6 +230,7 @@ TEST_F(SelectNetTest, TheHostLeavingSendsTheClientBackToTheMenu) {
   ASSERT_EQ(host.session.CreateSession("GAME"), plat::DP_OK);
   ASSERT_EQ(host.session.CreatePlayer("BOSS"), plat::DP_OK);
   host.session.m_playerCount = 1;
+  host.session.SetSeatsOpen(true);
   menunet::SetHost(0);
   std::vector<plat::SessionDesc> found;
   gNetSession.DirectPlay()->EnumSessions(CNetSession::kApplication, 0, &found);
