@@ -5,15 +5,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include "platform/session_inbox.h"
 #include "platform/session_wire.h"
 
 namespace plat {
@@ -28,6 +33,9 @@ constexpr std::size_t kPeerSlots = 24;
 constexpr auto kConnectTimeout = std::chrono::milliseconds(3000);
 constexpr auto kHelloTimeout = std::chrono::milliseconds(3000);
 constexpr DPID kFirstPlayer = 0x101;
+// Messages kept from a machine whose place in the session the host's list
+// has not confirmed here yet.
+constexpr std::size_t kHeldPerMachine = 64;
 
 bool InitEnet() {
   static std::once_flag once;
@@ -63,11 +71,40 @@ bool ParseAddress(std::string_view text, std::uint16_t defaultPort, ENetAddress*
   return true;
 }
 
-std::uint64_t NewInstance() {
-  std::random_device rd;
-  std::uint64_t v = 0;
-  while (v == 0) v = (static_cast<std::uint64_t>(rd()) << 32) ^ rd();
-  return v;
+bool ReadUrandom(std::uint8_t* out, std::size_t n) {
+  int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::read(fd, out + got, n - got);
+    if (r <= 0) {
+      if (r < 0 && errno == EINTR) continue;
+      break;
+    }
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  return got == n;
+}
+
+// From the system's own source: others must not be able to guess it.
+std::uint64_t OsRandom64() {
+  for (;;) {
+    std::uint8_t b[8];
+    std::size_t got = 0;
+    while (got < sizeof b) {
+      ssize_t r = getrandom(b + got, sizeof b - got, 0);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      got += static_cast<std::size_t>(r);
+    }
+    if (got < sizeof b && !ReadUrandom(b, sizeof b)) std::abort();
+    std::uint64_t v = 0;
+    for (int k = 0; k < 8; ++k) v |= static_cast<std::uint64_t>(b[k]) << (8 * k);
+    if (v != 0) return v;
+  }
 }
 
 }  // namespace
@@ -81,13 +118,16 @@ struct CEnetSession::Impl {
     ENetAddress address{};
     DPID player = 0;
     ENetPeer* peer = nullptr;
-    bool member = false;  // listed by the host (else only known from its own hello)
+    bool member = false;  // listed by the host (else a joiner the host let in)
+    Clock::time_point welcomed;  // host: when it was let in
+    std::vector<std::pair<Packet, bool>> held;  // data (and whether guaranteed) until listed with its player
   };
   struct PeerInfo {
     Role role = Role::Incoming;
     std::uint32_t machine = 0;
     bool connected = false;
     Clock::time_point since;
+    std::optional<Packet> hello;  // a mesh hello for a joiner not yet announced here
   };
 
   mutable std::mutex mu;
@@ -113,7 +153,11 @@ struct CEnetSession::Impl {
   DPID ownPlayer = 0;
   std::vector<Machine> machines;  // the other machines, in joining order
   std::map<ENetPeer*, PeerInfo> peers;
-  std::deque<SessionMessage> inbox;
+  CSessionInbox inbox;
+  std::uint64_t ownToken = 0;
+  // Joiners the host has let in, by machine number, with their tokens: the
+  // only machines that may connect to this one.
+  std::map<std::uint32_t, std::uint64_t> expected;
 
   bool searching = false;
   std::vector<std::pair<wire::Answer, ENetAddress>> answers;
@@ -238,6 +282,8 @@ struct CEnetSession::Impl {
       a.open = 1 + machines.size() < maxPlayers ? 1 : 0;
       a.name = name;
       std::vector<std::uint8_t> out = wire::EncodeAnswer(a);
+      // The question's sender may be a stand-in for a third address.
+      if (out.size() > 2 * bytes.size()) return;
       ENetBuffer buffer;
       buffer.data = out.data();
       buffer.dataLength = out.size();
@@ -299,7 +345,26 @@ struct CEnetSession::Impl {
     SessionMessage m;
     m.event = event;
     m.player = player;
-    inbox.push_back(std::move(m));
+    inbox.PushNotice(std::move(m));
+  }
+
+  void DeliverData(const Packet& p, bool guaranteed) {
+    if (p.to != 0 && p.to != ownPlayer) return;
+    SessionMessage m;
+    m.event = SessionEvent::Data;
+    m.from = p.player;
+    m.to = p.to;
+    m.data = p.data;
+    inbox.PushData(std::move(m), guaranteed);
+  }
+
+  // What a machine sent before the host's list named it with its player.
+  void ReleaseHeld(Machine& m) {
+    if (m.held.empty() || !m.member || m.player == 0) return;
+    for (const auto& [p, guaranteed] : m.held) {
+      if (p.player == m.player) DeliverData(p, guaranteed);
+    }
+    m.held.clear();
   }
 
   // --- machines --------------------------------------------------------------
@@ -323,7 +388,7 @@ struct CEnetSession::Impl {
     if (!peer) return nullptr;
     enet_peer_timeout(peer, 0, keepAliveMs, keepAliveMs);
     enet_peer_ping_interval(peer, std::min<std::uint32_t>(ENET_PEER_PING_INTERVAL, keepAliveMs / 4 + 1));
-    peers[peer] = PeerInfo{role, machine, false, Clock::now()};
+    peers[peer] = PeerInfo{role, machine, false, Clock::now(), std::nullopt};
     return peer;
   }
 
@@ -443,6 +508,7 @@ struct CEnetSession::Impl {
       }
       // The newer machine connects to the older.
       if (e.machine < ownMachine && !m->peer) m->peer = Connect(m->address, Role::ToMember, e.machine);
+      ReleaseHeld(*m);
     }
     for (std::size_t i = 0; i < machines.size();) {
       const Machine& m = machines[i];
@@ -465,7 +531,7 @@ struct CEnetSession::Impl {
         if (it == peers.end()) {
           enet_peer_timeout(event.peer, 0, keepAliveMs, keepAliveMs);
           enet_peer_ping_interval(event.peer, std::min<std::uint32_t>(ENET_PEER_PING_INTERVAL, keepAliveMs / 4 + 1));
-          peers[event.peer] = PeerInfo{Role::Incoming, 0, false, Clock::now()};
+          peers[event.peer] = PeerInfo{Role::Incoming, 0, false, Clock::now(), std::nullopt};
           break;
         }
         it->second.connected = true;
@@ -480,6 +546,7 @@ struct CEnetSession::Impl {
           p.app = app;
           p.instance = instance;
           p.machine = ownMachine;
+          p.token = ownToken;
           SendTo(event.peer, p);
         }
         cv.notify_all();
@@ -487,7 +554,8 @@ struct CEnetSession::Impl {
       }
       case ENET_EVENT_TYPE_RECEIVE: {
         std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
-        if (auto p = wire::Decode(bytes)) HandlePacket(event.peer, *p);
+        bool guaranteed = (event.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
+        if (auto p = wire::Decode(bytes)) HandlePacket(event.peer, *p, guaranteed);
         enet_packet_destroy(event.packet);
         break;
       }
@@ -518,7 +586,9 @@ struct CEnetSession::Impl {
     }
   }
 
-  // A connection that never says who it is is not kept.
+  // A connection that never says who it is (or whom the host never
+  // announced) is not kept; nor, on the host, a joiner that never completes
+  // its join: it would hold a place in the session for good.
   void DropSilentNewcomers() {
     auto now = Clock::now();
     for (auto it = peers.begin(); it != peers.end();) {
@@ -529,6 +599,42 @@ struct CEnetSession::Impl {
         ++it;
       }
     }
+    if (state != State::Host) return;
+    auto keepAlive = std::chrono::milliseconds(keepAliveMs);
+    std::vector<std::uint32_t> stalled;
+    for (const Machine& m : machines) {
+      if (!m.member && now - m.welcomed > keepAlive) stalled.push_back(m.number);
+    }
+    for (std::uint32_t number : stalled) MachineGone(number, false);
+  }
+
+  // A mesh hello whose machine the host announced, with the token it gave it.
+  void AcceptMesh(ENetPeer* peer, PeerInfo& info, const Packet& p) {
+    auto want = expected.find(p.machine);
+    if (want == expected.end()) {
+      // The host's word may still be on its way.
+      info.hello = p;
+      return;
+    }
+    if (want->second != p.token) {
+      enet_peer_disconnect(peer, 0);
+      return;
+    }
+    Machine* m = FindMachine(p.machine);
+    if (m && Live(*m)) {
+      enet_peer_disconnect(peer, 0);
+      return;
+    }
+    expected.erase(want);
+    if (!m) {
+      Machine added;
+      added.number = p.machine;
+      added.address = peer->address;
+      machines.push_back(added);
+      m = &machines.back();
+    }
+    m->peer = peer;
+    info = PeerInfo{Role::Mesh, p.machine, true, info.since, std::nullopt};
   }
 
   void Refuse(ENetPeer* peer, HRESULT result) {
@@ -540,7 +646,7 @@ struct CEnetSession::Impl {
     peers[peer].role = Role::Joiner;
   }
 
-  void HandlePacket(ENetPeer* peer, const Packet& p) {
+  void HandlePacket(ENetPeer* peer, const Packet& p, bool guaranteed) {
     auto it = peers.find(peer);
     if (it == peers.end()) return;
     PeerInfo& info = it->second;
@@ -553,12 +659,21 @@ struct CEnetSession::Impl {
         Machine m;
         m.number = nextMachine++;
         m.address = peer->address;
+        m.welcomed = Clock::now();
+        std::uint64_t token = OsRandom64();
+        // The machines it will connect to hear of it first.
+        Packet expect;
+        expect.kind = Kind::Expect;
+        expect.machine = m.number;
+        expect.token = token;
+        SendToAll(expect);
         m.peer = peer;
         machines.push_back(m);
-        info = PeerInfo{Role::Joiner, m.number, true, info.since};
+        info = PeerInfo{Role::Joiner, m.number, true, info.since, std::nullopt};
         Packet welcome;
         welcome.kind = Kind::Welcome;
         welcome.machine = m.number;
+        welcome.token = token;
         welcome.state = CurrentState();
         SendTo(peer, welcome);
         return;
@@ -568,24 +683,26 @@ struct CEnetSession::Impl {
             info.role != Role::Incoming)
           return;
         if (p.app != app || p.instance != instance || p.machine == ownMachine || p.machine == 0 ||
-            p.machine < ownMachine) {
+            p.machine < ownMachine || info.hello) {
           enet_peer_disconnect(peer, 0);
           return;
         }
-        Machine* m = FindMachine(p.machine);
-        if (m && Live(*m)) {
-          enet_peer_disconnect(peer, 0);
-          return;
+        AcceptMesh(peer, info, p);
+        return;
+      }
+      case Kind::Expect: {
+        // From the host; a joiner hears it from the host it is joining.
+        bool fromHost = (from && from->number == hostMachine) || (state == State::Joining && info.role == Role::ToHost);
+        if (!fromHost || (state != State::Member && state != State::Joining)) return;
+        if (p.machine <= ownMachine || FindMachine(p.machine)) return;
+        expected[p.machine] = p.token;
+        // Every hello that claims the number is weighed: a stranger's may be among them.
+        for (auto& [other, otherInfo] : peers) {
+          if (otherInfo.role != Role::Incoming || !otherInfo.hello || otherInfo.hello->machine != p.machine) continue;
+          Packet hello = *otherInfo.hello;
+          otherInfo.hello.reset();
+          AcceptMesh(other, otherInfo, hello);
         }
-        if (!m) {
-          Machine added;
-          added.number = p.machine;
-          added.address = peer->address;
-          machines.push_back(added);
-          m = &machines.back();
-        }
-        m->peer = peer;
-        info = PeerInfo{Role::Mesh, p.machine, true, info.since};
         return;
       }
       case Kind::Welcome:
@@ -606,7 +723,7 @@ struct CEnetSession::Impl {
           ApplyState(p.state, peer);
         return;
       case Kind::PlayerRequest:
-        if (state != State::Host || !from) return;
+        if (state != State::Host || !from || !from->member) return;
         if (from->player == 0) from->player = nextPlayer++;
         {
           Packet g;
@@ -634,13 +751,17 @@ struct CEnetSession::Impl {
         if (p.machine == ownMachine) {
           LoseSession();
         } else {
+          expected.erase(p.machine);
           RemoveMachine(p.machine);
         }
         return;
-      case Kind::Lost:
-        if (state == State::Host && from && from->member && p.machine != from->number && FindMachine(p.machine))
-          MachineGone(p.machine, false);
+      case Kind::Lost: {
+        // One member's word is not enough: the host must have lost it too.
+        if (state != State::Host || !from || !from->member || p.machine == from->number) return;
+        Machine* lost = FindMachine(p.machine);
+        if (lost && !Live(*lost)) MachineGone(p.machine, false);
         return;
+      }
       case Kind::NewHost: {
         if (!from || !from->member || from->number == hostMachine) return;
         if (state != State::Host && state != State::Member) return;
@@ -667,21 +788,13 @@ struct CEnetSession::Impl {
         return;
       case Kind::Data: {
         if (!from || ownPlayer == 0) return;
-        if (from->player == 0) {
-          // Its player was made after the host's last list reached us.
-          bool taken = p.player == ownPlayer ||
-                       std::any_of(machines.begin(), machines.end(), [&](const Machine& m) { return m.player == p.player; });
-          if (taken) return;
-          from->player = p.player;
+        if (!from->member || from->player == 0) {
+          // Its place or its player was given after the host's last list
+          // reached us; the host alone says which player is its.
+          if (state != State::Host && from->held.size() < kHeldPerMachine) from->held.emplace_back(p, guaranteed);
+          return;
         }
-        if (p.player != from->player) return;
-        if (p.to != 0 && p.to != ownPlayer) return;
-        SessionMessage m;
-        m.event = SessionEvent::Data;
-        m.from = from->player;
-        m.to = p.to;
-        m.data = p.data;
-        inbox.push_back(std::move(m));
+        if (p.player == from->player) DeliverData(p, guaranteed);
         return;
       }
     }
@@ -697,7 +810,9 @@ struct CEnetSession::Impl {
   void ResetSession() {
     state = State::Idle;
     machines.clear();
-    inbox.clear();
+    inbox.Clear();
+    expected.clear();
+    ownToken = 0;
     ownMachine = hostMachine = nextMachine = 0;
     nextPlayer = kFirstPlayer;
     ownPlayer = 0;
@@ -781,7 +896,7 @@ HRESULT CEnetSession::CreateSession(const SessionApp& app, std::string_view name
   if (address.port != 0 && m->LocalPortLocked() != address.port) return DPERR_CANTCREATESESSION;
   m->ResetSession();
   m->app = app;
-  m->instance = NewInstance();
+  m->instance = OsRandom64();
   m->name = std::string(name.substr(0, wire::kMaxName));
   m->name.erase(std::remove(m->name.begin(), m->name.end(), '\0'), m->name.end());
   m->maxPlayers = static_cast<std::uint8_t>(maxPlayers);
@@ -821,6 +936,7 @@ HRESULT CEnetSession::JoinSession(const SessionApp& app, std::uint64_t instance)
   if (reply.kind == Kind::Refuse) return fail(reply.result ? reply.result : DPERR_ACCESSDENIED);
   if (reply.machine == 0 || reply.state.instance != instance) return fail(DPERR_GENERIC);
   m->ownMachine = reply.machine;
+  m->ownToken = reply.token;
   m->hostMachine = reply.state.hostMachine;
   Impl::Machine hostEntry;
   hostEntry.number = reply.state.hostMachine;
@@ -935,10 +1051,7 @@ HRESULT CEnetSession::Send(DPID from, DPID to, bool guaranteed, std::span<const 
 HRESULT CEnetSession::Receive(SessionMessage* message) {
   if (!message) return DPERR_INVALIDPARAMS;
   std::lock_guard<std::mutex> g(m->mu);
-  if (m->inbox.empty()) return DPERR_NOMESSAGES;
-  *message = std::move(m->inbox.front());
-  m->inbox.pop_front();
-  return DP_OK;
+  return m->inbox.Pop(message) ? DP_OK : DPERR_NOMESSAGES;
 }
 
 HRESULT CEnetSession::EnableNewPlayers(bool enable) {

@@ -1,7 +1,9 @@
 // The TCP/IP session provider, over UDP with ENet. The host listens on a
 // port of every interface; a search asks one address with a single datagram
-// and returns as soon as it is answered. A thread of the object's own keeps
-// the connections alive between the game's calls.
+// and returns as soon as it is answered. The host gives each machine it lets
+// in a random token and announces it to the others, which take a connection
+// only from a machine so announced, with its token. A thread of the object's
+// own keeps the connections alive between the game's calls.
 #pragma once
 
 #include <cstdint>

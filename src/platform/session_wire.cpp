@@ -1,5 +1,6 @@
 #include "platform/session_wire.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat::wire {
@@ -134,6 +135,9 @@ bool ReadState(Reader& r, SessionState* s) {
   return true;
 }
 
+// The largest answer fits twice a padded question.
+static_assert(6 + sizeof(SessionApp) + 8 + 3 + 1 + kMaxName <= 2 * kQueryBytes);
+
 bool HasMark(std::span<const std::uint8_t> bytes, std::uint8_t tag) {
   return bytes.size() >= 6 && std::memcmp(bytes.data(), kMark, 4) == 0 && bytes[4] == tag &&
          bytes[5] == kVersion;
@@ -151,6 +155,7 @@ std::vector<std::uint8_t> Encode(const Packet& p) {
       break;
     case Kind::Welcome:
       w.U32(p.machine);
+      w.U64(p.token);
       WriteState(w, p.state);
       break;
     case Kind::Refuse:
@@ -163,6 +168,11 @@ std::vector<std::uint8_t> Encode(const Packet& p) {
       w.Bytes(p.app);
       w.U64(p.instance);
       w.U32(p.machine);
+      w.U64(p.token);
+      break;
+    case Kind::Expect:
+      w.U32(p.machine);
+      w.U64(p.token);
       break;
     case Kind::PlayerRequest:
       w.Str(p.name);
@@ -200,7 +210,7 @@ std::optional<Packet> Decode(std::span<const std::uint8_t> bytes) {
       ok = r.App(&p.app) && r.U64(&p.instance);
       break;
     case Kind::Welcome:
-      ok = r.U32(&p.machine) && ReadState(r, &p.state);
+      ok = r.U32(&p.machine) && r.U64(&p.token) && p.token != 0 && ReadState(r, &p.state);
       break;
     case Kind::Refuse:
       ok = r.I32(&p.result);
@@ -209,7 +219,10 @@ std::optional<Packet> Decode(std::span<const std::uint8_t> bytes) {
       ok = ReadState(r, &p.state);
       break;
     case Kind::HelloMesh:
-      ok = r.App(&p.app) && r.U64(&p.instance) && r.U32(&p.machine);
+      ok = r.App(&p.app) && r.U64(&p.instance) && r.U32(&p.machine) && r.U64(&p.token) && p.token != 0;
+      break;
+    case Kind::Expect:
+      ok = r.U32(&p.machine) && r.U64(&p.token) && p.machine != 0 && p.token != 0;
       break;
     case Kind::PlayerRequest:
       ok = r.Str(&p.name);
@@ -248,14 +261,19 @@ std::vector<std::uint8_t> EncodeQuery(const SessionApp& app) {
   w.U8(kQueryTag);
   w.U8(kVersion);
   w.Bytes(app);
-  return w.Take();
+  std::vector<std::uint8_t> out = w.Take();
+  out.resize(kQueryBytes, 0);
+  return out;
 }
 
 std::optional<SessionApp> DecodeQuery(std::span<const std::uint8_t> bytes) {
   if (!HasMark(bytes, kQueryTag)) return std::nullopt;
   Reader r(bytes.subspan(6));
   SessionApp app;
-  if (!r.App(&app) || !r.AtEnd()) return std::nullopt;
+  if (!r.App(&app)) return std::nullopt;
+  // Any padding is zeros.
+  auto padding = r.Rest();
+  if (std::any_of(padding.begin(), padding.end(), [](std::uint8_t b) { return b != 0; })) return std::nullopt;
   return app;
 }
 

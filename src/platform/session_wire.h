@@ -15,10 +15,10 @@ namespace plat::wire {
 
 enum class Kind : std::uint8_t {
   HelloJoin = 1,   // joiner to host: app, instance
-  Welcome = 2,     // host to joiner: its machine number, the session
+  Welcome = 2,     // host to joiner: its machine number, its token, the session
   Refuse = 3,      // host to joiner: result
   Members = 4,     // host to all: the session
-  HelloMesh = 5,   // newer machine to older: app, instance, its machine number
+  HelloMesh = 5,   // newer machine to older: app, instance, its machine number, its token
   Joined = 6,      // joiner to host: connected to every member
   PlayerRequest = 7,  // name
   PlayerGranted = 8,  // player
@@ -28,6 +28,7 @@ enum class Kind : std::uint8_t {
   NewHost = 12,       // the sender has taken over as host
   Leave = 13,         // the sender leaves the session
   Data = 14,          // from, to, data
+  Expect = 15,        // host to all: a joiner's machine number and token, before it connects
 };
 
 inline constexpr std::size_t kMaxName = 64;
@@ -55,6 +56,7 @@ struct Packet {
   SessionApp app{};
   std::uint64_t instance = 0;
   std::uint32_t machine = 0;
+  std::uint64_t token = 0;  // never 0 where a kind has one
   DPID player = 0;
   std::int32_t result = 0;
   DPID to = 0;
@@ -67,7 +69,8 @@ std::vector<std::uint8_t> Encode(const Packet& packet);
 std::optional<Packet> Decode(std::span<const std::uint8_t> bytes);
 
 // A session search asks one address for the sessions of an app; the host
-// answers with its session.
+// answers with its session, but never with more than twice the bytes it was
+// asked with, so the question is padded to leave room for any answer.
 struct Answer {
   SessionApp app{};
   std::uint64_t instance = 0;
@@ -77,6 +80,7 @@ struct Answer {
   std::string name;
 };
 
+inline constexpr std::size_t kQueryBytes = 64;
 std::vector<std::uint8_t> EncodeQuery(const SessionApp& app);
 std::optional<SessionApp> DecodeQuery(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> EncodeAnswer(const Answer& answer);

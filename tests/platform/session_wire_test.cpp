@@ -13,6 +13,7 @@ Packet Sample(Kind kind) {
   p.app = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
   p.instance = 0x0102030405060708ull;
   p.machine = 3;
+  p.token = 0xF00DFACE12345678ull;
   p.player = 0x102;
   p.result = static_cast<std::int32_t>(0x8877000Au);
   p.to = 0x103;
@@ -30,7 +31,7 @@ Packet Sample(Kind kind) {
 }
 
 TEST(SessionWireTest, EveryKindRoundTrips) {
-  for (int k = 1; k <= 14; ++k) {
+  for (int k = 1; k <= 15; ++k) {
     Packet p = Sample(static_cast<Kind>(k));
     auto bytes = plat::wire::Encode(p);
     auto back = plat::wire::Decode(bytes);
@@ -74,6 +75,23 @@ TEST(SessionWireTest, InconsistentSessionsAreRefused) {
   Packet zeroPlayer = Sample(Kind::Data);
   zeroPlayer.player = 0;
   EXPECT_FALSE(plat::wire::Decode(plat::wire::Encode(zeroPlayer)).has_value());
+  // A welcome, a mesh hello or an announcement always carries a token.
+  for (Kind k : {Kind::Welcome, Kind::HelloMesh, Kind::Expect}) {
+    Packet p = Sample(k);
+    p.token = 0;
+    EXPECT_FALSE(plat::wire::Decode(plat::wire::Encode(p)).has_value()) << static_cast<int>(k);
+  }
+  Packet noMachine = Sample(Kind::Expect);
+  noMachine.machine = 0;
+  EXPECT_FALSE(plat::wire::Decode(plat::wire::Encode(noMachine)).has_value());
+}
+
+TEST(SessionWireTest, TokensAreLittleEndian) {
+  Packet p;
+  p.kind = Kind::Expect;
+  p.machine = 2;
+  p.token = 0x0807060504030201ull;
+  EXPECT_EQ(plat::wire::Encode(p), (std::vector<std::uint8_t>{15, 2, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST(SessionWireTest, SearchDatagrams) {
@@ -90,8 +108,18 @@ TEST(SessionWireTest, SearchDatagrams) {
   EXPECT_EQ(back->name, "GAME");
   a.currentPlayers = 5;
   EXPECT_FALSE(plat::wire::DecodeAnswer(plat::wire::EncodeAnswer(a)).has_value());
-  q.pop_back();
-  EXPECT_FALSE(plat::wire::DecodeQuery(q).has_value());
+  // The question is padded with zeros so that the longest answer is at most twice its size.
+  EXPECT_EQ(q.size(), plat::wire::kQueryBytes);
+  a.currentPlayers = 2;
+  a.name = std::string(plat::wire::kMaxName, 'N');
+  EXPECT_LE(plat::wire::EncodeAnswer(a).size(), 2 * q.size());
+  auto unpadded = std::vector<std::uint8_t>(q.begin(), q.begin() + 22);
+  EXPECT_EQ(plat::wire::DecodeQuery(unpadded), app);
+  auto dirty = q;
+  dirty.back() = 1;
+  EXPECT_FALSE(plat::wire::DecodeQuery(dirty).has_value());
+  unpadded.pop_back();
+  EXPECT_FALSE(plat::wire::DecodeQuery(unpadded).has_value());
 }
 
 }  // namespace
