@@ -26,15 +26,23 @@ using Clock = std::chrono::steady_clock;
 
 class EnetSessionTest : public ::testing::Test {
  protected:
-  // A host on a free port, and n - 1 machines that find and join its session.
-  void Form(int n, int maxPlayers = 4) {
-    for (int k = 0; k < n; ++k) machines.push_back(std::make_unique<plat::CEnetSession>());
+  // A host on a free port, with its player.
+  void Host(int maxPlayers, std::uint32_t keepAliveMs = 0) {
+    machines.push_back(std::make_unique<plat::CEnetSession>());
+    if (keepAliveMs) machines[0]->SetKeepAlive(keepAliveMs);
     machines[0]->SetAddress("127.0.0.1:0");
     ASSERT_EQ(machines[0]->CreateSession(kApp, "LOOP GAME", maxPlayers), plat::DP_OK);
     port = machines[0]->LocalPort();
     ASSERT_NE(port, 0);
-    ids.resize(static_cast<std::size_t>(n));
+    ids.resize(1);
     ASSERT_EQ(machines[0]->CreatePlayer("HOST", &ids[0]), plat::DP_OK);
+  }
+
+  // A host, and n - 1 machines that find and join its session.
+  void Form(int n, int maxPlayers = 4) {
+    Host(maxPlayers);
+    for (int k = 1; k < n; ++k) machines.push_back(std::make_unique<plat::CEnetSession>());
+    ids.resize(static_cast<std::size_t>(n));
     for (int k = 1; k < n; ++k) {
       ASSERT_EQ(Join(*machines[k]), plat::DP_OK) << k;
       ASSERT_EQ(machines[k]->CreatePlayer("JOINER", &ids[k]), plat::DP_OK);
@@ -350,12 +358,8 @@ TEST_F(EnetSessionTest, AStrangerWithTheInstanceButNoTokenIsRefused) {
 }
 
 TEST_F(EnetSessionTest, OneMembersLostReportDoesNotTakeOutAMachineTheHostHears) {
-  machines.push_back(std::make_unique<plat::CEnetSession>());
-  machines[0]->SetAddress("127.0.0.1:0");
-  ASSERT_EQ(machines[0]->CreateSession(kApp, "LOOP GAME", 4), plat::DP_OK);
-  port = machines[0]->LocalPort();
+  Host(4);
   ids.resize(2);
-  ASSERT_EQ(machines[0]->CreatePlayer("HOST", &ids[0]), plat::DP_OK);
   RawPeer buggy;
   ASSERT_EQ(buggy.Join(port, kApp, InstanceAt(port), true), 2u);
   machines.push_back(std::make_unique<plat::CEnetSession>());
@@ -377,13 +381,7 @@ TEST_F(EnetSessionTest, OneMembersLostReportDoesNotTakeOutAMachineTheHostHears) 
 }
 
 TEST_F(EnetSessionTest, AJoinerThatNeverCompletesStopsHoldingAPlaceAfterTheKeepAlive) {
-  machines.push_back(std::make_unique<plat::CEnetSession>());
-  machines[0]->SetKeepAlive(300);
-  machines[0]->SetAddress("127.0.0.1:0");
-  ASSERT_EQ(machines[0]->CreateSession(kApp, "LOOP GAME", 2), plat::DP_OK);
-  port = machines[0]->LocalPort();
-  ids.resize(2);
-  ASSERT_EQ(machines[0]->CreatePlayer("HOST", &ids[0]), plat::DP_OK);
+  Host(2, 300);
   RawPeer stuck;
   ASSERT_NE(stuck.Join(port, kApp, InstanceAt(port), false), 0u);
   // Not a member yet: no player for it.
