@@ -64,6 +64,8 @@ constexpr const char* kUsage =
     "--humans and --event or --championship; every process prints the same event lines. The driver\n"
     "goes through the multiplayer menu pages and the selection as a person would, waiting for the\n"
     "other machines where a person would (a session listed, a seat given, a character free).\n"
+    "Each process plays its own --script: its keys reach that machine's seat (the host's is 0, the\n"
+    "joiners' 1 to 3 in the order they joined), a person's when --humans covers it.\n"
     "  --host PORT     create the game's session, listening on PORT\n"
     "  --players N     the host starts once N people (itself included, 2 to 4) have chosen; default 2\n"
     "  --join ADDRESS  join the session of the host at HOST:PORT\n"
@@ -79,11 +81,22 @@ constexpr const char* kUsage =
     "  FRAME KEY down|up|tap  press or release a key (tap: down, and up a frame later)\n"
     "  FRAME type TEXT        type TEXT (the rest of the line) as characters\n"
     "  FRAME mouse X Y        move the mouse to X, Y\n"
+    "  FRAME focus lost|gained  the window loses or regains the focus, as the window system says it:\n"
+    "                         the sound device goes off or on and the screen is told; no GameTick\n"
+    "                         runs while the focus is away (in a network game each such frame also\n"
+    "                         waits 10 ms for real, as the others wait for this machine)\n"
+    "  FRAME overlay open|close  the options overlay by its keys: a tap of Escape opens it; a tap of\n"
+    "                         Up and one of Enter four frames later choose \"Return To Game\" on the\n"
+    "                         page it opens on\n"
     "  after PHASE            wait for the next entry into PHASE (a name as printed); frame 0 is then\n"
     "                         the first frame of that phase\n"
-    "FRAME is a number counted from the start (or from the last 'after'), or +N: N frames after the\n"
-    "previous line. KEY: A-Z, 0-9, F1-F12, SPACE, RETURN, ESCAPE, TAB, BACK, LEFT, RIGHT, UP, DOWN,\n"
-    "SHIFT, CONTROL, ALT, HOME, END, INSERT, DELETE, PAGEUP, PAGEDOWN, LBUTTON, RBUTTON or VKn.\n"
+    "  during PHASE           as after, but the lines up to the next after or during belong to that\n"
+    "                         phase: once it ends, those not yet played are dropped and the keys they\n"
+    "                         hold down are let go\n"
+    "FRAME is a number counted from the start (or from the last 'after' or 'during'), or +N: N frames\n"
+    "after the previous line (for tap and overlay, after its last key). KEY: A-Z, 0-9, F1-F12, SPACE,\n"
+    "RETURN, ESCAPE, TAB, BACK, LEFT, RIGHT, UP, DOWN, SHIFT, CONTROL, ALT, HOME, END, INSERT, DELETE,\n"
+    "PAGEUP, PAGEDOWN, LBUTTON, RBUTTON or VKn.\n"
     "Example: chat a command in the first event:\n"
     "  after event1\n"
     "  5 RETURN tap\n"
@@ -373,7 +386,13 @@ int main(int argc, char** argv) {
       plat::DispatchMessage(m);
     }
     if (quit) break;
-    if (gAppActive) GameTick();
+    if (gAppActive) {
+      GameTick();
+    } else if (options.network) {
+      // The game waits for the focus to come back, for real: the other
+      // machines meanwhile wait for this one.
+      std::this_thread::sleep_for(std::chrono::milliseconds(kFrameStepMs));
+    }
     if (gPhase != lastPhase || (gPhase == kPhaseEvent && gEventNumber != lastEvent)) {
       lastPhase = gPhase;
       lastEvent = gEventNumber;

@@ -1,5 +1,6 @@
 #include "autoplay/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -78,9 +79,10 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, std:
     if (!(words >> first)) continue;
     ScriptLine line;
     line.lineNumber = number;
-    if (Upper(first) == "AFTER") {
-      if (!(words >> line.phase)) return fail("'after' needs a phase name");
+    if (Upper(first) == "AFTER" || Upper(first) == "DURING") {
+      if (!(words >> line.phase)) return fail("'" + first + "' needs a phase name");
       line.anchor = true;
+      line.during = Upper(first) == "DURING";
       lines.push_back(line);
       continue;
     }
@@ -106,6 +108,36 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, std:
       line.action.kind = Action::Kind::Mouse;
       line.action.x = static_cast<int>(x);
       line.action.y = static_cast<int>(y);
+    } else if (verb == "FOCUS") {
+      std::string how;
+      if (!(words >> how) || (Upper(how) != "LOST" && Upper(how) != "GAINED"))
+        return fail("'focus' needs lost or gained");
+      line.action.kind = Action::Kind::Focus;
+      line.action.focused = Upper(how) == "GAINED";
+    } else if (verb == "OVERLAY") {
+      std::string how;
+      if (!(words >> how) || (Upper(how) != "OPEN" && Upper(how) != "CLOSE"))
+        return fail("'overlay' needs open or close");
+      // A person's keys: Escape opens it on its first page at the first
+      // item; Up wraps to "Return To Game", and Enter, pressed a few steps
+      // later so that it does not choose the first item, takes it.
+      const auto tap = [&](int key, std::uint64_t after) {
+        line.action.kind = Action::Kind::KeyDown;
+        line.action.key = key;
+        lines.push_back(line);
+        line.relative = true;
+        line.frame = 1;
+        line.action.kind = Action::Kind::KeyUp;
+        lines.push_back(line);
+        line.frame = after;
+      };
+      if (Upper(how) == "OPEN") {
+        tap(plat::VK_ESCAPE, 0);
+      } else {
+        tap(plat::VK_UP, 3);
+        tap(plat::VK_RETURN, 0);
+      }
+      continue;
     } else {
       const int key = KeyFromName(what);
       if (!key) return fail("unknown key '" + what + "'");
@@ -145,12 +177,26 @@ std::vector<Action> ScriptPlayer::Due(std::uint64_t frame) {
       if (i == m_entries.size()) break;
       m_base = m_previous = m_entries[i].second;
       m_entryCursor = i + 1;
+      m_during = line.during;
+      m_anchorEntry = i;
       ++m_next;
+      continue;
+    }
+    if (m_during && m_anchorEntry + 1 < m_entries.size() && m_entries[m_anchorEntry + 1].second <= frame) {
+      // The phase is over: its lines go unplayed, and what they hold is let go.
+      m_during = false;
+      m_previous = m_entries[m_anchorEntry + 1].second;
+      for (const int key : m_held) due.push_back(Action{Action::Kind::KeyUp, key, {}, 0, 0, false});
+      m_held.clear();
+      while (m_next < m_lines.size() && !m_lines[m_next].anchor) ++m_next;
       continue;
     }
     const std::uint64_t at = line.relative ? m_previous + line.frame : m_base + line.frame;
     if (at > frame) break;
     m_previous = at;
+    if (line.action.kind == Action::Kind::KeyDown && std::find(m_held.begin(), m_held.end(), line.action.key) == m_held.end())
+      m_held.push_back(line.action.key);
+    if (line.action.kind == Action::Kind::KeyUp) std::erase(m_held, line.action.key);
     due.push_back(line.action);
     ++m_next;
   }
@@ -170,6 +216,9 @@ void PostAction(const Action& action) {
     case Action::Kind::Type:
       for (const char c : action.text)
         plat::PostMessage(window, plat::WM_CHAR, static_cast<unsigned char>(c), 1);
+      break;
+    case Action::Kind::Focus:
+      plat::PostMessage(window, plat::WM_ACTIVATEAPP, action.focused ? 1 : 0, 0);
       break;
     case Action::Kind::Mouse:
       plat::PostMessage(window, plat::WM_MOUSEMOVE, 0,

@@ -1,6 +1,6 @@
-// The headless driver's input: key presses, typed text and mouse moves at
-// given frames, from a script file or from the driver's own way through the
-// menus.
+// The headless driver's input: key presses, typed text, mouse moves and the
+// window's focus coming and going at given frames, from a script file or from
+// the driver's own way through the menus.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +11,19 @@
 namespace autoplay {
 
 struct Action {
-  enum class Kind { KeyDown, KeyUp, Type, Mouse };
+  enum class Kind { KeyDown, KeyUp, Type, Mouse, Focus };
   Kind kind = Kind::KeyDown;
   int key = 0;       // virtual-key code
   std::string text;  // for Type
   int x = 0, y = 0;  // for Mouse
+  bool focused = false;  // for Focus: gained, else lost
 };
 
 // One script line: an action at a frame, or an anchor that waits for a phase.
 struct ScriptLine {
   bool anchor = false;
-  std::string phase;  // anchor: the phase name as printed, e.g. "event3"
+  bool during = false;  // anchor: its lines are dropped once the phase ends
+  std::string phase;    // anchor: the phase name as printed, e.g. "event3"
   bool relative = false;
   std::uint64_t frame = 0;
   Action action;
@@ -50,6 +52,9 @@ class ScriptPlayer {
   std::uint64_t m_previous = 0;  // the previous line's frame
   std::size_t m_entryCursor = 0;  // phase entries before it are used up
   std::vector<std::pair<std::string, std::uint64_t>> m_entries;
+  bool m_during = false;     // the lines now played belong to the phase entered
+  std::size_t m_anchorEntry = 0;  // at that entry
+  std::vector<int> m_held;   // keys the script pressed and has not let go
 };
 
 // Posts an action to the game window as the window system would.
