@@ -6,8 +6,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,16 +63,23 @@ std::unique_ptr<Process> Start(const std::string& arguments) {
 }
 
 // One host and joiners, all started at once, each with its own seed and a
-// settings file the test removes (a killed run cannot remove its own).
+// settings file the test removes (a killed run cannot remove its own). A
+// machine with a script plays it, one person at its keys.
 struct Game {
-  Game(int machines, const std::string& common, int keepAliveMs = 0) : port(FreePort()) {
+  Game(int machines, const std::string& common, int keepAliveMs = 0, const std::vector<std::string>& scripts = {})
+      : port(FreePort()) {
     const std::string keepAlive = keepAliveMs ? " --keep-alive " + std::to_string(keepAliveMs) : "";
     for (int k = 0; k < machines; ++k) {
-      const std::string settings = " --settings " + dir.File("settings" + std::to_string(k) + ".ini");
+      const std::string name = std::to_string(k);
+      std::string own = " --settings " + dir.File("settings" + name + ".ini");
+      if (static_cast<std::size_t>(k) < scripts.size() && !scripts[static_cast<std::size_t>(k)].empty()) {
+        std::ofstream(dir.File("person" + name + ".txt")) << scripts[static_cast<std::size_t>(k)];
+        own += " --script " + dir.File("person" + name + ".txt");
+      }
       const std::string role = k == 0 ? "--host " + std::to_string(port) + " --players " + std::to_string(machines)
                                       : "--join 127.0.0.1:" + std::to_string(port);
       all.push_back(Start("--mode 2 " + role + " --seed " + std::to_string(3 + 10 * k) + " " + common + keepAlive +
-                          settings));
+                          own));
     }
   }
   testsupport::TempDir dir;
@@ -133,6 +143,171 @@ TEST(AutoplayNetwork, NetworkOptionsAreChecked) {
     auto p = Start(bad);
     EXPECT_EQ(p->Finish(30s), 2) << bad;
   }
+}
+
+// --- People at the machines ----------------------------------------------------
+//
+// A person's script plays rounds of keys from an event's first frame on;
+// frames are the driver's, one lockstep frame each while the window has the
+// focus. Besides the event's own keys a person may open the options overlay
+// for a while (the game goes on underneath in a network event) or leave the
+// window for a moment.
+
+struct Key {
+  int at;  // frames into the round
+  std::string action;
+};
+using Round = std::vector<Key>;
+
+class Person {
+ public:
+  // Rounds of period frames from frame start of the event on; the keys of
+  // each round, and those of extra, by their frames into the round.
+  Person& Plays(int event, int start, int period, int count, Round keys, const Round& extra = {}) {
+    keys.insert(keys.end(), extra.begin(), extra.end());
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.at < b.at; });
+    m_text << "during event" << event << "\n";
+    for (int r = 0; r < count; ++r)
+      for (const Key& k : keys) m_text << start + r * period + k.at << " " << k.action << "\n";
+    return *this;
+  }
+  std::string Text() const { return m_text.str(); }
+
+ private:
+  std::ostringstream m_text;
+};
+
+// Computer Throw: a run of 70 frames, aiming for 5, letting go. Each of the
+// person's own turns catches a whole throw, and presses during the others'
+// turns hurry those along. The event waits on sounds between the throws:
+// the crash, each word of the distance, the comment, a foul's call.
+const Round kThrow = {{0, "TAB down"}, {70, "SPACE down"}, {75, "SPACE up"}, {75, "TAB up"}};
+constexpr int kThrowPeriod = 250;
+// Zodi Vivida Ruru, a run-up, a swing of the meter and a hop, as a throw.
+const Round kJump = {{0, "TAB down"}, {80, "SPACE down"}, {85, "SPACE up"}, {85, "TAB up"}};
+// Swimming, mostly right, weaving and throwing now and then. The race ends
+// once the cheer for the last swimmer placed has died away.
+const Round kSwim = {{0, "RIGHT down"}, {20, "DOWN down"}, {35, "DOWN up"}, {36, "SPACE tap"},
+                     {75, "RIGHT up"},  {100, "RIGHT down"}, {120, "UP down"}, {135, "UP up"}, {175, "RIGHT up"}};
+constexpr int kSwimPeriod = 200;
+// Roller Derby, pushing the whole way (Up held from the first round), a
+// swerve and a punch a round. Its end waits on the finish voices and the
+// cheer.
+const Round kSkate = {{0, "UP down"}, {5, "RIGHT down"}, {9, "RIGHT up"}, {29, "SPACE tap"},
+                      {55, "LEFT down"}, {59, "LEFT up"}, {79, "SPACE tap"}};
+constexpr int kSkatePeriod = 100;
+
+// The overlay opened a while in each round, closed again before the round ends.
+Round OverlayBetween(int open, int close) { return {{open, "overlay open"}, {close, "overlay close"}}; }
+// The window left for a moment (real time: 10 ms a frame) and come back to.
+Round FocusAway(int at, int frames) { return {{at, "focus lost"}, {at + frames, "focus gained"}}; }
+
+// What a machine printed, for a failure's message.
+std::string Printed(const Process& p) {
+  std::string out;
+  for (const std::string& line : p.Lines()) out += line + "\n";
+  return out;
+}
+
+// The machines end by themselves, all within the one minute.
+void ExpectFinished(Game& game, const std::vector<std::size_t>& machines) {
+  const auto end = std::chrono::steady_clock::now() + 55s;
+  for (std::size_t k : machines) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    EXPECT_EQ(game.all[k]->Finish(std::max(left, std::chrono::milliseconds(1))), 0)
+        << "machine " << k << " printed\n" << Printed(*game.all[k]);
+  }
+}
+
+// Every machine that is left prints the same event lines, hashes included.
+void ExpectAlike(const Game& game, const std::vector<std::size_t>& machines, std::size_t events) {
+  const std::vector<std::string> first = EventLines(*game.all[machines.front()]);
+  EXPECT_EQ(first.size(), events) << Printed(*game.all[machines.front()]);
+  for (std::size_t k : machines)
+    EXPECT_EQ(EventLines(*game.all[k]), first) << "machine " << k << " printed\n" << Printed(*game.all[k]);
+}
+
+struct OverlayCase {
+  const char* name;
+  int event;
+  std::string person;  // the one who never opens the overlay
+  std::string opener;
+};
+
+void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoplayNetworkOverlay : public ::testing::TestWithParam<OverlayCase> {};
+
+// The overlay keeps the game going underneath on the machine that opened
+// it, and the game time that decides the sound waits passes there as on the
+// other machine.
+TEST_P(AutoplayNetworkOverlay, TwoPeopleAgreeWithTheOverlayOpenDuringSoundWaits) {
+  const OverlayCase& c = GetParam();
+  Game game(2, "--event " + std::to_string(c.event) + " --humans 2", 0, {c.person, c.opener});
+  ExpectFinished(game, {0, 1});
+  ExpectAlike(game, {0, 1}, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, AutoplayNetworkOverlay,
+    ::testing::Values(
+        OverlayCase{"ComputerThrow", 1, Person().Plays(1, 40, kThrowPeriod, 40, kThrow).Text(),
+                    Person().Plays(1, 40, kThrowPeriod, 40, kThrow, OverlayBetween(100, 200)).Text()},
+        OverlayCase{"RollerDerby", 10, Person().Plays(10, 60, kSkatePeriod, 30, kSkate).Text(),
+                    Person().Plays(10, 60, kSkatePeriod, 30, kSkate, OverlayBetween(10, 90)).Text()}),
+    [](const ::testing::TestParamInfo<OverlayCase>& p) { return std::string(p.param.name); });
+
+// A window that loses the focus switches its sound device off and runs no
+// game step until it comes back; the others wait for it, and what the game
+// heard before stays heard.
+TEST(AutoplayNetwork, TwoPeopleAgreeWhenOneWindowLosesTheFocusNowAndThen) {
+  const std::string swimmer = Person().Plays(5, 60, kSwimPeriod, 30, kSwim).Text();
+  const std::string away = Person().Plays(5, 60, kSwimPeriod, 30, kSwim, FocusAway(80, 15)).Text();
+  Game game(2, "--event 5 --humans 2", 0, {swimmer, away});
+  ExpectFinished(game, {0, 1});
+  ExpectAlike(game, {0, 1}, 1);
+}
+
+// Killed mid-race, a person's machine goes silent; once the keep-alive took
+// it out, its swimmer is the computer's from the same frame on both others.
+TEST(AutoplayNetwork, APersonsMachineKilledMidEventLeavesTheOthersAgreeing) {
+  const std::string swimmer = Person().Plays(5, 60, kSwimPeriod, 30, kSwim).Text();
+  Game game(3, "--event 5 --humans 3", 3000, {swimmer, swimmer, swimmer});
+  Process& victim = *game.all[2];
+  ASSERT_TRUE(victim.WaitForLine("phase event5", 40s));
+  std::this_thread::sleep_for(1500ms);
+  victim.Kill();
+  ExpectFinished(game, {0, 1});
+  ExpectAlike(game, {0, 1}, 1);
+}
+
+// In a game of two the host dies during the first event: the client, in
+// seat 1, plays on alone, past every phase the machines used to agree on,
+// through the championship to its end.
+TEST(AutoplayNetwork, TheClientLeftAloneWhenTheHostDiesFinishesTheChampionship) {
+  const std::string person =
+      Person().Plays(1, 40, kThrowPeriod, 16, kThrow).Plays(4, 40, kThrowPeriod, 16, kJump).Text();
+  Game game(2, "--championship --humans 2", 3000, {person, person});
+  Process& host = *game.all[0];
+  ASSERT_TRUE(host.WaitForLine("phase event1", 40s));
+  std::this_thread::sleep_for(1000ms);
+  host.Kill();
+  ExpectFinished(game, {1});
+  const Process& client = *game.all[1];
+  EXPECT_EQ(EventLines(client).size(), 10u);
+  const std::vector<std::string>& lines = client.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "phase finals"), lines.end()) << Printed(client);
+}
+
+// Four machines, a person at each: one opens the overlay now and then, one
+// leaves its window now and then; all four play the same throws.
+TEST(AutoplayNetwork, FourPeopleAgreeWithTheOverlayAndAFocusLossAmongThem) {
+  const std::string thrower = Person().Plays(1, 40, kThrowPeriod, 40, kThrow).Text();
+  const std::string opener = Person().Plays(1, 40, kThrowPeriod, 40, kThrow, OverlayBetween(100, 200)).Text();
+  const std::string away = Person().Plays(1, 40, kThrowPeriod, 40, kThrow, FocusAway(120, 20)).Text();
+  Game game(4, "--event 1 --humans 4", 0, {thrower, opener, away, thrower});
+  ExpectFinished(game, {0, 1, 2, 3});
+  ExpectAlike(game, {0, 1, 2, 3}, 1);
 }
 
 }  // namespace
