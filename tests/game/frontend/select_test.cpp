@@ -34,9 +34,10 @@ class SelectTest : public testsupport::FrontEndTest {
   }
   static int Step(CSelectScreen& s) {
     plat::AdvanceFakeClock(65);
+    ReleaseReadTaps();
     return s.Tick();
   }
-  // The Enter key held over one step, as the name states want it.
+  // The Enter key held over one step, as a person holds it.
   static int HoldEnter(CSelectScreen& s) {
     RecordKeyDown(plat::VK_RETURN, false);
     const int r = Step(s);
