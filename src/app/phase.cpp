@@ -134,7 +134,9 @@ void ClearLoadingFlag() {
 }
 
 void TakeScreenshot() {
-  if (!IsKeyDown(plat::VK_F12) || !IsKeyDown(plat::VK_F11)) return;
+  // Looked at before any screen's pacing: reading the table itself is no
+  // frame reading the keys, so a tap of F11 or F12 is kept for the screen.
+  if (!gKeyDown[plat::VK_F12] || !gKeyDown[plat::VK_F11]) return;
   ++gScreenshotCount;
   char name[32];
   std::snprintf(name, sizeof name, "sshot%d.bmp", gScreenshotCount);
@@ -216,6 +218,7 @@ int FindTypedCommand(const char* line) {
 }
 
 void GameTick() {
+  ReleaseReadTaps();
   TakeScreenshot();
   switch (gPhase) {
     case kPhaseFirstIntro: {

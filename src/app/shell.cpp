@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/phase.h"
@@ -129,12 +130,35 @@ std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t w
 
 std::string InstanceLockPath() { return plat::SettingsFile() + ".lock"; }
 
+plat::DisplayArea FirstWindowArea(const plat::DisplayArea& usable) {
+  constexpr int kWidth = 640, kHeight = 480;
+  plat::DisplayArea w{0, 0, kWidth, kHeight};
+  if (usable.width <= 0 || usable.height <= 0) return w;
+  const int scale = std::min(usable.width / kWidth, usable.height / kHeight);
+  if (scale >= 1) {
+    w.width = kWidth * scale;
+    w.height = kHeight * scale;
+  } else {
+    const int units = std::min(usable.width / 4, usable.height / 3);
+    w.width = 4 * units;
+    w.height = 3 * units;
+  }
+  w.x = usable.x + (usable.width - w.width) / 2;
+  w.y = usable.y + (usable.height - w.height) / 2;
+  return w;
+}
+
 bool OpenGameWindow() {
   gFullScreenWindow = RegReadInt(HKEY_LOCAL_MACHINE, kConfigKey, "FULLSCREEN", 0);
   plat::WindowOptions options;
   options.title = kTitle;
-  options.width = 1024;
-  options.height = 768;
+  plat::DisplayArea usable;
+  options.placed = plat::GetUsableDisplayArea(&usable);
+  const plat::DisplayArea area = FirstWindowArea(usable);
+  options.x = area.x;
+  options.y = area.y;
+  options.width = area.width;
+  options.height = area.height;
   options.fullscreen = gFullScreenWindow != 0;
   gMainWindow = plat::CreateMainWindow(options, WndProc);
   if (!gMainWindow) return false;

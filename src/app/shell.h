@@ -29,9 +29,15 @@ void OnAppActivate();
 // error in one line and returns 1.
 int WinMain();
 
+// The first window: 4:3 at the largest whole multiple of 640 by 480 that
+// fits the usable area of the display, centred in it; smaller than 640 by 480
+// (still 4:3) only on a display smaller than that.
+plat::DisplayArea FirstWindowArea(const plat::DisplayArea& usable);
+
 // The steps of WinMain that the headless driver takes too. The window
-// (1024 by 768, or filling the screen with the FULLSCREEN setting), cleared
-// input tables and the cursor; false when the window cannot be made.
+// (FirstWindowArea of the display, or filling the screen with the FULLSCREEN
+// setting), cleared input tables and the cursor; false when the window
+// cannot be made.
 bool OpenGameWindow();
 // One turn of the message loop: one message handled, or else one GameTick
 // (active) or a wait for the next message (inactive). False once WM_QUIT

@@ -175,8 +175,9 @@ HWND CreateMainWindow(const WindowOptions& options, WindowProc proc) {
   if (!s.videoUp || s.sdlWindow) return 0;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 options.width, options.height, flags);
+  const int x = options.placed ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = options.placed ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  s.sdlWindow = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
   if (!s.sdlWindow) return 0;
   s.procs[kMainWindow] = proc;
   SDL_StartTextInput();
@@ -200,6 +201,15 @@ void DestroyWindow(HWND window) {
     SDL_DestroyWindow(s.sdlWindow);
     s.sdlWindow = nullptr;
   }
+}
+
+bool GetUsableDisplayArea(DisplayArea* area) {
+  *area = DisplayArea{};
+  if (!State().videoUp) return false;
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+  *area = DisplayArea{r.x, r.y, r.w, r.h};
+  return true;
 }
 
 HWND MainWindow() { return State().sdlWindow ? kMainWindow : 0; }

@@ -59,10 +59,23 @@ using WindowProc = std::intptr_t (*)(HWND, std::uint32_t, std::uintptr_t, std::i
 
 struct WindowOptions {
   std::string title;
-  int width = 1024;
-  int height = 768;
+  int width = 640;
+  int height = 480;
   bool fullscreen = false;
+  // At (x, y) of the desktop when placed, else centred on the display.
+  bool placed = false;
+  int x = 0;
+  int y = 0;
 };
+
+// A rectangle of the desktop, in the units window sizes are given in.
+struct DisplayArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The part of the first display that a window may cover (without panels and
+// task bars); false when video is not up or the display says nothing.
+bool GetUsableDisplayArea(DisplayArea* area);
 
 // Opens SDL's video and event subsystems. With no display available it fails
 // and describes why in error; SDL's dummy driver (SDL_VIDEODRIVER=dummy)

@@ -262,9 +262,11 @@ TEST_F(ScreenTest, InputsOfOnePlayerComeFromItsControlMap) {
   RecordKeyUp(plat::VK_UP);
   RecordKeyDown(plat::VK_SPACE, false);
   EXPECT_EQ(s.SendInputs(), -1);
-  EXPECT_EQ(gInputs[0][kInputUp], 1);
+  EXPECT_EQ(gInputs[0][kInputUp], 0x81);
   EXPECT_EQ(gInputs[0][kInputAction1], 0x81);
-  // Read and reset: the next frame sees the key held, with no new press.
+  // Read and reset: the next frame sees the held key held, with no new
+  // press, and the tap over.
+  ReleaseReadTaps();
   EXPECT_EQ(s.SendInputs(), -1);
   EXPECT_EQ(gInputs[0][kInputUp], 0);
   EXPECT_EQ(gInputs[0][kInputAction1], 0x80);
@@ -283,9 +285,10 @@ TEST_F(ScreenTest, TwoPlayersAtOneKeyboardBothGetThePressesOfTheirFrame) {
   RecordKeyDown('A', false);
   RecordKeyUp('A');
   s.SendInputs();
-  EXPECT_EQ(gInputs[0][kInputLeft], 1);
-  EXPECT_EQ(gInputs[1][kInputLeft], 1);
+  EXPECT_EQ(gInputs[0][kInputLeft], 0x81);
+  EXPECT_EQ(gInputs[1][kInputLeft], 0x81);
   EXPECT_EQ(GetKeyPressCount(plat::VK_LEFT), 0);
+  ReleaseReadTaps();
   s.SendInputs();
   EXPECT_EQ(gInputs[0][kInputLeft], 0);
   EXPECT_EQ(gInputs[1][kInputLeft], 0);

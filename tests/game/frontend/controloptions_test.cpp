@@ -31,6 +31,7 @@ class ControlOptionsTest : public testsupport::FrontEndTest {
   }
   static int Step(CMainMenuScreen& menu) {
     plat::AdvanceFakeClock(50);
+    ReleaseReadTaps();
     return menu.Tick();
   }
   static void Choose(CMainMenuScreen& menu, int line, int down = plat::VK_DOWN) {
@@ -159,6 +160,18 @@ TEST_F(ControlOptionsTest, SkippedKeysKeepTheSpinnerTurning) {
   EXPECT_EQ(gKeys1[0], 'Q');
   EXPECT_STREQ(menu->m_lines[0].value, "Q");
   EXPECT_EQ(menu->m_line, 1);
+}
+
+TEST_F(ControlOptionsTest, AKeyTappedWithinOneStepIsCaptured) {
+  auto menu = OpenKeys(2);
+  Press(plat::VK_RETURN);
+  Step(*menu);
+  ASSERT_EQ(gMenuKeyWait, 1);
+  Press('J');  // down and up before the menu's next step
+  Step(*menu);
+  EXPECT_EQ(gMenuKeyWait, 0);
+  EXPECT_EQ(gKeys2[0], 'J');
+  EXPECT_STREQ(menu->m_lines[0].value, "J");
 }
 
 TEST_F(ControlOptionsTest, AKeyOfTheOtherSetTakesTheOldKey) {

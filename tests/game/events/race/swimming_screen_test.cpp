@@ -12,6 +12,8 @@
 #include "events/race/swimming/swimmer.h"
 #include "events/race/swimming/swimobjects.h"
 #include "input/controls.h"
+#include "input/keyboard.h"
+#include "platform/keys.h"
 #include "screen/netlink.h"
 #include "screen/statehash.h"
 #include "support/swim_fixture.h"
@@ -429,6 +431,26 @@ TEST_F(SwimRules, APersonFinishingAloneEndsTheRace) {
   EXPECT_LT(gPlayers[0].place, 0);  // left to the final ranking
   e.End();
   EXPECT_EQ(gPlayers[0].place, 0);
+}
+
+// Down and up between two frames: the record of the frame that reads the
+// key has it held, which is what the swimmer steers by.
+TEST_F(SwimTest, AKeyTappedBetweenTwoFramesSteersThePersonsSwimmer) {
+  SeatPlayers({2, 0, 5, 3}, 1);
+  BindPlayerControls(NetPlayerControls(0), 0);
+  SwimEvent e;
+  ASSERT_TRUE(e.PastIntro());
+  const CSwimmer& s = *e.screen->m_swimmers[0];
+  for (int f = 0; f < 12; ++f) ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+  const int idle = s.m_idleX;
+  ASSERT_GE(idle, 10);
+  RecordKeyDown(plat::VK_RIGHT, false);
+  RecordKeyUp(plat::VK_RIGHT);
+  ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+  EXPECT_EQ(gInputs[0][kInputRight], 0x81);
+  ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+  EXPECT_EQ(gInputs[0][kInputRight], 0);
+  EXPECT_LT(s.m_idleX, idle);
 }
 
 TEST_F(SwimTest, TwoPeopleSplitTheScreen) {
