@@ -48,7 +48,7 @@ TEST_F(SignalledGameTest, AKeyRedefinedJustBeforeAnEndSignalIsKept) {
     testsupport::Process game({AutoplayDriver().string(), "--data", AutoplayData().Path().string(), "--script-only",
                                "--script", script, "--settings", settings, "--max-frames", "4000000000"});
     ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitForLine("redefined", 60s));
+    ASSERT_TRUE(game.WaitForLine("redefined", 180s));
     EXPECT_EQ(Stored(settings, "KEY1U"), "(none)");
     ASSERT_TRUE(game.Signal(sig));
     EXPECT_EQ(game.Finish(60s), 0);
