@@ -191,6 +191,16 @@ void QuitGame() {
   plat::DestroyWindow(gMainWindow);
 }
 
+// A close asked for from outside the game's own screens: whatever screen is
+// up goes as a screen left midway does, then the game quits.
+void CloseGame() {
+  gCloseRequested = 0;
+  CScreen* old = gCurrentScreen;
+  gCurrentScreen = nullptr;
+  delete old;
+  QuitGame();
+}
+
 }  // namespace
 
 void SetPhaseObserver(CPhaseObserver* observer) { gObserver = observer; }
@@ -218,6 +228,10 @@ int FindTypedCommand(const char* line) {
 }
 
 void GameTick() {
+  if (gCloseRequested) {
+    CloseGame();
+    return;
+  }
   ReleaseReadTaps();
   TakeScreenshot();
   switch (gPhase) {

@@ -22,6 +22,7 @@ plat::HWND gMainWindow = 0;
 int gAppActive = 0;
 CDDDib* gRepaintSurface = nullptr;
 int gCursorWasShown = 0;
+int gCloseRequested = 0;
 
 namespace {
 
@@ -65,7 +66,8 @@ std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t w
       plat::PostQuitMessage(0);
       return 0;
     case plat::WM_CLOSE:
-      // The game ends only through the main menu's quit.
+      // Not here: a network wait may be dispatching this inside a screen's step.
+      gCloseRequested = 1;
       return 0;
     case plat::WM_ENABLE:
       if (gCursor) {
@@ -175,7 +177,7 @@ bool MessageLoopStep() {
     if (m.message == plat::WM_QUIT) return false;
     plat::TranslateMessage(m);
     plat::DispatchMessage(m);
-  } else if (gAppActive) {
+  } else if (gAppActive || gCloseRequested) {
     GameTick();
   } else {
     plat::WaitMessage();
@@ -197,6 +199,7 @@ int WinMain() {
     std::fprintf(stderr, "zembrak: no display to open the game window on (%s)\n", error.c_str());
     return 1;
   }
+  plat::CloseOnEndSignals();
   if (!plat::ClaimSingleInstance(InstanceLockPath())) {
     plat::MessageBox("Another instance of Zembrak is already running", kTitle, plat::MessageIcon::Warning);
     plat::ShutdownVideo();

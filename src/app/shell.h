@@ -18,6 +18,10 @@ extern int gAppActive;
 // A 640 by 480 picture that WM_PAINT copies to the screen (the menus'), or null.
 extern CDDDib* gRepaintSurface;
 extern int gCursorWasShown;
+// Set by WM_CLOSE (the window's close button, or an interrupt, terminate or
+// hang-up signal): the next GameTick ends the game as the main menu's QUIT
+// does, from whatever screen is up.
+extern int gCloseRequested;
 
 std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 void SetRepaintSurface(CDDDib* surface);
@@ -40,8 +44,8 @@ plat::DisplayArea FirstWindowArea(const plat::DisplayArea& usable);
 // cannot be made.
 bool OpenGameWindow();
 // One turn of the message loop: one message handled, or else one GameTick
-// (active) or a wait for the next message (inactive). False once WM_QUIT
-// arrived.
+// (active, or a close was asked for) or a wait for the next message
+// (inactive). False once WM_QUIT arrived.
 bool MessageLoopStep();
 // Releases what OpenGameWindow made, after the loop has ended.
 void CloseGameWindow();

@@ -97,6 +97,11 @@ bool SetFullscreen(bool fullscreen);
 // A hidden window that only receives posted messages (timers, video notices).
 HWND CreateMessageWindow(WindowProc proc);
 
+// From now on an interrupt, terminate or hang-up signal (SIGINT, SIGTERM,
+// SIGHUP) arrives as WM_CLOSE to the main window, as its close button does;
+// the same signal a second time ends the process at once.
+void CloseOnEndSignals();
+
 // One running game per lock file: the first process to claim it holds it
 // until it exits; a later claim by another process returns false.
 bool ClaimSingleInstance(const std::string& lockPath);

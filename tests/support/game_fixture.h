@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/phase.h"
+#include "app/shell.h"
 #include "app/startup.h"
 #include "data/generator.h"
 #include "display/display.h"
@@ -66,6 +67,7 @@ inline void ResetGameState() {
   gDebugCode = kDebugOff;
   gPlayMode = kPlayAlone;
   gScreenshotCount = 0;
+  gCloseRequested = 0;
   for (PlayerRecord& r : gPlayers) r = PlayerRecord{};
   for (InputRecord& r : gInputs) r.Clear();
   FlushInput(0);

@@ -11,10 +11,10 @@
 namespace autoplay {
 
 struct Action {
-  enum class Kind { KeyDown, KeyUp, Type, Mouse };
+  enum class Kind { KeyDown, KeyUp, Type, Mouse, Say };
   Kind kind = Kind::KeyDown;
   int key = 0;       // virtual-key code
-  std::string text;  // for Type
+  std::string text;  // for Type and Say
   int x = 0, y = 0;  // for Mouse
 };
 
@@ -52,7 +52,8 @@ class ScriptPlayer {
   std::vector<std::pair<std::string, std::uint64_t>> m_entries;
 };
 
-// Posts an action to the game window as the window system would.
+// Posts an action to the game window as the window system would (Say
+// posts nothing).
 void PostAction(const Action& action);
 
 }  // namespace autoplay

@@ -36,6 +36,7 @@ class WndProcTest : public ::testing::Test {
     delete gCursor;
     gCursor = nullptr;
     gAppActive = 0;
+    gCloseRequested = 0;
     plat::Message m;
     while (plat::PeekMessage(m)) {
     }
@@ -82,8 +83,9 @@ TEST_F(WndProcTest, MouseMovesTakeBothHalvesUnsigned) {
   EXPECT_EQ(gMouseY, 0xFFFE);
 }
 
-TEST_F(WndProcTest, CloseDoesNothingAndDestroyEndsTheLoop) {
+TEST_F(WndProcTest, CloseAsksForTheEndAndDestroyEndsTheLoop) {
   EXPECT_EQ(Send(plat::WM_CLOSE), 0);
+  EXPECT_EQ(gCloseRequested, 1);  // the next tick ends the game
   plat::Message m;
   EXPECT_FALSE(plat::PeekMessage(m));
   Send(plat::WM_DESTROY);
