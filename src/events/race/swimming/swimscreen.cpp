@@ -416,6 +416,9 @@ bool CSwimmingScreen::AnyVoicePlaying() const {
 int CSwimmingScreen::Tick() {
   PollChat();
   if (!WaitFrame(m_frameTimer, kSwimFrameMs)) return 0;
+  const unsigned own = NetPlayerState(LocalSlot(0), 0);
+  SetDebugLine(5, (CStr("Player Data 0: ") + CStr::FromUInt(own)).Text());
+  SetDebugLine(6, (CStr("Player Data 1: ") + CStr::FromUInt(own)).Text());
   SetDebugLine(7, (CStr("DPlay.snum: ") + CStr::FromUInt(static_cast<unsigned>(NetFrameNumber())).Text()).Text());
   if (gSoundSystem) gSoundSystem->UpdateStreams();
   const int base = CScreen::Tick();
