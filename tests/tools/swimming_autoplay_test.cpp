@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/autoplay.h"
 #include "support/temp_dir.h"
@@ -74,9 +76,22 @@ TEST_F(SwimmingAutoplayTest, FourComputerPlayersTwiceAlike) {
 // Computer swimmers find their way: on each of ten courses three of the four
 // finish, which is how the race ends.
 TEST_F(SwimmingAutoplayTest, ThreeOfFourComputerSwimmersFinishOnTenCourses) {
-  for (int seed = 1; seed <= 10; ++seed) {
+  // The races run side by side, five at a time.
+  struct Run {
     int status = 0;
-    const std::string out = RunAutoplay("--event 5 --seed " + std::to_string(seed), &status);
+    std::string out;
+  };
+  std::vector<std::future<Run>> runs;
+  for (int seed = 1; seed <= 10; ++seed) {
+    if (runs.size() >= 5) runs[runs.size() - 5].wait();
+    runs.push_back(std::async(std::launch::async, [seed] {
+      Run r;
+      r.out = RunAutoplay("--event 5 --seed " + std::to_string(seed), &r.status);
+      return r;
+    }));
+  }
+  for (int seed = 1; seed <= 10; ++seed) {
+    const auto [status, out] = runs[static_cast<std::size_t>(seed - 1)].get();
     ASSERT_EQ(status, 0) << out;
     EventLine e;
     ASSERT_TRUE(ParseEventLine(out, &e)) << out;
