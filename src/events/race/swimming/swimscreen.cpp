@@ -694,8 +694,9 @@ void CSwimmingScreen::RankPlayers() {
 }
 
 void CSwimmingScreen::HashState(CStateHash& hash) const {
-  for (const int v : {static_cast<int>(m_tickCounter), static_cast<int>(gSwimTime), m_introState, m_dissolveLevel, m_finishCount, m_startRow, m_goalRow,
-                      m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()), m_routeFound ? 1 : 0, m_endPending ? 1 : 0})
+  for (const int v : {static_cast<int>(m_tickCounter), static_cast<int>(gSwimTime), m_introState, m_dissolveLevel,
+                      m_finishCount, m_startRow, m_goalRow, m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()),
+                      m_routeFound ? 1 : 0, m_endPending ? 1 : 0})
     hash.AddInt(v);
   hash.AddBytes(gCourseMap.Cells());
   for (const CSwimmer* s : m_swimmers)
