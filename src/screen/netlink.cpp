@@ -156,6 +156,11 @@ bool NetAllPlayersState(int index, std::uint8_t value) {
   return gNetSession.AllPlayersState(index, value);
 }
 
+std::uint8_t NetPlayerState(int slot, int index) {
+  Bind();
+  return gNetSession.GetPlayerState(slot, index);
+}
+
 int NetFrameNumber() {
   Bind();
   return gNetSession.m_connected ? gNetSession.m_frame : 0;

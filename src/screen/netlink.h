@@ -58,6 +58,8 @@ void NetSetLocalState(int index, std::uint8_t value);
 // Whether some machine's (every machine's) byte index holds value.
 bool NetAnyPlayerState(int index, std::uint8_t value);
 bool NetAllPlayersState(int index, std::uint8_t value);
+// Byte index of the copy held for slot's machine (0 outside the ranges).
+std::uint8_t NetPlayerState(int slot, int index);
 // The lockstep frame number: 0 at each event start, one more with each
 // completed wait (it stays 0 without a connection).
 int NetFrameNumber();

@@ -521,7 +521,9 @@ int CRollerDerbyScreen::Tick() {
     for (int p = 0; p < 4; ++p)
       if (CRollerDerbyRacer* r = DerbyRacer(m_objects, p)) RunFinishSwing(*r);
   }
-  // 10.
+  // 10. The race clock rises with the drawing of the time box, but
+  // whether or not there is a surface to draw on.
+  if (m_frameCounter >= 2 && m_frameCounter % 10 == 0) ++m_seconds;
   Render();
   // 11.
   StepIntro();
@@ -663,7 +665,6 @@ void CRollerDerbyScreen::DrawOverlay3D() {
   // 9.
   if (m_frameCounter < 2) return;
   if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
-  if (m_frameCounter % 10 == 0) ++m_seconds;
   if (!m_font) return;
   const std::string time = std::to_string(m_seconds / 60) + " : " + (m_seconds % 60 < 10 ? "0" : "") + std::to_string(m_seconds % 60);
   m_font->SetAlign(0);
