@@ -284,6 +284,8 @@ int CJavelinScreen::Tick() {
   const int received = ReceiveInputs();
 
   if (m_introPhase < 4) {
+    // A machine that ended the event during the intro ends it here too.
+    if (NetEndFlag(received)) return 1;
     StepIntro();
     SendInputs();
     return 0;

@@ -286,7 +286,7 @@ void CDoggieJumpScreen::NextJumper() {
     jumper->x = kJumperScreenX - kJumperXOffset[static_cast<std::size_t>(m_row)];
     jumper->y = kViewHeight - DoggieFrameHeight(set, 1);
   }
-  record.energy -= kEnergyPerTurn;
+  AddToRecord(record.energy, kEnergyRange, -kEnergyPerTurn);
   const int profile = RandomInt(kJumperProfileCount);
   if (jumper) {
     jumper->runProfile = profile;

@@ -282,7 +282,7 @@ CHippoRunScreen::~CHippoRunScreen() {
   }
   for (int s = 0; s < kPlayerCount; ++s) {
     gPlayers[s].place = place[static_cast<std::size_t>(s)];
-    if (const CHippoRunner* runner = Entry(s)) gPlayers[s].energy = runner->energy;
+    if (const CHippoRunner* runner = Entry(s)) gPlayers[s].energy = kEnergyRange.Clamp(runner->energy);
   }
 
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);

@@ -324,7 +324,8 @@ void CThrowScreen::PrepareThrower() {
   }
   CThrowSprite* current = Thrower();
   if (current) current->set = m_thrower;
-  if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount) gPlayers[gThrowSeat].energy -= kEnergyPerTurn;
+  if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount)
+    AddToRecord(gPlayers[gThrowSeat].energy, kEnergyRange, -kEnergyPerTurn);
 
   LoadRowSound(kSoundIdle, m_row);
   LoadRowSound(kSoundRun, m_row);
@@ -383,7 +384,7 @@ void CThrowScreen::Measure() {
   CThrowSprite* thrower = Thrower();
   const CThrowSprite* focus = ThrowFocus();
   if (!thrower || !focus) return;
-  gPlayers[gThrowSeat].energy -= kEnergyPerCall;
+  AddToRecord(gPlayers[gThrowSeat].energy, kEnergyRange, -kEnergyPerCall);
   std::string& text = m_attemptText[static_cast<std::size_t>(gThrowSeat)][static_cast<std::size_t>(m_attempt - 1)];
   const int distance = MeasureThrow(focus->Course(), focus->flight[kFlightResult]);
   if (distance <= 0) {

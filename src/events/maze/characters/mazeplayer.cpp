@@ -129,7 +129,7 @@ CMazeCharacter::CMazeCharacter(std::uint16_t n, const MazeCharacterData& data)
 CMazeCharacter::~CMazeCharacter() {
   PlayerRecord& record = gPlayers[player];
   if (gMazeHud) {
-    record.weapons = gMazeHud->weaponCounts[player];
+    record.weapons = kSupplyRange.Clamp(gMazeHud->weaponCounts[player]);
     record.pills = gMazeHud->pillCounts[player];
   }
   record.energy = state->energy >> 16;
@@ -433,7 +433,7 @@ void CMazeCharacter::CommandStep() {
     return;
   }
   if (state->energy <= kFullEnergy) {
-    state->energy += gPlayers[player].endurance * 16;
+    state->energy = Saturate(std::int64_t{state->energy} + std::int64_t{gPlayers[player].endurance} * 16);
     SetBar(*state, player);
   }
   runSpeed = 0;
@@ -477,7 +477,7 @@ void CMazeCharacter::ActionStep() {
         }
       } else {
         actor->moveByte = 0;
-        state->energy += (gPlayers[player].endurance * 65536) / 100;
+        state->energy = Saturate(std::int64_t{state->energy} + std::int64_t{gPlayers[player].endurance} * 65536 / 100);
         SetBar(*state, player);
         if (state->energy >= kGetUpEnergy) {
           state->action = kMazeActionGetUp;

@@ -304,7 +304,7 @@ void CSwimmer::Update() {
 
   ++m_regeneration;
   if ((m_state == kSwimFloating && m_regeneration >= 10) || (m_state == kSwimSwimming && m_regeneration >= 20)) {
-    if (player.energy < m_data.maxEnergy) ++player.energy;
+    if (player.energy < m_data.maxEnergy) AddToRecord(player.energy, kEnergyRange, 1);
     m_regeneration = 0;
   }
   ++m_idleX;
