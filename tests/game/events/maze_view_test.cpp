@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "data/generator.h"
 #include "events/maze/mazefiles.h"
 #include "events/maze/render/mazefloor.h"
 #include "events/maze/render/mazesky.h"
 #include "events/maze/render/mazesprites.h"
 #include "events/maze/render/mazeview.h"
 #include "events/maze/render/mazewalls.h"
-#include "platform/files.h"
-#include "support/game_fixture.h"
+#include "support/maze_fixture.h"
 
 namespace {
 
@@ -66,13 +64,7 @@ std::unique_ptr<MazeSpriteFile> SpriteFrames(int frames, int emptyColumn = -1) {
 class MazeViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool tables = [] {
-      const std::string names[] = {"event-maze-tables"};
-      datagen::Generate(datagen::Tree{testsupport::GameDataTree()}, names);
-      const auto file = plat::ReadWholeFile((testsupport::GameDataTree() / "data" / "maze" / "rcengine.dat").string());
-      return file && mazefile::ParseEngineTables(*file) && BuildMazeReciprocalTable() == 1;
-    }();
-    ASSERT_TRUE(tables);
+    ASSERT_TRUE(testsupport::LoadMazeEngineTables());
     m_bits.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
     gMazeBits = m_bits.data();
     gMazePitch = kWidth;
