@@ -131,8 +131,16 @@ TEST(MazeGraphTest, ABrokenFileIsRefusedAndLeavesTheGraphEmpty) {
     ASSERT_TRUE(g.LoadImage(GraphImage(kNodes)));
     EXPECT_FALSE(g.LoadImage(bad[i])) << i;
     EXPECT_EQ(g.NodeCount(), 0) << i;
-    MazeRoute route{};
-    g.FindPath(route, {48, 48}, {112, 176});
+    // An empty graph routes everyone to the maze's centre, where all its
+    // special points lie.
+    const auto route = Route(g, {48, 48}, {112, 176});
+    ASSERT_EQ(route.size(), 2u) << i;
+    EXPECT_EQ(route[0], (MazePoint{2064, 2064})) << i;
+    EXPECT_EQ(route[1], (MazePoint{-1, -1})) << i;
+    EXPECT_EQ(g.SpecialPoints()[0], route[0]) << i;
+    MazePoint snapped{};
+    g.SnapToNode(100, 100, snapped);
+    EXPECT_EQ(snapped, route[0]) << i;
   }
 }
 
