@@ -195,7 +195,11 @@ TEST_F(LockstepTest, SilentClientSeenByAnotherClientOnlyLetsItLeave) {
   EXPECT_EQ(result, kNetAlone);
   EXPECT_EQ(client.playMode, 0);
   EXPECT_EQ(client.session.m_connected, 0);
-  EXPECT_EQ(client.session.m_ownSlot, 0);
+  // Its person plays on in the seat they had, the others by computer.
+  EXPECT_EQ(client.session.m_ownSlot, 1);
+  EXPECT_EQ(client.players[0][15], 0);
+  EXPECT_EQ(client.players[1][15], 1);
+  EXPECT_EQ(client.players[2][15], 0);
 }
 
 TEST_F(LockstepTest, HostDropsASilentClientAndTheOthersPlayOn) {
@@ -297,6 +301,233 @@ TEST_F(LockstepTest, WithoutASessionTheWaitReturnsAtOnceButKeepsTheStateBytes) {
   EXPECT_EQ(solo.inputs[0], ScriptedInput(9, 9));  // the controls are read anyway
 }
 
+// --- as people play: changes between a send and a wait, machines that go ----
+
+TEST_F(LockstepTest, AStateByteSetBetweenSendAndWaitIsSeenOnTheSameFrameEverywhere) {
+  NetGame game(2);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  // Each machine's person acts after its machine sent a frame: the byte
+  // goes out with the next one.
+  testsupport::LockstepHooks hooks;
+  hooks.afterSend = [&](int k, int frame) {
+    if (k == 0 && frame == 3) game[0].session.SetLocalState(0, 1);
+    if (k == 1 && frame == 6) game[1].session.SetLocalState(5, 1);
+  };
+  auto run = RunLockstep(game, 10, {}, 600000, hooks);
+  ASSERT_TRUE(run.finished);
+  for (int m : {0, 1}) {
+    for (int f = 0; f < 10; ++f) {
+      const auto& state = run.states[static_cast<std::size_t>(m)][static_cast<std::size_t>(f)];
+      EXPECT_EQ(state[0][0], f >= 4 ? 1 : 0) << "machine " << m << " frame " << f;
+      EXPECT_EQ(state[1][5], f >= 7 ? 1 : 0) << "machine " << m << " frame " << f;
+    }
+  }
+}
+
+TEST_F(LockstepTest, ALeaveWhoseLastFrameReachedOneSurvivorIsPlayedAlikeByBoth) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  const int last = game[2].session.m_frame;
+  // Machine 2's last frame reaches machine 0 only; then its player leaves.
+  game.network.DropNext(
+      [](int from, int to, std::span<const std::uint8_t> d) { return from == 2 && to == 1 && d[0] == kNetInputFrame; });
+  SendFrames(game, {0, 1, 2});
+  game[2].session.SendLeaving();
+  game[2].session.Close();
+  auto run = RunLockstep(game, 6, {2});
+  ASSERT_TRUE(run.finished);
+  for (int m : {0, 1}) {
+    const auto mm = static_cast<std::size_t>(m);
+    // Its own frame up to the last it sent, the computer from the next on.
+    EXPECT_EQ(run.history[mm][0][2], ScriptedInput(2, last)) << m;
+    EXPECT_EQ(NetLeftSeat(run.results[mm][1]), 2) << m;
+    for (int f = 0; f < 6; ++f) {
+      const auto ff = static_cast<std::size_t>(f);
+      EXPECT_EQ(run.history[mm][ff], run.history[0][ff]) << "machine " << m << " frame " << f;
+      EXPECT_EQ(run.history[mm][ff][1], ScriptedInput(1, last + f)) << "machine " << m << " frame " << f;
+      EXPECT_EQ(run.humans[mm][ff][2], f == 0 ? 1 : 0) << "machine " << m << " frame " << f;
+    }
+  }
+}
+
+TEST_F(LockstepTest, AClientInSeatTwoLeftAloneGetsThroughAStateGate) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  for (int k : {0, 1}) {
+    game[k].session.SendLeaving();
+    game[k].session.Close();
+  }
+  auto& client = game[2];
+  client.session.SendInputFrame(0);
+  client.session.BeginReceiveInputFrames();
+  EXPECT_GE(NetLeftSeat(WaitAlone(client)), 0);
+  EXPECT_EQ(client.session.SendInputFrame(0), kNetAlone);
+  EXPECT_EQ(client.playMode, 0);
+  EXPECT_EQ(client.session.m_ownSlot, 2);
+  EXPECT_EQ(client.players[0][15], 0);
+  EXPECT_EQ(client.players[1][15], 0);
+  // An event's gate: every machine's byte 1 must be 1, and this one's is.
+  EXPECT_FALSE(client.session.AllPlayersState(1, 1));
+  client.session.SetLocalState(1, 1);
+  EXPECT_EQ(client.session.ReceiveInputFrames(), kNetNotConnected);
+  EXPECT_TRUE(client.session.AllPlayersState(1, 1));
+  EXPECT_TRUE(client.session.AnyPlayerState(1, 1));
+  EXPECT_FALSE(client.session.AnyPlayerState(1, 0));
+}
+
+TEST_F(LockstepTest, InAGameOfTwoTheClientPlaysOnWhenTheHostVanishes) {
+  NetGame game(2);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  game.network.SetKeepAlive(3000);
+  game.network.SetSilent(0, true);
+  SendFrames(game, {0, 1});
+  auto& client = game[1];
+  client.session.BeginReceiveInputFrames();
+  const int result = WaitAlone(client);
+  // The session said the host went: no screen, the seat is the computer's.
+  EXPECT_TRUE(client.shown.empty());
+  EXPECT_EQ(NetLeftSeat(result), 0);
+  EXPECT_EQ(client.players[0][15], 0);
+  EXPECT_EQ(client.session.SendInputFrame(0), kNetAlone);
+  client.session.SetLocalState(3, 1);
+  client.session.ReceiveInputFrames();
+  EXPECT_TRUE(client.session.AllPlayersState(3, 1));
+}
+
+TEST_F(LockstepTest, AMachineThatVanishesIsPlayedAlikeBySurvivorsHoldingDifferentFramesOfIt) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  game.network.SetKeepAlive(3000);
+  const int frame = game[0].session.m_frame;
+  // Machine 2's frame reaches the host only, which plays it; then machine 2
+  // falls silent for good and the session takes it out.
+  game.network.DropNext(
+      [](int from, int to, std::span<const std::uint8_t> d) { return from == 2 && to == 1 && d[0] == kNetInputFrame; });
+  SendFrames(game, {0, 1, 2});
+  const std::size_t screens[] = {game[0].shown.size(), game[1].shown.size()};
+  testsupport::LockstepHooks hooks;
+  hooks.each = [&] {
+    if (game[0].session.m_frame > frame) game.network.SetSilent(2, true);
+  };
+  auto run = RunLockstep(game, 5, {2}, 600000, hooks);
+  ASSERT_TRUE(run.finished);
+  for (int m : {0, 1}) {
+    const auto mm = static_cast<std::size_t>(m);
+    EXPECT_EQ(run.history[mm][0][2], ScriptedInput(2, frame)) << m;
+    for (std::size_t f = 0; f < 5; ++f) {
+      EXPECT_EQ(run.history[mm][f], run.history[0][f]) << "machine " << m << " frame " << f;
+      EXPECT_EQ(run.humans[mm][f][2], f == 0 ? 1 : 0) << "machine " << m << " frame " << f;
+    }
+  }
+  // The session's notice came well before any screen would.
+  EXPECT_EQ(game[0].shown.size(), screens[0]);
+  EXPECT_EQ(game[1].shown.size(), screens[1]);
+}
+
+TEST_F(LockstepTest, ADropAfterTheNoResponceScreenPlaysTheFrameASurvivorAlreadyPlayed) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  const int frame = game[0].session.m_frame;
+  // Machine 2's frame reaches machine 1 only, which plays it; then machine 2
+  // falls silent, and the host drops it from its screen.
+  game.network.DropNext(
+      [](int from, int to, std::span<const std::uint8_t> d) { return from == 2 && to == 0 && d[0] == kNetInputFrame; });
+  SendFrames(game, {0, 1, 2});
+  auto& host = game[0];
+  testsupport::LockstepHooks hooks;
+  hooks.each = [&] {
+    if (game[1].session.m_frame > frame) game.network.SetSilent(2, true);
+    if (host.screenUp && !host.escapeWaiting && !host.escapeDown) host.PressEscape();
+  };
+  auto run = RunLockstep(game, 5, {2}, 600000, hooks);
+  ASSERT_TRUE(run.finished);
+  ASSERT_FALSE(host.shown.empty());
+  EXPECT_EQ(host.shown.back(), "No responce from P2\nPress Esc to continue");
+  for (int m : {0, 1}) {
+    const auto mm = static_cast<std::size_t>(m);
+    EXPECT_EQ(run.history[mm][0][2], ScriptedInput(2, frame)) << m;
+    for (std::size_t f = 0; f < 5; ++f) {
+      EXPECT_EQ(run.history[mm][f], run.history[1][f]) << "machine " << m << " frame " << f;
+      EXPECT_EQ(run.humans[mm][f][2], f == 0 ? 1 : 0) << "machine " << m << " frame " << f;
+    }
+  }
+  EXPECT_EQ(game[1].session.m_hostId, host.session.m_ownId);
+}
+
+TEST_F(LockstepTest, AFrameOfASeatThatLeftIsAskedForAndAMachineThatKeptItAnswers) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  const int frame = game[0].session.m_frame;
+  // Machine 2's frame reaches the host only; machine 2 goes without a word,
+  // and a decision that carries none of its frames reaches machine 1 first.
+  game.network.DropNext(
+      [](int from, int to, std::span<const std::uint8_t> d) { return from == 2 && to == 1 && d[0] == kNetInputFrame; });
+  SendFrames(game, {0, 1, 2});
+  const std::uint32_t gone = game[2].session.m_ownId;
+  game[2].session.Close();
+  std::array<std::uint8_t, kNetBufferSize> b{};
+  const int n = EncodeDrop(NetDrop{gone, {game[0].session.m_eventNumber, frame, 0, {}}}, b);
+  game[0].session.DirectPlay()->Send(game[0].session.m_ownId, game[1].session.m_ownId, true,
+                                     std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+  auto run = RunLockstep(game, 3, {2});
+  ASSERT_TRUE(run.finished);
+  for (std::size_t m : {0u, 1u}) {
+    EXPECT_EQ(run.history[m][0][2], ScriptedInput(2, frame)) << m;
+    EXPECT_EQ(run.history[m], run.history[0]) << m;
+    EXPECT_EQ(run.humans[m][0][2], 1) << m;
+    EXPECT_EQ(run.humans[m][1][2], 0) << m;
+  }
+}
+
+TEST_F(LockstepTest, AFloodOfWrongNumberedFramesDoesNotPutOffTheNoResponceScreen) {
+  NetGame game(2);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  auto& host = game[0];
+  auto& peer = game[1];
+  int requests = 0;
+  game.network.DropNext(
+      [&](int from, int, std::span<const std::uint8_t> d) {
+        if (from == 0 && d[0] == kNetResendRequest) ++requests;
+        return false;
+      },
+      1000000);
+  // The peer never sends the frame awaited, only others, one every 2 ms.
+  const int frame = host.session.m_frame;
+  SendFrames(game, {0});
+  host.session.BeginReceiveInputFrames();
+  int t = 0, result = 0;
+  for (; t < 30000 && host.shown.empty(); ++t) {
+    if (t % 2 == 0) {
+      std::array<std::uint8_t, kNetBufferSize> b{};
+      NetInputFrame wrong;
+      wrong.frame = (t / 2) % 2 ? frame + 1 + (t / 4) % 3 : frame - 1;
+      int n = EncodeInputFrame(kNetInputFrame, wrong, b);
+      peer.session.DirectPlay()->Send(peer.session.m_ownId, 0, false,
+                                       std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+    }
+    ASSERT_GE(host.session.PollReceiveInputFrames(&result), 0);
+    plat::AdvanceFakeClock(1);
+  }
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown[0], "No responce from P1\nPress Esc to continue");
+  EXPECT_LE(requests, t / 1000 + 2) << t;
+}
+
 // --- the start-of-event barrier -------------------------------------------------
 
 class BarrierTest : public LockstepTest {
@@ -382,10 +613,12 @@ TEST_F(BarrierTest, TheHostDropsAMissingPlayerAndTheOthersFollowItsSetup) {
   game[0].PressEscape();
   auto done = Poll(game, {0, 1}, 100);
   EXPECT_TRUE(done[0] && done[1]);
-  for (int k : {0, 1}) {
-    EXPECT_EQ(game[k].session.m_ids[2], 0u) << k;
-    EXPECT_EQ(game[k].players[2][15], 0) << k;
-  }
+  for (int k : {0, 1}) EXPECT_EQ(game[k].session.m_ids[2], 0u) << k;
+  // The computer plays the seat from the event's first frame, on both alike.
+  SendFrames(game, {0, 1});
+  auto run = RunLockstep(game, 1, {2});
+  ASSERT_TRUE(run.finished);
+  for (std::size_t k : {0u, 1u}) EXPECT_EQ(run.humans[k][0][2], 0) << k;
 }
 
 TEST_F(BarrierTest, TheSuccessorDropsASilentHost) {
@@ -402,7 +635,10 @@ TEST_F(BarrierTest, TheSuccessorDropsASilentHost) {
   EXPECT_EQ(game[1].session.m_isHost, 1);
   EXPECT_EQ(game[2].session.m_hostId, game[1].session.m_ownId);
   EXPECT_EQ(game[2].session.m_ids[0], 0u);
-  EXPECT_EQ(game[2].players[0][15], 0);
+  SendFrames(game, {1, 2});
+  auto run = RunLockstep(game, 1, {0});
+  ASSERT_TRUE(run.finished);
+  for (std::size_t k : {1u, 2u}) EXPECT_EQ(run.humans[k][0][0], 0) << k;
 }
 
 TEST_F(BarrierTest, AMachineLeftOutOfTheSetupLeavesTheGame) {
