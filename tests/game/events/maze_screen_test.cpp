@@ -10,6 +10,9 @@
 #include "events/maze/mazesplitscreen.h"
 #include "input/keyboard.h"
 #include "platform/keys.h"
+#include "net/netsession.h"
+#include "screen/netlink.h"
+#include "support/game_peer.h"
 #include "support/maze_fixture.h"
 
 namespace {
@@ -53,6 +56,27 @@ TEST_F(MazeScreenTest, FourComputersPlayTheSplitScreenToAWinner) {
   delete screen;
   gCurrentScreen = nullptr;
   std::printf("ticks %d\n", ticks);
+}
+
+// "SKIP EVENT" typed on another machine of a network maze: the end flag in
+// its next frame ends the maze here too, before this frame is played.
+TEST_F(MazeScreenTest, AnEndFlagFromAnotherMachineEndsTheNetworkMaze) {
+  testsupport::GameNetwork net;
+  gPlayMode = kPlayNetwork;
+  net.HostGame();
+  testsupport::NetMachine& peer = net.AddPeer("PEER");
+  net.SeatPeer(peer);
+  peer.session.m_connected = 2;
+  gNetSession.m_connected = 2;
+  peer.session.BeginWaitForAllPlayers(1);
+  auto* screen = new CMazeScreen;
+  gCurrentScreen = screen;
+  for (int t = 0; t < 2000 && peer.session.PollWaitForAllPlayers() >= 0; ++t) plat::AdvanceFakeClock(1);
+  peer.session.SendInputFrame(1);
+  EXPECT_EQ(screen->Tick(), 1);
+  delete screen;
+  gCurrentScreen = nullptr;
+  gPlayMode = kPlayAlone;
 }
 
 TEST_F(MazeScreenTest, CameraKeysFollowTheNextCompetitorAndKeepTheHorizonInRange) {
