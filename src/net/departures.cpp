@@ -43,20 +43,18 @@ int CNetSession::DepartedSlotOf(std::uint32_t id) const {
   return kNoSlot;
 }
 
-void CNetSession::KeepSeatFrame(int slot, std::int32_t event, std::int32_t frame, const NetFrameRecord& record,
-                                bool input) {
+void CNetSession::KeepSeatFrame(int slot, std::int32_t event, std::int32_t frame, const NetFrameRecord& record) {
   if (slot < 0 || slot >= kNetSeats || frame < 0) return;
   auto& kept = m_seatFrames[static_cast<std::size_t>(slot)];
   SeatFrame* place = &kept[0];
   for (SeatFrame& f : kept) {
     if (f.event == event && f.frame == frame) {
-      // A real frame is never replaced by the bare end flag of the same one.
-      if (input || !f.input) f = SeatFrame{event, frame, record, input};
+      f.record = record;
       return;
     }
     if (f.event < place->event || (f.event == place->event && f.frame < place->frame)) place = &f;
   }
-  *place = SeatFrame{event, frame, record, input};
+  *place = SeatFrame{event, frame, record};
 }
 
 const CNetSession::SeatFrame* CNetSession::FindSeatFrame(int slot, std::int32_t event, std::int32_t frame) const {
@@ -72,14 +70,14 @@ NetDepartureFrames CNetSession::HeldFrames(int slot) const {
   held.event = m_eventNumber;
   const SeatFrame* top = nullptr;
   for (const SeatFrame& f : m_seatFrames[static_cast<std::size_t>(slot)]) {
-    if (f.frame < 0 || !f.input) continue;
+    if (f.frame < 0) continue;
     if (!top || f.event > top->event || (f.event == top->event && f.frame > top->frame)) top = &f;
   }
   if (!top) return held;
   held.event = top->event;
   held.last = top->frame;
   const SeatFrame* before = FindSeatFrame(slot, top->event, top->frame - 1);
-  if (before && before->input) {
+  if (before) {
     held.count = 2;
     held.frames = {before->record, top->record};
   } else {
@@ -285,7 +283,7 @@ void CNetSession::RelayFrame(const NetResendRequest& request) {
   if (m_senderSlot >= kNetSeats || !Departed(request.slot)) return;
   const SeatFrame* kept = nullptr;
   for (const SeatFrame& f : m_seatFrames[request.slot]) {
-    if (f.frame == request.frame && f.input && (!kept || f.event > kept->event)) kept = &f;
+    if (f.frame == request.frame && (!kept || f.event > kept->event)) kept = &f;
   }
   if (!kept) return;
   NetRelayedFrame relayed;

@@ -147,10 +147,6 @@ void CNetSession::BeginReceiveInputFrames() {
     if (m_pendingEnd[i] == m_frame && m_ids[i]) {
       m_wait.endSeen = 1;
       m_frameDone[i] = 1;  // the sender plays no more frames of this event
-    } else if (m_pendingEnd[i] == m_frame && Departed(s)) {
-      NetFrameRecord end;
-      end.end = 1;
-      KeepSeatFrame(s, m_eventNumber, m_frame, end, false);
     }
     m_pendingEnd[i] = -1;
   }
@@ -261,7 +257,6 @@ int CNetSession::PollReceiveInputFrames(int* result) {
       const SeatFrame* f = FindSeatFrame(s, m_eventNumber, m_frame);
       if (!f) continue;
       if (f->record.end) w.endSeen = 1;
-      if (!f->input) continue;
       auto record = m_hooks->SeatInput(s);
       std::copy(f->record.input.begin(), f->record.input.end(), record.begin());
       m_playerState[static_cast<std::size_t>(s)] = f->record.state;

@@ -357,12 +357,17 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       if (!seated) return 0;
       m_lastFrame = *DecodeInputFrame(msg);
       m_heard[i] = 1;
+      const NetFrameRecord kept{m_lastFrame.end, m_lastFrame.state, m_lastFrame.input};
       if (m_lastFrame.frame == m_frame) {
         m_frameDone[i] = 1;
         auto record = m_hooks->SeatInput(slot);
         std::copy(m_lastFrame.input.begin(), m_lastFrame.input.end(), record.begin());
         m_playerState[i] = m_lastFrame.state;
-        KeepSeatFrame(slot, m_eventNumber, m_frame, NetFrameRecord{m_lastFrame.end, m_lastFrame.state, m_lastFrame.input});
+        KeepSeatFrame(slot, m_eventNumber, m_frame, kept);
+      } else if (m_lastFrame.end && m_lastFrame.frame == m_frame + 1) {
+        // The end of the event, which nothing asks for again: should its
+        // sender go, the survivors agree on it like on any frame.
+        KeepSeatFrame(slot, m_eventNumber, m_lastFrame.frame, kept);
       }
       return type;
     }

@@ -245,7 +245,6 @@ class CNetSession {
     std::int32_t event = -1;
     std::int32_t frame = -1;
     NetFrameRecord record;
-    bool input = true;  // false: only the end flag of a frame one ahead
   };
   static constexpr int kSeatFramesKept = 4;
 
@@ -254,8 +253,7 @@ class CNetSession {
   // played by computer.
   bool InPlay(int slot) const;
   int DepartedSlotOf(std::uint32_t id) const;
-  void KeepSeatFrame(int slot, std::int32_t event, std::int32_t frame, const NetFrameRecord& record,
-                     bool input = true);
+  void KeepSeatFrame(int slot, std::int32_t event, std::int32_t frame, const NetFrameRecord& record);
   const SeatFrame* FindSeatFrame(int slot, std::int32_t event, std::int32_t frame) const;
   NetDepartureFrames HeldFrames(int slot) const;
   // Whether frames said to be played can be: not beyond what any machine
