@@ -402,35 +402,47 @@ TEST_F(LockstepTest, InAGameOfTwoTheClientPlaysOnWhenTheHostVanishes) {
 }
 
 TEST_F(LockstepTest, AMachineThatVanishesIsPlayedAlikeBySurvivorsHoldingDifferentFramesOfIt) {
-  NetGame game(3);
-  game.Form();
-  ASSERT_TRUE(game.Barrier());
-  ASSERT_TRUE(RunLockstep(game, 3).finished);
-  game.network.SetKeepAlive(3000);
-  const int frame = game[0].session.m_frame;
-  // Machine 2's frame reaches the host only, which plays it; then machine 2
-  // falls silent for good and the session takes it out.
-  game.network.DropNext(
-      [](int from, int to, std::span<const std::uint8_t> d) { return from == 2 && to == 1 && d[0] == kNetInputFrame; });
-  SendFrames(game, {0, 1, 2});
-  const std::size_t screens[] = {game[0].shown.size(), game[1].shown.size()};
-  testsupport::LockstepHooks hooks;
-  hooks.each = [&] {
-    if (game[0].session.m_frame > frame) game.network.SetSilent(2, true);
+  // The machine that goes, the survivor that has its last frame and the one
+  // that has not: a client whose frame the deciding host holds, and the
+  // host itself, whose frame only the survivor that does not decide holds.
+  struct Case {
+    int gone, holder, lacker;
   };
-  auto run = RunLockstep(game, 5, {2}, 600000, hooks);
-  ASSERT_TRUE(run.finished);
-  for (int m : {0, 1}) {
-    const auto mm = static_cast<std::size_t>(m);
-    EXPECT_EQ(run.history[mm][0][2], ScriptedInput(2, frame)) << m;
-    for (std::size_t f = 0; f < 5; ++f) {
-      EXPECT_EQ(run.history[mm][f], run.history[0][f]) << "machine " << m << " frame " << f;
-      EXPECT_EQ(run.humans[mm][f][2], f == 0 ? 1 : 0) << "machine " << m << " frame " << f;
+  for (const Case c : {Case{2, 0, 1}, Case{0, 2, 1}}) {
+    SCOPED_TRACE(testing::Message() << "machine " << c.gone << " goes");
+    NetGame game(3);
+    game.Form();
+    ASSERT_TRUE(game.Barrier());
+    ASSERT_TRUE(RunLockstep(game, 3).finished);
+    game.network.SetKeepAlive(3000);
+    const int frame = game[0].session.m_frame;
+    game.network.DropNext([&](int from, int to, std::span<const std::uint8_t> d) {
+      return from == c.gone && to == c.lacker && d[0] == kNetInputFrame;
+    });
+    SendFrames(game, {0, 1, 2});
+    const std::size_t screens[] = {game[c.holder].shown.size(), game[c.lacker].shown.size()};
+    // Silent for good once the holder has played the frame; the session
+    // takes it out after the keep-alive.
+    testsupport::LockstepHooks hooks;
+    hooks.each = [&] {
+      if (game[c.holder].session.m_frame > frame) game.network.SetSilent(c.gone, true);
+    };
+    auto run = RunLockstep(game, 5, {c.gone}, 600000, hooks);
+    ASSERT_TRUE(run.finished);
+    const auto gone = static_cast<std::size_t>(c.gone);
+    const auto& reference = run.history[static_cast<std::size_t>(c.holder)];
+    for (int m : {c.holder, c.lacker}) {
+      const auto mm = static_cast<std::size_t>(m);
+      EXPECT_EQ(run.history[mm][0][gone], ScriptedInput(c.gone, frame)) << m;
+      for (std::size_t f = 0; f < 5; ++f) {
+        EXPECT_EQ(run.history[mm][f], reference[f]) << "machine " << m << " frame " << f;
+        EXPECT_EQ(run.humans[mm][f][gone], f == 0 ? 1 : 0) << "machine " << m << " frame " << f;
+      }
     }
+    // The session's notice came well before any screen would.
+    EXPECT_EQ(game[c.holder].shown.size(), screens[0]);
+    EXPECT_EQ(game[c.lacker].shown.size(), screens[1]);
   }
-  // The session's notice came well before any screen would.
-  EXPECT_EQ(game[0].shown.size(), screens[0]);
-  EXPECT_EQ(game[1].shown.size(), screens[1]);
 }
 
 TEST_F(LockstepTest, ADropAfterTheNoResponceScreenPlaysTheFrameASurvivorAlreadyPlayed) {
