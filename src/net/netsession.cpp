@@ -539,7 +539,6 @@ void CNetSession::SendSelection(const char* name, int character, int code) {
   SendBuffer(EncodeSelection(s, m_msg), plat::DPID_ALLPLAYERS, true);
 }
 
-
 void CNetSession::GetDirectPlayErrorText(plat::HRESULT hr, CStr& text) {
   struct Entry {
     std::uint32_t code;
