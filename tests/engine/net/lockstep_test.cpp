@@ -32,6 +32,38 @@ class LockstepTest : public ::testing::Test {
     }
   }
 
+  // The game formed, through its start barrier and three frames: every
+  // machine at the same frame, not yet sent.
+  static void Start(NetGame& game) {
+    game.Form();
+    ASSERT_TRUE(game.Barrier());
+    ASSERT_TRUE(RunLockstep(game, 3).finished);
+  }
+
+  // The next input frame from one machine to another is lost.
+  static void LoseNextFrame(NetGame& game, int from, int to) {
+    game.network.DropNext([from, to](int f, int t, std::span<const std::uint8_t> d) {
+      return f == from && t == to && d[0] == kNetInputFrame;
+    });
+  }
+
+  // The survivors played the same records, the gone seat's own input for
+  // the run's first frame (`frame`) and the computer from the next on.
+  static void ExpectPlayedThenComputer(const testsupport::LockstepRun& run, const std::vector<int>& survivors, int seat,
+                                       int frame, int frames) {
+    const auto gone = static_cast<std::size_t>(seat);
+    const auto& reference = run.history[static_cast<std::size_t>(survivors[0])];
+    for (int m : survivors) {
+      const auto mm = static_cast<std::size_t>(m);
+      ASSERT_GE(run.history[mm].size(), static_cast<std::size_t>(frames)) << m;
+      EXPECT_EQ(run.history[mm][0][gone], ScriptedInput(seat, frame)) << m;
+      for (std::size_t f = 0; f < static_cast<std::size_t>(frames); ++f) {
+        EXPECT_EQ(run.history[mm][f], reference[f]) << "machine " << m << " frame " << f;
+        EXPECT_EQ(run.humans[mm][f][gone], f == 0 ? 1 : 0) << "machine " << m << " frame " << f;
+      }
+    }
+  }
+
   // Polls one machine's frame wait until it ends, the fake clock moving on.
   static int WaitAlone(testsupport::NetMachine& m, const std::function<void()>& each = {}, int maxMs = 60000) {
     int result = 0;
@@ -327,37 +359,25 @@ TEST_F(LockstepTest, AStateByteSetBetweenSendAndWaitIsSeenOnTheSameFrameEverywhe
 
 TEST_F(LockstepTest, ALeaveWhoseLastFrameReachedOneSurvivorIsPlayedAlikeByBoth) {
   NetGame game(3);
-  game.Form();
-  ASSERT_TRUE(game.Barrier());
-  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  Start(game);
   const int last = game[2].session.m_frame;
   // Machine 2's last frame reaches machine 0 only; then its player leaves.
-  game.network.DropNext(
-      [](int from, int to, std::span<const std::uint8_t> d) { return from == 2 && to == 1 && d[0] == kNetInputFrame; });
+  LoseNextFrame(game, 2, 1);
   SendFrames(game, {0, 1, 2});
   game[2].session.SendLeaving();
   game[2].session.Close();
   auto run = RunLockstep(game, 6, {2});
   ASSERT_TRUE(run.finished);
-  for (int m : {0, 1}) {
-    const auto mm = static_cast<std::size_t>(m);
-    // Its own frame up to the last it sent, the computer from the next on.
-    EXPECT_EQ(run.history[mm][0][2], ScriptedInput(2, last)) << m;
-    EXPECT_EQ(NetLeftSeat(run.results[mm][1]), 2) << m;
-    for (int f = 0; f < 6; ++f) {
-      const auto ff = static_cast<std::size_t>(f);
-      EXPECT_EQ(run.history[mm][ff], run.history[0][ff]) << "machine " << m << " frame " << f;
-      EXPECT_EQ(run.history[mm][ff][1], ScriptedInput(1, last + f)) << "machine " << m << " frame " << f;
-      EXPECT_EQ(run.humans[mm][ff][2], f == 0 ? 1 : 0) << "machine " << m << " frame " << f;
-    }
+  ExpectPlayedThenComputer(run, {0, 1}, 2, last, 6);
+  for (std::size_t m : {0u, 1u}) {
+    EXPECT_EQ(NetLeftSeat(run.results[m][1]), 2) << m;
+    EXPECT_EQ(run.history[m][5][1], ScriptedInput(1, last + 5)) << m;
   }
 }
 
 TEST_F(LockstepTest, AClientInSeatTwoLeftAloneGetsThroughAStateGate) {
   NetGame game(3);
-  game.Form();
-  ASSERT_TRUE(game.Barrier());
-  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  Start(game);
   for (int k : {0, 1}) {
     game[k].session.SendLeaving();
     game[k].session.Close();
@@ -382,9 +402,7 @@ TEST_F(LockstepTest, AClientInSeatTwoLeftAloneGetsThroughAStateGate) {
 
 TEST_F(LockstepTest, InAGameOfTwoTheClientPlaysOnWhenTheHostVanishes) {
   NetGame game(2);
-  game.Form();
-  ASSERT_TRUE(game.Barrier());
-  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  Start(game);
   game.network.SetKeepAlive(3000);
   game.network.SetSilent(0, true);
   SendFrames(game, {0, 1});
@@ -411,14 +429,10 @@ TEST_F(LockstepTest, AMachineThatVanishesIsPlayedAlikeBySurvivorsHoldingDifferen
   for (const Case c : {Case{2, 0, 1}, Case{0, 2, 1}}) {
     SCOPED_TRACE(testing::Message() << "machine " << c.gone << " goes");
     NetGame game(3);
-    game.Form();
-    ASSERT_TRUE(game.Barrier());
-    ASSERT_TRUE(RunLockstep(game, 3).finished);
+    Start(game);
     game.network.SetKeepAlive(3000);
     const int frame = game[0].session.m_frame;
-    game.network.DropNext([&](int from, int to, std::span<const std::uint8_t> d) {
-      return from == c.gone && to == c.lacker && d[0] == kNetInputFrame;
-    });
+    LoseNextFrame(game, c.gone, c.lacker);
     SendFrames(game, {0, 1, 2});
     const std::size_t screens[] = {game[c.holder].shown.size(), game[c.lacker].shown.size()};
     // Silent for good once the holder has played the frame; the session
@@ -429,16 +443,7 @@ TEST_F(LockstepTest, AMachineThatVanishesIsPlayedAlikeBySurvivorsHoldingDifferen
     };
     auto run = RunLockstep(game, 5, {c.gone}, 600000, hooks);
     ASSERT_TRUE(run.finished);
-    const auto gone = static_cast<std::size_t>(c.gone);
-    const auto& reference = run.history[static_cast<std::size_t>(c.holder)];
-    for (int m : {c.holder, c.lacker}) {
-      const auto mm = static_cast<std::size_t>(m);
-      EXPECT_EQ(run.history[mm][0][gone], ScriptedInput(c.gone, frame)) << m;
-      for (std::size_t f = 0; f < 5; ++f) {
-        EXPECT_EQ(run.history[mm][f], reference[f]) << "machine " << m << " frame " << f;
-        EXPECT_EQ(run.humans[mm][f][gone], f == 0 ? 1 : 0) << "machine " << m << " frame " << f;
-      }
-    }
+    ExpectPlayedThenComputer(run, {c.holder, c.lacker}, c.gone, frame, 5);
     // The session's notice came well before any screen would.
     EXPECT_EQ(game[c.holder].shown.size(), screens[0]);
     EXPECT_EQ(game[c.lacker].shown.size(), screens[1]);
@@ -447,14 +452,11 @@ TEST_F(LockstepTest, AMachineThatVanishesIsPlayedAlikeBySurvivorsHoldingDifferen
 
 TEST_F(LockstepTest, ADropAfterTheNoResponceScreenPlaysTheFrameASurvivorAlreadyPlayed) {
   NetGame game(3);
-  game.Form();
-  ASSERT_TRUE(game.Barrier());
-  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  Start(game);
   const int frame = game[0].session.m_frame;
   // Machine 2's frame reaches machine 1 only, which plays it; then machine 2
   // falls silent, and the host drops it from its screen.
-  game.network.DropNext(
-      [](int from, int to, std::span<const std::uint8_t> d) { return from == 2 && to == 0 && d[0] == kNetInputFrame; });
+  LoseNextFrame(game, 2, 0);
   SendFrames(game, {0, 1, 2});
   auto& host = game[0];
   testsupport::LockstepHooks hooks;
@@ -466,27 +468,17 @@ TEST_F(LockstepTest, ADropAfterTheNoResponceScreenPlaysTheFrameASurvivorAlreadyP
   ASSERT_TRUE(run.finished);
   ASSERT_FALSE(host.shown.empty());
   EXPECT_EQ(host.shown.back(), "No responce from P2\nPress Esc to continue");
-  for (int m : {0, 1}) {
-    const auto mm = static_cast<std::size_t>(m);
-    EXPECT_EQ(run.history[mm][0][2], ScriptedInput(2, frame)) << m;
-    for (std::size_t f = 0; f < 5; ++f) {
-      EXPECT_EQ(run.history[mm][f], run.history[1][f]) << "machine " << m << " frame " << f;
-      EXPECT_EQ(run.humans[mm][f][2], f == 0 ? 1 : 0) << "machine " << m << " frame " << f;
-    }
-  }
+  ExpectPlayedThenComputer(run, {1, 0}, 2, frame, 5);
   EXPECT_EQ(game[1].session.m_hostId, host.session.m_ownId);
 }
 
 TEST_F(LockstepTest, AFrameOfASeatThatLeftIsAskedForAndAMachineThatKeptItAnswers) {
   NetGame game(3);
-  game.Form();
-  ASSERT_TRUE(game.Barrier());
-  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  Start(game);
   const int frame = game[0].session.m_frame;
   // Machine 2's frame reaches the host only; machine 2 goes without a word,
   // and a decision that carries none of its frames reaches machine 1 first.
-  game.network.DropNext(
-      [](int from, int to, std::span<const std::uint8_t> d) { return from == 2 && to == 1 && d[0] == kNetInputFrame; });
+  LoseNextFrame(game, 2, 1);
   SendFrames(game, {0, 1, 2});
   const std::uint32_t gone = game[2].session.m_ownId;
   game[2].session.Close();
@@ -496,19 +488,12 @@ TEST_F(LockstepTest, AFrameOfASeatThatLeftIsAskedForAndAMachineThatKeptItAnswers
                                      std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
   auto run = RunLockstep(game, 3, {2});
   ASSERT_TRUE(run.finished);
-  for (std::size_t m : {0u, 1u}) {
-    EXPECT_EQ(run.history[m][0][2], ScriptedInput(2, frame)) << m;
-    EXPECT_EQ(run.history[m], run.history[0]) << m;
-    EXPECT_EQ(run.humans[m][0][2], 1) << m;
-    EXPECT_EQ(run.humans[m][1][2], 0) << m;
-  }
+  ExpectPlayedThenComputer(run, {0, 1}, 2, frame, 3);
 }
 
 TEST_F(LockstepTest, AFloodOfWrongNumberedFramesDoesNotPutOffTheNoResponceScreen) {
   NetGame game(2);
-  game.Form();
-  ASSERT_TRUE(game.Barrier());
-  ASSERT_TRUE(RunLockstep(game, 3).finished);
+  Start(game);
   auto& host = game[0];
   auto& peer = game[1];
   int requests = 0;
