@@ -40,11 +40,14 @@ class LockstepTest : public ::testing::Test {
     ASSERT_TRUE(RunLockstep(game, 3).finished);
   }
 
-  // The next input frame from one machine to another is lost.
-  static void LoseNextFrame(NetGame& game, int from, int to) {
-    game.network.DropNext([from, to](int f, int t, std::span<const std::uint8_t> d) {
-      return f == from && t == to && d[0] == kNetInputFrame;
-    });
+  // The next input frame from one machine to each of the others listed is lost.
+  static void LoseNextFrame(NetGame& game, int from, std::vector<int> to) {
+    const int count = static_cast<int>(to.size());
+    game.network.DropNext(
+        [from, to = std::move(to)](int f, int t, std::span<const std::uint8_t> d) {
+          return f == from && d[0] == kNetInputFrame && std::find(to.begin(), to.end(), t) != to.end();
+        },
+        count);
   }
 
   // The survivors played the same records, the gone seat's own input for
@@ -357,21 +360,24 @@ TEST_F(LockstepTest, AStateByteSetBetweenSendAndWaitIsSeenOnTheSameFrameEverywhe
   }
 }
 
-TEST_F(LockstepTest, ALeaveWhoseLastFrameReachedOneSurvivorIsPlayedAlikeByBoth) {
-  NetGame game(3);
-  Start(game);
-  const int last = game[2].session.m_frame;
-  // Machine 2's last frame reaches machine 0 only; then its player leaves.
-  LoseNextFrame(game, 2, 1);
-  SendFrames(game, {0, 1, 2});
-  game[2].session.SendLeaving();
-  game[2].session.Close();
-  auto run = RunLockstep(game, 6, {2});
-  ASSERT_TRUE(run.finished);
-  ExpectPlayedThenComputer(run, {0, 1}, 2, last, 6);
-  for (std::size_t m : {0u, 1u}) {
-    EXPECT_EQ(NetLeftSeat(run.results[m][1]), 2) << m;
-    EXPECT_EQ(run.history[m][5][1], ScriptedInput(1, last + 5)) << m;
+TEST_F(LockstepTest, ALeaveWhoseLastFrameReachedOneSurvivorOrNoneIsPlayedAlikeByBoth) {
+  for (const std::vector<int>& lacking : {std::vector<int>{1}, std::vector<int>{0, 1}}) {
+    SCOPED_TRACE(testing::Message() << lacking.size() << " without the frame");
+    NetGame game(3);
+    Start(game);
+    const int last = game[2].session.m_frame;
+    // Machine 2's last frame is lost on its way; then its player leaves.
+    LoseNextFrame(game, 2, lacking);
+    SendFrames(game, {0, 1, 2});
+    game[2].session.SendLeaving();
+    game[2].session.Close();
+    auto run = RunLockstep(game, 6, {2});
+    ASSERT_TRUE(run.finished);
+    ExpectPlayedThenComputer(run, {0, 1}, 2, last, 6);
+    for (std::size_t m : {0u, 1u}) {
+      EXPECT_EQ(NetLeftSeat(run.results[m][1]), 2) << m;
+      EXPECT_EQ(run.history[m][5][1], ScriptedInput(1, last + 5)) << m;
+    }
   }
 }
 
@@ -432,7 +438,7 @@ TEST_F(LockstepTest, AMachineThatVanishesIsPlayedAlikeBySurvivorsHoldingDifferen
     Start(game);
     game.network.SetKeepAlive(3000);
     const int frame = game[0].session.m_frame;
-    LoseNextFrame(game, c.gone, c.lacker);
+    LoseNextFrame(game, c.gone, {c.lacker});
     SendFrames(game, {0, 1, 2});
     const std::size_t screens[] = {game[c.holder].shown.size(), game[c.lacker].shown.size()};
     // Silent for good once the holder has played the frame; the session
@@ -456,7 +462,7 @@ TEST_F(LockstepTest, ADropAfterTheNoResponceScreenPlaysTheFrameASurvivorAlreadyP
   const int frame = game[0].session.m_frame;
   // Machine 2's frame reaches machine 1 only, which plays it; then machine 2
   // falls silent, and the host drops it from its screen.
-  LoseNextFrame(game, 2, 0);
+  LoseNextFrame(game, 2, {0});
   SendFrames(game, {0, 1, 2});
   auto& host = game[0];
   testsupport::LockstepHooks hooks;
@@ -478,7 +484,7 @@ TEST_F(LockstepTest, AFrameOfASeatThatLeftIsAskedForAndAMachineThatKeptItAnswers
   const int frame = game[0].session.m_frame;
   // Machine 2's frame reaches the host only; machine 2 goes without a word,
   // and a decision that carries none of its frames reaches machine 1 first.
-  LoseNextFrame(game, 2, 1);
+  LoseNextFrame(game, 2, {1});
   SendFrames(game, {0, 1, 2});
   const std::uint32_t gone = game[2].session.m_ownId;
   game[2].session.Close();
