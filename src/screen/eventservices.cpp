@@ -113,7 +113,9 @@ int CScreen::SendEventEnd() {
   return 1;
 }
 
-int CScreen::WaitFrame(int timer, unsigned ms) {
+int CScreen::WaitFrame(int timer, unsigned ms) { return WaitFrame(timer, ms, ms); }
+
+int CScreen::WaitFrame(int timer, unsigned ms, unsigned gameMs) {
   const unsigned frameTime = FrameTimeOfSpeed(gSpeedCode, ms);
   const bool ownClock = !gTimers || !gTimers->IsActive(timer);
   const unsigned elapsed = ownClock ? plat::GetTickMs() - m_ownFrameStart : static_cast<unsigned>(gTimers->Elapsed(timer));
@@ -123,8 +125,13 @@ int CScreen::WaitFrame(int timer, unsigned ms) {
     else
       gTimers->Restart(timer);
     // Sounds that decide game steps run on game time: one frame's worth per
-    // frame, the same on every machine whatever its speed code.
-    if (gSoundSystem) gSoundSystem->AdvanceGameClock(ms);
+    // frame that steps the game, the same on every machine whatever its
+    // speed code, and none while the overlay holds the game. The overlay
+    // opens and closes in the base step that follows: the frame it opens on
+    // is counted here and the one it closes on is not, so each step sees the
+    // time it would have seen without it.
+    const bool held = m_pauseMenuOpen && m_pauseMenu && m_pauseMenu->HoldsGame();
+    if (gSoundSystem && !held) gSoundSystem->AdvanceGameClock(gameMs);
     return 1;
   }
   if (frameTime - elapsed > kLongestSleepMs) plat::SleepMs(kLongestSleepMs);

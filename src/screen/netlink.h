@@ -50,9 +50,11 @@ int NetSendInputFrame(int reader, int resetAfterRead, int endFlag);
 int NetReceiveInputFrames();
 
 // The eight state bytes each machine sends with its input frames, with
-// which events agree on phase changes. The own bytes reach the own slot's
-// copy at the start of every lockstep wait, so every machine sees a change
-// at the same frame; the start-of-event barrier clears them all.
+// which events agree on phase changes. The bytes a frame went out with
+// reach the own slot's copy at the wait for that frame, as they reach every
+// other machine, so every machine sees a change at the same frame; the
+// start-of-event barrier clears them all. Without a session the own seat's
+// bytes are the only ones.
 constexpr int kNetStateBytes = 8;
 void NetSetLocalState(int index, std::uint8_t value);
 // Whether some machine's (every machine's) byte index holds value.

@@ -244,8 +244,10 @@ void CPauseMenu::DrawSlider(int colour) {
   if (width > 0) gBackDib->Fill(kSliderX + 1, kSliderY + 1, width, 10, static_cast<std::uint32_t>(colour));
 }
 
+bool CPauseMenu::HoldsGame() const { return m_holdsGame || gPlayMode != kPlayNetwork; }
+
 int CPauseMenu::Run() {
-  const bool holding = m_holdsGame || gPlayMode != kPlayNetwork;
+  const bool holding = HoldsGame();
   if (holding && m_savedBackground && gBackDib)
     gBackDib->Blt(0, 0, m_savedBackground->GetWidth(), m_savedBackground->GetHeight(), m_savedBackground.get(), 0, 0);
   if (!m_soundPlayed) {

@@ -68,7 +68,10 @@ class CScreen {
   int SendEventEnd();
   // 1 when the frame is due (the stopwatch restarted), else 0, by the speed
   // code; a stopwatch that is not allocated paces by the screen's own clock.
+  // A due frame that steps the game moves the sound system's game clock on
+  // by gameMs (the frame time ms when not given).
   int WaitFrame(int timer, unsigned ms);
+  int WaitFrame(int timer, unsigned ms, unsigned gameMs);
   void ShowLoadingScreen(int percent, const char* picturePath);
   void DrawLoadingProgress(int percent, int tiled);
   void EndLoadingScreen();

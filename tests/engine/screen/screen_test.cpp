@@ -11,6 +11,7 @@
 #include "display/spriteset.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
+#include "media/soundsystem.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "screen/gamestate.h"
@@ -253,6 +254,41 @@ TEST_F(ScreenTest, AStopwatchThatIsNotAllocatedStillLetsFramesComeDue) {
     EXPECT_EQ(s.WaitFrame(timer, 40), 1) << timer;
   }
   gCurrentScreen = nullptr;
+}
+
+// Game time passes only on frames that step the game: the frames the
+// overlay holds add none, so a sound an event waits on ends after as many
+// steps as without it. Over a network event the game goes on underneath,
+// one game frame a frame however fast the frames come.
+TEST_F(ScreenTest, TheGameClockMovesOnlyOnFramesThatStepTheGame) {
+  gSpeedCode = kSpeedRocket;
+  for (const int mode : {kPlayAlone, kPlayNetwork}) {
+    gPlayMode = mode;
+    TestScreen s;
+    s.CreateMenuDialog(gDialogSprites->GetPalette(1));
+    int steps = 0;
+    const std::uint64_t start = gSoundSystem->GameClock();
+    auto frame = [&](unsigned vk) {
+      if (vk) RecordKeyDown(vk, false);
+      if (vk && vk != plat::VK_ESCAPE) RecordKeyUp(vk);
+      ASSERT_EQ(s.WaitFrame(-1, 20, 40), 1);
+      if (s.Tick() != 2) ++steps;
+      if (vk == plat::VK_ESCAPE) RecordKeyUp(vk);
+    };
+    frame(0);
+    frame(plat::VK_ESCAPE);  // opens
+    frame(0);
+    frame(plat::VK_UP);  // to "Return To Game"
+    frame(plat::VK_RETURN);
+    for (int i = 0; i < 9; ++i) frame(0);  // the flash, then closed
+    EXPECT_EQ(s.m_pauseMenuOpen, 0) << mode;
+    frame(0);
+    EXPECT_EQ(steps, mode == kPlayNetwork ? 15 : 3) << mode;
+    EXPECT_EQ(gSoundSystem->GameClock() - start, 40u * static_cast<unsigned>(steps)) << mode;
+    gCurrentScreen = nullptr;
+  }
+  gPlayMode = kPlayAlone;
+  gSpeedCode = kSpeedNormal;
 }
 
 TEST_F(ScreenTest, InputsOfOnePlayerComeFromItsControlMap) {

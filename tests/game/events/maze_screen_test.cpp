@@ -10,6 +10,9 @@
 #include "events/maze/mazesplitscreen.h"
 #include "input/keyboard.h"
 #include "platform/keys.h"
+#include "net/netsession.h"
+#include "screen/netlink.h"
+#include "support/game_peer.h"
 #include "support/maze_fixture.h"
 
 namespace {
@@ -85,6 +88,27 @@ TEST_F(MazeScreenTest, FourComputersPlayTheSplitScreenToAWinner) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(gPlayers[i].result, i == winner ? score : 0) << i;
   EXPECT_GT(score, 0);
   std::printf("ticks %d winner %d, pixels changed %d and %d\n", ticks, winner, leftChanged, rightChanged);
+}
+
+// "SKIP EVENT" typed on another machine of a network maze: the end flag in
+// its next frame ends the maze here too, before this frame is played.
+TEST_F(MazeScreenTest, AnEndFlagFromAnotherMachineEndsTheNetworkMaze) {
+  testsupport::GameNetwork net;
+  gPlayMode = kPlayNetwork;
+  net.HostGame();
+  testsupport::NetMachine& peer = net.AddPeer("PEER");
+  net.SeatPeer(peer);
+  peer.session.m_connected = 2;
+  gNetSession.m_connected = 2;
+  peer.session.BeginWaitForAllPlayers(1);
+  auto* screen = new CMazeScreen;
+  gCurrentScreen = screen;
+  for (int t = 0; t < 2000 && peer.session.PollWaitForAllPlayers() >= 0; ++t) plat::AdvanceFakeClock(1);
+  peer.session.SendInputFrame(1);
+  EXPECT_EQ(screen->Tick(), 1);
+  delete screen;
+  gCurrentScreen = nullptr;
+  gPlayMode = kPlayAlone;
 }
 
 TEST_F(MazeScreenTest, CameraKeysFollowTheNextCompetitorAndKeepTheHorizonInRange) {

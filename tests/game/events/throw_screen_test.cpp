@@ -14,6 +14,7 @@
 #include "events/athletics/throw/throwstate.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "net/netsession.h"
 #include "platform/keys.h"
 #include "screen/netlink.h"
 #include "screen/shared.h"
@@ -165,6 +166,23 @@ TEST_F(ThrowTest, AComputerAt1950IsAFoulAndAt1951MeasuresOneCentimetre) {
     EXPECT_EQ(gThrowSeat, 1);
     EXPECT_EQ(s.m_best[0], foul ? 0 : 1);
   }
+}
+
+// A machine that a network game left alone keeps the seat it had: its
+// person's record skips, not what seat 0's last frame left behind.
+TEST_F(ThrowTest, AMachineAloneInAnotherSeatSkipsWithItsOwnRecord) {
+  Event event;
+  CThrowScreen& s = *event.screen;
+  ASSERT_TRUE(TickUntilState(s, CThrowScreen::kThrowing));
+  ASSERT_EQ(gThrowSeat, 0);
+  gNetSession.m_ownSlot = 2;
+  gInputs[0][kInputAction1] = 0x81;
+  ASSERT_EQ(s.Tick(), 0);
+  EXPECT_EQ(gThrowSeat, 0);
+  gInputs[2][kInputAction1] = 0x81;
+  ASSERT_EQ(s.Tick(), 0);
+  EXPECT_EQ(gThrowSeat, 1);
+  gNetSession.m_ownSlot = 0;
 }
 
 TEST_F(ThrowTest, TheSkipHeldAfterTheLastTurnEndsTheEventSafely) {

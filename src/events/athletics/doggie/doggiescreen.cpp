@@ -495,7 +495,8 @@ int CDoggieJumpScreen::Tick() {
   const bool turnRunning = (m_tickState == kAttemptCall || m_tickState == kJumping) && jumper &&
                            jumper->state != kJumperReactionOther && jumper->state != kJumperReactionSecond &&
                            jumper->state != kJumperReactionFirst && jumper->state != kJumperCrashed;
-  if (gPlayMode == kPlayAlone && gInputs[0][kInputAction1] != 0 && jumper && jumper->mode == kJumperComputer &&
+  // The person's own record: a machine left alone keeps the seat it had.
+  if (gPlayMode == kPlayAlone && gInputs[NetOwnSlot(0)][kInputAction1] != 0 && jumper && jumper->mode == kJumperComputer &&
       turnRunning)
     SkipComputerTurn();
 

@@ -541,7 +541,8 @@ int CThrowScreen::Tick() {
   FlipScreen();
 
   const CThrowSprite* focus = ThrowFocus();
-  if (gPlayMode == kPlayAlone && gInputs[0][kInputAction1] != 0 && focus && focus->kind == kKindComputerPlayer &&
+  // The person's own record: a machine left alone keeps the seat it had.
+  if (gPlayMode == kPlayAlone && gInputs[NetOwnSlot(0)][kInputAction1] != 0 && focus && focus->kind == kKindComputerPlayer &&
       m_tickState != kEventOver)
     SkipComputerTurn();
 

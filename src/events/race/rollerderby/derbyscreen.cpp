@@ -463,7 +463,8 @@ void CRollerDerbyScreen::RunFinishSwing(CRollerDerbyRacer& r) {
 int CRollerDerbyScreen::Tick() {
   // 1.
   PollChat();
-  if (!WaitFrame(m_frameTimer, m_pauseMenuOpen ? 50 : kDerbyFrameMs)) return 0;
+  // The overlay is polled faster, but every frame is still one race frame.
+  if (!WaitFrame(m_frameTimer, m_pauseMenuOpen ? 50 : kDerbyFrameMs, kDerbyFrameMs)) return 0;
   PollChat();
   const int base = CScreen::Tick();
   if (base == -1) return -1;
