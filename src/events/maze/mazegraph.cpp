@@ -29,10 +29,14 @@ CMazeGraph::CMazeGraph() { m_special.fill(kCentre); }
 
 CMazeGraph::~CMazeGraph() = default;
 
-int CMazeGraph::Load(int layout) {
+CStr CMazeGraph::FilePath(int layout) {
   char name[32];
   std::snprintf(name, sizeof name, "maze\\grid%d.bin", layout + 1);
-  const CStr path = gDataPath + name;
+  return gDataPath + name;
+}
+
+int CMazeGraph::Load(int layout) {
+  const CStr path = FilePath(layout);
   const auto file = plat::ReadWholeFile(path.Text());
   if (file && LoadImage(*file)) return 1;
   DebugTrace("%s", path.Text());

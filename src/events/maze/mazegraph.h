@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "base/str.h"
 #include "events/maze/mazeworld.h"
 
 constexpr int kMaxRouteNodes = 256;
@@ -29,6 +30,8 @@ class CMazeGraph {
   // or a goal, start or key point outside the map (the graph then stays
   // empty: its special points all lie at the maze's centre).
   int Load(int layout);
+  // The route file of a layout, as Load reads it.
+  static CStr FilePath(int layout);
   // The same from a whole file image.
   bool LoadImage(std::span<const std::uint8_t> file);
 

@@ -170,8 +170,8 @@ void CMazeScreen::IntroStep() {
 }
 
 int CMazeScreen::Tick() {
+  if (LoadRefused()) return kAbandoned;
   if (!FrameDue()) return 0;
-  if (m_refused) return 1;
   ++gMazeFrame;
   ReceiveInputs();
   if (m_introPhase < 5) {

@@ -154,8 +154,8 @@ void CMazeSplitScreen::IntroStep() {
 }
 
 int CMazeSplitScreen::Tick() {
+  if (LoadRefused()) return kAbandoned;
   if (!FrameDue()) return 0;
-  if (m_refused) return 1;
   ++gMazeFrame;
   ReceiveInputs();
   if (m_introPhase < 4) {
