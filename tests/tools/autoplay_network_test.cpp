@@ -2,9 +2,6 @@
 // loopback, one hosting and the others joining through the real menu pages
 // and selection, play the same game and print the same event lines.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "data/generator.h"
+#include "support/autoplay.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -30,20 +28,6 @@ const std::filesystem::path& DataTree() {
   return dir->Path();
 }
 
-// A UDP port nothing listens on just now.
-int FreePort() {
-  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  int port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-    port = ntohs(a.sin_port);
-  ::close(s);
-  return port;
-}
 
 std::unique_ptr<Process> Start(const std::string& arguments) {
   std::vector<std::string> argv = {std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay", "--data", DataTree().string()};
@@ -62,7 +46,7 @@ std::unique_ptr<Process> Start(const std::string& arguments) {
 // One host and joiners, all started at once, each with its own seed and a
 // settings file the test removes (a killed run cannot remove its own).
 struct Game {
-  Game(int machines, const std::string& common, int keepAliveMs = 0) : port(FreePort()) {
+  Game(int machines, const std::string& common, int keepAliveMs = 0) : port(testsupport::FreeUdpPort()) {
     const std::string keepAlive = keepAliveMs ? " --keep-alive " + std::to_string(keepAliveMs) : "";
     for (int k = 0; k < machines; ++k) {
       const std::string settings = " --settings " + dir.File("settings" + std::to_string(k) + ".ini");

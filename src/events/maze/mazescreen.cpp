@@ -170,8 +170,8 @@ void CMazeScreen::IntroStep() {
 }
 
 int CMazeScreen::Tick() {
+  if (LoadRefused()) return kAbandoned;
   if (!FrameDue()) return 0;
-  if (m_refused) return 1;
   ++gMazeFrame;
   // Another machine ended the event after the frame before this one.
   if (NetEndFlag(ReceiveInputs())) return 1;

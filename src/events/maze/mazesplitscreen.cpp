@@ -155,8 +155,8 @@ void CMazeSplitScreen::IntroStep() {
 }
 
 int CMazeSplitScreen::Tick() {
+  if (LoadRefused()) return kAbandoned;
   if (!FrameDue()) return 0;
-  if (m_refused) return 1;
   ++gMazeFrame;
   // Another machine ended the event after the frame before this one.
   if (NetEndFlag(ReceiveInputs())) return 1;

@@ -101,7 +101,13 @@ class PhaseTest : public testsupport::GameTest {
   }
 };
 
-TEST_F(PhaseTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals) {
+// With the files every event needs, so that the events load and play.
+class PhaseEventsTest : public PhaseTest {
+ protected:
+  const std::filesystem::path& DataTree() const override { return testsupport::EventsDataTree(); }
+};
+
+TEST_F(PhaseEventsTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals) {
   StartAtMainMenu();
   MenuKey(plat::VK_RETURN);  // CHAMPIONSHIP
   Press(plat::VK_RETURN);    // SOLO GAME
@@ -149,7 +155,7 @@ TEST_F(PhaseTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals) {
   EXPECT_EQ(videos[8], "");
 }
 
-TEST_F(PhaseTest, PracticePlaysOneEventAndItsResultsThenTheMenu) {
+TEST_F(PhaseEventsTest, PracticePlaysOneEventAndItsResultsThenTheMenu) {
   StartAtMainMenu();
   MenuKey(plat::VK_DOWN);
   MenuKey(plat::VK_RETURN);  // PRACTICE: the picker, at event 1

@@ -2,7 +2,10 @@
 // step, debug lines, frame pacing and the local lockstep steps.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/random.h"
 #include "base/timerset.h"
@@ -13,6 +16,7 @@
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -22,6 +26,7 @@
 #include "screen/statehash.h"
 #include "support/display_fixture.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -329,6 +334,43 @@ TEST_F(ScreenTest, TwoPlayersAtOneKeyboardBothGetThePressesOfTheirFrame) {
   EXPECT_EQ(gInputs[0][kInputLeft], 0);
   EXPECT_EQ(gInputs[1][kInputLeft], 0);
   gPlayMode = kPlayAlone;
+  gCurrentScreen = nullptr;
+}
+
+// A sprite set that is missing, not a sprite file, or cut short refuses the
+// event; the first such file is the one the player is told of, and the
+// refused screen reads and sends no input frames.
+TEST_F(ScreenTest, ASpriteSetThatCannotBeReadRefusesTheEventOnce) {
+  TestScreen s;
+  const CSpriteSet good(Program("menu\\cursor.mbm").c_str(), kSpriteLoadAll);
+  EXPECT_TRUE(s.NeedSprites(&good));
+  EXPECT_FALSE(s.LoadRefused());
+
+  testsupport::TempDir dir;
+  const std::string missing = dir.File("missing.mbm"), notMbm = dir.File("text.mbm"), cut = dir.File("cut.mbm");
+  std::ofstream(notMbm) << "not a picture";
+  {
+    const std::vector<std::uint8_t> whole = plat::ReadWholeFile(Program("menu\\cursor.mbm")).value();
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(whole.data()), 40);
+  }
+  for (const std::string& bad : {missing, notMbm, cut}) {
+    TestScreen t;
+    const CSpriteSet set(bad.c_str(), kSpriteLoadAll);
+    EXPECT_FALSE(t.NeedSprites(&set)) << bad;
+    EXPECT_EQ(t.RefusedFile(), bad);
+  }
+  const CSpriteSet first(missing.c_str(), kSpriteLoadAll), second(notMbm.c_str(), kSpriteLoadAll);
+  s.NeedSprites(&first);
+  s.NeedSprites(&second);
+  EXPECT_TRUE(s.LoadRefused());
+  EXPECT_EQ(s.RefusedFile(), missing);
+
+  BindPlayerControls(NetPlayerControls(0), 0);
+  gInputs[0].Clear();
+  RecordKeyDown(plat::VK_UP, false);
+  EXPECT_EQ(s.SendInputs(), -1);
+  EXPECT_EQ(s.ReceiveInputs(), -1);
+  EXPECT_EQ(gInputs[0][kInputUp], 0);
   gCurrentScreen = nullptr;
 }
 

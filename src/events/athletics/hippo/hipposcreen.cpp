@@ -203,6 +203,12 @@ CHippoRunScreen::CHippoRunScreen() : CScreen(1) {
   m_dissolveLevel = 0;
   if (gTimers) m_frameTimer = gTimers->Allocate();
 
+  // The runners, their hippos and what they throw.
+  NeedSprites(m_hippoSet.get());
+  for (int s = 0; s < kPlayerCount; ++s) {
+    NeedSprites(m_runnerSets[static_cast<std::size_t>(s)].get());
+    NeedSprites(m_weaponSets[static_cast<std::size_t>(s)].get());
+  }
   EndLoadingScreen();
   NetSetLocalState(0, 0);
   NetSetLocalState(1, 0);

@@ -232,6 +232,14 @@ CThrowScreen::CThrowScreen() : CScreen(1) {
     m_order[static_cast<std::size_t>(k)] = k;
     m_attemptText[static_cast<std::size_t>(k)].fill("-");
   }
+  // The flying computer, the scenery and every seat's thrower (each loaded
+  // at its turn): without them there is nothing of the event to see.
+  NeedSprites(m_computer);
+  NeedSprites(m_misc);
+  for (int k = 0; k < kPlayerCount; ++k) {
+    const CSpriteSet thrower((gDataPath + kRowFiles[RowOfSeat(k)].sprites).Text(), 0);
+    NeedSprites(&thrower);
+  }
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
   SyncEventStart();

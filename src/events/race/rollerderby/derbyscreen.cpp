@@ -217,6 +217,16 @@ CRollerDerbyScreen::CRollerDerbyScreen() : CScreen(1) {
   }
   // 12.
   if (const char* record = GetRecordText(10)) m_recordText = record;
+  // The racers with their weapons, and the track (when there is a 3D layer
+  // to build it in).
+  for (int p = 0; p < 4; ++p) {
+    NeedSprites(m_racerSprites[static_cast<std::size_t>(p)]);
+    NeedSprites(m_weaponSprites[static_cast<std::size_t>(p)]);
+  }
+  if (GetD3DRM()) {
+    for (int t = 0; t < kPieceTypes; ++t)
+      if (!m_pieceMeshes[static_cast<std::size_t>(t)]) RefuseEvent((gDataPath + "rd\\" + kTrackMeshFiles[t]).Text());
+  }
   EndLoadingScreen();
   SyncEventStart();
   // 13.

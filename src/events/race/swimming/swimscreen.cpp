@@ -183,6 +183,12 @@ CSwimmingScreen::CSwimmingScreen() : CScreen(1) {
   const int rows = m_goalRow - m_startOffset / 100;
   const int maxima[3] = {100, kSwimFullAir, static_cast<int>(std::sqrt(9800.0 * 9800.0 + double(rows) * rows))};
   static constexpr char kLabels[3][kBarLabelSize] = {"energy", "air", "distance"};
+  // The course's tiles and the swimmers with what they throw.
+  NeedSprites(m_tileSprites);
+  for (int slot = 0; slot < kPlayerCount; ++slot) {
+    NeedSprites(m_swimmers[static_cast<std::size_t>(slot)]->m_sprites);
+    NeedSprites(m_weaponSprites[static_cast<std::size_t>(slot)]);
+  }
   EndLoadingScreen();
   SyncEventStart();
   InitStatusBars(m_statusPanel, 3, maxima, kLabels, kFirstBandEntry, 4 * kBandEntries);
