@@ -580,7 +580,8 @@ TEST_F(NetSessionTest, TheSuccessorsSetupCountsOnlyOnceTheHostIsOut) {
   EXPECT_EQ(Take(game, 2), std::vector<int>{kNetLeaving});
   fromSuccessor({0, ids[1], ids[2], 0});
   EXPECT_EQ(Take(game, 2), std::vector<int>{kNetSetup});
-  EXPECT_EQ(game[2].players[0], MakePlayerRecord("EVIL", 0, 0, true));
+  // Taken, but the seat that left stays the computer's whatever it says.
+  EXPECT_EQ(game[2].players[0], MakePlayerRecord("EVIL", 0, 0, false));
   EXPECT_EQ(game[2].session.m_hostId, ids[1]);
 }
 

@@ -55,7 +55,7 @@ TEST_F(MazeScreenTest, FourComputersPlayTheSplitScreenToAWinner) {
   for (PlayerRecord& p : gPlayers) p.result = 0;
   auto* screen = new CMazeSplitScreen;
   gCurrentScreen = screen;
-  ASSERT_FALSE(screen->Refused());
+  ASSERT_FALSE(screen->LoadRefused());
   int r = 0, ticks = 0, playTicks = 0;
   datagen::Canvas8 early;
   int leftChanged = 0, rightChanged = 0;
