@@ -22,7 +22,7 @@ void MazeFrames(benchmark::State& state, int playMode) {
   gPlayMode = playMode;
   const std::function<Screen*()> newEvent = [] { return NewScreen<Screen>({4, 0, 5, 1}); };
   Screen* screen = newEvent();
-  if (screen->Refused() || !gBackDib) state.SkipWithError("no maze data or no back surface");
+  if (screen->LoadRefused() || !gBackDib) state.SkipWithError("no maze data or no back surface");
   TickEvents<Screen>(state, screen, newEvent);
 }
 

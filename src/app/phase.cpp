@@ -1,8 +1,13 @@
 #include "app/phase.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <iterator>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "media/videoscreen.h"
@@ -30,6 +35,7 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 #include "screen/facepanel.h"
@@ -120,12 +126,14 @@ int TickCurrent() {
   return gPhase >= kPhaseFirstIntro || gPhase == kPhaseFinals ? 1 : -1;
 }
 
-void EndCurrent(int result) {
+// afterDelete runs once the screen is gone, before the observer hears of it.
+void EndCurrent(int result, const std::function<void()>& afterDelete = {}) {
   const int phase = gPhase;
   if (gObserver) gObserver->ScreenDone(phase, gCurrentScreen, result);
   CScreen* old = gCurrentScreen;
   gCurrentScreen = nullptr;
   delete old;
+  if (afterDelete) afterDelete();
   if (gObserver) gObserver->ScreenDeleted(phase, result);
 }
 
@@ -134,7 +142,9 @@ void ClearLoadingFlag() {
 }
 
 void TakeScreenshot() {
-  if (!IsKeyDown(plat::VK_F12) || !IsKeyDown(plat::VK_F11)) return;
+  // Looked at before any screen's pacing: reading the table itself is no
+  // frame reading the keys, so a tap of F11 or F12 is kept for the screen.
+  if (!gKeyDown[plat::VK_F12] || !gKeyDown[plat::VK_F11]) return;
   ++gScreenshotCount;
   char name[32];
   std::snprintf(name, sizeof name, "sshot%d.bmp", gScreenshotCount);
@@ -144,7 +154,33 @@ void TakeScreenshot() {
   ClearKeysDown();
 }
 
+// An event that could not load was never played: it ends as a quit does,
+// before its first frame, and leaves the records as they were, but for the
+// places and results, which nobody has. Back at the main menu (which has
+// left any network game, so no other machine waits on this one) the player
+// is told which file is missing.
+void EndRefusedEvent() {
+  const std::string file = gCurrentScreen->RefusedFile();
+  std::array<PlayerRecord, kPlayerCount> kept;
+  std::copy(std::begin(gPlayers), std::end(gPlayers), kept.begin());
+  EndCurrent(kAbandoned, [&] {
+    for (int k = 0; k < kPlayerCount; ++k) {
+      gPlayers[k] = kept[static_cast<std::size_t>(k)];
+      gPlayers[k].place = -1;
+      gPlayers[k].result = 0;
+    }
+  });
+  MakeMainMenu();
+  ClearLoadingFlag();
+  plat::MessageBox("The event cannot be played: " + plat::ResolvePath(file) + " is missing or damaged.", "Zembrak",
+                   plat::MessageIcon::Error);
+}
+
 void TickEvent() {
+  if (gCurrentScreen && gCurrentScreen->LoadRefused()) {
+    EndRefusedEvent();
+    return;
+  }
   int code = -1;
   if (gCurrentScreen) {
     code = FindTypedCommand(gCurrentScreen->GetTypedLine());
@@ -189,6 +225,16 @@ void QuitGame() {
   plat::DestroyWindow(gMainWindow);
 }
 
+// A close asked for from outside the game's own screens: whatever screen is
+// up goes as a screen left midway does, then the game quits.
+void CloseGame() {
+  gCloseRequested = 0;
+  CScreen* old = gCurrentScreen;
+  gCurrentScreen = nullptr;
+  delete old;
+  QuitGame();
+}
+
 }  // namespace
 
 void SetPhaseObserver(CPhaseObserver* observer) { gObserver = observer; }
@@ -216,6 +262,11 @@ int FindTypedCommand(const char* line) {
 }
 
 void GameTick() {
+  if (gCloseRequested) {
+    CloseGame();
+    return;
+  }
+  ReleaseReadTaps();
   TakeScreenshot();
   switch (gPhase) {
     case kPhaseFirstIntro: {

@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/phase.h"
@@ -21,6 +22,7 @@ plat::HWND gMainWindow = 0;
 int gAppActive = 0;
 CDDDib* gRepaintSurface = nullptr;
 int gCursorWasShown = 0;
+int gCloseRequested = 0;
 
 namespace {
 
@@ -64,7 +66,8 @@ std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t w
       plat::PostQuitMessage(0);
       return 0;
     case plat::WM_CLOSE:
-      // The game ends only through the main menu's quit.
+      // Not here: a network wait may be dispatching this inside a screen's step.
+      gCloseRequested = 1;
       return 0;
     case plat::WM_ENABLE:
       if (gCursor) {
@@ -129,12 +132,35 @@ std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t w
 
 std::string InstanceLockPath() { return plat::SettingsFile() + ".lock"; }
 
+plat::DisplayArea FirstWindowArea(const plat::DisplayArea& usable) {
+  constexpr int kWidth = 640, kHeight = 480;
+  plat::DisplayArea w{0, 0, kWidth, kHeight};
+  if (usable.width <= 0 || usable.height <= 0) return w;
+  const int scale = std::min(usable.width / kWidth, usable.height / kHeight);
+  if (scale >= 1) {
+    w.width = kWidth * scale;
+    w.height = kHeight * scale;
+  } else {
+    const int units = std::min(usable.width / 4, usable.height / 3);
+    w.width = 4 * units;
+    w.height = 3 * units;
+  }
+  w.x = usable.x + (usable.width - w.width) / 2;
+  w.y = usable.y + (usable.height - w.height) / 2;
+  return w;
+}
+
 bool OpenGameWindow() {
   gFullScreenWindow = RegReadInt(HKEY_LOCAL_MACHINE, kConfigKey, "FULLSCREEN", 0);
   plat::WindowOptions options;
   options.title = kTitle;
-  options.width = 1024;
-  options.height = 768;
+  plat::DisplayArea usable;
+  options.placed = plat::GetUsableDisplayArea(&usable);
+  const plat::DisplayArea area = FirstWindowArea(usable);
+  options.x = area.x;
+  options.y = area.y;
+  options.width = area.width;
+  options.height = area.height;
   options.fullscreen = gFullScreenWindow != 0;
   gMainWindow = plat::CreateMainWindow(options, WndProc);
   if (!gMainWindow) return false;
@@ -151,7 +177,7 @@ bool MessageLoopStep() {
     if (m.message == plat::WM_QUIT) return false;
     plat::TranslateMessage(m);
     plat::DispatchMessage(m);
-  } else if (gAppActive) {
+  } else if (gAppActive || gCloseRequested) {
     GameTick();
   } else {
     plat::WaitMessage();
@@ -173,6 +199,7 @@ int WinMain() {
     std::fprintf(stderr, "zembrak: no display to open the game window on (%s)\n", error.c_str());
     return 1;
   }
+  plat::CloseOnEndSignals();
   if (!plat::ClaimSingleInstance(InstanceLockPath())) {
     plat::MessageBox("Another instance of Zembrak is already running", kTitle, plat::MessageIcon::Warning);
     plat::ShutdownVideo();

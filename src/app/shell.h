@@ -18,6 +18,10 @@ extern int gAppActive;
 // A 640 by 480 picture that WM_PAINT copies to the screen (the menus'), or null.
 extern CDDDib* gRepaintSurface;
 extern int gCursorWasShown;
+// Set by WM_CLOSE (the window's close button, or an interrupt, terminate or
+// hang-up signal): the next GameTick ends the game as the main menu's QUIT
+// does, from whatever screen is up.
+extern int gCloseRequested;
 
 std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 void SetRepaintSurface(CDDDib* surface);
@@ -29,13 +33,19 @@ void OnAppActivate();
 // error in one line and returns 1.
 int WinMain();
 
+// The first window: 4:3 at the largest whole multiple of 640 by 480 that
+// fits the usable area of the display, centred in it; smaller than 640 by 480
+// (still 4:3) only on a display smaller than that.
+plat::DisplayArea FirstWindowArea(const plat::DisplayArea& usable);
+
 // The steps of WinMain that the headless driver takes too. The window
-// (1024 by 768, or filling the screen with the FULLSCREEN setting), cleared
-// input tables and the cursor; false when the window cannot be made.
+// (FirstWindowArea of the display, or filling the screen with the FULLSCREEN
+// setting), cleared input tables and the cursor; false when the window
+// cannot be made.
 bool OpenGameWindow();
 // One turn of the message loop: one message handled, or else one GameTick
-// (active) or a wait for the next message (inactive). False once WM_QUIT
-// arrived.
+// (active, or a close was asked for) or a wait for the next message
+// (inactive). False once WM_QUIT arrived.
 bool MessageLoopStep();
 // Releases what OpenGameWindow made, after the loop has ended.
 void CloseGameWindow();

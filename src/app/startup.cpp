@@ -14,10 +14,12 @@
 #include "display/spriteset.h"
 #include "events/race/rollerderby/rm/rmframework.h"
 #include "frontend/halloffame.h"
+#include "frontend/mainmenu.h"
 #include "input/controls.h"
 #include "input/joystick.h"
 #include "media/mixervolume.h"
 #include "media/soundsystem.h"
+#include "platform/registry.h"
 #include "platform/system.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -49,6 +51,28 @@ constexpr const char* kJoy1Names[7] = {"JOY1B1", "JOY1B2", "JOY1B3", "JOY1B4", "
 constexpr const char* kJoy2Names[7] = {"JOY2B1", "JOY2B2", "JOY2B3", "JOY2B4", "JOY2B5", "JOY2B6", "JOY2START"};
 // Buttons 1 to 6 and START are inputs 4 to 10, after the device number.
 constexpr int kFirstButton = 1 + 4;
+constexpr int kFirstButtonInput = 4;
+
+int ReadNumber(const char* name, int def) { return RegReadNumber(HKEY_LOCAL_MACHINE, kConfigKey, name, def); }
+
+// A key the redefinition could have given.
+bool IsUsableKey(int vk) { return vk >= 1 && vk <= 255 && !IsSkippedCaptureKey(vk); }
+
+// Reads both keyboard sets. A stored key the redefinition could not have
+// given leaves the entry's key as it is; any other is given as the
+// redefinition gives it, so an entry that held the key (a hand edit) takes
+// this entry's former key, and all twelve keys stay different: no direction
+// or action shares its key with another.
+void ReadKeys() {
+  for (int i = 0; i < 6; ++i) {
+    for (const int set : {1, 2}) {
+      const int key = ReadNumber(set == 1 ? kKey1Names[i] : kKey2Names[i], -1);
+      if (IsUsableKey(key)) AssignKey(set, i, key);
+    }
+  }
+}
+
+void WriteNumber(const char* name, int value) { RegWriteInt(HKEY_LOCAL_MACHINE, kConfigKey, name, value); }
 
 void ReadPath(const char* name, CStr& path) {
   char* buffer = path.GetBuffer(kPathRoom);
@@ -83,37 +107,42 @@ void ReadSettings() {
   ReadPath("EXEPATH", gExePath);
   ReadPath("DATAPATH", gDataPath);
   ReadPath("VIDEOPATH", gVideoPath);
-  for (const NumberSetting& n : kNumbers) *n.variable = RegReadInt(HKEY_LOCAL_MACHINE, kConfigKey, n.name, 0);
+  for (const NumberSetting& n : kNumbers) *n.variable = ReadNumber(n.name, 0);
   const std::uint64_t memory = plat::TotalPhysicalMemory();
   gLowMemory = memory != 0 && IsLowMemoryMachine(memory) ? 1 : 0;
   gSpriteLoadFlags = gDDEmulation ? kSpriteLoadAll : kSpriteLoadAll | kSpriteVideoMemory;
   ReadControlSet("PLAYER1CONTROL", 0);
   ReadControlSet("PLAYER2CONTROL", 1);
+  ReadKeys();
+  // A button the joystick does not have keeps the one it had.
+  for (int i = 0; i < 7; ++i) {
+    for (auto [set, name] : {std::pair{gJoy1, kJoy1Names[i]}, std::pair{gJoy2, kJoy2Names[i]}}) {
+      std::uint8_t& button = set[kFirstButton + i];
+      const int input = ReadNumber(name, -1);
+      if (input >= kFirstButtonInput && input < kJoystickInputs) button = static_cast<std::uint8_t>(input);
+    }
+  }
+}
+
+void WriteControlSettings() {
+  plat::CRegBatch batch;
+  WriteControlSet("PLAYER1CONTROL", 0);
+  WriteControlSet("PLAYER2CONTROL", 1);
   for (int i = 0; i < 6; ++i) {
-    gKeys1[i] = static_cast<std::uint8_t>(RegReadInt(HKEY_LOCAL_MACHINE, kConfigKey, kKey1Names[i], gKeys1[i]));
-    gKeys2[i] = static_cast<std::uint8_t>(RegReadInt(HKEY_LOCAL_MACHINE, kConfigKey, kKey2Names[i], gKeys2[i]));
+    WriteNumber(kKey1Names[i], gKeys1[i]);
+    WriteNumber(kKey2Names[i], gKeys2[i]);
   }
   for (int i = 0; i < 7; ++i) {
-    std::uint8_t& b1 = gJoy1[kFirstButton + i];
-    std::uint8_t& b2 = gJoy2[kFirstButton + i];
-    b1 = static_cast<std::uint8_t>(RegReadInt(HKEY_LOCAL_MACHINE, kConfigKey, kJoy1Names[i], b1));
-    b2 = static_cast<std::uint8_t>(RegReadInt(HKEY_LOCAL_MACHINE, kConfigKey, kJoy2Names[i], b2));
+    WriteNumber(kJoy1Names[i], gJoy1[kFirstButton + i]);
+    WriteNumber(kJoy2Names[i], gJoy2[kFirstButton + i]);
   }
 }
 
 void WriteSettings() {
+  plat::CRegBatch batch;
   for (const NumberSetting& n : kNumbers)
-    if (n.writtenBack) RegWriteInt(HKEY_LOCAL_MACHINE, kConfigKey, n.name, *n.variable);
-  WriteControlSet("PLAYER1CONTROL", 0);
-  WriteControlSet("PLAYER2CONTROL", 1);
-  for (int i = 0; i < 6; ++i) {
-    RegWriteInt(HKEY_LOCAL_MACHINE, kConfigKey, kKey1Names[i], gKeys1[i]);
-    RegWriteInt(HKEY_LOCAL_MACHINE, kConfigKey, kKey2Names[i], gKeys2[i]);
-  }
-  for (int i = 0; i < 7; ++i) {
-    RegWriteInt(HKEY_LOCAL_MACHINE, kConfigKey, kJoy1Names[i], gJoy1[kFirstButton + i]);
-    RegWriteInt(HKEY_LOCAL_MACHINE, kConfigKey, kJoy2Names[i], gJoy2[kFirstButton + i]);
-  }
+    if (n.writtenBack) WriteNumber(n.name, *n.variable);
+  WriteControlSettings();
 }
 
 void GameInit() {

@@ -12,9 +12,14 @@ class CControls;
 void GameInit();
 void GameShutdown();
 
-// The settings alone, as GameInit reads them and GameShutdown writes them.
+// The settings alone, as GameInit reads them and GameShutdown writes them,
+// each in one write of the settings file. A value that is not one the game
+// could have stored keeps the value its variable had (the default at start).
 void ReadSettings();
 void WriteSettings();
+// The control sets, keys and joystick buttons alone, as the control pages
+// store them when the player leaves them.
+void WriteControlSettings();
 
 // Below 15 MB of physical memory.
 bool IsLowMemoryMachine(std::uint64_t physicalBytes);

@@ -10,10 +10,18 @@ namespace {
 
 std::string_view Or(const char* s) { return s ? std::string_view(s) : std::string_view(); }
 
+bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool StartsWithNumber(const char* s) {
+  while (IsBlank(*s)) ++s;
+  if (*s == '-' || *s == '+') ++s;
+  return *s >= '0' && *s <= '9';
+}
+
 // Leading white space, an optional sign, then digits, as the C library's
 // atoi reads them, but saturating instead of overflowing.
 int DecimalPrefix(const char* s) {
-  while (*s == ' ' || (*s >= '\t' && *s <= '\r')) ++s;
+  while (IsBlank(*s)) ++s;
   bool negative = *s == '-';
   if (*s == '-' || *s == '+') ++s;
   long long v = 0;
@@ -23,6 +31,16 @@ int DecimalPrefix(const char* s) {
   }
   if (negative) return static_cast<int>(-v);
   return v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+// The value's text as RegReadInt reads it (a 256-byte buffer), or false.
+bool ReadIntText(HKEY root, const char* subkey, const char* name, char (&text)[256]) {
+  std::string value;
+  if (plat::RegQueryValue(root, Or(subkey), Or(name), &value) != plat::RegResult::Ok) return false;
+  std::size_t n = std::min(value.size(), sizeof text - 1);
+  std::memcpy(text, value.data(), n);
+  text[n] = '\0';
+  return true;
 }
 
 }  // namespace
@@ -49,13 +67,12 @@ int RegWriteString(HKEY root, const char* subkey, const char* name, const char* 
 
 int RegReadInt(HKEY root, const char* subkey, const char* name, int def) {
   char text[256];
-  text[0] = '\0';
-  std::string value;
-  if (plat::RegQueryValue(root, Or(subkey), Or(name), &value) != plat::RegResult::Ok) return def;
-  std::size_t n = std::min(value.size(), sizeof text - 1);
-  std::memcpy(text, value.data(), n);
-  text[n] = '\0';
-  return DecimalPrefix(text);
+  return ReadIntText(root, subkey, name, text) ? DecimalPrefix(text) : def;
+}
+
+int RegReadNumber(HKEY root, const char* subkey, const char* name, int def) {
+  char text[256];
+  return ReadIntText(root, subkey, name, text) && StartsWithNumber(text) ? DecimalPrefix(text) : def;
 }
 
 int RegWriteInt(HKEY root, const char* subkey, const char* name, int value) {

@@ -18,4 +18,7 @@ int RegWriteString(HKEY root, const char* subkey, const char* name, const char* 
 // beyond the int range it saturates at INT_MIN or INT_MAX); def when the key
 // or the value is missing.
 int RegReadInt(HKEY root, const char* subkey, const char* name, int def);
+// As RegReadInt, but def also when the text holds no number (no digit after
+// the blanks and the optional sign).
+int RegReadNumber(HKEY root, const char* subkey, const char* name, int def);
 int RegWriteInt(HKEY root, const char* subkey, const char* name, int value);

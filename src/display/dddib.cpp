@@ -18,9 +18,7 @@ namespace {
 
 using plat::DrawResult;
 
-// A busy surface is tried again at once; these bounds only keep a surface that
-// never recovers from hanging the game.
-constexpr int kBusyRetries = 10000;
+// A lost surface is restored and tried again, a few times.
 constexpr int kLostRetries = 4;
 
 constexpr std::size_t kFileHeaderSize = 14;
@@ -74,7 +72,7 @@ int CopyDeepDib(plat::Surface& surface, const BitmapInfoHeader& info, std::span<
   int pitch = 0;
   DrawResult r;
   int busy = 0;
-  while ((r = surface.Lock(&dst, &pitch)) == DrawResult::WasStillDrawing && ++busy < kBusyRetries) {
+  while ((r = surface.Lock(&dst, &pitch)) == DrawResult::WasStillDrawing && ++busy < kDibBusyRetries) {
   }
   if (r != DrawResult::Ok) return kDibCallFailed;
   const int outBpp = static_cast<int>(f.bitCount) / 8;
@@ -153,7 +151,7 @@ int CopyDibToSurface(plat::Surface& surface, const BitmapInfoHeader& info, std::
   int pitch = 0;
   DrawResult r;
   int busy = 0;
-  while ((r = surface.Lock(&dst, &pitch)) == DrawResult::WasStillDrawing && ++busy < kBusyRetries) {
+  while ((r = surface.Lock(&dst, &pitch)) == DrawResult::WasStillDrawing && ++busy < kDibBusyRetries) {
   }
   if (r != DrawResult::Ok) return ErrorCode(r);
   const std::size_t copy = static_cast<std::size_t>(std::min<std::int64_t>(rowBytes, pitch));
@@ -471,7 +469,7 @@ int CDDDib::Copy(int x, int y, int w, int h, CDDDib* src, int srcX, int srcY, bo
       if (rc != kDibOk) return rc;
       continue;
     }
-    if (r == DrawResult::WasStillDrawing && busy++ < kBusyRetries) continue;
+    if (r == DrawResult::WasStillDrawing && busy++ < kDibBusyRetries) continue;
     return kDibOk;
   }
 }
@@ -494,7 +492,7 @@ int CDDDib::StretchBlt(int x, int y, int w, int h, CDDDib* src, int srcX, int sr
       if (rc != kDibOk) return rc;
       continue;
     }
-    if (r == DrawResult::WasStillDrawing && busy++ < kBusyRetries) continue;
+    if (r == DrawResult::WasStillDrawing && busy++ < kDibBusyRetries) continue;
     DebugTrace("%s", GetDDErrorText(ErrorCode(r)));
     return kDibOk;
   }
@@ -513,7 +511,7 @@ int CDDDib::Fill(int x, int y, int w, int h, std::uint32_t colour) {
       if (rc != kDibOk) return rc;
       continue;
     }
-    if (res == DrawResult::WasStillDrawing && busy++ < kBusyRetries) continue;
+    if (res == DrawResult::WasStillDrawing && busy++ < kDibBusyRetries) continue;
     break;
   }
   // Stretch one pixel of the colour over the rectangle instead.
@@ -533,7 +531,7 @@ int CDDDib::Lock(std::uint8_t** bits, int* pitch) {
   if (!m_surface) return kDibNoSurface;
   DrawResult r;
   int busy = 0;
-  while ((r = m_surface->Lock(bits, pitch)) == DrawResult::WasStillDrawing && ++busy < kBusyRetries) {
+  while ((r = m_surface->Lock(bits, pitch)) == DrawResult::WasStillDrawing && ++busy < kDibBusyRetries) {
   }
   if (r == DrawResult::Ok) {
     m_locked = 1;

@@ -36,6 +36,10 @@ enum : int {
   kDibNoPalette = 9,      // no palette to re-colour from
 };
 
+// A busy surface is tried again at once, this many times; the bound only
+// keeps a surface that never recovers from hanging the game.
+inline constexpr int kDibBusyRetries = 10000;
+
 // What the kept copy holds.
 enum : std::uint8_t {
   kRestoreBitmap = 0,  // the whole BMP file image

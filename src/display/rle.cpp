@@ -20,9 +20,13 @@ void Walk(std::span<const std::uint8_t> data, int width, int rowCount, const Rle
   const RleClip clip{std::max(clipIn.left, 0), std::max(clipIn.top, 0), std::min(clipIn.right, t.pitch),
                      std::min(clipIn.bottom, t.height)};
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  // The walk stops on reading the header of the last row it would enter,
+  // so that row (the picture's last, or the last above the clip's bottom
+  // edge) is never drawn; art for the game may keep something there.
+  const long long rows = std::min<long long>(rowCount, static_cast<long long>(clipIn.bottom) - y) - 1;
   const std::uint8_t* p = data.data();
   const std::uint8_t* end = p + data.size();
-  for (int row = 0; row < rowCount; ++row) {
+  for (long long row = 0; row < rows; ++row) {
     if (end - p < 2) return;
     const int header = ReadU16(p);
     if (header & ~kCountMask) return;

@@ -24,7 +24,10 @@ struct RleTarget {
   int height = 0;
 };
 
-// Every row, with its top-left at (x, y). All return 1.
+// With its top-left at (x, y), every row but the last: the walk stops on
+// the last row's header, so a picture's last row (or the last row above the
+// clip's bottom edge) is never drawn and a one-row picture draws nothing.
+// All return 1.
 int BlitRleSprite(std::span<const std::uint8_t> data, int width, int rowCount, const RleTarget& target, int x, int y,
                   const RleClip& clip);
 // Each copied pixel written as table[pixel].

@@ -24,7 +24,7 @@ bool IsCoded(std::uint32_t c) { return c == kCompressionTrle || c == kCompressio
 
 }  // namespace
 
-CSpriteSet::CSpriteSet(const char* path, int loadFlags, int) : m_loadFlags(loadFlags) {
+CSpriteSet::CSpriteSet(const char* path, int loadFlags, int) : m_loadFlags(loadFlags), m_path(path ? path : "") {
   m_file = path ? PackOpen(path) : nullptr;
   if (!m_file) {
     m_error = PackGetError();

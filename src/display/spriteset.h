@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "display/bitmap.h"
@@ -59,6 +60,8 @@ class CSpriteSet {
 
   int GetFrameCount() const { return m_frameCount; }
   int GetError() const { return m_error; }
+  // The file the set was made from; empty for a set built in memory.
+  const std::string& Path() const { return m_path; }
 
   // Frame n's block from its header on, with the palette (shared or own)
   // right after the header; false with the error set when it cannot be read.
@@ -137,4 +140,5 @@ class CSpriteSet {
   std::vector<std::uint8_t> WithSharedPalette(std::span<const std::uint8_t> raw) const;
   bool LoadFromBlock(int n, std::span<const std::uint8_t> block, bool videoMemory);
   int m_directoryRead = 0;                      // entries read from the file
+  std::string m_path;
 };

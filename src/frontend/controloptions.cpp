@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/startup.h"
 #include "display/bitmapfont.h"
 #include "frontend/mainmenu.h"
 #include "frontend/texts.h"
@@ -142,7 +143,10 @@ void CMainMenuScreen::ChooseOnControlsPage() {
       BindMenuControls();
       break;
     case 3: m_nextPage = kMenuPageKeySet; break;
-    case 4: m_nextPage = kMenuPageMain; break;
+    case 4:
+      m_nextPage = kMenuPageMain;
+      WriteControlSettings();
+      break;
     default: break;
   }
 }
@@ -200,6 +204,8 @@ void CMainMenuScreen::RunKeysPage() {
     m_nextPage = kMenuPageKeySet;
     m_keySet = 0;
     ResetMenuControls();
+    // Stored now, so that the keys outlive a game that does not end in order.
+    WriteControlSettings();
   } else if (m_line >= 0 && m_line < kKeyLines) {
     gMenuKeyWait = 1;
     ResetMenuControls();

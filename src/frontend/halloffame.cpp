@@ -62,6 +62,9 @@ void CHallOfFame::Insert(const char* name, int score) {
       }
     }
   }
+  // The rows moved and the new one are stored in one write, so that no
+  // crash leaves a row twice or half a row.
+  plat::CRegBatch batch;
   for (int row = kHallOfFameRows; row > place; --row) {
     rows[row - 1] = rows[row - 2];
     StoreRow(row);

@@ -1,7 +1,7 @@
 // The hall of fame: the five best championship scores of people, kept in the
-// settings under the HALLOFFAME key and written back row by row as they
-// change. Rows entered during this run are marked so the finals can make
-// them blink.
+// settings under the HALLOFFAME key and written back as they change, each
+// insert in one write. Rows entered during this run are marked so the
+// finals can make them blink.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,8 @@ class CHallOfFame {
   ~CHallOfFame() = default;
 
   // Enters a score strictly greater than row 5's, below every row that has
-  // at least as much, and stores each row that moved or changed.
+  // at least as much, and stores each row that moved or changed, all in one
+  // write of the settings.
   void Insert(const char* name, int score);
 };
 

@@ -1,5 +1,6 @@
 #include "frontend/players.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "screen/statehash.h"
@@ -115,10 +116,38 @@ bool IsValidPlayerRecord(const PlayerRecord& r) {
   return r.nationality >= kSeatNameEntered && r.nationality < kNationalityCount && IsCharacter(r.character);
 }
 
+std::int32_t RecordRange::ClampTruncated(double value) const {
+  if (std::isnan(value) || value <= static_cast<double>(low)) return low;
+  if (value >= static_cast<double>(high)) return high;
+  return static_cast<std::int32_t>(value);
+}
+
+void AddToRecord(std::int32_t& field, RecordRange range, std::int64_t amount) {
+  field = range.Clamp(std::int64_t{field} + amount);
+}
+
+void ClampPlayerRecord(PlayerRecord& r) {
+  r.human = static_cast<std::uint8_t>(kHumanRange.Clamp(r.human));
+  const auto clamp = [](std::int32_t& field, RecordRange range) { field = range.Clamp(field); };
+  clamp(r.money, kMoneyRange);
+  clamp(r.points, kPointsRange);
+  clamp(r.place, kPlaceRange);
+  clamp(r.pills, kSupplyRange);
+  clamp(r.weapons, kSupplyRange);
+  clamp(r.energy, kEnergyRange);
+  clamp(r.strength, kStatRange);
+  clamp(r.speed, kStatRange);
+  clamp(r.endurance, kStatRange);
+  clamp(r.weaponPower, kWeaponPowerRange);
+  clamp(r.spare, kSpareRange);
+  clamp(r.result, kResultRange);
+}
+
 bool DecodePlayerRecord(std::span<const std::uint8_t> bytes, PlayerRecord* out) {
   if (bytes.size() < static_cast<std::size_t>(kPlayerRecordSize) || !out) return false;
-  const PlayerRecord r = Decode(bytes.data());
+  PlayerRecord r = Decode(bytes.data());
   if (!IsValidPlayerRecord(r)) return false;
+  ClampPlayerRecord(r);
   *out = r;
   return true;
 }

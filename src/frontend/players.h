@@ -58,6 +58,41 @@ struct PlayerRecord {
 // Indexed by seat 0..3; all zero at program start.
 extern PlayerRecord gPlayers[kPlayerCount];
 
+// The values each field holds, as the game itself gives them. A record that
+// comes from another machine is clamped into them, and every change an event,
+// the results or the shop make saturates at their ends, so no arithmetic on
+// record values can overflow and every machine clamps alike. The amounts are
+// far beyond what a championship can reach.
+struct RecordRange {
+  std::int32_t low, high;
+  constexpr std::int32_t Clamp(std::int64_t value) const {
+    return static_cast<std::int32_t>(value < low ? low : value > high ? high : value);
+  }
+  // Truncated towards zero first, as a cast would.
+  std::int32_t ClampTruncated(double value) const;
+};
+// nationality -3..13 and character 0..5 index tables: a record outside them
+// is refused rather than clamped.
+inline constexpr RecordRange kHumanRange{0, 1};
+inline constexpr RecordRange kMoneyRange{0, 99'999'999};
+inline constexpr RecordRange kPointsRange{0, 99'999};
+inline constexpr RecordRange kPlaceRange{-1, 3};  // -1 not yet placed
+// Pills and weapon units; the maze counts pills in 16 bits.
+inline constexpr RecordRange kSupplyRange{0, 65'535};
+// Computer Throw and Zodi Vivida Ruru take energy with no lower limit of
+// their own.
+inline constexpr RecordRange kEnergyRange{-99'999, 99'999};
+inline constexpr RecordRange kStatRange{0, 100};  // Strength, Speed, Endurance
+inline constexpr RecordRange kWeaponPowerRange{0, 150};
+inline constexpr RecordRange kSpareRange{0, 0};
+// Each event's own measure; nothing reads it back.
+inline constexpr RecordRange kResultRange{INT32_MIN, INT32_MAX};
+
+// field := field + amount, computed wide and cut to the range.
+void AddToRecord(std::int32_t& field, RecordRange range, std::int64_t amount);
+// Every field but nationality, name and character into its range.
+void ClampPlayerRecord(PlayerRecord& record);
+
 inline bool IsCharacter(int character) { return character >= 0 && character < kCharacterCount; }
 inline bool IsNationality(int nationality) { return nationality >= 0 && nationality < kNationalityCount; }
 
@@ -92,7 +127,8 @@ PlayerRecord DecodePlayerRecord(const std::array<std::uint8_t, kPlayerRecordSize
 
 // A record that came from elsewhere: false (out untouched) when the bytes
 // are too few, or the nationality or character could not index the tables
-// that the screens keep per nationality and character.
+// that the screens keep per nationality and character; the other fields are
+// clamped into their ranges.
 bool DecodePlayerRecord(std::span<const std::uint8_t> bytes, PlayerRecord* out);
 bool IsValidPlayerRecord(const PlayerRecord& record);
 

@@ -67,8 +67,8 @@ int PlaceMoney(int place) { return place >= 0 && place < 4 ? kPlaceMoney[place] 
 
 void AwardPlaces(PlayerRecord (&players)[4]) {
   for (PlayerRecord& r : players) {
-    r.points += PlacePoints(r.place);
-    r.money += PlaceMoney(r.place);
+    AddToRecord(r.points, kPointsRange, PlacePoints(r.place));
+    AddToRecord(r.money, kMoneyRange, PlaceMoney(r.place));
   }
 }
 

@@ -329,6 +329,10 @@ int CSelectScreen::Tick() {
   const bool mouseConfirm = IsKeyDown(plat::VK_LBUTTON) && m_cursor == kCursorSelect;
   if (keyConfirm || mouseConfirm) {
     m_cursor = mouseConfirm ? kCursorPressed : kCursorNormal;
+    // A name typed and confirmed within one step keeps the letters typed
+    // before the Enter; the flush would lose them.
+    if (m_state == kSelectGameName) ReadTypedName(m_gameName, kGameNameMax, true);
+    if (m_state == kSelectPlayerName) ReadTypedName(m_playerName, kPlayerNameMax, true);
     ResetMenuControls();
     FlushAllInput(0);
     const int oldState = m_state;
@@ -350,11 +354,11 @@ int CSelectScreen::Tick() {
 
   switch (m_state) {
     case kSelectGameName:
-      ReadTypedName(m_gameName, kGameNameMax);
+      ReadTypedName(m_gameName, kGameNameMax, false);
       DrawNameEntry(kTextEnterGameName, m_gameName);
       break;
     case kSelectPlayerName:
-      ReadTypedName(m_playerName, kPlayerNameMax);
+      ReadTypedName(m_playerName, kPlayerNameMax, false);
       DrawNameEntry(kTextEnterName, m_playerName);
       break;
     case kSelectCharacter:
@@ -428,9 +432,10 @@ void CSelectScreen::StartSecondPlayer() {
   m_cursor = kCursorNormal;
 }
 
-void CSelectScreen::ReadTypedName(CStr& name, int maxLength) {
+void CSelectScreen::ReadTypedName(CStr& name, int maxLength, bool toEnter) {
   while (HasTypedChar()) {
     const auto c = static_cast<unsigned char>(GetTypedChar());
+    if (c == '\r' && toEnter) return;
     if (c == 8) {
       if (name.m_length > 0) {
         name = name.Left(name.m_length - 1);

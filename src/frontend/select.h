@@ -92,7 +92,9 @@ class CSelectScreen : public CScreen {
  private:
   // The confirm step's new state; -1 leaves the screen.
   int Confirm(int* newState);
-  void ReadTypedName(CStr& name, int maxLength);
+  // The typed characters into a name; with toEnter only those before the
+  // first carriage return.
+  void ReadTypedName(CStr& name, int maxLength, bool toEnter);
   void DrawNameEntry(std::uint32_t prompt, const CStr& name);
   void DrawPrompt(std::uint32_t prompt);
   void DrawPanels();

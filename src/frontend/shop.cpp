@@ -153,8 +153,8 @@ void BuyItem(PlayerRecord& r, int item) {
     return;
   }
   switch (item) {
-    case kItemWeapons: r.weapons += 20; break;
-    case kItemPill: r.pills += 1; break;
+    case kItemWeapons: AddToRecord(r.weapons, kSupplyRange, 20); break;
+    case kItemPill: AddToRecord(r.pills, kSupplyRange, 1); break;
     case kItemJuice:
       if (r.energy >= kStatMax) {
         r.money = before;

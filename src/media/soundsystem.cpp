@@ -106,8 +106,13 @@ void CSoundSystem::Enable(int on) {
     m_deviceOn = true;
     for (int i = 0; i < kSoundSlots; ++i) CreateBuffers(i, 1);
   } else {
-    StopAll();
-    for (Slot& s : m_slots) ReleaseBuffers(s);
+    // Only what is heard stops: the game clock's sounds play on, as they do
+    // on the machines whose device stays on.
+    for (Slot& s : m_slots) {
+      for (auto& b : s.buffers)
+        if (b) b->Stop();
+      ReleaseBuffers(s);
+    }
     plat::CloseAudio();
     m_deviceOn = false;
   }

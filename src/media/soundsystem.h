@@ -75,6 +75,7 @@ class CSoundSystem {
   void UseGameClock(bool on) { m_gameClockOn = on; }
   bool UsesGameClock() const { return m_gameClockOn; }
   void AdvanceGameClock(std::uint32_t ms) { m_gameTime += ms; }
+  std::uint64_t GameClock() const { return m_gameTime; }
 
  private:
   struct GameVoice {

@@ -12,6 +12,8 @@ namespace {
 constexpr int kStepMs = 10;
 constexpr int kStepsPerRequest = 200;
 constexpr int kRequests = 3;
+// However many messages arrive, a frame is asked for again at most this often.
+constexpr std::uint32_t kRequestIntervalMs = 1000;
 constexpr std::uint32_t kBarrierFirstPhaseMs = 500;
 constexpr std::uint32_t kBarrierPollMs = 20;
 
@@ -43,10 +45,11 @@ int CNetSession::SendInputFrame(std::uint8_t end) {
 }
 
 // Of the occupied slots other than the own one whose frame has not come,
-// the first not believed alive, else the first; ScanCount() when every frame
-// is in. A slot whose frame is in is never missing, whatever other machines
-// ask for: else their requests could keep this one asking for a frame it
-// has while the one it lacks is never asked for again.
+// the first not believed alive, else the first; then a seat that has gone
+// but still plays this frame; -1 when every frame is in. A slot whose frame
+// is in is never missing, whatever other machines ask for: else their
+// requests could keep this one asking for a frame it has while the one it
+// lacks is never asked for again.
 int CNetSession::MissingSlot() const {
   int n = ScanCount();
   for (int s = 0; s < n; ++s) {
@@ -57,7 +60,30 @@ int CNetSession::MissingSlot() const {
     auto i = static_cast<std::size_t>(s);
     if (m_ids[i] && s != m_ownSlot && !m_frameDone[i]) return s;
   }
-  return n;
+  for (int s = 0; s < kNetSeats; ++s) {
+    if (Departed(s) && NeedsFrame(s) && !FindSeatFrame(s, m_eventNumber, m_frame)) return s;
+  }
+  return -1;
+}
+
+int CNetSession::FramesIn() const {
+  int in = 0;
+  for (int s = 0; s < kNetSeats; ++s) {
+    auto i = static_cast<std::size_t>(s);
+    if (s == m_ownSlot) continue;
+    if (m_ids[i] ? m_frameDone[i] != 0 : Departed(s) && NeedsFrame(s) && FindSeatFrame(s, m_eventNumber, m_frame))
+      ++in;
+  }
+  return in;
+}
+
+bool CNetSession::SendRequestOnce(int slot, std::uint32_t now) {
+  FrameWait& w = m_wait;
+  if (slot == w.lastRequestSlot && now - w.lastRequestAt < kRequestIntervalMs) return false;
+  w.lastRequestSlot = slot;
+  w.lastRequestAt = now;
+  SendRequest(slot);
+  return true;
 }
 
 void CNetSession::SendRequest(int slot) {
@@ -83,27 +109,34 @@ void CNetSession::AnswerResendRequest(const NetResendRequest& request) {
   }
 }
 
-// Escape on the silent-machine screen of a machine that may drop.
+// Escape on the silent-machine screen of a machine that may drop: it is
+// host from then on and decides the frames the seat still plays.
 void CNetSession::DropPlayer(int slot) {
   if (slot < 0 || slot >= kNetSeats) return;
-  auto i = static_cast<std::size_t>(slot);
-  SendBuffer(EncodeDrop(m_ids[i], m_msg), plat::DPID_ALLPLAYERS, true);
+  BeginDeparture(slot, false);
   m_hostId = m_ownId;
   m_isHost = 1;
-  m_frameDone[i] = 1;
-  m_heard[i] = 1;
-  m_hooks->SetComputerPlayer(slot);
-  RemovePlayer(slot);
+  TryDecide();
   m_waitStep = 1;
 }
 
 void CNetSession::BeginReceiveInputFrames() {
-  m_playerState[static_cast<std::size_t>(m_ownSlot)] = m_localState;
+  auto& own = m_playerState[static_cast<std::size_t>(m_ownSlot)];
   m_wait = FrameWait{};
   if (!m_connected) {
+    own = m_localState;
+    SettleDeparturesAlone();
     m_wait.done = true;
     m_wait.finalResult = kNetNotConnected;
     return;
+  }
+  // The own bytes of this frame are those it went out with, as everywhere
+  // else, whatever was set since.
+  for (int k = 1; k >= 2 - m_keptCount && k >= 0; --k) {
+    const auto& kept = m_keptFrames[static_cast<std::size_t>(k)];
+    if (NetGetI32(kept, 4) != m_frame) continue;
+    std::memcpy(own.data(), kept.data() + 9, own.size());
+    break;
   }
   m_waitStep = 1;
   m_wait.noted = plat::GetTickMs();
@@ -120,6 +153,7 @@ void CNetSession::BeginReceiveInputFrames() {
 }
 
 void CNetSession::FinishFrameWait(int result) {
+  if (result == kNetAlone) SettleDeparturesAlone();
   m_wait.done = true;
   m_wait.finalResult = result;
 }
@@ -133,8 +167,12 @@ int CNetSession::PollReceiveInputFrames(int* result) {
   std::uint32_t now = plat::GetTickMs();
   if (Before(now, w.resumeAt)) return static_cast<int>(w.resumeAt - now);
 
+  const int inBefore = FramesIn();
   int type = Receive(0);
   now = plat::GetTickMs();
+  // Only a frame that was missing starts the count of requests again, so
+  // that frames of other numbers cannot put the screen off for good.
+  if (FramesIn() > inBefore) w.resendCount = 0;
   if (now - w.noted >= kStepMs || (type != 0 && type != 255)) {
     w.noted = now;
     ++m_waitStep;
@@ -153,25 +191,20 @@ int CNetSession::PollReceiveInputFrames(int* result) {
           m_pendingEnd[static_cast<std::size_t>(m_senderSlot)] = m_lastFrame.frame;
         }
       }
-      w.resendCount = 0;
       if (m_lastFrame.frame > m_frame) {
         // A machine is ahead, so some frame of ours is lost: ask at once, for
         // the slot actually missing (none yet found: find it now).
         int missing = w.missingSlot == kNoSlot ? MissingSlot() : w.missingSlot;
-        if (missing < ScanCount()) SendRequest(missing);
+        if (missing >= 0 && SendRequestOnce(missing, now)) ++w.resendCount;
       }
       break;
     case kNetResendRequest:
       if (m_lastRequest.slot == m_ownSlot) {
         AnswerResendRequest(m_lastRequest);
+      } else if (Departed(m_lastRequest.slot)) {
+        RelayFrame(m_lastRequest);
       } else {
         m_heard[m_lastRequest.slot] = 0;  // another machine misses that player too
-      }
-      break;
-    case kNetLeaving:
-      if (m_senderSlot < kNetSeats) {
-        m_hooks->SetComputerPlayer(m_senderSlot);
-        w.result = (m_senderSlot + 1) << 8;
       }
       break;
     default:
@@ -194,8 +227,15 @@ int CNetSession::PollReceiveInputFrames(int* result) {
       if (!escape) continue;
       m_hooks->EndLoadingScreen();
       w.screenShown = false;
-      if (w.mayDrop) {
+      // A seat whose frames were agreed but never came cannot be dropped
+      // again: this machine leaves the game then, as one that may not drop.
+      const bool stuck = Departed(w.dropSlot) &&
+                         m_departures[static_cast<std::size_t>(w.dropSlot)].state == Departure::State::Decided &&
+                         NeedsFrame(w.dropSlot) && !FindSeatFrame(w.dropSlot, m_eventNumber, m_frame);
+      if (w.mayDrop && !stuck) {
         DropPlayer(w.dropSlot);
+        // The survivors are asked what they hold: time for their answers.
+        w.resendCount = 0;
       } else {
         LeaveGame();
       }
@@ -209,8 +249,19 @@ int CNetSession::PollReceiveInputFrames(int* result) {
     }
   }
 
-  if (w.missingSlot == ScanCount()) {
+  if (w.missingSlot < 0) {
     if (w.screenShown) m_hooks->EndLoadingScreen();
+    // Seats that have gone play this frame from what was kept of them.
+    for (int s = 0; s < kNetSeats; ++s) {
+      if (!Departed(s) || !NeedsFrame(s)) continue;
+      const SeatFrame* f = FindSeatFrame(s, m_eventNumber, m_frame);
+      if (!f) continue;
+      if (f->record.end) w.endSeen = 1;
+      auto record = m_hooks->SeatInput(s);
+      std::copy(f->record.input.begin(), f->record.input.end(), record.begin());
+      m_playerState[static_cast<std::size_t>(s)] = f->record.state;
+    }
+    if (int left = ApplyDueDepartures()) w.result = left;
     ++m_frame;
     FinishFrameWait(w.endSeen ? w.result + 1 : w.result);
     *result = m_wait.finalResult;
@@ -219,11 +270,12 @@ int CNetSession::PollReceiveInputFrames(int* result) {
   // Requests go on while the screen is up, so that two machines waiting on
   // each other's lost frames find each other again.
   if (m_waitStep % kStepsPerRequest == 0 && (w.resendCount < kRequests || w.screenShown)) {
-    SendRequest(w.missingSlot);
     ++m_waitStep;
-    ++w.resendCount;
-    w.resumeAt = now + 5;
-    return 5;
+    if (SendRequestOnce(w.missingSlot, now)) {
+      ++w.resendCount;
+      w.resumeAt = now + 5;
+      return 5;
+    }
   }
   if (w.resendCount < kRequests || w.screenShown) return type == 0 || type == 255 ? 1 : 0;
 
@@ -278,6 +330,7 @@ int CNetSession::WaitForMessage(const char* text, int wanted, int endScreen) {
 void CNetSession::BeginWaitForAllPlayers(int showText) {
   BarrierWait& b = m_barrier = BarrierWait{};
   b.showText = showText != 0;
+  ++m_eventNumber;
   m_frame = 0;
   m_pendingEnd.fill(-1);
   // A resend never answers with a frame of the event before.
@@ -347,12 +400,17 @@ void CNetSession::BarrierDrop() {
   m_hostId = m_ownId;
   if (!b.loadingUp) m_hooks->EndLoadingScreen();
   b.shown = false;
+  // The seats not heard play from the frame the survivors agree on, as
+  // after a drop in the event: one of them may have heard such a seat and
+  // played its first frame already.
   for (int s = 0; s < kNetSeats; ++s) {
     if (b.heard[static_cast<std::size_t>(s)]) continue;
-    m_hooks->SetComputerPlayer(s);
-    RemovePlayer(s);
+    BeginDeparture(s, false);
     b.heard[static_cast<std::size_t>(s)] = true;
   }
+  m_isHost = 1;
+  m_hostId = m_ownId;
+  TryDecide();
   ExchangeSetup(0);
   FinishBarrier();
 }
@@ -360,6 +418,9 @@ void CNetSession::BarrierDrop() {
 void CNetSession::FinishBarrier() {
   BarrierWait& b = m_barrier;
   if (b.done) return;
+  // Seats gone before this event play none of it, from its start on every
+  // machine alike.
+  ApplyDueDepartures();
   // Every machine's record is in, so any end of the event before has come.
   m_pendingEnd.fill(-1);
   if (b.shown && !b.loadingUp) m_hooks->EndLoadingScreen();

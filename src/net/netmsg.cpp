@@ -73,6 +73,39 @@ PlayerRecordBytes GetRecord(std::span<const std::uint8_t> in, int at) {
   return r;
 }
 
+// The departure block: +0 event, +4 last frame, +8 count, +9 the frame
+// records (end, state bytes, input record each).
+constexpr int kDepartureBlockBytes = 48;
+
+void PutDeparture(std::span<std::uint8_t> out, int at, const NetDepartureFrames& d) {
+  PutI32(out, at, d.event);
+  PutI32(out, at + 4, d.last);
+  out[static_cast<std::size_t>(at + 8)] = d.count;
+  for (int k = 0; k < kNetCarriedFrames; ++k) {
+    const NetFrameRecord& r = d.frames[static_cast<std::size_t>(k)];
+    std::uint8_t* p = out.data() + at + 9 + kNetFrameRecordBytes * k;
+    p[0] = r.end;
+    std::memcpy(p + 1, r.state.data(), r.state.size());
+    std::memcpy(p + 1 + kStateBytes, r.input.data(), r.input.size());
+  }
+}
+
+std::optional<NetDepartureFrames> GetDeparture(std::span<const std::uint8_t> in, int at) {
+  NetDepartureFrames d;
+  d.event = GetI32(in, at);
+  d.last = GetI32(in, at + 4);
+  d.count = in[static_cast<std::size_t>(at + 8)];
+  if (d.event < 0 || d.last < -1 || d.count > kNetCarriedFrames || d.count > d.last + 1) return std::nullopt;
+  for (int k = 0; k < kNetCarriedFrames; ++k) {
+    NetFrameRecord& r = d.frames[static_cast<std::size_t>(k)];
+    const std::uint8_t* p = in.data() + at + 9 + kNetFrameRecordBytes * k;
+    r.end = p[0];
+    std::memcpy(r.state.data(), p + 1, r.state.size());
+    std::memcpy(r.input.data(), p + 1 + kStateBytes, r.input.size());
+  }
+  return d;
+}
+
 }  // namespace
 
 int NetMessageSize(int type) {
@@ -84,14 +117,21 @@ int NetMessageSize(int type) {
       return 304;
     case kNetChatText:
       return 48;
-    case kNetDrop:
+    case kNetRelayedFrame:
+      return 32;
+    case kNetDepartureQuery:
       return 8;
+    case kNetDepartureReport:
+      return 12 + kDepartureBlockBytes;
+    case kNetDrop:
+      return 8 + kDepartureBlockBytes;
     case kNetPlayerRecord:
       return 72;
     case kNetResendRequest:
     case kNetReserved250:
       return 12;
     case kNetLeaving:
+      return 4 + kDepartureBlockBytes;
     case kNetReserved252:
       return 4;
     case kNetJoinAnswer:
@@ -150,10 +190,42 @@ int EncodeChatText(const NetChatText& m, std::span<std::uint8_t> out) {
   return NetMessageSize(kNetChatText);
 }
 
-int EncodeDrop(std::uint32_t id, std::span<std::uint8_t> out) {
+int EncodeDrop(const NetDrop& m, std::span<std::uint8_t> out) {
   if (!Start(kNetDrop, out)) return 0;
-  PutU32(out, 4, id);
+  PutU32(out, 4, m.id);
+  PutDeparture(out, 8, m.played);
   return NetMessageSize(kNetDrop);
+}
+
+int EncodeLeaving(const NetLeaving& m, std::span<std::uint8_t> out) {
+  if (!Start(kNetLeaving, out)) return 0;
+  PutDeparture(out, 4, m.played);
+  return NetMessageSize(kNetLeaving);
+}
+
+int EncodeDepartureQuery(std::uint32_t id, std::span<std::uint8_t> out) {
+  if (!Start(kNetDepartureQuery, out)) return 0;
+  PutU32(out, 4, id);
+  return NetMessageSize(kNetDepartureQuery);
+}
+
+int EncodeDepartureReport(const NetDepartureReport& m, std::span<std::uint8_t> out) {
+  if (!Start(kNetDepartureReport, out)) return 0;
+  PutU32(out, 4, m.id);
+  out[8] = m.decided;
+  PutDeparture(out, 12, m.held);
+  return NetMessageSize(kNetDepartureReport);
+}
+
+int EncodeRelayedFrame(const NetRelayedFrame& m, std::span<std::uint8_t> out) {
+  if (!Start(kNetRelayedFrame, out)) return 0;
+  PutI32(out, 4, m.frame.frame);
+  out[8] = m.frame.end;
+  std::memcpy(out.data() + 9, m.frame.state.data(), m.frame.state.size());
+  PutI32(out, 17, m.event);
+  std::memcpy(out.data() + 21, m.frame.input.data(), m.frame.input.size());
+  out[31] = m.seat;
+  return NetMessageSize(kNetRelayedFrame);
 }
 
 int EncodePlayerRecord(const PlayerRecordBytes& record, std::span<std::uint8_t> out) {
@@ -228,9 +300,52 @@ std::optional<NetChatText> DecodeChatText(std::span<const std::uint8_t> in) {
   return m;
 }
 
-std::optional<std::uint32_t> DecodeDrop(std::span<const std::uint8_t> in) {
+std::optional<NetDrop> DecodeDrop(std::span<const std::uint8_t> in) {
   if (!Fits(kNetDrop, in)) return std::nullopt;
-  return GetU32(in, 4);
+  NetDrop m;
+  m.id = GetU32(in, 4);
+  auto played = GetDeparture(in, 8);
+  if (m.id == 0 || !played) return std::nullopt;
+  m.played = *played;
+  return m;
+}
+
+std::optional<NetLeaving> DecodeLeaving(std::span<const std::uint8_t> in) {
+  if (!Fits(kNetLeaving, in)) return std::nullopt;
+  auto played = GetDeparture(in, 4);
+  if (!played) return std::nullopt;
+  return NetLeaving{*played};
+}
+
+std::optional<std::uint32_t> DecodeDepartureQuery(std::span<const std::uint8_t> in) {
+  if (!Fits(kNetDepartureQuery, in)) return std::nullopt;
+  std::uint32_t id = GetU32(in, 4);
+  if (id == 0) return std::nullopt;
+  return id;
+}
+
+std::optional<NetDepartureReport> DecodeDepartureReport(std::span<const std::uint8_t> in) {
+  if (!Fits(kNetDepartureReport, in)) return std::nullopt;
+  NetDepartureReport m;
+  m.id = GetU32(in, 4);
+  m.decided = in[8];
+  auto held = GetDeparture(in, 12);
+  if (m.id == 0 || m.decided > 1 || !held) return std::nullopt;
+  m.held = *held;
+  return m;
+}
+
+std::optional<NetRelayedFrame> DecodeRelayedFrame(std::span<const std::uint8_t> in) {
+  if (!Fits(kNetRelayedFrame, in)) return std::nullopt;
+  NetRelayedFrame m;
+  m.frame.frame = GetI32(in, 4);
+  m.frame.end = in[8];
+  std::memcpy(m.frame.state.data(), in.data() + 9, m.frame.state.size());
+  m.event = GetI32(in, 17);
+  std::memcpy(m.frame.input.data(), in.data() + 21, m.frame.input.size());
+  m.seat = in[31];
+  if (m.frame.frame < 0 || m.event < 0 || m.seat >= kNetSeats) return std::nullopt;
+  return m;
 }
 
 std::optional<PlayerRecordBytes> DecodePlayerRecord(std::span<const std::uint8_t> in) {
@@ -288,6 +403,14 @@ bool IsValidNetMessage(std::span<const std::uint8_t> in) {
       return DecodeChatText(in).has_value();
     case kNetDrop:
       return DecodeDrop(in).has_value();
+    case kNetLeaving:
+      return DecodeLeaving(in).has_value();
+    case kNetDepartureQuery:
+      return DecodeDepartureQuery(in).has_value();
+    case kNetDepartureReport:
+      return DecodeDepartureReport(in).has_value();
+    case kNetRelayedFrame:
+      return DecodeRelayedFrame(in).has_value();
     case kNetPlayerRecord:
       return DecodePlayerRecord(in).has_value();
     case kNetResendRequest:

@@ -15,6 +15,9 @@ enum NetMessageType : int {
   kNetResentFrame = 18,
   kNetSetup = 34,
   kNetChatText = 36,
+  kNetRelayedFrame = 244,
+  kNetDepartureQuery = 245,
+  kNetDepartureReport = 246,
   kNetDrop = 247,
   kNetPlayerRecord = 248,
   kNetResendRequest = 249,
@@ -58,6 +61,55 @@ struct NetInputFrame {
   InputBytes input{};
 };
 
+// A seat's input frame without its number, as the notices of a departure
+// carry it: the end flag, the eight state bytes and the input record.
+struct NetFrameRecord {
+  std::uint8_t end = 0;
+  StateBytes state{};
+  InputBytes input{};
+};
+inline constexpr int kNetFrameRecordBytes = 19;
+inline constexpr int kNetCarriedFrames = 2;
+
+// What a departure notice says of a seat's frames: in event `event` (the
+// count of start-of-event barriers begun, 0 before the first), the seat
+// played its own frames up to `last` (-1: none of that event), and the last
+// `count` of them, in order, come along.
+struct NetDepartureFrames {
+  std::int32_t event = 0;
+  std::int32_t last = -1;
+  std::uint8_t count = 0;  // 0..2, at most last + 1
+  std::array<NetFrameRecord, kNetCarriedFrames> frames{};
+};
+
+// 251: the leaver's own frames.
+struct NetLeaving {
+  NetDepartureFrames played;
+};
+
+// 247: the frames a dropped (or vanished) seat plays, as the machine that
+// decided it names them.
+struct NetDrop {
+  std::uint32_t id = 0;
+  NetDepartureFrames played;
+};
+
+// 246: what one survivor holds of a departed seat's frames, for the machine
+// that decides; decided: it is that machine's decision already.
+struct NetDepartureReport {
+  std::uint32_t id = 0;
+  std::uint8_t decided = 0;  // 0 or 1
+  NetDepartureFrames held;
+};
+
+// 244: a kept frame of a seat that has left, for a machine that asked for
+// it: an input frame's layout with the event at +17 and the seat at +31.
+struct NetRelayedFrame {
+  std::int32_t event = 0;
+  NetInputFrame frame;
+  std::uint8_t seat = 0;  // 0..3
+};
+
 // 34.
 struct NetSetup {
   std::array<std::uint32_t, kNetSeats> ids{};
@@ -94,7 +146,11 @@ struct NetSelection {
 int EncodeInputFrame(int type, const NetInputFrame& m, std::span<std::uint8_t> out);
 int EncodeSetup(const NetSetup& m, std::span<std::uint8_t> out);
 int EncodeChatText(const NetChatText& m, std::span<std::uint8_t> out);
-int EncodeDrop(std::uint32_t id, std::span<std::uint8_t> out);
+int EncodeDrop(const NetDrop& m, std::span<std::uint8_t> out);
+int EncodeLeaving(const NetLeaving& m, std::span<std::uint8_t> out);
+int EncodeDepartureQuery(std::uint32_t id, std::span<std::uint8_t> out);
+int EncodeDepartureReport(const NetDepartureReport& m, std::span<std::uint8_t> out);
+int EncodeRelayedFrame(const NetRelayedFrame& m, std::span<std::uint8_t> out);
 int EncodePlayerRecord(const PlayerRecordBytes& record, std::span<std::uint8_t> out);
 int EncodeResendRequest(std::int32_t frame, std::uint8_t slot, std::span<std::uint8_t> out);
 int EncodeHeaderOnly(int type, std::span<std::uint8_t> out);
@@ -111,7 +167,11 @@ void NetPutI32(std::span<std::uint8_t> out, int at, std::int32_t value);
 std::optional<NetInputFrame> DecodeInputFrame(std::span<const std::uint8_t> in);
 std::optional<NetSetup> DecodeSetup(std::span<const std::uint8_t> in);
 std::optional<NetChatText> DecodeChatText(std::span<const std::uint8_t> in);
-std::optional<std::uint32_t> DecodeDrop(std::span<const std::uint8_t> in);
+std::optional<NetDrop> DecodeDrop(std::span<const std::uint8_t> in);
+std::optional<NetLeaving> DecodeLeaving(std::span<const std::uint8_t> in);
+std::optional<std::uint32_t> DecodeDepartureQuery(std::span<const std::uint8_t> in);
+std::optional<NetDepartureReport> DecodeDepartureReport(std::span<const std::uint8_t> in);
+std::optional<NetRelayedFrame> DecodeRelayedFrame(std::span<const std::uint8_t> in);
 std::optional<PlayerRecordBytes> DecodePlayerRecord(std::span<const std::uint8_t> in);
 struct NetResendRequest {
   std::int32_t frame = 0;

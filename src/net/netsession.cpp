@@ -93,6 +93,9 @@ void CNetSession::Reset() {
   for (StateBytes& s : m_playerState) s.fill(0);
   m_localState.fill(0);
   m_keptCount = 0;
+  m_eventNumber = 0;
+  m_departures = {};
+  m_seatFrames = {};
   m_haveSetup = false;
   m_seated = false;
   m_seatsOpen = false;
@@ -145,8 +148,18 @@ void CNetSession::Close() {
 
 void CNetSession::LeaveGame() {
   Close();
+  // The game goes on for this machine alone, its person in the seat they
+  // had: every other seat is the computer's from now on.
+  for (int s = 0; s < kNetSeats; ++s) {
+    if (s == m_ownSlot) continue;
+    m_hooks->SetComputerPlayer(s);
+    Departure& d = m_departures[static_cast<std::size_t>(s)];
+    if (d.state != Departure::State::None) {
+      d.state = Departure::State::Decided;
+      d.applied = true;
+    }
+  }
   m_ids.fill(0);
-  m_ownSlot = 0;
   m_hooks->SetPlayMode(0);
 }
 
@@ -215,9 +228,13 @@ bool CNetSession::RemovePlayer(int slot) {
 }
 
 void CNetSession::SendBuffer(int size, std::uint32_t target, bool guaranteed) {
-  if (!m_connected || !m_directPlay || size <= 0) return;
-  m_directPlay->Send(m_ownId, target, guaranteed,
-                     std::span<const std::uint8_t>(m_msg.data(), static_cast<std::size_t>(size)));
+  if (size <= 0) return;
+  SendBytes(std::span<const std::uint8_t>(m_msg.data(), static_cast<std::size_t>(size)), target, guaranteed);
+}
+
+void CNetSession::SendBytes(std::span<const std::uint8_t> bytes, std::uint32_t target, bool guaranteed) {
+  if (!m_connected || !m_directPlay || bytes.empty()) return;
+  m_directPlay->Send(m_ownId, target, guaranteed, bytes);
 }
 
 void CNetSession::Send(int type, std::uint32_t target) {
@@ -274,8 +291,13 @@ int CNetSession::Receive(int wanted) {
         }
         break;
       case plat::SessionEvent::PlayerDestroyed:
-        EncodeHeaderOnly(kNetLeaving, m_msg);
-        type = HandleMessage(kNetHeaderSize, msg.player);
+        // A player gone without word: handled as its leaving, the frames
+        // it played still to be agreed.
+        m_senderSlot = SlotOf(msg.player);
+        if (m_senderSlot < kNetSeats) {
+          BeginDeparture(m_senderSlot, true);
+          type = kNetLeaving;
+        }
         break;
       case plat::SessionEvent::Data:
         if (msg.data.empty() || msg.data.size() > m_msg.size()) break;
@@ -283,6 +305,7 @@ int CNetSession::Receive(int wanted) {
         type = HandleMessage(static_cast<int>(msg.data.size()), msg.from, msg.to != plat::DPID_ALLPLAYERS);
         break;
     }
+    TryDecide();
     // A message that made this machine leave also ended the session object.
     if (wanted == 0 || type == wanted || !m_directPlay) return type;
   }
@@ -307,6 +330,11 @@ void CNetSession::TakeSetup(const NetSetup& setup) {
   m_playerCount = setup.playerCount;
   m_hostId = setup.hostId;
   m_isHost = m_hostId == m_ownId;
+  // A seat that plays by computer here already stays so, whatever the
+  // sender's record said when it sent.
+  for (int s = 0; s < kNetSeats; ++s) {
+    if (Departed(s) && m_departures[static_cast<std::size_t>(s)].applied) m_hooks->SetComputerPlayer(s);
+  }
   // A setup without this machine in the seat it had: it was dropped. Before
   // the host's answer a joiner has no seat, and setups the host sends for
   // the others' steps meanwhile do not name it yet.
@@ -334,11 +362,17 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       if (!seated) return 0;
       m_lastFrame = *DecodeInputFrame(msg);
       m_heard[i] = 1;
+      const NetFrameRecord kept{m_lastFrame.end, m_lastFrame.state, m_lastFrame.input};
       if (m_lastFrame.frame == m_frame) {
         m_frameDone[i] = 1;
         auto record = m_hooks->SeatInput(slot);
         std::copy(m_lastFrame.input.begin(), m_lastFrame.input.end(), record.begin());
         m_playerState[i] = m_lastFrame.state;
+        KeepSeatFrame(slot, m_eventNumber, m_frame, kept);
+      } else if (m_lastFrame.end && m_lastFrame.frame == m_frame + 1) {
+        // The end of the event, which nothing asks for again: should its
+        // sender go, the survivors agree on it like on any frame.
+        KeepSeatFrame(slot, m_eventNumber, m_lastFrame.frame, kept);
       }
       return type;
     }
@@ -362,26 +396,27 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       return type;
     }
     case kNetDrop: {
-      auto id = DecodeDrop(msg);
+      auto drop = DecodeDrop(msg);
+      if (!seated || !drop) return 0;
+      return TakeDrop(*drop, sender);
+    }
+    case kNetDepartureQuery: {
+      auto id = DecodeDepartureQuery(msg);
       if (!seated || !id) return 0;
-      m_lastDropId = *id;
-      int dropped = SlotOf(*id);
-      m_lastDropSlot = dropped;
-      if (dropped == kNoSlot) return type;
-      if (*id == m_ownId) {
-        // Another machine gave this one up: it plays on alone.
-        LeaveGame();
-        return type;
-      }
-      auto d = static_cast<std::size_t>(dropped);
-      m_frameDone[d] = 1;
-      m_heard[d] = 1;
-      m_hooks->SetComputerPlayer(dropped);
-      RemovePlayer(dropped);
-      // The machine that drops a player is host from then on.
-      m_hostId = sender;
-      m_isHost = 0;
-      m_senderSlot = dropped;
+      AnswerQuery(*id, sender);
+      return type;
+    }
+    case kNetDepartureReport: {
+      auto report = DecodeDepartureReport(msg);
+      if (!seated || !report) return 0;
+      TakeReport(slot, *report);
+      return type;
+    }
+    case kNetRelayedFrame: {
+      auto relayed = DecodeRelayedFrame(msg);
+      if (!seated || !relayed) return 0;
+      m_heard[i] = 1;
+      TakeRelayedFrame(*relayed);
       return type;
     }
     case kNetPlayerRecord: {
@@ -401,13 +436,12 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       if (!seated) return 0;
       m_heard[i] = 1;
       return type;
-    case kNetLeaving:
-      if (!seated) return 0;
-      // Wherever the leave is seen (the start barrier, between events), the
-      // seat is the computer's from then on, as it is after a frame wait.
-      if (m_ids[i] != 0) m_hooks->SetComputerPlayer(slot);
-      RemovePlayer(slot);
-      return type;
+    case kNetLeaving: {
+      auto leaving = DecodeLeaving(msg);
+      if (!leaving) return 0;
+      TakeLeaving(slot, sender, *leaving);
+      return seated ? type : 0;
+    }
     case kNetJoinAnswer: {
       auto answer = DecodeJoinAnswer(msg);
       if (!answer || !direct || m_isHost) return 0;
@@ -460,20 +494,22 @@ std::uint8_t CNetSession::GetPlayerState(int slot, int index) const {
   return m_playerState[static_cast<std::size_t>(slot)][static_cast<std::size_t>(index)];
 }
 
+// Without a session the own seat is the only one; a machine left alone
+// keeps the seat it had, whichever that is.
 bool CNetSession::AnyPlayerState(int index, std::uint8_t value) const {
   if (index < 0 || index >= kStateBytes) return false;
-  if (!m_directPlay) return GetPlayerState(0, index) == value;
+  if (!m_directPlay) return GetPlayerState(m_ownSlot, index) == value;
   for (int s = 0; s < kNetSeats; ++s) {
-    if (m_ids[static_cast<std::size_t>(s)] && GetPlayerState(s, index) == value) return true;
+    if (InPlay(s) && GetPlayerState(s, index) == value) return true;
   }
   return false;
 }
 
 bool CNetSession::AllPlayersState(int index, std::uint8_t value) const {
   if (index < 0 || index >= kStateBytes) return false;
-  if (!m_directPlay) return GetPlayerState(0, index) == value;
+  if (!m_directPlay) return GetPlayerState(m_ownSlot, index) == value;
   for (int s = 0; s < kNetSeats; ++s) {
-    if (m_ids[static_cast<std::size_t>(s)] && GetPlayerState(s, index) != value) return false;
+    if (InPlay(s) && GetPlayerState(s, index) != value) return false;
   }
   return true;
 }
@@ -512,8 +548,6 @@ void CNetSession::SendSelection(const char* name, int character, int code) {
   NetSelection s{name ? name : "", character, static_cast<std::int16_t>(code)};
   SendBuffer(EncodeSelection(s, m_msg), plat::DPID_ALLPLAYERS, true);
 }
-
-void CNetSession::SendLeaving() { SendBuffer(EncodeHeaderOnly(kNetLeaving, m_msg), plat::DPID_ALLPLAYERS, true); }
 
 void CNetSession::GetDirectPlayErrorText(plat::HRESULT hr, CStr& text) {
   struct Entry {

@@ -126,7 +126,8 @@ class CNetSession {
   // The selection's messages, built for the caller.
   void SendJoinAnswer();  // 253 for m_joinSlot with the seed
   void SendSelection(const char* name, int character, int code);
-  void SendLeaving();  // 251 to all
+  // 251 to all, with the last frames this machine sent in the event.
+  void SendLeaving();
   // The host's selection seats newcomers (254 from a machine without a
   // seat) only while this is on; Reset and Close turn it off.
   void SetSeatsOpen(bool open) { m_seatsOpen = open; }
@@ -190,11 +191,17 @@ class CNetSession {
   // frame, or -1.
   std::array<int, kNetSeats> m_pendingEnd{-1, -1, -1, -1};
 
+  // Start-of-event barriers begun in this session: frame numbers count
+  // within it. 0 before the first event.
+  int m_eventNumber = 0;
+
  private:
   struct FrameWait {
     int endSeen = 0;
     int result = 0;
     int resendCount = 0;
+    int lastRequestSlot = kNoSlot;
+    std::uint32_t lastRequestAt = 0;
     bool screenShown = false;
     bool mayDrop = false;
     int dropSlot = 0;
@@ -217,6 +224,64 @@ class CNetSession {
     bool done = false;
     int waitResult = 255;  // the inner message wait of the second phase
   };
+
+  // A seat whose machine has gone (left, vanished or dropped) plays on with
+  // its own frames up to a frame every machine agrees on, and by computer
+  // from the next: the survivors learn each one at a different time, and
+  // each may hold different frames of it, since frames travel unguaranteed.
+  // Until that frame is known (pending) the seat holds the wait up. The
+  // host decides it for a seat that left no word (or that it drops): it
+  // asks every survivor what it holds and names the highest, and the notice
+  // carries the frames a survivor may lack.
+  struct Departure {
+    enum class State : std::uint8_t { None, Pending, Decided };
+    State state = State::None;
+    std::uint32_t id = 0;
+    bool left = false;     // it left or vanished, else it was dropped
+    bool applied = false;  // the seat plays by computer now
+    bool asked = false;    // this machine asked the others and decides
+    NetDepartureFrames frames;  // decided: what the seat plays
+    std::array<std::optional<NetDepartureReport>, kNetSeats> reports;
+  };
+  // A seat's frame as this machine took it, for reports and relays.
+  struct SeatFrame {
+    std::int32_t event = -1;
+    std::int32_t frame = -1;
+    NetFrameRecord record;
+  };
+  static constexpr int kSeatFramesKept = 4;
+
+  bool Departed(int slot) const;
+  // The seat's frames still decide the game: seated, or gone but not yet
+  // played by computer.
+  bool InPlay(int slot) const;
+  int DepartedSlotOf(std::uint32_t id) const;
+  void KeepSeatFrame(int slot, std::int32_t event, std::int32_t frame, const NetFrameRecord& record);
+  const SeatFrame* FindSeatFrame(int slot, std::int32_t event, std::int32_t frame) const;
+  NetDepartureFrames HeldFrames(int slot) const;
+  // Whether frames said to be played can be: not beyond what any machine
+  // can have sent yet.
+  bool Plausible(const NetDepartureFrames& frames) const;
+  void BeginDeparture(int slot, bool left);
+  void DecideDeparture(int slot, const NetDepartureFrames& frames, bool announce);
+  void AskOthers(int slot);
+  void TryDecide();
+  bool NeedsFrame(int slot) const;
+  // The seats whose computer play starts at this wait; the result bits of
+  // the last that left.
+  int ApplyDueDepartures();
+  // Alone: every seat gone is the computer's from now on.
+  void SettleDeparturesAlone();
+  void TakeLeaving(int slot, std::uint32_t sender, const NetLeaving& leaving);
+  int TakeDrop(const NetDrop& drop, std::uint32_t sender);
+  void AnswerQuery(std::uint32_t id, std::uint32_t requester);
+  void TakeReport(int reporter, const NetDepartureReport& report);
+  void RelayFrame(const NetResendRequest& request);
+  void TakeRelayedFrame(const NetRelayedFrame& relayed);
+  void SendBytes(std::span<const std::uint8_t> bytes, std::uint32_t target, bool guaranteed);
+  // Frames of the current number that are in, departed seats' included.
+  int FramesIn() const;
+  bool SendRequestOnce(int slot, std::uint32_t now);
 
   int ScanCount() const;
   int SlotOf(std::uint32_t id) const;
@@ -256,6 +321,8 @@ class CNetSession {
   NetResendRequest m_lastRequest;
   std::uint32_t m_lastDropId = 0;
   int m_lastDropSlot = kNoSlot;
+  std::array<Departure, kNetSeats> m_departures;
+  std::array<std::array<SeatFrame, kSeatFramesKept>, kNetSeats> m_seatFrames{};
 };
 
 extern CNetSession gNetSession;

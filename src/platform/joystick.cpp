@@ -33,8 +33,18 @@ bool EnsureInit() {
   return gInitOk;
 }
 
+bool HeldByAnotherDevice(SDL_JoystickID id, const Device& self) {
+  for (const Device& d : gDevices)
+    if (&d != &self && d.joystick && SDL_JoystickInstanceID(d.joystick) == id) return true;
+  return false;
+}
+
 // The open SDL joystick of a device, opened when it has been plugged in;
-// called with gMutex held.
+// called with gMutex held. A device keeps its joystick while it stays
+// plugged in. SDL renumbers the joysticks after one is pulled out, so a
+// device without one takes the first at its own number or above that no
+// other device holds: the pads after an unplugged one keep their devices
+// instead of moving into its place, and a pad plugged in again finds it.
 SDL_Joystick* Open(int device) {
   if (!EnsureInit()) return nullptr;
   Device& d = gDevices[static_cast<std::size_t>(device)];
@@ -43,7 +53,10 @@ SDL_Joystick* Open(int device) {
     SDL_JoystickClose(d.joystick);
     d.joystick = nullptr;
   }
-  if (!d.joystick && device < SDL_NumJoysticks()) d.joystick = SDL_JoystickOpen(device);
+  for (int i = device; !d.joystick && i < SDL_NumJoysticks(); ++i) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+    if (id >= 0 && !HeldByAnotherDevice(id, d)) d.joystick = SDL_JoystickOpen(i);
+  }
   return d.joystick;
 }
 

@@ -28,7 +28,9 @@ struct JoystickPos {
 // Both return false for a device that is not there, and then still fill in
 // the usual ranges with no buttons, and a centred position with no button
 // down, so an absent or unplugged device reads as at rest. Safe from any
-// thread; a device plugged in later is found by the next reading.
+// thread; a device plugged in later is found by the next reading. A device
+// stays with its joystick while that is plugged in: pulling out the first
+// leaves device 0 absent rather than giving it the second.
 bool GetJoystickCaps(int device, JoystickCaps* caps);
 bool GetJoystickPos(int device, JoystickPos* pos);
 

@@ -1,12 +1,3 @@
-// The settings file, one section per key:
-//
-//   [HKEY_LOCAL_MACHINE\SOFTWARE\Brenvald\ZEMBRAK\1.0\CONFIG]
-//   EXEPATH=/home/me/zembrak/program/
-//
-// Bytes that would break a line (control characters, '%', bytes from 0x7F,
-// '=' in names, brackets in key names, spaces at either end) are written as
-// %HH, so every value but one holding NUL comes back as it was stored.
-// Blank lines and lines starting with ';' or '#' are ignored.
 #include "platform/registry.h"
 
 #include <fcntl.h>
@@ -16,33 +7,26 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <vector>
+
+#include "platform/settingstext.h"
 
 namespace plat {
 namespace {
 
-struct Value {
-  std::string name;
-  std::string folded;
-  std::string text;
-};
-
-struct Key {
-  HKEY root;
-  std::vector<std::string> parts;
-  std::string folded;  // parts in lower case, joined by '\'
-  std::vector<Value> values;
-};
-
-struct Store {
-  std::vector<Key> keys;
-};
+// Settings are a few kilobytes; anything much bigger is not a settings file.
+constexpr off_t kMaxFileBytes = off_t{16} << 20;
+// Names tried for setting a damaged file aside within one second.
+constexpr int kAsideNames = 100;
 
 struct FileId {
   bool exists = false;
+  bool regular = false;
+  bool directory = false;
   dev_t dev = 0;
   ino_t ino = 0;
   off_t size = 0;
@@ -55,188 +39,19 @@ struct Cache {
   bool valid = false;
   std::string path;
   FileId id;
-  Store store;
-  bool unusable = false;  // present but unreadable or not parseable
+  CSettingsText text;
+  // Neither readable nor to be set aside (a device, a pipe, a folder that
+  // cannot be moved): left as it is and never written.
+  bool frozen = false;
 };
 
 std::mutex gMutex;
 std::string gOverride;
 Cache gCache;
-
-const char* RootName(HKEY root) {
-  switch (root) {
-    case HKEY::ClassesRoot: return "HKEY_CLASSES_ROOT";
-    case HKEY::CurrentUser: return "HKEY_CURRENT_USER";
-    case HKEY::LocalMachine: return "HKEY_LOCAL_MACHINE";
-    case HKEY::Users: return "HKEY_USERS";
-  }
-  return nullptr;
-}
-
-std::string Fold(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-std::optional<HKEY> RootFromName(std::string_view name) {
-  for (HKEY root : {HKEY::ClassesRoot, HKEY::CurrentUser, HKEY::LocalMachine, HKEY::Users})
-    if (Fold(name) == Fold(RootName(root))) return root;
-  return std::nullopt;
-}
-
-std::vector<std::string> SplitKey(std::string_view subkey) {
-  std::vector<std::string> parts;
-  while (!subkey.empty()) {
-    std::size_t cut = subkey.find('\\');
-    std::string_view part = subkey.substr(0, cut);
-    if (!part.empty()) parts.emplace_back(part);
-    if (cut == std::string_view::npos) break;
-    subkey.remove_prefix(cut + 1);
-  }
-  return parts;
-}
-
-std::string FoldParts(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const auto& p : parts) {
-    if (!out.empty()) out += '\\';
-    out += Fold(p);
-  }
-  return out;
-}
-
-enum class Field { Component, Name, Text };
-
-std::string Encode(std::string_view s, Field field) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    auto b = static_cast<unsigned char>(s[i]);
-    bool edge = i == 0 || i + 1 == s.size();
-    bool escape = b == '%' || b < 0x20 || b >= 0x7F || (b == ' ' && edge);
-    if (field == Field::Component) escape = escape || b == '[' || b == ']';
-    if (field == Field::Name) escape = escape || b == '=' || (i == 0 && (b == '[' || b == ';' || b == '#'));
-    if (escape) {
-      out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-    } else {
-      out += static_cast<char>(b);
-    }
-  }
-  return out;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::optional<std::string> Decode(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '%') {
-      out += s[i];
-      continue;
-    }
-    if (i + 2 >= s.size()) return std::nullopt;
-    int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-    if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return std::nullopt;
-    out += static_cast<char>(hi * 16 + lo);
-    i += 2;
-  }
-  return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-Key* FindKey(Store& store, HKEY root, const std::string& folded) {
-  for (auto& k : store.keys)
-    if (k.root == root && k.folded == folded) return &k;
-  return nullptr;
-}
-
-Key& AddKey(Store& store, HKEY root, std::vector<std::string> parts) {
-  std::string folded = FoldParts(parts);
-  if (Key* k = FindKey(store, root, folded)) return *k;
-  store.keys.push_back(Key{root, std::move(parts), std::move(folded), {}});
-  return store.keys.back();
-}
-
-void SetValue(Key& key, std::string_view name, std::string_view text) {
-  std::string folded = Fold(name);
-  for (auto& v : key.values) {
-    if (v.folded == folded) {
-      v.text = std::string(text);
-      return;
-    }
-  }
-  key.values.push_back(Value{std::string(name), std::move(folded), std::string(text)});
-}
-
-std::optional<Store> Parse(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return std::nullopt;
-  Store store;
-  Key* current = nullptr;
-  while (!text.empty()) {
-    std::size_t cut = text.find('\n');
-    std::string_view line = text.substr(0, cut);
-    text.remove_prefix(cut == std::string_view::npos ? text.size() : cut + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = Trim(line);
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[') {
-      if (line.back() != ']') return std::nullopt;
-      std::vector<std::string> raw = SplitKey(line.substr(1, line.size() - 2));
-      if (raw.empty()) return std::nullopt;
-      auto root = RootFromName(raw.front());
-      if (!root) return std::nullopt;
-      std::vector<std::string> parts;
-      for (std::size_t i = 1; i < raw.size(); ++i) {
-        auto part = Decode(raw[i]);
-        if (!part || part->empty() || part->find('\\') != std::string::npos) return std::nullopt;
-        parts.push_back(std::move(*part));
-      }
-      current = &AddKey(store, *root, std::move(parts));
-      continue;
-    }
-    std::size_t eq = line.find('=');
-    if (!current || eq == std::string_view::npos) return std::nullopt;
-    auto name = Decode(Trim(line.substr(0, eq)));
-    auto value = Decode(Trim(line.substr(eq + 1)));
-    if (!name || !value) return std::nullopt;
-    SetValue(*current, *name, *value);
-  }
-  return store;
-}
-
-std::string Serialize(const Store& store) {
-  std::string out = "; Zembrak settings. Bytes written as %HH are escaped.\n";
-  for (const auto& k : store.keys) {
-    out += "\n[";
-    out += RootName(k.root);
-    for (const auto& p : k.parts) {
-      out += '\\';
-      out += Encode(p, Field::Component);
-    }
-    out += "]\n";
-    for (const auto& v : k.values) {
-      out += Encode(v.name, Field::Name);
-      out += '=';
-      out += Encode(v.text, Field::Text);
-      out += '\n';
-    }
-  }
-  return out;
-}
+int gBatchDepth = 0;
+bool gBatchChanged = false;
+CSettingsText gBeforeBatch;
+std::uint64_t gWrites = 0;
 
 std::string CurrentPath() {
   if (!gOverride.empty()) return gOverride;
@@ -251,6 +66,8 @@ FileId Identify(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return id;
   id.exists = true;
+  id.regular = S_ISREG(st.st_mode);
+  id.directory = S_ISDIR(st.st_mode);
   id.dev = st.st_dev;
   id.ino = st.st_ino;
   id.size = st.st_size;
@@ -260,14 +77,15 @@ FileId Identify(const std::string& path) {
 }
 
 std::optional<std::string> ReadText(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, in case something other than a file took its place since it was looked at.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::string text;
   char buf[8192];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+    if (n < 0 || text.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxFileBytes)) {
       ::close(fd);
       return std::nullopt;
     }
@@ -276,27 +94,6 @@ std::optional<std::string> ReadText(const std::string& path) {
   }
   ::close(fd);
   return text;
-}
-
-// Brings the cache up to date with the file on disk.
-Cache& Load() {
-  std::string path = CurrentPath();
-  FileId id = Identify(path);
-  if (gCache.valid && gCache.path == path && gCache.id == id) return gCache;
-  gCache = Cache{};
-  gCache.valid = true;
-  gCache.path = path;
-  gCache.id = id;
-  if (!id.exists) return gCache;
-  std::optional<Store> store;
-  if (auto text = ReadText(path)) store = Parse(*text);
-  if (store) {
-    gCache.store = std::move(*store);
-  } else {
-    gCache.unusable = true;
-    std::fprintf(stderr, "zembrak: the settings file %s cannot be read; using none of it\n", path.c_str());
-  }
-  return gCache;
 }
 
 void MakeParents(const std::string& path) {
@@ -319,14 +116,13 @@ bool WriteAll(int fd, std::string_view text) {
 
 // Writes a whole new file beside the old one and renames it over it, so the
 // file on disk is always either the old or the new one.
-bool WriteAtomically(const std::string& path, std::string_view text, bool moveAsideOld) {
+bool WriteAtomically(const std::string& path, std::string_view text) {
   MakeParents(path);
   std::string temp = path + ".XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (ok && moveAsideOld) ::rename(path.c_str(), (path + ".bad").c_str());
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
@@ -341,32 +137,110 @@ bool WriteAtomically(const std::string& path, std::string_view text, bool moveAs
   return true;
 }
 
-// Applies change to a copy of the settings; when it reports a change, the copy
-// is written and becomes the settings.
-bool Modify(const std::function<bool(Store&)>& change) {
-  Cache& cache = Load();
-  Store copy = cache.store;
-  if (!change(copy)) return true;
-  if (!WriteAtomically(cache.path, Serialize(copy), cache.unusable)) return false;
-  cache.store = std::move(copy);
-  cache.unusable = false;
+bool WriteCache(Cache& cache) {
+  if (cache.frozen || !WriteAtomically(cache.path, cache.text.Text())) return false;
+  ++gWrites;
   cache.id = Identify(cache.path);
   return true;
 }
 
-bool KeyExistsIn(const Store& store, HKEY root, const std::string& folded) {
-  if (folded.empty()) return true;
-  for (const auto& k : store.keys) {
-    if (k.root != root) continue;
-    if (k.folded == folded) return true;
-    if (k.folded.size() > folded.size() && k.folded.compare(0, folded.size(), folded) == 0 &&
-        k.folded[folded.size()] == '\\')
-      return true;
+// Gives the file at path a name of its own, "<path>.bad-YYYYMMDD-HHMMSS"
+// (with "-2", "-3", ... when taken), never replacing anything; empty when it
+// cannot. A file gets a second name and stays where it is until a new one
+// replaces it; a folder is moved.
+std::string SetAside(const std::string& path, bool regular) {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + ".bad-" + stamp;
+  for (int n = 1; n <= kAsideNames; ++n) {
+    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+    if (regular) {
+      if (::link(path.c_str(), aside.c_str()) == 0) return aside;
+      if (errno == EEXIST) continue;
+    }
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return {};
+    // A file system without the no-replace rename.
+    struct stat st;
+    if (::lstat(aside.c_str(), &st) == 0) continue;
+    return ::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
   }
-  return false;
+  return {};
 }
 
-bool ValidRoot(HKEY root) { return RootName(root) != nullptr; }
+// The file at the cache's path could not be read whole; the cache holds
+// what could be read of it (readable) or nothing.
+void SetAsideDamaged(Cache& cache, bool readable) {
+  const char* path = cache.path.c_str();
+  if (!cache.id.regular && !cache.id.directory) {
+    std::fprintf(stderr, "zembrak: the settings file %s is not a file; no settings are read from it or written to it\n",
+                 path);
+    cache.frozen = true;
+    return;
+  }
+  const std::string aside = SetAside(cache.path, cache.id.regular);
+  if (aside.empty()) {
+    std::fprintf(stderr,
+                 "zembrak: the settings file %s cannot be read whole and cannot be set aside (%s); it is left as it "
+                 "is and no settings are written\n",
+                 path, std::strerror(errno));
+    cache.frozen = true;
+    return;
+  }
+  if (readable)
+    std::fprintf(stderr, "zembrak: the settings file %s is damaged; it is kept as %s and what could be read of it is used\n",
+                 path, aside.c_str());
+  else
+    std::fprintf(stderr, "zembrak: the settings file %s cannot be read; it is kept as %s and a new one is used\n", path,
+                 aside.c_str());
+  // A file set aside under a second name is still in place: what could be
+  // read of it replaces it, so the damage is set aside once.
+  cache.id = Identify(cache.path);
+  if (cache.id.exists) WriteCache(cache);
+}
+
+// Brings the cache up to date with the file on disk. A batch keeps working
+// on its own changes.
+Cache& Load() {
+  std::string path = CurrentPath();
+  if (gBatchDepth > 0 && gCache.valid && gCache.path == path) return gCache;
+  FileId id = Identify(path);
+  if (gCache.valid && gCache.path == path && gCache.id == id) return gCache;
+  gCache = Cache{};
+  gCache.valid = true;
+  gCache.path = path;
+  gCache.id = id;
+  if (!id.exists) return gCache;
+  std::optional<std::string> text;
+  if (id.regular && id.size <= kMaxFileBytes) text = ReadText(path);
+  if (text) {
+    gCache.text = CSettingsText(*text);
+    if (!gCache.text.Damaged()) return gCache;
+  }
+  SetAsideDamaged(gCache, text.has_value());
+  return gCache;
+}
+
+// Applies change to the settings; when it reports a change, the file is
+// written (at the end of the batch, in one).
+bool Modify(const std::function<bool(CSettingsText&)>& change) {
+  Cache& cache = Load();
+  if (cache.frozen) return false;
+  if (gBatchDepth > 0) {
+    if (change(cache.text)) gBatchChanged = true;
+    return true;
+  }
+  CSettingsText copy = cache.text;
+  if (!change(copy)) return true;
+  std::swap(cache.text, copy);
+  if (WriteCache(cache)) return true;
+  std::swap(cache.text, copy);
+  return false;
+}
 
 }  // namespace
 
@@ -381,54 +255,59 @@ std::string SettingsFile() {
 }
 
 bool RegKeyExists(HKEY root, std::string_view subkey) {
-  if (!ValidRoot(root)) return false;
+  if (!CSettingsText::KnownRoot(root)) return false;
   std::lock_guard lock(gMutex);
-  return KeyExistsIn(Load().store, root, FoldParts(SplitKey(subkey)));
+  return Load().text.KeyExists(root, subkey);
 }
 
 bool RegCreateKey(HKEY root, std::string_view subkey) {
-  if (!ValidRoot(root)) return false;
+  if (!CSettingsText::KnownRoot(root)) return false;
   std::lock_guard lock(gMutex);
-  std::vector<std::string> parts = SplitKey(subkey);
-  std::string folded = FoldParts(parts);
-  return Modify([&](Store& store) {
-    if (KeyExistsIn(store, root, folded)) return false;
-    AddKey(store, root, parts);
-    return true;
-  });
+  return Modify([&](CSettingsText& text) { return text.CreateKey(root, subkey); });
 }
 
 RegResult RegQueryValue(HKEY root, std::string_view subkey, std::string_view name, std::string* text) {
-  if (!ValidRoot(root)) return RegResult::NoKey;
+  if (!CSettingsText::KnownRoot(root)) return RegResult::NoKey;
   std::lock_guard lock(gMutex);
-  Cache& cache = Load();
-  std::string folded = FoldParts(SplitKey(subkey));
-  if (!KeyExistsIn(cache.store, root, folded)) return RegResult::NoKey;
-  Key* key = FindKey(cache.store, root, folded);
-  if (!key) return RegResult::NoValue;
-  std::string foldedName = Fold(name);
-  for (const auto& v : key->values) {
-    if (v.folded == foldedName) {
-      if (text) *text = v.text;
-      return RegResult::Ok;
-    }
-  }
-  return RegResult::NoValue;
+  return Load().text.Query(root, subkey, name, text);
 }
 
 bool RegSetValue(HKEY root, std::string_view subkey, std::string_view name, std::string_view text) {
-  if (!ValidRoot(root)) return false;
+  if (!CSettingsText::KnownRoot(root)) return false;
   text = text.substr(0, text.find('\0'));
   name = name.substr(0, name.find('\0'));
   std::lock_guard lock(gMutex);
-  std::vector<std::string> parts = SplitKey(subkey);
-  return Modify([&](Store& store) {
-    Key& key = AddKey(store, root, parts);
-    for (const auto& v : key.values)
-      if (v.folded == Fold(name) && v.text == text) return false;
-    SetValue(key, name, text);
-    return true;
-  });
+  return Modify([&](CSettingsText& settings) { return settings.Set(root, subkey, name, text); });
+}
+
+CRegBatch::CRegBatch() {
+  std::lock_guard lock(gMutex);
+  if (gBatchDepth > 0) {
+    ++gBatchDepth;
+    return;
+  }
+  gBeforeBatch = Load().text;
+  gBatchChanged = false;
+  gBatchDepth = 1;
+}
+
+CRegBatch::~CRegBatch() { End(); }
+
+bool CRegBatch::End() {
+  if (m_ended) return m_written;
+  m_ended = true;
+  std::lock_guard lock(gMutex);
+  if (--gBatchDepth > 0 || !gBatchChanged) return m_written = true;
+  gBatchChanged = false;
+  m_written = WriteCache(gCache);
+  if (!m_written) gCache.text = std::move(gBeforeBatch);
+  gBeforeBatch = CSettingsText();
+  return m_written;
+}
+
+std::uint64_t SettingsWriteCount() {
+  std::lock_guard lock(gMutex);
+  return gWrites;
 }
 
 }  // namespace plat

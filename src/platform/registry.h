@@ -2,8 +2,11 @@
 // $ZEMBRAK_SETTINGS when set, else $XDG_CONFIG_HOME/zembrak/settings.ini, else
 // ~/.config/zembrak/settings.ini. Key paths and value names ignore ASCII
 // letter case; values are text of any bytes but NUL. Every change rewrites
-// the file atomically; a file that cannot be read or parsed reads as empty
-// and is moved aside to "<file>.bad" by the next change.
+// the file atomically, keeping every line it does not change (see
+// settingstext.h). A file that cannot be read whole (not text, a line too
+// long, a section header never closed, too big, a folder, unreadable) is set
+// aside as "<file>.bad-YYYYMMDD-HHMMSS", never over an earlier one, with one
+// line on standard error; what could be read of it is kept and used.
 #pragma once
 
 #include <cstdint>
@@ -41,5 +44,25 @@ RegResult RegQueryValue(HKEY root, std::string_view subkey, std::string_view nam
 // Stores text (cut at its first NUL), creating the key; false when the file
 // cannot be written, and then nothing has changed.
 bool RegSetValue(HKEY root, std::string_view subkey, std::string_view name, std::string_view text);
+
+// While one lives, changes are kept in memory and written in one go when the
+// outermost one ends: a crash or a failed write leaves either every change
+// or none. Changes made meanwhile report success; End tells whether they
+// were written (when not, none of them stays).
+class CRegBatch {
+ public:
+  CRegBatch();
+  ~CRegBatch();
+  CRegBatch(const CRegBatch&) = delete;
+  CRegBatch& operator=(const CRegBatch&) = delete;
+  bool End();
+
+ private:
+  bool m_ended = false;
+  bool m_written = true;
+};
+
+// How often the file has been written by this process (tests count writes).
+std::uint64_t SettingsWriteCount();
 
 }  // namespace plat

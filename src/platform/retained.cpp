@@ -387,6 +387,8 @@ RmMesh* RmMeshBuilder::CreateMesh() const {
   auto* mesh = new RmMesh;
   mesh->quality = m_quality;
   mesh->perspective = m_perspective;
+  mesh->hasMaterial = m_hasMaterial;
+  mesh->materialPower = m_materialPower;
   for (std::size_t i = 0; i + 2 < m_mesh.positions.size(); i += 3)
     mesh->vertices.push_back({m_mesh.positions[i], m_mesh.positions[i + 1], m_mesh.positions[i + 2]});
   mesh->uvs = m_mesh.uvs;

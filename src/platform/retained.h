@@ -103,6 +103,8 @@ class RmMesh : public RmObject {
   std::vector<RmFace> faces;
   int quality = 0;
   int perspective = 0;
+  bool hasMaterial = false;  // the builder's material, when it had one
+  float materialPower = 0;
 
  protected:
   ~RmMesh() override;
@@ -114,7 +116,7 @@ using RmTextureLoader = std::function<RmTexture*(const std::string& name)>;
 class RmMeshBuilder : public RmObject {
  public:
   RmMeshBuilder() = default;
-  // A text .x file; every texture name it gives goes through loader. False
+  // A .x file in any of its forms; every texture name it gives goes through loader. False
   // (nothing kept, error set) on a missing or refused file or a refused texture.
   bool Load(const std::string& path, const RmTextureLoader& loader, std::string* error);
   // The same from bytes already read.

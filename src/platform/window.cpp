@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -42,6 +44,11 @@ Uint32 gWakeEvent = static_cast<Uint32>(-1);
 
 // Messages made from SDL events, on the main thread only.
 std::deque<Message> gTranslated;
+
+// Set by the signal handler; the message queue turns it into WM_CLOSE.
+volatile std::sig_atomic_t gEndSignal = 0;
+
+void NoteEndSignal(int) { gEndSignal = 1; }
 
 void Push(HWND window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
   gTranslated.push_back(Message{window, message, wParam, lParam});
@@ -110,6 +117,13 @@ void Translate(const SDL_Event& e) {
   }
 }
 
+// A signal waits until there is a main window to close.
+void TakeEndSignal() {
+  if (!gEndSignal || !State().procs.contains(kMainWindow)) return;
+  gEndSignal = 0;
+  Push(kMainWindow, WM_CLOSE, 0, 0);
+}
+
 void PumpSdl() {
   if (!State().videoUp) return;
   SDL_Event e;
@@ -130,8 +144,7 @@ bool InitVideo(std::string* error) {
   WindowState& s = State();
   if (s.videoUp) return true;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-  // Interrupt and terminate signals end the process as usual; SDL would
-  // make them a close request, which the game ignores.
+  // Signals are the program's own business (CloseOnEndSignals).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   std::string drivers;
@@ -175,8 +188,9 @@ HWND CreateMainWindow(const WindowOptions& options, WindowProc proc) {
   if (!s.videoUp || s.sdlWindow) return 0;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 options.width, options.height, flags);
+  const int x = options.placed ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = options.placed ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  s.sdlWindow = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
   if (!s.sdlWindow) return 0;
   s.procs[kMainWindow] = proc;
   SDL_StartTextInput();
@@ -202,6 +216,15 @@ void DestroyWindow(HWND window) {
   }
 }
 
+bool GetUsableDisplayArea(DisplayArea* area) {
+  *area = DisplayArea{};
+  if (!State().videoUp) return false;
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+  *area = DisplayArea{r.x, r.y, r.w, r.h};
+  return true;
+}
+
 HWND MainWindow() { return State().sdlWindow ? kMainWindow : 0; }
 SDL_Window* MainSdlWindow() { return State().sdlWindow; }
 
@@ -223,6 +246,14 @@ HWND CreateMessageWindow(WindowProc proc) {
   return id;
 }
 
+void CloseOnEndSignals() {
+  struct sigaction action{};
+  action.sa_handler = NoteEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
 bool ClaimSingleInstance(const std::string& lockPath) {
   WindowState& s = State();
   if (s.instanceLock >= 0) return true;
@@ -238,6 +269,7 @@ bool ClaimSingleInstance(const std::string& lockPath) {
 
 bool PeekMessage(Message& out) {
   if (TakePosted(out)) return true;
+  TakeEndSignal();
   if (gTranslated.empty()) PumpSdl();
   if (gTranslated.empty()) return false;
   out = gTranslated.front();
@@ -246,6 +278,7 @@ bool PeekMessage(Message& out) {
 }
 
 void WaitMessage() {
+  if (gEndSignal) return;
   {
     std::lock_guard lock(gPostedMutex);
     if (!gPosted.empty()) return;

@@ -59,10 +59,23 @@ using WindowProc = std::intptr_t (*)(HWND, std::uint32_t, std::uintptr_t, std::i
 
 struct WindowOptions {
   std::string title;
-  int width = 1024;
-  int height = 768;
+  int width = 640;
+  int height = 480;
   bool fullscreen = false;
+  // At (x, y) of the desktop when placed, else centred on the display.
+  bool placed = false;
+  int x = 0;
+  int y = 0;
 };
+
+// A rectangle of the desktop, in the units window sizes are given in.
+struct DisplayArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The part of the first display that a window may cover (without panels and
+// task bars); false when video is not up or the display says nothing.
+bool GetUsableDisplayArea(DisplayArea* area);
 
 // Opens SDL's video and event subsystems. With no display available it fails
 // and describes why in error; SDL's dummy driver (SDL_VIDEODRIVER=dummy)
@@ -83,6 +96,11 @@ bool SetFullscreen(bool fullscreen);
 
 // A hidden window that only receives posted messages (timers, video notices).
 HWND CreateMessageWindow(WindowProc proc);
+
+// From now on an interrupt, terminate or hang-up signal (SIGINT, SIGTERM,
+// SIGHUP) arrives as WM_CLOSE to the main window, as its close button does;
+// the same signal a second time ends the process at once.
+void CloseOnEndSignals();
 
 // One running game per lock file: the first process to claim it holds it
 // until it exits; a later claim by another process returns false.

@@ -79,6 +79,8 @@ unsigned FrameTimeOfSpeed(int speedCode, unsigned ownMs) {
 }
 
 void CScreen::SyncEventStart() {
+  // The others are not kept waiting: this machine leaves the game instead.
+  if (LoadRefused()) return;
   NetWaitForAllPlayers(1);
   ResetMenuControls();
   FlushAllInput(0);
@@ -86,6 +88,7 @@ void CScreen::SyncEventStart() {
 }
 
 int CScreen::SendInputs() {
+  if (LoadRefused()) return -1;
   if (gPlayMode == kPlayTwoLocal) {
     // Player 1's read leaves the shared key counts for player 2's map.
     const int r = NetSendInputFrame(0, 0, 0);
@@ -96,6 +99,7 @@ int CScreen::SendInputs() {
 }
 
 int CScreen::ReceiveInputs() {
+  if (LoadRefused()) return -1;
   const int r = NetReceiveInputFrames();
   if (r < -1 || r > 1) {
     const int slot = ((r >> 8) & 255) - 1;
@@ -109,11 +113,23 @@ int CScreen::ReceiveInputs() {
 }
 
 int CScreen::SendEventEnd() {
-  if (gPlayMode == kPlayNetwork) NetSendInputFrame(0, 1, 1);
+  if (gPlayMode == kPlayNetwork && !LoadRefused()) NetSendInputFrame(0, 1, 1);
   return 1;
 }
 
-int CScreen::WaitFrame(int timer, unsigned ms) {
+void CScreen::RefuseEvent(const std::string& path) {
+  if (m_refusedFile.empty()) m_refusedFile = path.empty() ? std::string("(no file name)") : path;
+}
+
+bool CScreen::NeedSprites(const CSpriteSet* set) {
+  if (set && set->GetFrameCount() > 0 && set->GetError() == 0) return true;
+  RefuseEvent(set ? set->Path() : std::string());
+  return false;
+}
+
+int CScreen::WaitFrame(int timer, unsigned ms) { return WaitFrame(timer, ms, ms); }
+
+int CScreen::WaitFrame(int timer, unsigned ms, unsigned gameMs) {
   const unsigned frameTime = FrameTimeOfSpeed(gSpeedCode, ms);
   const bool ownClock = !gTimers || !gTimers->IsActive(timer);
   const unsigned elapsed = ownClock ? plat::GetTickMs() - m_ownFrameStart : static_cast<unsigned>(gTimers->Elapsed(timer));
@@ -123,8 +139,13 @@ int CScreen::WaitFrame(int timer, unsigned ms) {
     else
       gTimers->Restart(timer);
     // Sounds that decide game steps run on game time: one frame's worth per
-    // frame, the same on every machine whatever its speed code.
-    if (gSoundSystem) gSoundSystem->AdvanceGameClock(ms);
+    // frame that steps the game, the same on every machine whatever its
+    // speed code, and none while the overlay holds the game. The overlay
+    // opens and closes in the base step that follows: the frame it opens on
+    // is counted here and the one it closes on is not, so each step sees the
+    // time it would have seen without it.
+    const bool held = m_pauseMenuOpen && m_pauseMenu && m_pauseMenu->HoldsGame();
+    if (gSoundSystem && !held) gSoundSystem->AdvanceGameClock(gameMs);
     return 1;
   }
   if (frameTime - elapsed > kLongestSleepMs) plat::SleepMs(kLongestSleepMs);

@@ -44,6 +44,8 @@ class CGameNetHooks final : public CNetHooks {
   }
   bool IsLoadingScreenUp() override { return gCurrentScreen && gCurrentScreen->m_loadingShown; }
   bool IsAppActive() override { return gAppActive != 0; }
+  // A close leaves a wait as Escape does, so that the game can end.
+  bool IsEscapeDown() override { return gCloseRequested != 0 || CNetHooks::IsEscapeDown(); }
 
   void Idle(std::uint32_t ms) override {
     if (idle)
@@ -152,6 +154,11 @@ bool NetAnyPlayerState(int index, std::uint8_t value) {
 bool NetAllPlayersState(int index, std::uint8_t value) {
   Bind();
   return gNetSession.AllPlayersState(index, value);
+}
+
+std::uint8_t NetPlayerState(int slot, int index) {
+  Bind();
+  return gNetSession.GetPlayerState(slot, index);
 }
 
 int NetFrameNumber() {

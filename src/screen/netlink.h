@@ -50,14 +50,18 @@ int NetSendInputFrame(int reader, int resetAfterRead, int endFlag);
 int NetReceiveInputFrames();
 
 // The eight state bytes each machine sends with its input frames, with
-// which events agree on phase changes. The own bytes reach the own slot's
-// copy at the start of every lockstep wait, so every machine sees a change
-// at the same frame; the start-of-event barrier clears them all.
+// which events agree on phase changes. The bytes a frame went out with
+// reach the own slot's copy at the wait for that frame, as they reach every
+// other machine, so every machine sees a change at the same frame; the
+// start-of-event barrier clears them all. Without a session the own seat's
+// bytes are the only ones.
 constexpr int kNetStateBytes = 8;
 void NetSetLocalState(int index, std::uint8_t value);
 // Whether some machine's (every machine's) byte index holds value.
 bool NetAnyPlayerState(int index, std::uint8_t value);
 bool NetAllPlayersState(int index, std::uint8_t value);
+// Byte index of the copy held for slot's machine (0 outside the ranges).
+std::uint8_t NetPlayerState(int slot, int index);
 // The lockstep frame number: 0 at each event start, one more with each
 // completed wait (it stays 0 without a connection).
 int NetFrameNumber();

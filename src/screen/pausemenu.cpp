@@ -180,6 +180,11 @@ void CPauseMenu::LoadSettingValues() {
 
 void CPauseMenu::Open(int isEvent) {
   m_holdsGame = isEvent == 0 ? 1 : 0;
+  // A result still pending belongs to an overlay whose screen ended during
+  // its flash (a network event goes on under it); it must not close this one.
+  s_pendingResult = 0;
+  m_flashing = 0;
+  m_flashCounter = 0;
   if (isEvent && gPlayMode == kPlayNetwork) return;
   if (m_savedBackground && gBackDib) m_savedBackground->Blt(0, 0, gBackDib->GetWidth(), gBackDib->GetHeight(), gBackDib, 0, 0);
 }
@@ -239,8 +244,10 @@ void CPauseMenu::DrawSlider(int colour) {
   if (width > 0) gBackDib->Fill(kSliderX + 1, kSliderY + 1, width, 10, static_cast<std::uint32_t>(colour));
 }
 
+bool CPauseMenu::HoldsGame() const { return m_holdsGame || gPlayMode != kPlayNetwork; }
+
 int CPauseMenu::Run() {
-  const bool holding = m_holdsGame || gPlayMode != kPlayNetwork;
+  const bool holding = HoldsGame();
   if (holding && m_savedBackground && gBackDib)
     gBackDib->Blt(0, 0, m_savedBackground->GetWidth(), m_savedBackground->GetHeight(), m_savedBackground.get(), 0, 0);
   if (!m_soundPlayed) {
@@ -327,7 +334,9 @@ void CPauseMenu::RunPageAction() {
         StartFlash(byMouse);
         LeavePage();
       } else if (m_item == 0) {
-        if (IsKeyDown(1) && m_cursorFrame == kCursorOver) {
+        // The held flag is cleared every frame; a drag goes on while the
+        // button stays down.
+        if ((IsKeyDown(1) || IsMouseButtonHeld(1)) && m_cursorFrame == kCursorOver) {
           const int offset = std::max(m_lastMouseX - (kSliderX + 1), 0);
           SetVolume(static_cast<unsigned>(offset * (1.0 / kSliderLength) * m_maxVolume));
         }

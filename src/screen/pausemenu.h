@@ -83,6 +83,9 @@ class CPauseMenu {
   virtual void DrawHelpText();
 
   void Open(int isEvent);
+  // Open, it holds the game still: outside an event, or in any play mode
+  // but the network's.
+  bool HoldsGame() const;
   // Covers the rectangle with the box tile (dialog frame 4), the last column
   // and row cut to fit; nothing without the tile or the surface, or for an
   // empty rectangle.

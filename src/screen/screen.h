@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/str.h"
 #include "display/bitmap.h"
@@ -25,6 +26,10 @@ class CDDPalette;
 class CPauseMenu;
 class CSpriteSet;
 class CStateHash;
+
+// What Tick answers: go on, the screen is done, or abandoned (an event
+// quit through the options overlay goes back to the main menu).
+enum : int { kGoOn = 0, kFinished = 1, kAbandoned = -1 };
 
 constexpr int kMessageLines = 3;
 constexpr int kDebugLines = 20;
@@ -68,7 +73,10 @@ class CScreen {
   int SendEventEnd();
   // 1 when the frame is due (the stopwatch restarted), else 0, by the speed
   // code; a stopwatch that is not allocated paces by the screen's own clock.
+  // A due frame that steps the game moves the sound system's game clock on
+  // by gameMs (the frame time ms when not given).
   int WaitFrame(int timer, unsigned ms);
+  int WaitFrame(int timer, unsigned ms, unsigned gameMs);
   void ShowLoadingScreen(int percent, const char* picturePath);
   void DrawLoadingProgress(int percent, int tiled);
   void EndLoadingScreen();
@@ -77,6 +85,17 @@ class CScreen {
                       int paletteFirst, int paletteCount);
   void DrawStatusBars(CDDDib* panel, int row, const int* values, const int* starFlags);
   void CreateMenuDialog(CDDPalette* palette);
+
+  // A file an event cannot do without that is missing or damaged refuses
+  // the event; the first such file is kept. A refused screen takes no part
+  // in a network game (no start barrier, no input frames, no end flag): the
+  // frame tick ends it at once, as a quit does, with nothing awarded.
+  void RefuseEvent(const std::string& path);
+  // Refuses the event unless the set (null counts as missing) was read
+  // whole; whether it was.
+  bool NeedSprites(const CSpriteSet* set);
+  bool LoadRefused() const { return !m_refusedFile.empty(); }
+  const std::string& RefusedFile() const { return m_refusedFile; }
 
   struct MessageLine {
     CStr text;
@@ -106,6 +125,7 @@ class CScreen {
   CDDPalette* LoadingPalette() const;
   // WaitFrame's clock when the screen's stopwatch is not allocated.
   std::uint32_t m_ownFrameStart = 0;
+  std::string m_refusedFile;
 };
 
 // Redraws a full-screen text page without a fade: the tiles when tiled, the

@@ -1,5 +1,6 @@
 // The maze's route graph files (grid1..3.bin) on any bytes: loaded, then
-// asked for nodes, special points and a route as the computer players ask.
+// asked for nodes, special points and routes as the computer players ask,
+// from a node to itself too.
 #include "events/maze/mazegraph.h"
 #include <span>
 
@@ -11,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   graph.SnapToNode(100, 3900, from);
   graph.SnapToNode(3900, 100, to);
   graph.FindPath(route, from, to);
+  graph.FindPath(route, from, from);
   for (std::uint32_t i = 0; i < 10; ++i) {
     (void)graph.GetGoalPoint(i);
     (void)graph.TakeSpawnPoint(i);

@@ -7,7 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CMazeLoader loader;
   if (loader.LoadEngineTables(path.c_str())) {
     // The tables are read as the ray caster reads them: any value, any index.
-    volatile std::int32_t sink = MazeScaleAt(gMazeSinTable[0]) + MazeScaleAt(gMazeScaleTable[kMazeScaleEntries - 1]);
+    volatile std::int64_t sink =
+        std::int64_t{MazeScaleAt(gMazeSinTable[0])} + MazeScaleAt(gMazeScaleTable[kMazeScaleEntries - 1]);
     (void)sink;
   }
   return 0;

@@ -57,7 +57,27 @@ void DecodeEverything(std::span<const std::uint8_t> in) {
   if (auto m = DecodeJoinAnswer(in)) Check(m->slot >= 1 && m->slot < kNetSeats && valid);
   if (auto m = DecodeResendRequest(in)) Check(m->slot < kNetSeats && valid);
   if (auto m = DecodePlayerRecord(in)) Check(IsValidPlayerRecord(*m) && valid);
-  DecodeDrop(in);
+  auto sameFrames = [](const NetDepartureFrames& a, const NetDepartureFrames& b) {
+    return a.event == b.event && a.last == b.last && a.count == b.count && a.count <= kNetCarriedFrames &&
+           a.count <= a.last + 1 && a.frames[1].input == b.frames[1].input;
+  };
+  if (auto m = DecodeDrop(in)) {
+    EncodeDrop(*m, out);
+    Check(m->id != 0 && sameFrames(DecodeDrop(out)->played, m->played) && valid);
+  }
+  if (auto m = DecodeLeaving(in)) {
+    EncodeLeaving(*m, out);
+    Check(sameFrames(DecodeLeaving(out)->played, m->played) && valid);
+  }
+  if (auto m = DecodeDepartureReport(in)) {
+    EncodeDepartureReport(*m, out);
+    Check(m->decided <= 1 && sameFrames(DecodeDepartureReport(out)->held, m->held) && valid);
+  }
+  if (auto m = DecodeDepartureQuery(in)) Check(*m != 0 && valid);
+  if (auto m = DecodeRelayedFrame(in)) {
+    EncodeRelayedFrame(*m, out);
+    Check(m->seat < kNetSeats && m->frame.frame >= 0 && DecodeRelayedFrame(out)->event == m->event && valid);
+  }
   if (auto p = plat::wire::Decode(in)) {
     auto again = plat::wire::Decode(plat::wire::Encode(*p));
     Check(again.has_value());
@@ -98,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   while (client->Receive(0) != 0) {
   }
+  // In an event's frames, where departures are agreed on a frame.
+  host->m_eventNumber = 1;
+  client->m_eventNumber = 1;
   // A third machine with a player but no seat.
   auto stranger = network.NewMachine();
   plat::DPID strangerId = 0;

@@ -1,6 +1,6 @@
 // Player records from arbitrary bytes, as they arrive from another machine:
-// one record and the table of four. What decodes must encode to bytes that
-// decode to the same record again.
+// one record and the table of four. What decodes lies inside the records'
+// ranges and must encode to bytes that decode to the same record again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (DecodePlayerRecord(in, &one)) {
     Check(IsValidPlayerRecord(one));
     Check(one.name[kPlayerNameMax] == 0);
+    PlayerRecord clamped = one;
+    ClampPlayerRecord(clamped);
+    Check(EncodePlayerRecord(clamped) == EncodePlayerRecord(one));
     const auto bytes = EncodePlayerRecord(one);
     PlayerRecord again;
     Check(DecodePlayerRecord(std::span<const std::uint8_t>(bytes), &again));

@@ -1,6 +1,8 @@
-// The .x mesh reader on any bytes: it either refuses with an error and an
-// empty mesh, or gives a mesh whose every index is in range, and a mesh made
-// from it keeps them.
+// The .x mesh reader on any bytes, in any of its forms: it either refuses
+// with an error and an empty mesh, or gives a mesh whose every index is in
+// range and every position a number in range (frames included), and a mesh
+// made from it keeps them.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t vertices = mesh.positions.size() / 3;
   Check(mesh.positions.size() % 3 == 0 && vertices <= plat::kXMaxVertices);
   Check(mesh.uvs.empty() || mesh.uvs.size() == 2 * vertices);
+  for (const float p : mesh.positions) Check(std::fabs(p) <= 1e30f);
   Check(!mesh.faces.empty() && !mesh.materials.empty());
   for (const plat::XFace& f : mesh.faces) {
     Check(f.indices.size() >= 3 && f.indices.size() <= plat::kXMaxFaceVertices);

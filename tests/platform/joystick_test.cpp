@@ -70,6 +70,43 @@ TEST(Joystick, SdlDeviceAxesHatAndButtons) {
   EXPECT_EQ(pos.buttons, 0u);
 }
 
+// SDL numbers its joysticks afresh when one goes; the devices do not.
+TEST(Joystick, ADeviceKeepsItsPadWhenAnEarlierOneIsPulledOut) {
+  plat::JoystickPos pos;
+  plat::GetJoystickPos(0, &pos);
+  if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is attached";
+  const auto plug = [](int button) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+    SDL_Joystick* j = SDL_JoystickOpen(index);
+    SDL_JoystickSetVirtualButton(j, button, 1);
+    return j;
+  };
+  const auto buttonsOf = [&pos](int device) {
+    return plat::GetJoystickPos(device, &pos) ? static_cast<int>(pos.buttons) : -1;
+  };
+  SDL_Joystick* first = plug(0);
+  SDL_Joystick* second = plug(1);
+  ASSERT_TRUE(first && second) << SDL_GetError();
+  EXPECT_EQ(buttonsOf(0), 1);
+  EXPECT_EQ(buttonsOf(1), 2);
+  SDL_JoystickClose(first);
+  SDL_JoystickDetachVirtual(0);
+  EXPECT_EQ(buttonsOf(0), -1);
+  EXPECT_EQ(pos.buttons, 0u);
+  EXPECT_EQ(buttonsOf(1), 2);
+  // Plugged in again (SDL's second now), it is device 0 once more.
+  SDL_Joystick* again = plug(2);
+  EXPECT_EQ(buttonsOf(0), 4);
+  EXPECT_EQ(buttonsOf(1), 2);
+
+  SDL_JoystickClose(again);
+  SDL_JoystickClose(second);
+  SDL_JoystickDetachVirtual(1);
+  SDL_JoystickDetachVirtual(0);
+  EXPECT_EQ(buttonsOf(0), -1);
+  EXPECT_EQ(buttonsOf(1), -1);
+}
+
 TEST(PollTimer, CallsUntilStopped) {
   plat::PollTimer timer;
   std::atomic<int> calls{0};

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -117,28 +120,149 @@ TEST(Registry, ReadsChangesMadeByOthers) {
   EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "MAZEFLOOR"), "-1");
 }
 
-TEST(Registry, ACorruptFileReadsEmptyAndIsKeptAside) {
-  const std::string bad[] = {
-      "EXEPATH=/no/section/\n",
-      "[HKEY_LOCAL_MACHINE\\SOFTWARE\n",
-      "[HKEY_NOWHERE\\SOFTWARE]\nA=1\n",
-      "[HKEY_LOCAL_MACHINE\\SOFTWARE]\nno equals sign\n",
-      "[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=bad escape %G1\n",
-      "[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=cut escape %4\n",
-      "[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=nul %00\n",
-      std::string("[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=raw\0nul\n", sizeof "[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=raw\0nul\n" - 1),
-  };
-  for (const auto& text : bad) {
-    ScopedSettingsFile settings;
-    Spit(settings.Path(), text);
-    EXPECT_FALSE(plat::RegKeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE")) << text;
-    Query(HKEY_LOCAL_MACHINE, "SOFTWARE", "A", RegResult::NoKey);
-    EXPECT_EQ(Slurp(settings.Path()), text);  // reading leaves it alone
+TEST(Registry, EveryLineItDoesNotChangeStaysInItsPlace) {
+  ScopedSettingsFile settings;
+  const std::string edited =
+      "; my notes\r\n"
+      "EXEPATH=/before/any/section/\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG]\r\n"
+      "  NETADDRESS = 192.168.1.20:28770  \r\n"
+      "this line has no equals sign\r\n"
+      "HIGHDETAIL=1\r\n"
+      "DATAPATH=/home/me/100%games/\r\n"
+      "# the next sections are nobody's\r\n"
+      "[HKEY_NOWHERE\\X]\r\n"
+      "A=1\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other] trailing words\r\n"
+      "B=2\r\n"
+      "\r\n";
+  Spit(settings.Path(), edited);
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "NETADDRESS"), "192.168.1.20:28770");
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "DATAPATH"), "/home/me/100%games/");
+  Query(HKEY_LOCAL_MACHINE, kConfig, "EXEPATH", RegResult::NoValue);
+  Query(HKEY_LOCAL_MACHINE, "SOFTWARE\\Other", "B", RegResult::NoKey);
 
-    ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, "SOFTWARE", "B", "2"));
-    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "SOFTWARE", "B"), "2");
-    EXPECT_EQ(Slurp(settings.Path() + ".bad"), text);
+  ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "HIGHDETAIL", "0"));
+  ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "MAZEFLOOR", "-1"));
+  ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME", "Result1", "120"));
+  std::string expected = edited;
+  expected.replace(expected.find("HIGHDETAIL=1"), 12, "HIGHDETAIL=0");
+  expected.insert(expected.find("# the next"), "MAZEFLOOR=-1\r\n");
+  expected += "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME]\r\nResult1=120\r\n";
+  EXPECT_EQ(Slurp(settings.Path()), expected);
+  ForgetCache(settings.Path());
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "MAZEFLOOR"), "-1");
+  for (const auto& e : fs::directory_iterator(fs::path(settings.Path()).parent_path()))
+    EXPECT_EQ(e.path().filename(), "settings.ini") << "left behind: " << e.path();
+}
+
+// The files of the settings file's folder set aside from it, by name.
+std::vector<std::string> SetAside(const ScopedSettingsFile& settings) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(fs::path(settings.Path()).parent_path()))
+    if (e.path().filename().string().starts_with("settings.ini.bad-")) names.push_back(e.path().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Registry, AFileThatCannotBeReadWholeIsSetAsideAndTheRestKept) {
+  const std::string good = "[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=1\n";
+  const std::string later = "; below\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\LATER]\nC=3\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"bytes that are not text", good + std::string("B=\x01\x02\0\xFF", 6) + "\n" + later},
+      {"a header never closed", good + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\CUT\nB=2\n" + later},
+      {"a header with bytes that are not text", good + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\X\x01]\nB=2\n" + later},
+      {"a line of a megabyte", good + "B=" + std::string(1 << 20, 'x') + "\n" + later},
+  };
+  for (const auto& c : cases) {
+    ScopedSettingsFile settings;
+    Spit(settings.Path(), c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "SOFTWARE", "A"), "1") << c.what;
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "SOFTWARE\\LATER", "C"), "3") << c.what;
+    Query(HKEY_LOCAL_MACHINE, "SOFTWARE", "B", RegResult::NoValue);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const auto aside = SetAside(settings);
+    ASSERT_EQ(aside.size(), 1u) << c.what;
+    EXPECT_EQ(Slurp(aside[0]), c.text) << c.what;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(aside[0]), std::string::npos) << said;
+    // What could be read replaced the file, so the damage is set aside once.
+    EXPECT_EQ(Slurp(settings.Path()), good + later) << c.what;
+
+    // A new damage (within the same second, as likely as not) goes beside the first.
+    Spit(settings.Path(), c.text);
+    ForgetCache(settings.Path());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "SOFTWARE", "A"), "1");
+    testing::internal::GetCapturedStderr();
+    const auto both = SetAside(settings);
+    ASSERT_EQ(both.size(), 2u) << c.what;
+    EXPECT_EQ(Slurp(both[0]), c.text);
+    EXPECT_EQ(Slurp(both[1]), c.text);
   }
+}
+
+TEST(Registry, AFolderOrAnUnreadableFileMakesWayForANewFile) {
+  {
+    ScopedSettingsFile settings;
+    fs::create_directories(settings.Path() + "/inside");
+    Spit(settings.Path() + "/inside/kept", "mine");
+    testing::internal::CaptureStderr();
+    Query(HKEY_LOCAL_MACHINE, "SOFTWARE", "A", RegResult::NoKey);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, "SOFTWARE", "A", "1"));
+    ForgetCache(settings.Path());
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "SOFTWARE", "A"), "1");
+    const auto aside = SetAside(settings);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Slurp(aside[0] + "/inside/kept"), "mine");
+  }
+  // Far too big to be settings, or (unless this runs as root) unreadable.
+  for (const bool unreadable : {false, true}) {
+    if (unreadable && ::geteuid() == 0) continue;
+    ScopedSettingsFile settings;
+    const std::string text = unreadable ? "[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=1\n"
+                                        : "[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=1\n;" + std::string(17 << 20, 'x') + "\n";
+    Spit(settings.Path(), text);
+    if (unreadable) fs::permissions(settings.Path(), fs::perms::none);
+    testing::internal::CaptureStderr();
+    Query(HKEY_LOCAL_MACHINE, "SOFTWARE", "A", RegResult::NoKey);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, "SOFTWARE", "B", "2"));
+    const auto aside = SetAside(settings);
+    ASSERT_EQ(aside.size(), 1u);
+    fs::permissions(aside[0], fs::perms::owner_read);
+    EXPECT_EQ(Slurp(aside[0]), text);
+    EXPECT_EQ(Slurp(settings.Path()).find("A=1"), std::string::npos);
+  }
+  // Something that is no file at all is neither read nor replaced.
+  plat::SetSettingsFile("/dev/null");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(plat::RegSetValue(HKEY_LOCAL_MACHINE, "SOFTWARE", "A", "1"));
+  Query(HKEY_LOCAL_MACHINE, "SOFTWARE", "A", RegResult::NoKey);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  plat::SetSettingsFile("");
+}
+
+// Runs write with the files this process writes limited to a few bytes, so
+// that a write of the settings fails midway.
+template <class F>
+bool WithTinyFiles(F write) {
+  auto old = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved;
+  EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 16;
+  EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool wrote = write();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old);
+  return wrote;
 }
 
 TEST(Registry, AFailedWriteLeavesTheOldFileAndValues) {
@@ -146,22 +270,45 @@ TEST(Registry, AFailedWriteLeavesTheOldFileAndValues) {
   ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "EXEPATH", "/old/"));
   const std::string before = Slurp(settings.Path());
 
-  // The new file cannot grow past a few bytes: the write fails midway.
-  auto old = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 16;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  bool wrote = plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "EXEPATH", std::string(200, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old);
-
-  EXPECT_FALSE(wrote);
+  EXPECT_FALSE(WithTinyFiles([] { return plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "EXEPATH", std::string(200, 'x')); }));
   EXPECT_EQ(Slurp(settings.Path()), before);
   EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "EXEPATH"), "/old/");
   for (const auto& e : fs::directory_iterator(fs::path(settings.Path()).parent_path()))
     EXPECT_EQ(e.path().filename(), "settings.ini") << "left behind: " << e.path();
+}
+
+TEST(Registry, ABatchIsOneWriteOfEveryChangeOrOfNone) {
+  ScopedSettingsFile settings;
+  ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "A", "old"));
+  const std::uint64_t writes = plat::SettingsWriteCount();
+  {
+    plat::CRegBatch batch;
+    EXPECT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "A", "new"));
+    EXPECT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "B", "2"));
+    {
+      plat::CRegBatch inner;
+      EXPECT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\OTHER", "C", "3"));
+    }
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "A"), "new");
+    EXPECT_EQ(plat::SettingsWriteCount(), writes);
+    EXPECT_NE(Slurp(settings.Path()).find("A=old"), std::string::npos);
+  }
+  EXPECT_EQ(plat::SettingsWriteCount(), writes + 1);
+  ForgetCache(settings.Path());
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "A"), "new");
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "B"), "2");
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "SOFTWARE\\OTHER", "C"), "3");
+
+  const std::string before = Slurp(settings.Path());
+  EXPECT_FALSE(WithTinyFiles([] {
+    plat::CRegBatch batch;
+    plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "A", std::string(200, 'x'));
+    plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "D", "4");
+    return batch.End();
+  }));
+  EXPECT_EQ(Slurp(settings.Path()), before);
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "A"), "new");
+  Query(HKEY_LOCAL_MACHINE, kConfig, "D", RegResult::NoValue);
 }
 
 TEST(Registry, ALeftoverTemporaryFileChangesNothing) {

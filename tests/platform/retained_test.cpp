@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
+#include "data/xmesh.h"
 #include "platform/draw.h"
 #include "platform/xfile.h"
 
@@ -29,6 +31,74 @@ std::string CubeFile() {
          " 6;\n 4;0,1,2,3;, 4;4,5,6,7;, 4;0,1,5,4;, 4;3,2,6,7;, 4;0,3,7,4;, 4;1,2,6,5;;\n"
          " MeshMaterialList { 2; 6; 0,1,1,1,1,1;; {Red} Material { 0.0;0.0;1.0;1.0;; 0.0; 0;0;0;; 0;0;0;; } }\n"
          "}\n";
+}
+
+// The binary form's tokens, written out by hand.
+class BinaryFile {
+ public:
+  explicit BinaryFile(const char* floats = "0032") {
+    Text("xof 0302bin ");
+    Text(floats);
+  }
+  BinaryFile& Token(std::uint16_t code) {
+    Put(code, 2);
+    return *this;
+  }
+  BinaryFile& Name(const std::string& n) {
+    Token(1);
+    Put(static_cast<std::uint32_t>(n.size()), 4);
+    return Text(n);
+  }
+  BinaryFile& String(const std::string& n) {
+    Token(2);
+    Put(static_cast<std::uint32_t>(n.size()), 4);
+    Text(n);
+    return Token(20);
+  }
+  BinaryFile& Ints(const std::vector<std::uint32_t>& v) {
+    Token(6);
+    Put(static_cast<std::uint32_t>(v.size()), 4);
+    for (const std::uint32_t i : v) Put(i, 4);
+    return *this;
+  }
+  BinaryFile& Floats(const std::vector<double>& v) {
+    Token(7);
+    Put(static_cast<std::uint32_t>(v.size()), 4);
+    for (const double d : v) {
+      if (m_bytes[12] == '0' && m_bytes[13] == '0' && m_bytes[14] == '6')
+        Put(std::bit_cast<std::uint64_t>(d), 8);
+      else
+        Put(std::bit_cast<std::uint32_t>(static_cast<float>(d)), 4);
+    }
+    return *this;
+  }
+  BinaryFile& Open() { return Token(10); }
+  BinaryFile& Close() { return Token(11); }
+  BinaryFile& Text(const std::string& t) {
+    m_bytes.insert(m_bytes.end(), t.begin(), t.end());
+    return *this;
+  }
+  const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+
+ private:
+  void Put(std::uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) m_bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  std::vector<std::uint8_t> m_bytes;
+};
+
+// A textured triangle, as a converter writes it: a template first, lists of
+// values, a string with its terminator.
+BinaryFile BinaryTriangle(const char* floats) {
+  BinaryFile f(floats);
+  f.Token(31).Name("Header").Open().Token(5).Text(std::string(16, '\x11')).Token(41).Name("major").Token(20).Close();
+  f.Name("Mesh").Name("Tri").Open().Ints({3}).Floats({0, 0, 0, 1.5, 0, 0, 0, -2.25, 0.125}).Ints({1, 3, 0, 1, 2});
+  f.Name("MeshMaterialList").Open().Ints({1, 1, 0});
+  f.Name("Material").Open().Floats({0.5, 0.25, 1, 1, 7, 0, 0, 0, 0, 0, 0});
+  f.Name("TextureFilename").Open().String("road.ppm").Close().Close().Close();
+  f.Name("MeshTextureCoords").Open().Ints({3}).Floats({0, 0, 1, 0, 0, 1}).Close();
+  f.Close();
+  return f;
 }
 
 TEST(XFileTest, ReadsACubeWithNamedAndInlineMaterials) {
@@ -64,7 +134,6 @@ TEST(XFileTest, RefusesBadFiles) {
   const std::string head = "xof 0302txt 0032\n";
   const std::string cases[] = {
       "",
-      "xof 0302bin 0032\n Mesh { }",
       head,                                                           // no mesh
       head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,5;; }",      // index beyond the vertices
       head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2;0,1;; }",        // a face of two
@@ -77,13 +146,161 @@ TEST(XFileTest, RefusesBadFiles) {
       head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshTextureCoords { 2; 0;0;, 1;1;; } }",
       head + std::string(200, '{'),
   };
-  for (const std::string& c : cases) {
+  const auto refused = [](std::span<const std::uint8_t> bytes, const std::string& what) {
     plat::XMesh mesh;
     std::string error;
-    EXPECT_FALSE(plat::ParseXFile(Bytes(c), &mesh, &error)) << c;
-    EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(mesh.faces.empty());
+    EXPECT_FALSE(plat::ParseXFile(bytes, &mesh, &error)) << what;
+    EXPECT_FALSE(error.empty()) << what;
+    EXPECT_TRUE(mesh.faces.empty() && mesh.positions.empty()) << what;
+  };
+  for (const std::string& c : cases) refused(Bytes(c), c);
+  // A frame that sends a vertex beyond the range a number may have.
+  refused(Bytes(head + "Frame { FrameTransformMatrix { 1e20,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n"
+                       " Mesh { 3; 1e20;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; } }"),
+          "out of range");
+
+  // Binary files cut anywhere, and with lies in them.
+  const std::vector<std::uint8_t> whole = BinaryTriangle("0032").Bytes();
+  for (std::size_t n = 16; n < whole.size(); ++n) refused(std::span(whole).first(n), "cut at " + std::to_string(n));
+  std::vector<std::vector<std::uint8_t>> bad;
+  bad.push_back(BinaryFile("0016").Name("Mesh").Bytes());
+  bad.push_back(BinaryFile().Token(99).Bytes());
+  bad.push_back(BinaryFile().Name("Mesh").Open().Token(6).Text(std::string("\xff\xff\xff\x0f", 4)).Bytes());
+  bad.push_back(BinaryFile().Token(1).Text(std::string("\xff\xff\xff\x7f", 4)).Text("Mesh").Bytes());
+  bad.push_back(BinaryFile().Name("Mesh").Open().Ints({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1}).Ints({1, 3, 0, 1, 2}).Close().Bytes());
+  for (std::size_t i = 0; i < bad.size(); ++i) refused(bad[i], "binary case " + std::to_string(i));
+
+  // Compressed files: cut, with a block whose mark or sizes are wrong, or
+  // saying they unpack to more or less than they do.
+  const auto packed = datagen::CompressXFile(whole);
+  for (std::size_t n = 16; n < packed.size(); ++n) refused(std::span(packed).first(n), "packed cut at " + std::to_string(n));
+  const auto changed = [&](std::size_t at, std::uint8_t value) {
+    auto b = packed;
+    b[at] = value;
+    return b;
+  };
+  refused(changed(24, 'X'), "no CK");
+  refused(changed(16, static_cast<std::uint8_t>(packed[16] + 1)), "one more byte said");
+  refused(changed(16, static_cast<std::uint8_t>(packed[16] - 1)), "one byte less said");
+  refused(changed(20, static_cast<std::uint8_t>(packed[20] + 1)), "a block says one more");
+  refused(changed(23, 0x90), "a block longer than the file");
+  auto huge = packed;
+  huge[19] = 0x7F;
+  refused(huge, "too large");
+}
+
+TEST(XFileTest, ReadsTheBinaryFormWithEitherFloatSize) {
+  for (const char* floats : {"0032", "0064"}) {
+    plat::XMesh mesh;
+    std::string error;
+    ASSERT_TRUE(plat::ParseXFile(BinaryTriangle(floats).Bytes(), &mesh, &error)) << floats << " " << error;
+    EXPECT_EQ(mesh.positions, (std::vector<float>{0, 0, 0, 1.5f, 0, 0, 0, -2.25f, 0.125f}));
+    ASSERT_EQ(mesh.faces.size(), 1u);
+    EXPECT_EQ(mesh.faces[0].indices, (std::vector<std::uint32_t>{0, 1, 2}));
+    ASSERT_EQ(mesh.materials.size(), 1u);
+    EXPECT_EQ(mesh.materials[0].textureName, "road.ppm");
+    EXPECT_EQ(mesh.materials[0].green, 0.25f);
+    EXPECT_EQ(mesh.materials[0].power, 7.0f);
+    EXPECT_EQ(mesh.uvs, (std::vector<float>{0, 0, 1, 0, 0, 1}));
   }
+}
+
+// Two coloured quads and one textured, with and without names.
+datagen::XFrameSpec SampleScene(int quads) {
+  datagen::XMeshSpec m;
+  m.name = "Strip";
+  for (int q = 0; q < quads; ++q) {
+    const int b = static_cast<int>(m.vertices.size());
+    for (int k = 0; k < 4; ++k) {
+      m.vertices.push_back({q * 2.0 + (k == 1 || k == 2), -0.5 * q, k >= 2 ? 1.25 : 0.0});
+      m.uvs.push_back({k == 1 || k == 2 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0});
+    }
+    m.faces.push_back({b, b + 1, b + 2, b + 3});
+    m.faceMaterials.push_back(q % 3);
+  }
+  m.materials = {{1, 0, 0, 5, ""}, {0, 0.5, 1, 50, ""}, {1, 1, 1, 2, "road.ppm"}};
+  datagen::XFrameSpec root;
+  root.meshes.push_back(m);
+  return root;
+}
+
+void ExpectSameMesh(const plat::XMesh& a, const plat::XMesh& b) {
+  EXPECT_EQ(a.positions, b.positions);
+  EXPECT_EQ(a.uvs, b.uvs);
+  ASSERT_EQ(a.faces.size(), b.faces.size());
+  for (std::size_t i = 0; i < a.faces.size(); ++i) {
+    EXPECT_EQ(a.faces[i].indices, b.faces[i].indices);
+    EXPECT_EQ(a.faces[i].material, b.faces[i].material);
+  }
+  ASSERT_EQ(a.materials.size(), b.materials.size());
+  for (std::size_t i = 0; i < a.materials.size(); ++i) {
+    EXPECT_EQ(a.materials[i].red, b.materials[i].red);
+    EXPECT_EQ(a.materials[i].power, b.materials[i].power);
+    EXPECT_EQ(a.materials[i].textureName, b.materials[i].textureName);
+  }
+}
+
+TEST(XFileTest, AllFourFormsOfOneFileReadAlike) {
+  // 2000 quads make the text over 32 KiB: several compressed blocks, each
+  // reaching back into the one before.
+  for (const int quads : {3, 2000}) {
+    const datagen::XFrameSpec scene = SampleScene(quads);
+    plat::XMesh text;
+    std::string error;
+    const auto plain = datagen::EncodeXFile(datagen::XForm::Text, scene);
+    ASSERT_TRUE(plat::ParseXFile(plain, &text, &error)) << error;
+    ASSERT_EQ(text.faces.size(), static_cast<std::size_t>(quads));
+    for (const datagen::XForm form : {datagen::XForm::Binary, datagen::XForm::TextZip, datagen::XForm::BinaryZip}) {
+      const auto bytes = datagen::EncodeXFile(form, scene);
+      if (quads > 1000 && form != datagen::XForm::Binary) {
+        ASSERT_GT(plain.size(), 3u * 32768);
+        EXPECT_LT(bytes.size(), plain.size() / 4);
+      }
+      plat::XMesh other;
+      ASSERT_TRUE(plat::ParseXFile(bytes, &other, &error)) << static_cast<int>(form) << " " << error;
+      // The text form holds four decimals, the binary forms a float each.
+      if (form == datagen::XForm::TextZip) {
+        ExpectSameMesh(text, other);
+      } else {
+        ASSERT_EQ(other.positions.size(), text.positions.size());
+        for (std::size_t i = 0; i < text.positions.size(); ++i) EXPECT_NEAR(other.positions[i], text.positions[i], 1e-4);
+        other.positions = text.positions;
+        ExpectSameMesh(text, other);
+      }
+    }
+  }
+}
+
+TEST(XFileTest, PlacesMeshesWhereTheirFramesPutThem) {
+  // Outer: moved by (10, 0, 0). Inner: a quarter turn about z, (x, y) to
+  // (-y, x), then up by 1; its matrix comes after its mesh. A top mesh stays.
+  const std::string f =
+      "xof 0303txt 0032\n"
+      "Mesh Top { 3; 1;0;0;, 0;1;0;, 0;0;1;; 1; 3;0,1,2;; }\n"
+      "Frame Outer {\n"
+      " FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 10,0,0,1;; }\n"
+      " Frame Inner {\n"
+      "  Mesh { 3; 1;0;0;, 0;2;0;, 0;0;3;; 1; 3;0,1,2;; }\n"
+      "  FrameTransformMatrix { <F6F23F41-7686-11cf-8F52-0040333594A3> 0,1,0,0, -1,0,0,0, 0,0,1,0, 0,1,0,1;; }\n"
+      " }\n"
+      " Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }\n"
+      " { Top }\n"
+      "}\n";
+  plat::XMesh mesh;
+  std::string error;
+  ASSERT_TRUE(plat::ParseXFile(Bytes(f), &mesh, &error)) << error;
+  const std::vector<float> expected = {
+      1, 0, 0, 0, 1, 0, 0, 0, 1,     // the top mesh where it is
+      10, 2, 0, 8, 1, 0, 10, 1, 3,   // turned, raised, then moved
+      10, 0, 0, 11, 0, 0, 10, 1, 0,  // moved only
+      11, 0, 0, 10, 1, 0, 10, 0, 1,  // the top mesh again, moved
+  };
+  EXPECT_EQ(mesh.positions, expected);
+  ASSERT_EQ(mesh.faces.size(), 4u);
+  EXPECT_EQ(mesh.faces[3].indices, (std::vector<std::uint32_t>{9, 10, 11}));
+  // The placed copy shares the top mesh's material.
+  EXPECT_EQ(mesh.faces[3].material, mesh.faces[0].material);
+  EXPECT_EQ(mesh.materials.size(), 3u);
 }
 
 class RetainedTest : public ::testing::Test {

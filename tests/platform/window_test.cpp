@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <csignal>
 #include <vector>
 
 #include "platform/keys.h"
@@ -88,6 +90,24 @@ TEST_F(WindowTest, PostedMessagesReachTheirWindowAndQuitEndsTheLoop) {
   }
   EXPECT_TRUE(quit);
   EXPECT_EQ(seen, 7);
+}
+
+TEST_F(WindowTest, EndSignalsArriveAsCloseOfTheMainWindowOncePerSignal) {
+  plat::CloseOnEndSignals();
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    Drain();
+    gSeen.clear();
+    ASSERT_EQ(::raise(sig), 0);
+    plat::WaitMessage();  // returns at once: a close is waiting
+    Drain();
+    ASSERT_EQ(gSeen.size(), 1u) << sig;
+    EXPECT_EQ(gSeen[0].window, 1u);
+    EXPECT_EQ(gSeen[0].message, plat::WM_CLOSE);
+    // Handled once: the next one of the same kind would end the process.
+    struct sigaction now{};
+    ::sigaction(sig, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+  }
 }
 
 TEST(Keys, TextBecomesWindows1252) {

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -31,10 +34,9 @@ inline std::filesystem::path AutoplayDriver() {
   return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay";
 }
 
-// The driver's standard output and error; exit status in *status.
-inline std::string RunAutoplay(const std::string& arguments, int* status) {
-  const std::string command =
-      AutoplayDriver().string() + " --data " + AutoplayData().Path().string() + " " + arguments + " 2>&1";
+// The driver's standard output and error on the data tree data; exit status in *status.
+inline std::string RunAutoplayOn(const std::filesystem::path& data, const std::string& arguments, int* status) {
+  const std::string command = AutoplayDriver().string() + " --data " + data.string() + " " + arguments + " 2>&1";
   std::string out;
   if (FILE* p = ::popen(command.c_str(), "r")) {
     std::array<char, 4096> buffer{};
@@ -47,11 +49,30 @@ inline std::string RunAutoplay(const std::string& arguments, int* status) {
   return out;
 }
 
+inline std::string RunAutoplay(const std::string& arguments, int* status) {
+  return RunAutoplayOn(AutoplayData().Path(), arguments, status);
+}
+
 // Writes text to name inside dir; its path.
 inline std::string WriteScript(const TempDir& dir, const std::string& text, const std::string& name = "script.txt") {
   const std::string path = dir.File(name);
   std::ofstream(path) << text;
   return path;
+}
+
+// A UDP port nothing listens on just now, for a network game of drivers.
+inline int FreeUdpPort() {
+  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  int port = 0;
+  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+    port = ntohs(a.sin_port);
+  ::close(s);
+  return port;
 }
 
 class AutoplayTest : public ::testing::Test {

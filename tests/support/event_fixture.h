@@ -6,6 +6,7 @@
 #include <span>
 
 #include "frontend/players.h"
+#include "input/keyboard.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
 #include "screen/screen.h"
@@ -36,8 +37,10 @@ inline void SeatEventPlayers(std::span<const int, 4> characters, int humans,
   }
 }
 
-// One tick and 10 ms of clock; the tick's result.
+// One tick, begun as the frame tick begins it, and 10 ms of clock; the
+// tick's result.
 inline int TickFrame(CScreen& screen) {
+  ReleaseReadTaps();
   const int r = screen.Tick();
   plat::AdvanceFakeClock(10);
   return r;

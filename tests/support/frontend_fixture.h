@@ -1,8 +1,9 @@
 // The services the main menu and the selection screen stand on, made as
 // start-up makes them but headless: the display, the stopwatches, the menu
-// control map, the program folder of a generated data tree, the fake clock
-// and (on request) the sound system with its menu slots; plus key presses
-// and typed characters as the window procedure records them. Header-only.
+// control map, the program folder of a generated data tree, the fake clock,
+// a settings file of the test's own and (on request) the sound system with
+// its menu slots; plus key presses and typed characters as the window
+// procedure records them. Header-only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -115,6 +116,9 @@ class FrontEndTest : public ::testing::Test {
   static void Type(const std::string& text) {
     for (const char c : text) RecordTypedChar(c);
   }
+
+  // The menus store settings (the control pages, the hall of fame) here.
+  ScopedSettingsFile settings;
 
  private:
   std::uint8_t m_savedKeys1[6] = {};

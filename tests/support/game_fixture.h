@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/phase.h"
+#include "app/shell.h"
 #include "app/startup.h"
 #include "data/generator.h"
 #include "display/display.h"
@@ -42,6 +43,28 @@ inline const std::filesystem::path& GameDataTree() {
   return dir.Path();
 }
 
+// The engine's data and what the ten events cannot do without (their
+// competitors, levels, courses and tracks; no sounds), generated once: a
+// game whose events all load.
+inline const std::filesystem::path& EventsDataTree() {
+  static TempDir dir;
+  static bool made = [] {
+    const std::string names[] = {
+        "menu-shared-pictures",      "sounds-menu",           "engine-faces",          "engine-star",
+        "engine-help-texts",         "engine-video-background", "event-throw-pictures", "event-throw-throwers",
+        "event-climb-pictures",      "event-climb-climbers",  "event-hippo-pictures",  "event-hippo-runners",
+        "event-doggie-pictures",     "event-doggie-jumpers",  "event-swim-pictures",   "event-swim-swimmers",
+        "event-swim-data",           "event-skating-pictures", "event-skating-skaters", "arena-weapons",
+        "arena-character-data",      "event-maze-levels",     "event-maze-tables",     "event-maze-characters",
+        "event-maze-sprites",        "event-kickboxing-pictures", "event-kickboxing-fighters", "event-javelin-pictures",
+        "event-javelin-bodies",      "event-derby-pictures",  "event-derby-racers",    "event-derby-track"};
+    datagen::Generate(datagen::Tree{dir.Path()}, names);
+    return true;
+  }();
+  (void)made;
+  return dir.Path();
+}
+
 // The control settings as a fresh program has them.
 inline void ResetControlSettings() {
   const std::uint8_t keys1[6] = {38, 40, 37, 39, 32, 9};
@@ -66,6 +89,7 @@ inline void ResetGameState() {
   gDebugCode = kDebugOff;
   gPlayMode = kPlayAlone;
   gScreenshotCount = 0;
+  gCloseRequested = 0;
   for (PlayerRecord& r : gPlayers) r = PlayerRecord{};
   for (InputRecord& r : gInputs) r.Clear();
   FlushInput(0);
@@ -82,7 +106,7 @@ class GameTest : public ::testing::Test {
     plat::SetAudioOutput(plat::AudioOutput::Clock);
     ResetGameState();
     ResetControlSettings();
-    datagen::WriteDefaultSettings(datagen::Tree{GameDataTree()});
+    datagen::WriteDefaultSettings(datagen::Tree{DataTree()});
     BeforeInit();
     GameInit();
     delete gCurrentScreen;
@@ -104,9 +128,11 @@ class GameTest : public ::testing::Test {
   }
   // Settings a test writes before the game reads them.
   virtual void BeforeInit() {}
+  // The tree the settings point at.
+  virtual const std::filesystem::path& DataTree() const { return GameDataTree(); }
 
   // Names as the game builds them.
-  std::string Program(const std::string& name) const { return (GameDataTree() / "program").string() + "/" + name; }
+  std::string Program(const std::string& name) const { return (DataTree() / "program").string() + "/" + name; }
 
   ScopedSettingsFile settings;
 };

@@ -15,9 +15,12 @@
 #include "data/snapshot.h"
 #include "display/dddib.h"
 #include "display/display.h"
+#include "events/maze/mazefiles.h"
 #include "events/maze/mazeworld.h"
+#include "events/maze/render/mazeview.h"
 #include "frontend/players.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "screen/gamestate.h"
 #include "screen/screen.h"
 #include "support/event_fixture.h"
@@ -36,6 +39,19 @@ inline void AddMazeData() {
     return true;
   }();
   (void)made;
+}
+
+// The ray caster's tables (maze\rcengine.dat, generated) and the floor
+// distances, for tests that use the maze's geometry without a screen.
+// Read every time: other tests leave made-up tables behind.
+inline bool LoadMazeEngineTables() {
+  static const bool made = [] {
+    const std::string names[] = {"event-maze-tables"};
+    datagen::Generate(datagen::Tree{GameDataTree()}, names);
+    return true;
+  }();
+  const auto file = plat::ReadWholeFile((GameDataTree() / "data" / "maze" / "rcengine.dat").string());
+  return made && file && mazefile::ParseEngineTables(*file) && BuildMazeReciprocalTable() == 1;
 }
 
 // The back surface in the maze's palette.

@@ -197,22 +197,34 @@ class NetGame {
 };
 
 // Runs the lockstep from where every running machine has sent frame
-// m_frame: each waits for frame f, keeps the four input records it then has
-// and sends frame f + 1, until each has kept `frames` frames. A machine that
-// is through sends no more, but goes on waiting so that it answers resend
-// requests; at the end every running machine is at frame m_frame + frames
-// and has not sent it. Machines listed in `stopped` are not run at all.
+// m_frame: each waits for frame f, keeps the four input records (and the
+// state bytes and human flags) it then has and sends frame f + 1, until each
+// has kept `frames` frames. A machine that is through sends no more, but
+// goes on waiting so that it answers resend requests; at the end every
+// running machine is at frame m_frame + frames and has not sent it.
+// Machines listed in `stopped` are not run at all.
 struct LockstepRun {
   std::vector<std::vector<std::array<InputBytes, kNetSeats>>> history;
+  std::vector<std::vector<std::array<StateBytes, kNetSeats>>> states;
+  std::vector<std::vector<std::array<int, kNetSeats>>> humans;
   std::vector<std::vector<int>> results;
   bool finished = false;
 };
 
+// What a run does besides: after machine k sent frame f (as a person's
+// machine, between its send and its next wait), and once every millisecond.
+struct LockstepHooks {
+  std::function<void(int machine, int frame)> afterSend;
+  std::function<void()> each;
+};
+
 inline LockstepRun RunLockstep(NetGame& game, int frames, const std::vector<int>& stopped = {},
-                               int maxMs = 600000) {
+                               int maxMs = 600000, const LockstepHooks& hooks = {}) {
   LockstepRun run;
   int n = game.Size();
   run.history.resize(static_cast<std::size_t>(n));
+  run.states.resize(static_cast<std::size_t>(n));
+  run.humans.resize(static_cast<std::size_t>(n));
   run.results.resize(static_cast<std::size_t>(n));
   auto isStopped = [&](int k) { return std::find(stopped.begin(), stopped.end(), k) != stopped.end(); };
   for (int k = 0; k < n; ++k) {
@@ -230,8 +242,13 @@ inline LockstepRun RunLockstep(NetGame& game, int frames, const std::vector<int>
       if (!through(k) && m.session.PollReceiveInputFrames(&result) < 0) {
         run.results[kk].push_back(result);
         run.history[kk].push_back(m.inputs);
+        run.states[kk].push_back(m.session.m_playerState);
+        std::array<int, kNetSeats> human{};
+        for (int s = 0; s < kNetSeats; ++s) human[static_cast<std::size_t>(s)] = m.players[static_cast<std::size_t>(s)][15];
+        run.humans[kk].push_back(human);
         if (!through(k)) {
           m.session.SendInputFrame(0);
+          if (hooks.afterSend) hooks.afterSend(k, m.session.m_frame);
         } else {
           // Waiting on without a frame of its own: what sending would reset.
           for (int s = 0; s < kNetSeats; ++s) {
@@ -249,6 +266,7 @@ inline LockstepRun RunLockstep(NetGame& game, int frames, const std::vector<int>
       run.finished = true;
       return run;
     }
+    if (hooks.each) hooks.each();
     plat::AdvanceFakeClock(1);
   }
   return run;

@@ -1,6 +1,6 @@
 // Programs run beside a test: started with their standard output on a pipe
-// (standard error thrown away), read line by line or to the end, waited for
-// or killed. Header-only, like the rest of the support.
+// (standard error thrown away), read line by line or to the end, waited for,
+// signalled or killed. Header-only, like the rest of the support.
 #pragma once
 
 #include <fcntl.h>
@@ -83,6 +83,9 @@ class Process {
     m_pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+  // Sends the program a signal; false when it is not running.
+  bool Signal(int sig) { return m_pid > 0 && ::kill(m_pid, sig) == 0; }
 
   void Kill() {
     if (m_pid <= 0) return;

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "data/generator.h"
+#include "events/race/swimming/seacreature.h"
+#include "events/race/swimming/swimcourse.h"
+#include "events/race/swimming/swimobjects.h"
 #include "events/race/swimming/swimscreen.h"
 #include "frontend/players.h"
 #include "platform/clock.h"
@@ -43,6 +46,20 @@ class SwimTest : public GameTest {
 
   static void SeatPlayers(const int (&characters)[4], int humans) { SeatEventPlayers(characters, humans); }
 };
+
+// An open sea: every cell plain water, no creature and no pump; the
+// swimmers keep their places.
+inline void OpenSea(CSwimmingScreen& s) {
+  for (int r = 0; r < gCourseSize; ++r)
+    for (int c = 0; c < gCourseSize; ++c) gCourseMap.Set(r, c, kTilePlainWater);
+  for (auto* table : {&s.m_sharks, &s.m_jellyfish, &s.m_eels})
+    for (CSeaCreature*& c : *table) {
+      delete c;
+      c = nullptr;
+    }
+  for (CAirPump* p : s.m_pumps) delete p;
+  s.m_pumps.clear();
+}
 
 // The screen as the frame tick holds it.
 struct SwimEvent : EventScreen<CSwimmingScreen> {

@@ -2,9 +2,6 @@
 // loopback, one hosting and the others joining through the real menu pages
 // and selection, play the same game and print the same event lines.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "data/generator.h"
+#include "support/autoplay.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -31,21 +29,6 @@ const std::filesystem::path& DataTree() {
     return d;
   }();
   return dir->Path();
-}
-
-// A UDP port nothing listens on just now.
-int FreePort() {
-  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  int port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-    port = ntohs(a.sin_port);
-  ::close(s);
-  return port;
 }
 
 std::unique_ptr<Process> Start(const std::string& arguments) {
@@ -67,7 +50,7 @@ std::unique_ptr<Process> Start(const std::string& arguments) {
 // machine with a script plays it, one person at its keys.
 struct Game {
   Game(int machines, const std::string& common, int keepAliveMs = 0, const std::vector<std::string>& scripts = {})
-      : port(FreePort()) {
+      : port(testsupport::FreeUdpPort()) {
     const std::string keepAlive = keepAliveMs ? " --keep-alive " + std::to_string(keepAliveMs) : "";
     for (int k = 0; k < machines; ++k) {
       const std::string name = std::to_string(k);

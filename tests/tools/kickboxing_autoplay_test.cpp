@@ -4,9 +4,6 @@
 // the same seed gives the same lines every run; and two machines of a
 // network game fight the same fight.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -109,20 +106,6 @@ TEST_F(KickboxingAutoplayTest, TwoPeopleInSplitViewsTwiceAlike) {
   EXPECT_EQ(first, second);
 }
 
-// A UDP port nothing listens on just now.
-int FreePort() {
-  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  int port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-    port = ntohs(a.sin_port);
-  ::close(s);
-  return port;
-}
 
 std::string Output(const testsupport::Process& p) {
   std::string out;
@@ -136,7 +119,7 @@ std::string Output(const testsupport::Process& p) {
 TEST_F(KickboxingAutoplayTest, TwoMachinesFightTheSameFight) {
   using namespace std::chrono_literals;
   testsupport::TempDir dir;
-  const int port = FreePort();
+  const int port = testsupport::FreeUdpPort();
   std::vector<std::unique_ptr<testsupport::Process>> machines;
   for (int k = 0; k < 2; ++k) {
     std::vector<std::string> argv = {AutoplayDriver().string(), "--data", AutoplayData().Path().string(), "--mode", "2",

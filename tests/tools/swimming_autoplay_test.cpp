@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/autoplay.h"
 #include "support/temp_dir.h"
@@ -21,17 +23,31 @@ namespace {
 using testsupport::RunAutoplay;
 using testsupport::WriteScript;
 
+struct EventLine {
+  int place[4];
+  int result[4];  // race seconds of a finisher, else 0
+};
+
+bool ParseEventLine(const std::string& out, EventLine* e) {
+  const std::regex line(R"(event 5 places (\d) (\d) (\d) (\d) results (\d+) (\d+) (\d+) (\d+) hash [0-9a-f]{16})");
+  std::smatch m;
+  if (!std::regex_search(out, m, line)) return false;
+  for (int i = 0; i < 4; ++i) {
+    e->place[i] = std::stoi(m[static_cast<std::size_t>(i + 1)]);
+    e->result[i] = std::stoi(m[static_cast<std::size_t>(i + 5)]);
+  }
+  return true;
+}
+
 // The event line: four different places; a finisher (a result, race
 // seconds) never ranks behind a swimmer that did not finish.
 void ExpectEventLine(const std::string& out) {
-  const std::regex line(R"(event 5 places (\d) (\d) (\d) (\d) results (\d+) (\d+) (\d+) (\d+) hash [0-9a-f]{16})");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(out, m, line)) << out;
+  EventLine e;
+  ASSERT_TRUE(ParseEventLine(out, &e)) << out;
   std::set<int> places;
-  int place[4], result[4];
+  const int* place = e.place;
+  const int* result = e.result;
   for (int i = 0; i < 4; ++i) {
-    place[i] = std::stoi(m[static_cast<std::size_t>(i + 1)]);
-    result[i] = std::stoi(m[static_cast<std::size_t>(i + 5)]);
     places.insert(place[i]);
     EXPECT_LE(result[i], 600);
   }
@@ -55,6 +71,34 @@ TEST_F(SwimmingAutoplayTest, FourComputerPlayersTwiceAlike) {
   const std::string second = RunAutoplay("--event 5 --seed 21", &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(first, second);
+}
+
+// Computer swimmers find their way: on each of ten courses three of the four
+// finish, which is how the race ends.
+TEST_F(SwimmingAutoplayTest, ThreeOfFourComputerSwimmersFinishOnTenCourses) {
+  // The races run side by side, five at a time.
+  struct Run {
+    int status = 0;
+    std::string out;
+  };
+  std::vector<std::future<Run>> runs;
+  for (int seed = 1; seed <= 10; ++seed) {
+    if (runs.size() >= 5) runs[runs.size() - 5].wait();
+    runs.push_back(std::async(std::launch::async, [seed] {
+      Run r;
+      r.out = RunAutoplay("--event 5 --seed " + std::to_string(seed), &r.status);
+      return r;
+    }));
+  }
+  for (int seed = 1; seed <= 10; ++seed) {
+    const auto [status, out] = runs[static_cast<std::size_t>(seed - 1)].get();
+    ASSERT_EQ(status, 0) << out;
+    EventLine e;
+    ASSERT_TRUE(ParseEventLine(out, &e)) << out;
+    int finishers = 0;
+    for (const int r : e.result) finishers += r > 0;
+    EXPECT_GE(finishers, 3) << "seed " << seed << ": " << out;
+  }
 }
 
 TEST_F(SwimmingAutoplayTest, OneScriptedPersonTwiceAlike) {

@@ -16,7 +16,7 @@ namespace {
 constexpr std::uint64_t kFirst = 20;
 constexpr std::uint64_t kKeyGap = 10;    // between moves of the highlight
 constexpr std::uint64_t kPageGap = 80;   // a choice: the flash, then the new page
-constexpr std::uint64_t kHoldFrames = 15;  // the name states want Enter held over a step
+constexpr std::uint64_t kHoldFrames = 15;  // Enter held over a step at the name, as a person holds it
 constexpr std::uint64_t kTurnWait = 260;   // the carousel turning off a taken character
 constexpr std::uint64_t kVoiceWait = 220;  // the chosen character's voice
 

@@ -42,6 +42,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: zembrak-autoplay --data DIR [--seed N] [--mode 0|1] (--event N | --championship)\n"
     "                        [--humans K] [--script FILE] [--max-frames N] [--settings FILE]\n"
+    "       zembrak-autoplay --data DIR --script-only --script FILE [--max-frames N] [--settings FILE]\n"
     "       zembrak-autoplay --data DIR --mode 2 (--host PORT [--players N] | --join HOST:PORT)\n"
     "                        [--keep-alive MS] (--event N | --championship) [the options above]\n"
     "\n"
@@ -49,7 +50,8 @@ constexpr const char* kUsage =
     "  phase NAME      at each phase change (intro1 intro2 credits menu select video eventN results finals)\n"
     "  event N places P0 P1 P2 P3 results R0 R1 R2 R3 hash H\n"
     "                  at the end of each event (H: the event's simulation state and the player records)\n"
-    "  done            when the game has quit through the main menu.\n"
+    "  done            when the game has quit (through the main menu, or closed by SIGINT, SIGTERM or\n"
+    "                  SIGHUP, which end it the same way from any screen).\n"
     "The same arguments give the same output. Exit 0 after done, 2 for bad arguments, 3 when\n"
     "--max-frames (default 2000000) ran out, 1 for any other failure.\n"
     "\n"
@@ -58,6 +60,7 @@ constexpr const char* kUsage =
     "  --humans K    seats 0..K-1 are people (input from the script, else none), the rest computer; default 0\n"
     "  --settings FILE  the settings file to read and write (made when missing, kept afterwards: the\n"
     "                hall of fame lands there); default a temporary one, removed at the end\n"
+    "  --script-only the driver presses nothing: the script alone plays, from the intro on\n"
     "\n"
     "A network game (--mode 2) runs over TCP/IP (UDP) between processes: one hosts a session on PORT\n"
     "of this machine, the others join it at HOST:PORT, each in its own process with the same --data,\n"
@@ -81,6 +84,7 @@ constexpr const char* kUsage =
     "  FRAME KEY down|up|tap  press or release a key (tap: down, and up a frame later)\n"
     "  FRAME type TEXT        type TEXT (the rest of the line) as characters\n"
     "  FRAME mouse X Y        move the mouse to X, Y\n"
+    "  FRAME say TEXT         print TEXT (the rest of the line) as a line of its own\n"
     "  FRAME focus lost|gained  the window loses or regains the focus, as the window system says it:\n"
     "                         the sound device goes off or on and the screen is told; no GameTick\n"
     "                         runs while the focus is away (in a network game each such frame also\n"
@@ -116,6 +120,7 @@ struct Options {
   std::uint64_t maxFrames = 2000000;
   std::string settings;
   bool network = false;
+  bool scriptOnly = false;
   autoplay::NetworkRequest net;
   std::string address;  // NETADDRESS of a network game
 };
@@ -127,7 +132,6 @@ void RemoveSettings() {
   if (gSettingsPath.empty()) return;
   std::error_code ec;
   std::filesystem::remove(gSettingsPath, ec);
-  std::filesystem::remove(gSettingsPath + ".bad", ec);
   gSettingsPath.clear();
 }
 
@@ -157,6 +161,10 @@ Options Parse(int argc, char** argv) {
     }
     if (a == "--championship") {
       o.championship = true;
+      continue;
+    }
+    if (a == "--script-only") {
+      o.scriptOnly = true;
       continue;
     }
     if (i + 1 >= argc) Fail(2, "unknown option or missing value: " + a + "\n" + kUsage);
@@ -206,8 +214,13 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (!haveData) Fail(2, std::string("--data DIR is needed\n") + kUsage);
-  if (haveEvent == o.championship) Fail(2, std::string("give one of --event N and --championship\n") + kUsage);
   o.network = o.mode == 2;
+  if (o.scriptOnly) {
+    if (haveEvent || o.championship || o.network || o.script.empty())
+      Fail(2, "--script-only needs --script and no --event, --championship or --mode 2");
+    return o;
+  }
+  if (haveEvent == o.championship) Fail(2, std::string("give one of --event N and --championship\n") + kUsage);
   if (o.network && haveHost == haveJoin) Fail(2, std::string("--mode 2 needs one of --host PORT and --join HOST:PORT\n") + kUsage);
   if (!o.network && (haveHost || haveJoin)) Fail(2, "--host and --join need --mode 2");
   if (havePlayers && !haveHost) Fail(2, "--players is the host's");
@@ -341,6 +354,7 @@ int main(int argc, char** argv) {
 
   std::string error;
   if (!plat::InitVideo(&error)) Fail(1, "no video: " + error);
+  plat::CloseOnEndSignals();
   if (!OpenGameWindow()) Fail(1, "the game window cannot be made");
 
   Observer observer(options.humans);
@@ -369,8 +383,12 @@ int main(int argc, char** argv) {
   bool quit = false;
   std::uint64_t frame = 0;
   for (; frame < options.maxFrames && !quit; ++frame) {
-    for (const auto& a : script.Due(frame)) autoplay::PostAction(a);
-    for (const auto& a : driver.Due(frame)) autoplay::PostAction(a);
+    for (const auto& a : script.Due(frame)) {
+      if (a.kind == autoplay::Action::Kind::Say) std::printf("%s\n", a.text.c_str());
+      autoplay::PostAction(a);
+    }
+    if (!options.scriptOnly)
+      for (const auto& a : driver.Due(frame)) autoplay::PostAction(a);
     if (options.network) {
       for (const auto& a : netDriver.Due(frame)) autoplay::PostAction(a);
       // Waiting for the others at the menu and the selection.
@@ -386,7 +404,7 @@ int main(int argc, char** argv) {
       plat::DispatchMessage(m);
     }
     if (quit) break;
-    if (gAppActive) {
+    if (gAppActive || gCloseRequested) {
       GameTick();
     } else if (options.network) {
       // The game waits for the focus to come back, for real: the other

@@ -123,13 +123,15 @@ std::vector<Action> CNetworkDriver::Due(std::uint64_t frame) {
       ++it;
     }
   }
+  // Once the game is under way the way to it is done, even when its first
+  // phase lasted a frame (an event that could not load).
+  if (gPhase != kPhaseMainMenu && gPhase != kPhaseSelection && gPhase != kPhaseFirstIntro && gPhase != kPhaseSecondIntro)
+    m_done = true;
   if (m_done || !m_pending.empty() || frame < m_nextLook) return due;
   if (gPhase == kPhaseMainMenu) {
     Menu(frame);
   } else if (gPhase == kPhaseSelection) {
     Selection(frame);
-  } else if (gPhase != kPhaseFirstIntro && gPhase != kPhaseSecondIntro) {
-    m_done = true;
   }
   return due;
 }

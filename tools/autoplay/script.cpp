@@ -95,10 +95,10 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, std:
     std::string what;
     if (!(words >> what)) return fail("nothing to do at frame " + first);
     const std::string verb = Upper(what);
-    if (verb == "TYPE") {
+    if (verb == "TYPE" || verb == "SAY") {
       // The rest of the line after one space, as it stands (a comment is cut).
       const std::size_t at = body.find(what) + what.size();
-      line.action.kind = Action::Kind::Type;
+      line.action.kind = verb == "TYPE" ? Action::Kind::Type : Action::Kind::Say;
       line.action.text = at < body.size() ? body.substr(at + 1) : "";
     } else if (verb == "MOUSE") {
       std::uint64_t x = 0, y = 0;
@@ -224,6 +224,8 @@ void PostAction(const Action& action) {
       plat::PostMessage(window, plat::WM_MOUSEMOVE, 0,
                         static_cast<std::intptr_t>((static_cast<std::uint32_t>(action.x) & 0xFFFF) |
                                                    ((static_cast<std::uint32_t>(action.y) & 0xFFFF) << 16)));
+      break;
+    case Action::Kind::Say:
       break;
   }
 }

@@ -11,10 +11,10 @@
 namespace autoplay {
 
 struct Action {
-  enum class Kind { KeyDown, KeyUp, Type, Mouse, Focus };
+  enum class Kind { KeyDown, KeyUp, Type, Mouse, Say, Focus };
   Kind kind = Kind::KeyDown;
   int key = 0;       // virtual-key code
-  std::string text;  // for Type
+  std::string text;  // for Type and Say
   int x = 0, y = 0;  // for Mouse
   bool focused = false;  // for Focus: gained, else lost
 };
@@ -57,7 +57,8 @@ class ScriptPlayer {
   std::vector<int> m_held;   // keys the script pressed and has not let go
 };
 
-// Posts an action to the game window as the window system would.
+// Posts an action to the game window as the window system would (Say
+// posts nothing).
 void PostAction(const Action& action);
 
 }  // namespace autoplay

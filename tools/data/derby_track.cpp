@@ -1,10 +1,12 @@
 // The Rizeva Rorer course pieces and mines ("rd\sl.x" ... "rd\tru.x",
-// "rd\mineoff.x", "rd\mineon.x"), text .x meshes in each piece's own
+// "rd\mineoff.x", "rd\mineon.x"), .x meshes in each piece's own
 // coordinates (entry edge on z = 0, centre line on x = 0, travel towards +z,
 // heights relative to the entry), with the textures they name as 8-bit BMP
 // files of the same base names ("road.ppm" is read as "rd\road.bmp"), and
 // the event palette "rd\palette1.bmp" (index 1, the decals' transparent
-// colour, pure green).
+// colour, pure green). The pieces are text files, the start piece inside two
+// frames whose transforms put it in place; the mines are binary files,
+// "mineon.x" compressed.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "data/generator.h"
 #include "data/palette.h"
 #include "data/pictures.h"
+#include "data/xmesh.h"
 
 namespace {
 
@@ -31,6 +34,7 @@ enum Shape { kStraight, kLeft, kRight };
 constexpr Shape kShapes[10] = {kStraight, kStraight, kStraight, kStraight, kLeft, kLeft, kLeft, kRight, kRight, kRight};
 constexpr int kSlope[10] = {0, -1, 0, 1, 0, -1, 1, 0, -1, 1};
 constexpr const char* kNames[10] = {"sl", "sd", "start", "su", "tll", "tld", "tlu", "trl", "trd", "tru"};
+constexpr int kStartPiece = 2;
 
 // The centre line and half-width at a fraction t of the piece.
 void Along(Shape s, double t, double offset, P2* p) {
@@ -46,52 +50,35 @@ void Along(Shape s, double t, double offset, P2* p) {
 
 double HeightAt(int type, double t) { return 16.0 * kSlope[type] * t; }
 
-class XWriter {
+// Builds one mesh of quads.
+class MeshBuilder {
  public:
   int Vertex(double x, double y, double z, double u, double v) {
-    char b[128];
-    std::snprintf(b, sizeof b, "%.4f;%.4f;%.4f;", x, y, z);
-    m_vertices.push_back(b);
-    std::snprintf(b, sizeof b, "%.4f;%.4f;", u, v);
-    m_uvs.push_back(b);
-    return static_cast<int>(m_vertices.size()) - 1;
+    m_mesh.vertices.push_back({x, y, z});
+    m_mesh.uvs.push_back({u, v});
+    return static_cast<int>(m_mesh.vertices.size()) - 1;
   }
   void Quad(int a, int b, int c, int d, int material) {
-    m_faces.push_back("4;" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d) + ";");
-    m_materials.push_back(material);
+    m_mesh.faces.push_back({a, b, c, d});
+    m_mesh.faceMaterials.push_back(material);
   }
-  std::string Text(const std::vector<std::string>& materials) const {
-    std::string s = "xof 0302txt 0032\n";
-    s += "Mesh {\n " + std::to_string(m_vertices.size()) + ";\n";
-    for (std::size_t i = 0; i < m_vertices.size(); ++i) s += " " + m_vertices[i] + (i + 1 < m_vertices.size() ? ",\n" : ";\n");
-    s += " " + std::to_string(m_faces.size()) + ";\n";
-    for (std::size_t i = 0; i < m_faces.size(); ++i) s += " " + m_faces[i] + (i + 1 < m_faces.size() ? ",\n" : ";\n");
-    s += " MeshMaterialList {\n  " + std::to_string(materials.size()) + ";\n  " + std::to_string(m_faces.size()) + ";\n  ";
-    for (std::size_t i = 0; i < m_materials.size(); ++i)
-      s += std::to_string(m_materials[i]) + (i + 1 < m_materials.size() ? "," : ";\n");
-    for (const std::string& m : materials) s += "  " + m + "\n";
-    s += " }\n MeshTextureCoords {\n  " + std::to_string(m_uvs.size()) + ";\n";
-    for (std::size_t i = 0; i < m_uvs.size(); ++i) s += "  " + m_uvs[i] + (i + 1 < m_uvs.size() ? ",\n" : ";\n");
-    s += " }\n}\n";
-    return s;
+  datagen::XMeshSpec Mesh(std::vector<datagen::XMaterialSpec> materials) {
+    m_mesh.materials = std::move(materials);
+    return m_mesh;
   }
 
  private:
-  std::vector<std::string> m_vertices, m_uvs, m_faces;
-  std::vector<int> m_materials;
+  datagen::XMeshSpec m_mesh;
 };
 
-std::string Material(double r, double g, double b, const char* texture) {
-  char s[256];
-  std::snprintf(s, sizeof s, "Material { %.3f;%.3f;%.3f;1.000;; 50.000; 0.000;0.000;0.000;; 0.000;0.000;0.000;;%s%s%s }", r,
-                g, b, texture ? " TextureFilename { \"" : "", texture ? texture : "", texture ? "\"; }" : "");
-  return s;
+datagen::XMaterialSpec Material(double r, double g, double b, const char* texture) {
+  return {r, g, b, 50, texture ? texture : ""};
 }
 
-std::string PieceMesh(int type) {
+datagen::XMeshSpec PieceMesh(int type) {
   const Shape s = kShapes[type];
   const int steps = s == kStraight ? 4 : 8;
-  XWriter w;
+  MeshBuilder w;
   for (int k = 0; k < steps; ++k) {
     const double t0 = double(k) / steps, t1 = double(k + 1) / steps;
     P2 a0, a1, b0, b1;
@@ -100,7 +87,7 @@ std::string PieceMesh(int type) {
     const double v0 = k * 1.0, v1 = (k + 1) * 1.0;
     const int q0 = w.Vertex(a0.x, h0, a0.z, 0, v0), q1 = w.Vertex(b0.x, h0, b0.z, 1, v0);
     const int q2 = w.Vertex(b1.x, h1, b1.z, 1, v1), q3 = w.Vertex(a1.x, h1, a1.z, 0, v1);
-    w.Quad(q0, q1, q2, q3, type == 2 && k == 0 ? 1 : 0);
+    w.Quad(q0, q1, q2, q3, type == kStartPiece && k == 0 ? 1 : 0);
     // The banks on both sides, from the wall line out to the outer edge and up.
     for (const double side : {-1.0, 1.0}) {
       P2 i0, i1, o0, o1;
@@ -111,12 +98,12 @@ std::string PieceMesh(int type) {
       w.Quad(c0, c1, c2, c3, material);
     }
   }
-  return w.Text({Material(1, 1, 1, "road.ppm"), Material(1, 1, 1, "start.ppm"), Material(0.85, 0.15, 0.1, nullptr),
+  return w.Mesh({Material(1, 1, 1, "road.ppm"), Material(1, 1, 1, "start.ppm"), Material(0.85, 0.15, 0.1, nullptr),
                  Material(0.95, 0.95, 0.9, nullptr)});
 }
 
-std::string MineMesh(bool on) {
-  XWriter w;
+datagen::XMeshSpec MineMesh(bool on) {
+  MeshBuilder w;
   const double r = 1.6, h = 1.4;
   // A low four-sided pyramid on a square base.
   const P2 c[4] = {{-r, -r}, {r, -r}, {r, r}, {-r, r}};
@@ -126,8 +113,27 @@ std::string MineMesh(bool on) {
     const int v2 = w.Vertex(0, h, 0, 0, 0), v3 = w.Vertex(0, h, 0, 0, 0);
     w.Quad(v0, v1, v2, v3, i % 2);
   }
-  return w.Text({on ? Material(1, 0.2, 0.1, nullptr) : Material(0.3, 0.3, 0.32, nullptr),
+  return w.Mesh({on ? Material(1, 0.2, 0.1, nullptr) : Material(0.3, 0.3, 0.32, nullptr),
                  on ? Material(1, 0.9, 0.2, nullptr) : Material(0.5, 0.1, 0.1, nullptr)});
+}
+
+// The start piece as an exporter that keeps each object about its own
+// origin writes it: the mesh turned a quarter turn and centred, inside a
+// frame that turns it back, inside a frame that moves it into place.
+datagen::XFrameSpec FramedPiece(int type) {
+  datagen::XMeshSpec mesh = PieceMesh(type);
+  for (auto& v : mesh.vertices) v = {-(v[2] - 64), v[1], v[0]};
+  datagen::XFrameSpec road{"Road", {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}, {std::move(mesh)}, {}};
+  datagen::XFrameSpec piece{"Piece", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 64, 1}, {}, {std::move(road)}};
+  datagen::XFrameSpec root;
+  root.frames.push_back(std::move(piece));
+  return root;
+}
+
+datagen::XFrameSpec Top(datagen::XMeshSpec mesh) {
+  datagen::XFrameSpec root;
+  root.meshes.push_back(std::move(mesh));
+  return root;
 }
 
 datagen::IndexedImage Texture(bool start) {
@@ -148,9 +154,12 @@ datagen::IndexedImage Texture(bool start) {
 
 void Track(const datagen::Tree& tree) {
   const auto rd = tree.DataDir() / "rd";
-  for (int t = 0; t < 10; ++t) datagen::WriteFile(rd / (std::string(kNames[t]) + ".x"), PieceMesh(t));
-  datagen::WriteFile(rd / "mineoff.x", MineMesh(false));
-  datagen::WriteFile(rd / "mineon.x", MineMesh(true));
+  using datagen::XForm;
+  for (int t = 0; t < 10; ++t)
+    datagen::WriteFile(rd / (std::string(kNames[t]) + ".x"),
+                       datagen::EncodeXFile(XForm::Text, t == kStartPiece ? FramedPiece(t) : Top(PieceMesh(t))));
+  datagen::WriteFile(rd / "mineoff.x", datagen::EncodeXFile(XForm::Binary, Top(MineMesh(false))));
+  datagen::WriteFile(rd / "mineon.x", datagen::EncodeXFile(XForm::BinaryZip, Top(MineMesh(true))));
   datagen::WriteFile(rd / "road.bmp", datagen::EncodeBmp8(Texture(false)));
   datagen::WriteFile(rd / "start.bmp", datagen::EncodeBmp8(Texture(true)));
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/registry.h"
+
 namespace datagen {
 namespace {
 
@@ -51,7 +53,9 @@ void Generate(const Tree& tree, std::span<const std::string> names) {
 }
 
 void WriteDefaultSettings(const Tree& tree) {
+  plat::CRegBatch batch;
   for (const auto& [name, fn] : SettingsWriters()) fn(tree);
+  if (!batch.End()) throw std::runtime_error("cannot write the settings file " + plat::SettingsFile());
 }
 
 void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

@@ -38,6 +38,8 @@ std::vector<std::string> GeneratorNames();
 // Runs the named generators (all when names is empty); throws std::runtime_error
 // naming an unknown generator.
 void Generate(const Tree& tree, std::span<const std::string> names = {});
+// Every settings writer, in one write of the settings file; throws
+// std::runtime_error when it cannot be written.
 void WriteDefaultSettings(const Tree& tree);
 
 // Writes bytes to tree-relative or absolute paths, making folders as needed;

@@ -108,7 +108,7 @@ std::vector<MbmFrame> DialogFrames() {
   small.colour = datagen::Shade(Hue::Violet, 5);
   small.align = datagen::Align::Centre;
   datagen::DrawText(tile, 65, 54, "ZEMBRAK", small);
-  frames.push_back(Frame(tile, FrameKind::Trle));
+  frames.push_back(Frame(tile, FrameKind::Plain));  // tiled: all its rows show
 
   // 4: the tile of message and status boxes, 16 by 16.
   Canvas8 cell(16, 16, datagen::Shade(Hue::Blue, 1));

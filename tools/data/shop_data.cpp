@@ -188,7 +188,7 @@ void Generate(const Tree& tree) {
   std::vector<MbmFrame> shop;
   shop.push_back(MakeFrame(Cell(false), FrameKind::Plain));
   shop.push_back(MakeFrame(Cell(true), FrameKind::Plain));
-  shop.push_back(MakeFrame(InfoPanel(), FrameKind::Trle));
+  shop.push_back(MakeFrame(InfoPanel(), FrameKind::Plain));
   shop.push_back(MakeFrame(ExitButton(false), FrameKind::Plain));
   shop.push_back(MakeFrame(ExitButton(true), FrameKind::Plain));
   shop.push_back(MakeFrame(Pattern(64, Shade(Hue::Blue, 1), Shade(Hue::Blue, 3), 16), FrameKind::Plain));

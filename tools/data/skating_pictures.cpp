@@ -226,7 +226,10 @@ void Fence(const datagen::Tree& tree) {
   datagen::TextStyle<std::uint8_t> style;
   style.colour = K().white;
   datagen::DrawText(post, 17, 11, "6", style);
-  datagen::WriteMbm(tree.DataDir() / "skate" / "fence.mbm", std::vector<MbmFrame>{Frame(boards), Frame(post)}, true);
+  // The post is copied opaque, so it is stored plain: a run-length frame
+  // never shows its last row.
+  datagen::WriteMbm(tree.DataDir() / "skate" / "fence.mbm",
+                    std::vector<MbmFrame>{Frame(boards), Frame(post, FrameKind::Plain)}, true);
 }
 
 // The arena palette without the seats' bands, which change with the seats.

@@ -190,10 +190,12 @@ std::vector<MbmFrame> Tiles() {
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 100; ++x) land.SetPixel(x, y, LandPixel(x, y));
   f.push_back(Frame(land, FrameKind::Plain));
-  for (int code = 1; code <= 20; ++code) f.push_back(Frame(Tile(code)));
-  f.push_back(Frame(StartPicture()));
+  // The tiles meet their neighbours edge to edge: stored plain, since a
+  // run-length frame never shows its last row.
+  for (int code = 1; code <= 20; ++code) f.push_back(Frame(Tile(code), FrameKind::Plain));
+  f.push_back(Frame(StartPicture(), FrameKind::Plain));
   f.push_back(Frame(WaterPicture(), FrameKind::Plain));
-  f.push_back(Frame(BelowStart()));
+  f.push_back(Frame(BelowStart(), FrameKind::Plain));
   return f;
 }
 

@@ -130,7 +130,9 @@ int CMazeEventScreen::LoadLevel() {
   CMazeLoader loader;
   gMazeHud->statusPanel = loader.ReadBmpPixels(DataFile("maze\\status.bmp").Text());
   gMazeHud->itemIcons = loader.ReadBmpPixels(DataFile("maze\\actsbar.bmp").Text());
-  int loaded = loader.LoadEngineTables(DataFile("maze\\rcengine.dat").Text());
+  // Without its tables, walls or routes there is no maze to play.
+  const CStr tables = DataFile("maze\\rcengine.dat");
+  if (!loader.LoadEngineTables(tables.Text())) RefuseEvent(tables.Text());
 
   const SkyChoice& sky = kSkies[seed % 4];
   const char* skyFile = m_singleView && sky.wideNight ? sky.wideNight : sky.picture;
@@ -151,14 +153,12 @@ int CMazeEventScreen::LoadLevel() {
   gMazeLevel.xWalls.fill(0);
   gMazeLevel.yWalls.fill(0);
   gMazeLevel.floor.fill(0);
-  loaded &= loader.LoadWallMaps(DataFile(level).Text(), gMazeLevel);
-  loaded &= loader.LoadFloorMap(DataFile(level).Text(), gMazeLevel);
+  if (!loader.LoadWallMaps(DataFile(level).Text(), gMazeLevel)) RefuseEvent(DataFile(level).Text());
+  if (!loader.LoadFloorMap(DataFile(level).Text(), gMazeLevel)) RefuseEvent(DataFile(level).Text());
   gMazeXWallMap = gMazeLevel.xWalls.data();
   gMazeYWallMap = gMazeLevel.yWalls.data();
 
-  loaded &= gMazeGraph->Load(m_layout);
-  // Without its tables, walls or routes there is no maze to play.
-  m_refused = !loaded;
+  if (!gMazeGraph->Load(m_layout)) RefuseEvent(gMazeGraph->FilePath(m_layout).Text());
   gMazeZones->Init(m_layout);
 
   for (int n = 0; n < 4; ++n) {
@@ -174,7 +174,9 @@ int CMazeEventScreen::LoadLevel() {
   gMazeHud->goalCell = kGoalNotPlaced;
   for (int i = 0; i < 3; ++i) gMazeHud->savedCells[static_cast<std::size_t>(i)] = gMazeYWallMap[1 + i];
 
+  // A key carrier or monsters without pictures could not be seen.
   m_keymanFrames = loader.ReadSpriteFrames(DataFile("maze\\keyman.mbm").Text());
+  if (!m_keymanFrames) RefuseEvent(DataFile("maze\\keyman.mbm").Text());
   MazeSpriteRow& keyRow = gMazeSpriteRows[kRowKeyCarrier];
   keyRow.block = m_keymanFrames.get();
   keyRow.counter = 0;
@@ -203,6 +205,7 @@ int CMazeEventScreen::LoadLevel() {
   }
 
   m_monsterFrames = loader.ReadSpriteFrames(DataFile("maze\\monster.mbm").Text());
+  if (!m_monsterFrames) RefuseEvent(DataFile("maze\\monster.mbm").Text());
   gMazeSpriteRows[kRowMonster].block = m_monsterFrames.get();
   for (int g = 0; g < 13; ++g)
     gMazeSpriteRows[kRowMonster].groups[static_cast<std::size_t>(g)] =
@@ -226,8 +229,9 @@ int CMazeEventScreen::LoadLevel() {
 }
 
 void CMazeEventScreen::CreateCharacter(int seat) {
-  m_characters[static_cast<std::size_t>(seat)] =
-      CreateMazeCharacter(gPlayers[seat].character, m_lowMemorySet, static_cast<std::uint16_t>(seat));
+  auto& c = m_characters[static_cast<std::size_t>(seat)];
+  c = CreateMazeCharacter(gPlayers[seat].character, m_lowMemorySet, static_cast<std::uint16_t>(seat));
+  if (c && !c->MissingFile().empty()) RefuseEvent(c->MissingFile());
 }
 
 void CMazeEventScreen::InitCamera(int k, int seat) {

@@ -59,7 +59,6 @@ class CMazeEventScreen : public CScreen {
   bool LowMemorySet() const { return m_lowMemorySet; }
   const MazeViewControl& View(int k) const { return m_views[static_cast<std::size_t>(k)]; }
   int IntroPhase() const { return m_introPhase; }
-  bool Refused() const { return m_refused; }
 
   void UpdateItems();
   void HitByWeaponA(MazeItem& projectile, int n);
@@ -120,8 +119,6 @@ class CMazeEventScreen : public CScreen {
   bool m_hadGameClock = false;
   std::unique_ptr<MazeSpriteFile> m_keymanFrames, m_powFrames, m_monsterFrames;
   int m_layout = 0;
-  // The level could not be loaded: the event ends at its first frame.
-  bool m_refused = false;
 
  private:
   void PlayerHit(MazeItem& projectile, int n, int reaction);

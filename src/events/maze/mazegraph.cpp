@@ -1,5 +1,7 @@
 #include "events/maze/mazegraph.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/str.h"
@@ -12,10 +14,14 @@ namespace {
 
 constexpr int kUnordered = 0x8000;
 constexpr std::size_t kPointsAt = 4, kNodesAt = 292;
+// The goal, start and key points; the rest of the table is never used.
+constexpr std::size_t kUsedPoints = 20;
 // Where an empty graph puts every special point.
 constexpr MazePoint kCentre{2064, 2064};
 
 std::int32_t S32(std::span<const std::uint8_t> f, std::size_t at) { return static_cast<std::int32_t>(ReadU32(f.data() + at)); }
+
+bool InsideMap(std::int32_t v) { return v >= 0 && v < kMazeCells * kMazeCell; }
 
 }  // namespace
 
@@ -23,10 +29,14 @@ CMazeGraph::CMazeGraph() { m_special.fill(kCentre); }
 
 CMazeGraph::~CMazeGraph() = default;
 
-int CMazeGraph::Load(int layout) {
+CStr CMazeGraph::FilePath(int layout) {
   char name[32];
   std::snprintf(name, sizeof name, "maze\\grid%d.bin", layout + 1);
-  const CStr path = gDataPath + name;
+  return gDataPath + name;
+}
+
+int CMazeGraph::Load(int layout) {
+  const CStr path = FilePath(layout);
   const auto file = plat::ReadWholeFile(path.Text());
   if (file && LoadImage(*file)) return 1;
   DebugTrace("%s", path.Text());
@@ -52,7 +62,7 @@ bool CMazeGraph::LoadImage(std::span<const std::uint8_t> file) {
     }
     xs[i] = {S32(file, kNodesAt + 16 * count + 8 * i), S32(file, kNodesAt + 16 * count + 8 * i + 4)};
     ys[i] = {S32(file, kNodesAt + 24 * count + 8 * i), S32(file, kNodesAt + 24 * count + 8 * i + 4)};
-    if (xs[i][0] < 0 || xs[i][0] >= n) return false;
+    if (xs[i][0] < 0 || xs[i][0] >= n || !InsideMap(xs[i][1]) || !InsideMap(ys[i][1])) return false;
   }
   for (std::size_t l = 0; l < count; ++l) ys[static_cast<std::size_t>(xs[l][0])][0] = static_cast<std::int32_t>(l);
   // The x list names every node once, so each node finds its own x entry.
@@ -60,8 +70,13 @@ bool CMazeGraph::LoadImage(std::span<const std::uint8_t> file) {
     const std::int32_t slot = ys[i][0];
     if (slot < 0 || slot >= n || xs[static_cast<std::size_t>(slot)][0] != static_cast<std::int32_t>(i)) return false;
   }
-  for (std::size_t p = 0; p < kSpecialPoints; ++p)
-    m_special[p] = {S32(file, kPointsAt + 8 * p), S32(file, kPointsAt + 8 * p + 4)};
+  std::array<MazePoint, kSpecialPoints> special{};
+  for (std::size_t p = 0; p < kSpecialPoints; ++p) {
+    special[p] = {S32(file, kPointsAt + 8 * p), S32(file, kPointsAt + 8 * p + 4)};
+    // The competitors and the key carrier start on these.
+    if (p < kUsedPoints && (!InsideMap(special[p].x) || !InsideMap(special[p].y))) return false;
+  }
+  m_special = special;
   m_links = std::move(links);
   m_xList = std::move(xs);
   m_yList = std::move(ys);
@@ -92,8 +107,9 @@ int CMazeGraph::NearestNode(int x, int y) {
   };
   const auto rate = [&](int node) {
     const MazePoint p = NodePosition(node);
-    const int dx = (x >> 5) - (p.x >> 5), dy = (y >> 5) - (p.y >> 5);
-    m_order[static_cast<std::size_t>(node)] = dx * dx + dy * dy;
+    // Wide: the point asked about may lie far outside the map.
+    const std::int64_t dx = std::int64_t{x >> 5} - (p.x >> 5), dy = std::int64_t{y >> 5} - (p.y >> 5);
+    m_order[static_cast<std::size_t>(node)] = static_cast<int>(std::min<std::int64_t>(dx * dx + dy * dy, INT32_MAX));
   };
   const std::size_t xi = firstAtLeast(m_xList, x);
   for (std::size_t i = xi; i < m_xList.size() && m_xList[i][1] == m_xList[xi][1]; ++i) rate(m_xList[i][0]);

@@ -11,12 +11,14 @@
 #include <span>
 #include <vector>
 
+#include "base/str.h"
 #include "events/maze/mazeworld.h"
 
 constexpr int kMaxRouteNodes = 256;
 constexpr int kSpecialPoints = 36;
-// A route: at most every node once, then the (-1, -1) end.
-constexpr int kRouteEntries = kMaxRouteNodes + 1;
+// A route: every node once and, when the start is the target, the start
+// again; then the (-1, -1) end.
+constexpr int kRouteEntries = kMaxRouteNodes + 2;
 using MazeRoute = std::array<MazePoint, kRouteEntries>;
 
 class CMazeGraph {
@@ -24,9 +26,12 @@ class CMazeGraph {
   CMazeGraph();
   virtual ~CMazeGraph();
 
-  // 1, or 0 when the file is missing or not a route graph (the graph then
-  // stays empty: its special points all lie at the maze's centre).
+  // 1, or 0 when the file is missing or not a route graph, or puts a node
+  // or a goal, start or key point outside the map (the graph then stays
+  // empty: its special points all lie at the maze's centre).
   int Load(int layout);
+  // The route file of a layout, as Load reads it.
+  static CStr FilePath(int layout);
   // The same from a whole file image.
   bool LoadImage(std::span<const std::uint8_t> file);
 

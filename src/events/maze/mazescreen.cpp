@@ -170,10 +170,11 @@ void CMazeScreen::IntroStep() {
 }
 
 int CMazeScreen::Tick() {
+  if (LoadRefused()) return kAbandoned;
   if (!FrameDue()) return 0;
-  if (m_refused) return 1;
   ++gMazeFrame;
-  ReceiveInputs();
+  // Another machine ended the event after the frame before this one.
+  if (NetEndFlag(ReceiveInputs())) return 1;
   if (m_introPhase < 5) {
     const int r = CScreen::Tick();
     if (r == -1) {

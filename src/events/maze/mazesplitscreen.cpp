@@ -9,6 +9,7 @@
 #include "events/maze/render/mazeview.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "net/netresult.h"
 #include "platform/keys.h"
 #include "screen/shared.h"
 
@@ -154,10 +155,11 @@ void CMazeSplitScreen::IntroStep() {
 }
 
 int CMazeSplitScreen::Tick() {
+  if (LoadRefused()) return kAbandoned;
   if (!FrameDue()) return 0;
-  if (m_refused) return 1;
   ++gMazeFrame;
-  ReceiveInputs();
+  // Another machine ended the event after the frame before this one.
+  if (NetEndFlag(ReceiveInputs())) return 1;
   if (m_introPhase < 4) {
     const int r = CScreen::Tick();
     if (r == -1) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/phase.h"
+#include "app/shell.h"
+#include "app/startup.h"
 #include "media/videoscreen.h"
 #include "base/timerset.h"
 #include "events/athletics/hippo/hipposcreen.h"
@@ -18,6 +20,7 @@
 #include "input/keyboard.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/registry.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "support/game_fixture.h"
@@ -98,7 +101,13 @@ class PhaseTest : public testsupport::GameTest {
   }
 };
 
-TEST_F(PhaseTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals) {
+// With the files every event needs, so that the events load and play.
+class PhaseEventsTest : public PhaseTest {
+ protected:
+  const std::filesystem::path& DataTree() const override { return testsupport::EventsDataTree(); }
+};
+
+TEST_F(PhaseEventsTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals) {
   StartAtMainMenu();
   MenuKey(plat::VK_RETURN);  // CHAMPIONSHIP
   Press(plat::VK_RETURN);    // SOLO GAME
@@ -146,7 +155,7 @@ TEST_F(PhaseTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals) {
   EXPECT_EQ(videos[8], "");
 }
 
-TEST_F(PhaseTest, PracticePlaysOneEventAndItsResultsThenTheMenu) {
+TEST_F(PhaseEventsTest, PracticePlaysOneEventAndItsResultsThenTheMenu) {
   StartAtMainMenu();
   MenuKey(plat::VK_DOWN);
   MenuKey(plat::VK_RETURN);  // PRACTICE: the picker, at event 1
@@ -205,6 +214,33 @@ TEST_F(PhaseTest, QuitFromTheMenuShutsTheGameDown) {
   EXPECT_EQ(gTimers, nullptr);
   EXPECT_EQ(gCurrentScreen, nullptr);
   GameInit();  // for the fixture's own shutdown
+}
+
+TEST_F(PhaseTest, TheCloseButtonEndsTheGameFromAnyScreenAsQuitDoes) {
+  for (const bool active : {true, false}) {
+    gPhase = kPhaseEvent;
+    gEventNumber = 3;
+    gCurrentScreen = new FakeScreen(1, {});
+    gKeys1[0] = 'Q';
+    gAppActive = active ? 1 : 0;
+    WndProc(1, plat::WM_CLOSE, 0, 0);
+    // Not at once: a network wait may have dispatched it inside the event's step.
+    EXPECT_NE(gTimers, nullptr);
+    EXPECT_NE(gCurrentScreen, nullptr);
+    // Once the waiting messages are handled: a tick, active or not.
+    for (int i = 0; i < 100 && gTimers; ++i) MessageLoopStep();
+    EXPECT_EQ(gTimers, nullptr) << active;
+    EXPECT_EQ(gCurrentScreen, nullptr);
+    std::string key;
+    plat::RegQueryValue(plat::HKEY_LOCAL_MACHINE, kConfigKey, "KEY1U", &key);
+    EXPECT_EQ(key, "81");
+    EXPECT_EQ(gCloseRequested, 0);
+    gAppActive = 0;
+    testsupport::ResetControlSettings();
+    GameInit();  // for the next round and the fixture's own shutdown
+    delete gCurrentScreen;
+    gCurrentScreen = nullptr;
+  }
 }
 
 TEST_F(PhaseTest, AnAbandonedEventOrResultsReturnToTheMenu) {

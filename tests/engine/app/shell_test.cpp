@@ -1,7 +1,9 @@
 // The window procedure and the message loop.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "app/shell.h"
 #include "display/cursor.h"
@@ -15,6 +17,7 @@
 #include "screen/shared.h"
 #include "support/display_fixture.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -33,6 +36,7 @@ class WndProcTest : public ::testing::Test {
     delete gCursor;
     gCursor = nullptr;
     gAppActive = 0;
+    gCloseRequested = 0;
     plat::Message m;
     while (plat::PeekMessage(m)) {
     }
@@ -79,8 +83,9 @@ TEST_F(WndProcTest, MouseMovesTakeBothHalvesUnsigned) {
   EXPECT_EQ(gMouseY, 0xFFFE);
 }
 
-TEST_F(WndProcTest, CloseDoesNothingAndDestroyEndsTheLoop) {
+TEST_F(WndProcTest, CloseAsksForTheEndAndDestroyEndsTheLoop) {
   EXPECT_EQ(Send(plat::WM_CLOSE), 0);
+  EXPECT_EQ(gCloseRequested, 1);  // the next tick ends the game
   plat::Message m;
   EXPECT_FALSE(plat::PeekMessage(m));
   Send(plat::WM_DESTROY);
@@ -171,6 +176,49 @@ TEST_F(ActivationTest, APaintCopiesTheRepaintSurfaceToTheScreen) {
   EXPECT_EQ(gFrontDib->GetClipper(), nullptr);
   SetRepaintSurface(nullptr);
   gMainWindow = 0;
+}
+
+TEST(FirstWindow, TheLargestWholeMultipleOf640By480ThatFitsTheUsableAreaCentred) {
+  struct Case {
+    plat::DisplayArea usable, window;
+  } cases[] = {
+      {{0, 0, 800, 600}, {80, 60, 640, 480}},            // 1024 by 768 would not fit
+      {{0, 0, 1920, 1080}, {320, 60, 1280, 960}},
+      {{0, 0, 2560, 1440}, {320, 0, 1920, 1440}},
+      {{0, 27, 1366, 741}, {363, 157, 640, 480}},        // below a panel
+      {{-1920, 0, 3840, 2160}, {-1280, 120, 2560, 1920}},
+      {{100, 0, 640, 480}, {100, 0, 640, 480}},
+      {{0, 0, 639, 480}, {1, 1, 636, 477}},              // smaller: still 4:3, inside
+      {{0, 0, 600, 300}, {100, 0, 400, 300}},
+      {{0, 0, 0, 0}, {0, 0, 640, 480}},                  // nothing known
+  };
+  for (const Case& c : cases) {
+    const plat::DisplayArea w = FirstWindowArea(c.usable);
+    EXPECT_EQ(std::tuple(w.x, w.y, w.width, w.height),
+              std::tuple(c.window.x, c.window.y, c.window.width, c.window.height))
+        << c.usable.width << "x" << c.usable.height;
+  }
+}
+
+TEST(FirstWindow, TheGameWindowOpensAtThatSizeAndPlace) {
+  testsupport::ScopedSettingsFile settings;
+  std::string error;
+  ASSERT_TRUE(plat::InitVideo(&error)) << error;
+  plat::DisplayArea usable;
+  ASSERT_TRUE(plat::GetUsableDisplayArea(&usable));
+  ASSERT_TRUE(OpenGameWindow());
+  const plat::DisplayArea expected = FirstWindowArea(usable);
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(plat::MainSdlWindow(), &x, &y);
+  SDL_GetWindowSize(plat::MainSdlWindow(), &width, &height);
+  EXPECT_EQ(std::tuple(x, y, width, height), std::tuple(expected.x, expected.y, expected.width, expected.height));
+  EXPECT_LE(width, usable.width);
+  EXPECT_LE(height, usable.height);
+  CloseGameWindow();
+  plat::Message m;
+  while (plat::PeekMessage(m)) {
+  }
+  plat::ShutdownVideo();
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 // written back at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "base/registry.h"
@@ -11,6 +17,7 @@
 #include "display/bitmapfont.h"
 #include "display/display.h"
 #include "display/spriteset.h"
+#include "frontend/halloffame.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
@@ -194,6 +201,130 @@ TEST_F(SettingsTest, AJoystickSetSurvivesARestart) {
   gPlayerControl[0] = kControlKey1;
   ReadSettings();
   EXPECT_EQ(gPlayerControl[0], kControlJoy2);
+}
+
+TEST_F(SettingsTest, AKeyOrButtonThatCouldNotHaveBeenStoredKeepsItsDefault) {
+  struct Case {
+    const char* name;
+    std::uint8_t* variable;
+    const char* stored;
+    int read;
+  };
+  const Case cases[] = {
+      {"KEY1U", &gKeys1[0], "81", 'Q'},        {"KEY1U", &gKeys1[0], " 81 ; Q", 'Q'},
+      {"KEY1U", &gKeys1[0], "0", 38},          {"KEY1U", &gKeys1[0], "256", 38},
+      {"KEY1U", &gKeys1[0], "293", 38},        {"KEY1U", &gKeys1[0], "-218", 38},
+      {"KEY1U", &gKeys1[0], "13", 38},         {"KEY1U", &gKeys1[0], "27", 38},
+      {"KEY1U", &gKeys1[0], "116", 38},        {"KEY1U", &gKeys1[0], "4", 38},
+      {"KEY1U", &gKeys1[0], "abc", 38},        {"KEY1U", &gKeys1[0], "", 38},
+      {"KEY2A2", &gKeys2[5], "nothing", 'N'},  {"JOY1B1", &gJoy1[5], "35", 35},
+      {"JOY1B1", &gJoy1[5], "36", 4},          {"JOY1B1", &gJoy1[5], "3", 4},
+      {"JOY2START", &gJoy2[11], "x", 13},
+  };
+  for (const Case& c : cases) {
+    testsupport::ResetControlSettings();
+    Write(c.name, c.stored);
+    ReadSettings();
+    EXPECT_EQ(*c.variable, c.read) << c.name << "=" << c.stored;
+  }
+}
+
+TEST_F(SettingsTest, AKeyTwoEntriesHoldGoesToTheLaterOneAsTheRedefinitionGivesIt) {
+  // A hand edit gives player 2's UP the key of player 1's UP.
+  Write("KEY2U", "38");
+  ReadSettings();
+  EXPECT_EQ(gKeys2[0], 38);
+  EXPECT_EQ(gKeys1[0], 'W');
+  // Within one set, and onto a key that fell back.
+  testsupport::ResetControlSettings();
+  Write("KEY2U", "");
+  Write("KEY1U", "256");
+  Write("KEY1D", "38");
+  ReadSettings();
+  EXPECT_EQ(gKeys1[1], 38);
+  EXPECT_EQ(gKeys1[0], 40);
+  std::set<int> keys(std::begin(gKeys1), std::end(gKeys1));
+  keys.insert(std::begin(gKeys2), std::end(gKeys2));
+  EXPECT_EQ(keys.size(), 12u);
+}
+
+// What an earlier run and a hand edit left, then damage of one kind, then a
+// start and an orderly end: every good value is still there, and the file
+// as it was is kept beside the new one when it could not be read whole.
+TEST(DamagedSettings, AStartAndAnOrderlyEndKeepEveryGoodValue) {
+  namespace fs = std::filesystem;
+  const std::string config = "; my notes\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG]\n"
+                             "NETADDRESS=192.168.1.20:28770\nKEY1U=81\nPLAYER1CONTROL=JOY1\n";
+  const std::string hall = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME]\n"
+                           "PlayerName1=ADA\nResult1=120\n";
+  const struct {
+    const char* what;
+    std::string text;  // empty with folder
+    bool folder, damaged, good;
+  } cases[] = {
+      {"a line without =", config + "NETADDRESS 10.0.0.1\n" + hall, false, false, true},
+      {"a line of binary bytes", config + std::string("\x01\x7F\0\xFE=\x02\n", 7) + hall, false, true, true},
+      {"an unclosed section", config + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\nKEY1U=70\n" + hall, false, true, true},
+      {"a 1 MB line", config + "NOTE=" + std::string(1 << 20, 'x') + "\n" + hall, false, true, true},
+      {"an empty file", "", false, false, false},
+      {"a folder", "", true, true, false},
+  };
+  plat::SetFakeClock(true);
+  plat::SetAudioOutput(plat::AudioOutput::Clock);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ScopedSettingsFile settings;
+    const fs::path dir = fs::path(settings.Path()).parent_path();
+    if (c.folder) {
+      fs::create_directories(settings.Path());
+      std::ofstream(settings.Path() + "/kept") << "mine";
+    } else {
+      std::ofstream(settings.Path(), std::ios::binary) << c.text;
+    }
+    testsupport::ResetGameState();
+    testsupport::ResetControlSettings();
+    testing::internal::CaptureStderr();
+    datagen::WriteDefaultSettings(datagen::Tree{testsupport::GameDataTree()});
+    GameInit();
+    const std::string said = testing::internal::GetCapturedStderr();
+    delete gCurrentScreen;
+    gCurrentScreen = nullptr;
+    GameShutdown();
+
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().filename().string().starts_with("settings.ini.bad-")) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), c.damaged ? 1u : 0u);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.damaged ? 1 : 0) << said;
+    if (c.damaged && c.folder) {
+      EXPECT_TRUE(fs::exists(aside[0] / "kept"));
+    }
+    if (c.damaged && !c.folder) {
+      std::ifstream in(aside[0], std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text);
+    }
+    EXPECT_NE(Read("EXEPATH"), "(none)");
+    EXPECT_EQ(Read("KEY1D"), "40");
+    if (!c.good) continue;
+    EXPECT_EQ(Read("NETADDRESS"), "192.168.1.20:28770");
+    EXPECT_EQ(Read("KEY1U"), "81");
+    EXPECT_EQ(Read("PLAYER1CONTROL"), "JOY1");
+    std::string name;
+    plat::RegQueryValue(plat::HKEY_LOCAL_MACHINE, "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME", "PlayerName1", &name);
+    EXPECT_EQ(name, "ADA");
+    EXPECT_STREQ(gHallOfFameEntries[0].name, "ADA");
+    EXPECT_EQ(gHallOfFameEntries[0].score, 120);
+    std::ifstream in(settings.Path(), std::ios::binary);
+    const std::string now(std::istreambuf_iterator<char>(in), {});
+    EXPECT_TRUE(now.starts_with("; my notes\n")) << now.substr(0, 200);
+    if (!c.damaged) {
+      EXPECT_NE(now.find("NETADDRESS 10.0.0.1\n"), std::string::npos);
+    }
+  }
+  testsupport::ResetGameState();
+  testsupport::ResetControlSettings();
+  plat::SetAudioOutput(plat::AudioOutput::Auto);
+  plat::SetFakeClock(false);
 }
 
 TEST(LowMemory, BelowFifteenMegabytesOnly) {

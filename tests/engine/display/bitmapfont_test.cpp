@@ -12,7 +12,8 @@ using testsupport::DisplayTest;
 using testsupport::Pixels;
 
 // Glyphs for codes 32..255: each w by h with a frame of ink (index 40 + code
-// % 100) and a hole in the middle; the space is all ink-free.
+// % 100) and a hole in the middle over a clear last row, which a run-length
+// glyph never shows; the space is all ink-free.
 class FontTest : public DisplayTest {
  protected:
   void SetUp() override {
@@ -25,7 +26,8 @@ class FontTest : public DisplayTest {
       if (c != ' ')
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < w; ++x)
-            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) f.image.At(x, y) = static_cast<std::uint8_t>(40 + c % 100);
+            if ((x == 0 || y == 0 || x == w - 1 || y == h - 2) && y < h - 1)
+              f.image.At(x, y) = static_cast<std::uint8_t>(40 + c % 100);
       f.kind = datagen::FrameKind::Trle;
       frames.push_back(std::move(f));
     }
@@ -91,7 +93,7 @@ TEST_F(FontTest, AlignmentRightCentreAndBaseline) {
   EXPECT_EQ(InkColumns(41).front(), 286);
   EXPECT_EQ(InkColumns(41).back(), 299);
   EXPECT_EQ(InkRows().front(), 41);
-  EXPECT_EQ(InkRows().back(), 49);
+  EXPECT_EQ(InkRows().back(), 48);
 }
 
 TEST_F(FontTest, CentringA101PixelTextStartsAt270) {
@@ -112,7 +114,7 @@ TEST_F(FontTest, DoubleWidthGlyphsAdvanceDoubled) {
 TEST_F(FontTest, WrappingBreaksAtSpacesAndLineBreaks) {
   // Three three-letter words in seven glyph widths: two lines.
   m_font->DrawTextWrapped(m_dst.get(), 0, 0, 49, 0, "abc def ghi", 0);
-  EXPECT_EQ(InkRows(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+  EXPECT_EQ(InkRows(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16}));
   EXPECT_EQ(InkColumns(0).back(), 7 * 7 - 1);
   EXPECT_EQ(InkColumns(9).back(), 3 * 7 - 1);
   // A word longer than the line is cut where the line is full.
@@ -124,15 +126,15 @@ TEST_F(FontTest, WrappingBreaksAtSpacesAndLineBreaks) {
   m_dst->Fill(0, 0, 640, 120, 0);
   m_font->DrawTextWrapped(m_dst.get(), 0, 0, 200, 0, "abc\n\nx", 100);
   const auto rows = InkRows();
-  EXPECT_EQ(rows.size(), 18u);
-  EXPECT_EQ(rows[9], 2 * 18);
+  EXPECT_EQ(rows.size(), 16u);
+  EXPECT_EQ(rows[8], 2 * 18);
 }
 
 TEST_F(FontTest, NegativeWidthEndsWithOneCharacterALine) {
   m_font->DrawTextWrapped(m_dst.get(), 0, 0, -5, 0, "abcdef", -50);
   // Each character on its own line, lines 4 pixels apart (half the glyph height).
   EXPECT_EQ(InkColumns(0).back(), 6);
-  EXPECT_EQ(InkRows().back(), 5 * 4 + 8);
+  EXPECT_EQ(InkRows().back(), 5 * 4 + 7);
 }
 
 TEST(RenderedFont, GlyphsAreInkOnTransparentPaper) {

@@ -306,6 +306,15 @@ TEST_F(DisplayTest, FillFallsBackToStretchingOnePixel) {
   CDDDib dib(16, 16, 4, 0, 0);
   EXPECT_EQ(dib.Fill(2, 2, 4, 4, 77), 0);
   EXPECT_EQ(PixelAt(dib, 3, 3), 77);
+  // A display that answers busy to every try of the fill: the colour comes
+  // by the stretch of one pixel instead.
+  plat::SimulateBusy(kDibBusyRetries + 1);
+  EXPECT_EQ(dib.Fill(8, 1, 4, 3, 33), 0);
+  EXPECT_EQ(PixelAt(dib, 8, 1), 33);
+  EXPECT_EQ(PixelAt(dib, 11, 3), 33);
+  EXPECT_EQ(PixelAt(dib, 12, 3), 0);
+  EXPECT_EQ(PixelAt(dib, 8, 4), 0);
+  plat::SimulateBusy(0);
   // A rectangle past the edge: refused by the fill, and by the stretch after it.
   plat::TraceCapture trace;
   EXPECT_EQ(dib.Fill(10, 10, 10, 10, 5), 0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kW = 13, kH = 9;
@@ -34,7 +36,9 @@ TEST(Rle, EncodesToWellFormedRows) {
 }
 
 // The sprite drawn at every offset around each edge of a clip rectangle
-// equals the plain picture cut to the same rectangle.
+// equals the plain picture cut to the same rectangle, without its last row
+// there: the picture's own last row, or the last one above the clip's
+// bottom edge.
 TEST(Rle, ClippedBlitEqualsThePlainPictureAtEveryEdge) {
   const auto plain = Sprite();
   const auto data = EncodeRleSprite(plain, kW, kH, kW);
@@ -47,8 +51,8 @@ TEST(Rle, ClippedBlitEqualsThePlainPictureAtEveryEdge) {
         for (int cx = 0; cx < c.pitch; ++cx) {
           std::uint8_t expect = 0;
           const int sx = cx - x, sy = cy - y;
-          if (cx >= clip.left && cx < clip.right && cy >= clip.top && cy < clip.bottom && sx >= 0 && sx < kW && sy >= 0 &&
-              sy < kH) {
+          const int rows = std::min(kH, clip.bottom - y) - 1;
+          if (cx >= clip.left && cx < clip.right && cy >= clip.top && sx >= 0 && sx < kW && sy >= 0 && sy < rows) {
             const std::uint8_t p = plain[static_cast<std::size_t>(sy * kW + sx)];
             if (p != 1) expect = p;
           }
@@ -57,27 +61,40 @@ TEST(Rle, ClippedBlitEqualsThePlainPictureAtEveryEdge) {
     }
 }
 
-TEST(Rle, EveryRowIsDrawnAndEmptyRowsKeepTheirPlace) {
-  // Three rows of copies: all three are drawn.
+TEST(Rle, TheLastRowIsNeverDrawnAndEmptyRowsKeepTheirPlace) {
+  // Three rows of copies: rows 0 and 1 only.
   std::vector<std::uint8_t> solid(4 * 3, 7);
+  const auto three = EncodeRleSprite(solid, 4, 3, 4);
   Canvas c(8, 8);
-  BlitRleSprite(EncodeRleSprite(solid, 4, 3, 4), 4, 3, c.Target(), 0, 0, RleClip{0, 0, 8, 8});
-  EXPECT_EQ(c.At(0, 2), 7);
-  EXPECT_EQ(c.At(0, 3), 0);
+  BlitRleSprite(three, 4, 3, c.Target(), 0, 0, RleClip{0, 0, 8, 8});
+  EXPECT_EQ(c.At(3, 1), 7);
+  EXPECT_EQ(c.At(0, 2), 0);
+  // The clip's bottom edge cuts it to two rows, of which only the first shows.
+  Canvas cut(8, 8);
+  BlitRleSprite(three, 4, 3, cut.Target(), 0, 5, RleClip{0, 0, 8, 7});
+  EXPECT_EQ(cut.At(0, 5), 7);
+  EXPECT_EQ(cut.At(0, 6), 0);
+  // A picture of one row draws nothing.
+  Canvas one(8, 8);
+  const auto row = EncodeRleSprite(std::vector<std::uint8_t>(4, 7), 4, 1, 4);
+  BlitRleSprite(row, 4, 1, one.Target(), 0, 0, RleClip{0, 0, 8, 8});
+  EXPECT_EQ(one.px, std::vector<std::uint8_t>(one.px.size(), 0));
   // A clear middle row leaves the destination and the next row lands in place.
-  std::vector<std::uint8_t> holed = {5, 5, 1, 1, 1, 1, 6, 6};
+  std::vector<std::uint8_t> holed = {5, 5, 1, 1, 6, 6, 8, 8};
   Canvas d(4, 4);
   d.px.assign(d.px.size(), 9);
   BlitRleSprite(EncodeRleSprite(holed, 2, 4, 2), 2, 4, d.Target(), 1, 0, RleClip{0, 0, 4, 4});
   EXPECT_EQ(d.At(1, 0), 5);
   EXPECT_EQ(d.At(1, 1), 9);
-  EXPECT_EQ(d.At(2, 3), 6);
+  EXPECT_EQ(d.At(2, 2), 6);
+  EXPECT_EQ(d.At(2, 3), 9);
 }
 
 TEST(Rle, CopyRunsSplitAtTheLeftEdge) {
-  std::vector<std::uint8_t> row = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  Canvas c(10, 1);
-  BlitRleSprite(EncodeRleSprite(row, 10, 1, 10), 10, 1, c.Target(), -5, 0, RleClip{0, 0, 10, 1});
+  // The row drawn, and a last row that is not.
+  std::vector<std::uint8_t> row = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  Canvas c(10, 2);
+  BlitRleSprite(EncodeRleSprite(row, 10, 2, 10), 10, 2, c.Target(), -5, 0, RleClip{0, 0, 10, 2});
   EXPECT_EQ(c.At(0, 0), 6);  // column 5 of the sprite at column 0
   EXPECT_EQ(c.At(4, 0), 10);
   EXPECT_EQ(c.At(5, 0), 0);
@@ -86,16 +103,19 @@ TEST(Rle, CopyRunsSplitAtTheLeftEdge) {
 TEST(Rle, MappedShadeAndRecolour) {
   RemapTable table{};
   for (int i = 0; i < 256; ++i) table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(255 - i);
-  std::vector<std::uint8_t> px = {1, 20, 30, 1};
-  const auto data = EncodeRleSprite(px, 4, 1, 4);
-  Canvas c(4, 1);
+  // Over a last row that is never drawn.
+  std::vector<std::uint8_t> px = {1, 20, 30, 1, 50, 50, 50, 50};
+  const auto data = EncodeRleSprite(px, 4, 2, 4);
+  Canvas c(4, 2);
   c.px.assign(c.px.size(), 40);
-  BlitRleSpriteMapped(data, 4, 1, c.Target(), 0, 0, RleClip{0, 0, 4, 1}, table);
+  BlitRleSpriteMapped(data, 4, 2, c.Target(), 0, 0, RleClip{0, 0, 4, 2}, table);
   EXPECT_EQ(c.At(0, 0), 40);
   EXPECT_EQ(c.At(1, 0), 235);
-  ShadeRleSprite(data, 4, 1, c.Target(), 0, 0, RleClip{0, 0, 4, 1}, table);
+  EXPECT_EQ(c.At(1, 1), 40);
+  ShadeRleSprite(data, 4, 2, c.Target(), 0, 0, RleClip{0, 0, 4, 2}, table);
   EXPECT_EQ(c.At(1, 0), 20);  // 255 - 235
   EXPECT_EQ(c.At(3, 0), 40);
+  EXPECT_EQ(c.At(1, 1), 40);
 
   // Recolouring for a palette in which every colour moved one entry up.
   std::array<std::uint8_t, 1024> sprite{}, screen{};
@@ -105,9 +125,9 @@ TEST(Rle, MappedShadeAndRecolour) {
   }
   auto copy = data;
   RemapRleSprite(PaletteBytes(screen), PaletteBytes(sprite), copy, 1);
-  EXPECT_TRUE(CheckRleSprite(copy, 4, 1));
-  Canvas d(4, 1);
-  BlitRleSprite(copy, 4, 1, d.Target(), 0, 0, RleClip{0, 0, 4, 1});
+  EXPECT_TRUE(CheckRleSprite(copy, 4, 2));
+  Canvas d(4, 2);
+  BlitRleSprite(copy, 4, 2, d.Target(), 0, 0, RleClip{0, 0, 4, 2});
   EXPECT_EQ(d.At(1, 0), 21);
   EXPECT_EQ(d.At(2, 0), 31);
 }

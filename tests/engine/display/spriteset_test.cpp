@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -26,14 +27,23 @@ RgbQuadTable PaletteFor(int seed) {
   return p;
 }
 
-// A figure with holes (index 1) and a clear last row.
+// A figure with holes (index 1), its last row opaque too.
 IndexedImage Figure(int w, int h, int seed, const RgbQuadTable& palette) {
   IndexedImage img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      img.At(x, y) = ((x * 5 + y * 3 + seed) % 7 == 0 || y == h - 1) ? 1 : static_cast<std::uint8_t>(2 + (x + y * w + seed) % 250);
+      img.At(x, y) = (x * 5 + y * 3 + seed) % 7 == 0 ? 1 : static_cast<std::uint8_t>(2 + (x + y * w + seed) % 250);
   img.palette = palette;
   return img;
+}
+
+// What a frame of this kind shows of the picture: a run-length frame never
+// draws its last row, which stays transparent.
+IndexedImage Shown(const IndexedImage& img, FrameKind kind) {
+  IndexedImage shown = img;
+  if (kind == FrameKind::Trle)
+    for (int x = 0; x < img.width; ++x) shown.At(x, img.height - 1) = 1;
+  return shown;
 }
 
 std::vector<MbmFrame> Frames(FrameKind kind, bool shared) {
@@ -73,7 +83,7 @@ TEST_P(SpriteSetKinds, EveryWayGivesThePlainPixels) {
   ASSERT_EQ(set.GetError(), 0);
   ASSERT_EQ(set.GetFrameCount(), 4);
   for (int n = 1; n <= 4; ++n) {
-    const IndexedImage& img = frames[static_cast<std::size_t>(n - 1)].image;
+    const IndexedImage img = Shown(frames[static_cast<std::size_t>(n - 1)].image, c.kind);
     const BitmapInfoHeader* info = set.GetFrameInfo(n);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->biWidth, img.width);
@@ -167,12 +177,22 @@ TEST_F(SpriteSetTest, RunLengthFramesDrawOnlyInsideTheClipRectangle) {
   EXPECT_EQ(Pixels(dst), std::vector<std::uint8_t>(64 * 64, 0));
   EXPECT_EQ(set.Draw(1, &dst, 4, 4), 0);
   const auto px = Pixels(dst);
-  const IndexedImage& img = frames[0].image;
+  const IndexedImage img = Shown(frames[0].image, FrameKind::Trle);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       const bool inside = x >= 10 && x < 30 && y >= 10 && y < 30 && x - 4 < img.width && y - 4 < img.height;
       const std::uint8_t p = inside ? img.At(x - 4, y - 4) : 1;
       ASSERT_EQ(px[static_cast<std::size_t>(y * 64 + x)], p == 1 ? 0 : p) << x << "," << y;
+    }
+  // Cut by the clip's bottom edge (row 30), the frame shows rows 22 to 28:
+  // the last row above the edge is not drawn.
+  dst.Fill(0, 0, 64, 64, 0);
+  EXPECT_EQ(set.Draw(1, &dst, 4, 22), 0);
+  const auto cut = Pixels(dst);
+  for (int y = 22; y < 30; ++y)
+    for (int x = 10; x < 20; ++x) {
+      const std::uint8_t p = y < 29 ? frames[0].image.At(x - 4, y - 22) : 1;
+      ASSERT_EQ(cut[static_cast<std::size_t>(y * 64 + x)], p == 1 ? 0 : p) << x << "," << y;
     }
   // A clip rectangle larger than the surface is cut to it.
   CDDClipper* wide = CreateRectClipper(ClipRect{-100, -100, 1000, 1000});
@@ -215,7 +235,7 @@ TEST_F(SpriteSetTest, RemapToPaletteKeepsTheTransparentIndex) {
       CDDDib* s = set.GetSurface(n);
       ASSERT_NE(s, nullptr);
       const auto px = Pixels(*s);
-      const IndexedImage& img = frames[static_cast<std::size_t>(n - 1)].image;
+      const IndexedImage img = Shown(frames[static_cast<std::size_t>(n - 1)].image, kind);
       for (std::size_t i = 0; i < px.size(); ++i) {
         if (img.pixels[i] == 1) {
           ASSERT_EQ(px[i], 1);
@@ -242,7 +262,7 @@ TEST_F(SpriteSetTest, VideoMemoryFramesComeBackAfterAModeSwitch) {
       CDDDib* s = set.GetSurface(n);
       ASSERT_NE(s, nullptr);
       EXPECT_EQ(s->IsLost(), 0);
-      EXPECT_EQ(Pixels(*s), frames[static_cast<std::size_t>(n - 1)].image.pixels) << "frame " << n;
+      EXPECT_EQ(Pixels(*s), Shown(frames[static_cast<std::size_t>(n - 1)].image, kind).pixels) << "frame " << n;
     }
   }
 }
@@ -264,7 +284,10 @@ TEST_F(SpriteSetTest, FramesLoadOnDemandAndKeepTheirParts) {
 }
 
 // Damaged files: every truncation and a byte changed at every place load
-// without reading or writing out of bounds; what loads is well formed.
+// without reading or writing out of bounds (the sanitizers watch the
+// reading); what loads is well formed: a surface as large as its frame's
+// header says, a copy only into a window that holds the frame and only
+// into the frame's own columns and rows, drawing only inside the clipper.
 TEST_F(SpriteSetTest, DamagedFilesNeverBreakTheReader) {
   std::vector<MbmFrame> frames = Frames(FrameKind::Trle, false);
   frames.resize(3);
@@ -272,17 +295,44 @@ TEST_F(SpriteSetTest, DamagedFilesNeverBreakTheReader) {
   frames[2].kind = FrameKind::Plain;
   const auto good = datagen::EncodeMbm(frames, false);
   const std::string path = dir.File("bad.mbm");
+  // A window of 12 by 6 at the start of a larger buffer: of the three frames
+  // (16 by 12, 20 by 8, 8 by 4) only the last fits in it.
+  constexpr int kPitch = 12, kWindow = kPitch * 6;
+  constexpr std::uint8_t kUntouched = 0xEE;
+  const ClipRect kClip{8, 8, 32, 32};
   auto exercise = [&](const std::vector<std::uint8_t>& bytes) {
     WriteBytes(path, bytes);
     for (int flags : {0x20, 0}) {
       CSpriteSet set(path.c_str(), flags);
-      CDDDib dst(40, 40, 4, 0, 0);
+      CDDDib dst(64, 64, 4, 0, 0);
+      dst.Fill(0, 0, 64, 64, 0);
+      CDDClipper* clip = CreateRectClipper(kClip);
+      dst.SetClipper(clip);
+      clip->Release();
       for (int n = 0; n <= set.GetFrameCount() + 1 && n < 6; ++n) {
-        set.Draw(n, &dst, -3, 5);
-        set.GetSurface(n);
-        std::vector<std::uint8_t> buf(64 * 64);
-        set.CopyFrameTo(n, buf, 64, 1);
+        set.Draw(n, &dst, 2, 5);
+        const BitmapInfoHeader* info = set.GetFrameInfo(n);
+        const int w = info ? info->biWidth : 0, h = info ? std::abs(info->biHeight) : 0;
+        if (CDDDib* surface = set.GetSurface(n)) {
+          ASSERT_NE(info, nullptr) << n;
+          ASSERT_EQ(surface->GetWidth(), w) << n;
+          ASSERT_EQ(surface->GetHeight(), h) << n;
+        }
+        std::vector<std::uint8_t> buf(kWindow + 512, kUntouched);
+        set.CopyFrameTo(n, std::span<std::uint8_t>(buf).first(kWindow), kPitch, 1);
+        const bool fits = w <= kPitch && kPitch * (h - 1) + w <= kWindow;
+        for (int i = 0; i < static_cast<int>(buf.size()); ++i)
+          if (!(fits && i < kWindow && i % kPitch < w && i / kPitch < h)) {
+            ASSERT_EQ(buf[static_cast<std::size_t>(i)], kUntouched) << "frame " << n << " byte " << i;
+          }
       }
+      dst.SetClipper(nullptr);
+      const auto px = Pixels(dst);
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+          if (x < kClip.x || x >= kClip.x + kClip.width || y < kClip.y || y >= kClip.y + kClip.height) {
+            ASSERT_EQ(px[static_cast<std::size_t>(y * 64 + x)], 0) << x << "," << y;
+          }
     }
   };
   for (std::size_t keep = 0; keep < good.size(); keep += 97) exercise(std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)));

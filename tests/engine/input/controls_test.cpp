@@ -63,7 +63,7 @@ TEST_F(Controls, BindOutsideTheThirtyActionsChangesNothing) {
   EXPECT_EQ(map.Get(-1, 0), 0);
 }
 
-TEST_F(Controls, HeldFromBeforeReadsZeroPressesTapReadsOnePressNotHeld) {
+TEST_F(Controls, HeldFromBeforeReadsZeroPressesATapReadsHeldForOneFrame) {
   CControls map;
   BindPlayerControls(&map, 0);
   RecordKeyDown(plat::VK_UP, false);
@@ -72,10 +72,16 @@ TEST_F(Controls, HeldFromBeforeReadsZeroPressesTapReadsOnePressNotHeld) {
   map.Poll();
   EXPECT_EQ(map.Get(kActionUp, 1), 1);
   EXPECT_EQ(map.Get(kActionUp, 0), 0);
+  // Down and up between two frames: the frame after sees it held, once.
   Tap(plat::VK_SPACE);
   map.Poll();
-  EXPECT_EQ(map.Get(kActionFire1, 1), 0);
+  EXPECT_EQ(map.Get(kActionFire1, 1), 1);
   EXPECT_EQ(map.Get(kActionFire1, 0), 1);
+  map.Reset();
+  ReleaseReadTaps();
+  map.Poll();
+  EXPECT_EQ(map.Get(kActionFire1, 1), 0);
+  EXPECT_EQ(map.Get(kActionFire1, 0), 0);
 }
 
 TEST_F(Controls, RecordBytesFollowTheirOrderRightDownLeftUp) {
@@ -90,10 +96,10 @@ TEST_F(Controls, RecordBytesFollowTheirOrderRightDownLeftUp) {
   r[kInputButton5] = 0x55;
   FillInputRecord(map, r);
   EXPECT_EQ(r[kInputRight], 0x81);
-  EXPECT_EQ(r[kInputLeft], 0x02);
+  EXPECT_EQ(r[kInputLeft], 0x82);  // taps read held in the frame after them
   EXPECT_EQ(r[kInputDown], 0);
   EXPECT_EQ(r[kInputUp], 0);
-  EXPECT_EQ(r[kInputAction2], 0x01);
+  EXPECT_EQ(r[kInputAction2], 0x81);
   for (int i = kInputButton3; i <= kInputButton6; ++i) EXPECT_EQ(r[i], 0) << i;  // keys have none
   EXPECT_TRUE(r.Held(kInputRight));
   EXPECT_EQ(r.Presses(kInputLeft), 2);

@@ -35,6 +35,69 @@ TEST_F(Keyboard, PressCountWrapsFrom127ToOneButMouseButtonsDoNot) {
   EXPECT_EQ(IsKeyDown(plat::VK_LBUTTON), 0);
 }
 
+// ReleaseReadTaps stands for the start of the next frame tick.
+TEST_F(Keyboard, ATapShorterThanAFrameReadsHeldThroughTheFrameThatFirstReadsIt) {
+  RecordKeyDown('T', false);
+  RecordKeyUp('T');
+  ReleaseReadTaps();  // a frame that did not read the keys
+  EXPECT_EQ(IsKeyDown('T'), 1);
+  EXPECT_EQ(IsKeyDown('T'), 1);  // read twice in one frame
+  ReleaseReadTaps();
+  EXPECT_EQ(IsKeyDown('T'), 0);
+  EXPECT_EQ(GetKeyPressCount('T'), 1);
+
+  // Tapped twice between two frames: held once, two presses.
+  RecordKeyDown('T', false);
+  RecordKeyUp('T');
+  RecordKeyDown('T', false);
+  RecordKeyUp('T');
+  EXPECT_EQ(IsKeyDown('T'), 1);
+  EXPECT_EQ(GetKeyPressCount('T'), 3);
+  ReleaseReadTaps();
+  EXPECT_EQ(IsKeyDown('T'), 0);
+
+  // The mouse buttons alike.
+  RecordMouseButtonDown(plat::VK_LBUTTON);
+  RecordMouseButtonUp(plat::VK_LBUTTON);
+  EXPECT_EQ(IsKeyDown(plat::VK_LBUTTON), 1);
+  ReleaseReadTaps();
+  EXPECT_EQ(IsKeyDown(plat::VK_LBUTTON), 0);
+
+  // A clearing forgets a tap still kept down.
+  RecordKeyDown('C', false);
+  RecordKeyUp('C');
+  ClearKeysDown();
+  EXPECT_EQ(IsKeyDown('C'), 0);
+}
+
+TEST_F(Keyboard, AKeyReadWhileHeldGoesUpWithItsKeyUp) {
+  RecordKeyDown('H', false);
+  EXPECT_EQ(IsKeyDown('H'), 1);
+  ReleaseReadTaps();
+  EXPECT_EQ(IsKeyDown('H'), 1);
+  RecordKeyUp('H');
+  EXPECT_EQ(IsKeyDown('H'), 0);
+  // Set again by auto-repeat after a clearing, it is no tap to keep.
+  RecordKeyDown('H', false);
+  EXPECT_EQ(IsKeyDown('H'), 1);
+  ClearKeysDown();
+  RecordKeyDown('H', true);
+  RecordKeyUp('H');
+  EXPECT_EQ(IsKeyDown('H'), 0);
+}
+
+TEST_F(Keyboard, AMouseButtonStaysHeldThroughTheClearingOfTheHeldFlags) {
+  RecordMouseButtonDown(plat::VK_LBUTTON);
+  FlushInput(0);
+  EXPECT_EQ(IsKeyDown(plat::VK_LBUTTON), 0);
+  EXPECT_EQ(IsMouseButtonHeld(plat::VK_LBUTTON), 1);
+  EXPECT_EQ(IsMouseButtonHeld(plat::VK_RBUTTON), 0);
+  RecordMouseButtonUp(plat::VK_LBUTTON);
+  EXPECT_EQ(IsMouseButtonHeld(plat::VK_LBUTTON), 0);
+  RecordKeyDown('M', false);
+  EXPECT_EQ(IsMouseButtonHeld('M'), 0);
+}
+
 TEST_F(Keyboard, CodesAbove255IndexByTheirLowByte) {
   RecordKeyDown(0x100 + 'Q', false);
   EXPECT_EQ(IsKeyDown('Q'), 1);

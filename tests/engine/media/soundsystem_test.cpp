@@ -259,4 +259,31 @@ TEST_F(SoundSystem, GameClockAnswersFromPlaysAndGameTime) {
   EXPECT_EQ(m_sound.IsPlaying(slot), 0);
 }
 
+// The device goes off when the window loses the focus: what is heard stops,
+// what the game clock answers does not.
+TEST_F(SoundSystem, SwitchingTheDeviceOffAndOnLeavesTheGameClocksAnswers) {
+  datagen::PcmSound s;
+  s.rate = 1000;
+  s.samples.assign(500, 1);
+  datagen::WriteWav(m_dir.Path() / "half.wav", s);
+  const int once = m_sound.AllocSlot(), loop = m_sound.AllocSlot();
+  m_sound.LoadWave(once, m_dir.File("half.wav").c_str(), 0, 1, 0);
+  m_sound.LoadWave(loop, m_dir.File("half.wav").c_str(), 0, 1, 0);
+  m_sound.UseGameClock(true);
+  m_sound.Play(once, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+  m_sound.Play(loop, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
+  m_sound.AdvanceGameClock(200);
+  m_sound.Enable(0);
+  EXPECT_EQ(m_sound.IsPlaying(once), 1);
+  EXPECT_EQ(m_sound.IsPlaying(loop), 1);
+  m_sound.AdvanceGameClock(299);
+  m_sound.Enable(1);
+  EXPECT_EQ(m_sound.IsPlaying(once), 1);
+  m_sound.AdvanceGameClock(1);
+  EXPECT_EQ(m_sound.IsPlaying(once), 0);  // ended when it would have on every machine
+  EXPECT_EQ(m_sound.IsPlaying(loop), 1);
+  m_sound.Stop(loop);
+  EXPECT_EQ(m_sound.IsPlaying(loop), 0);
+}
+
 }  // namespace

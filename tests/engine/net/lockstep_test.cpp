@@ -32,6 +32,41 @@ class LockstepTest : public ::testing::Test {
     }
   }
 
+  // The game formed, through its start barrier and three frames: every
+  // machine at the same frame, not yet sent.
+  static void Start(NetGame& game) {
+    game.Form();
+    ASSERT_TRUE(game.Barrier());
+    ASSERT_TRUE(RunLockstep(game, 3).finished);
+  }
+
+  // The next input frame from one machine to each of the others listed is lost.
+  static void LoseNextFrame(NetGame& game, int from, std::vector<int> to) {
+    const int count = static_cast<int>(to.size());
+    game.network.DropNext(
+        [from, to = std::move(to)](int f, int t, std::span<const std::uint8_t> d) {
+          return f == from && d[0] == kNetInputFrame && std::find(to.begin(), to.end(), t) != to.end();
+        },
+        count);
+  }
+
+  // The survivors played the same records, the gone seat's own input for
+  // the run's first frame (`frame`) and the computer from the next on.
+  static void ExpectPlayedThenComputer(const testsupport::LockstepRun& run, const std::vector<int>& survivors, int seat,
+                                       int frame, int frames) {
+    const auto gone = static_cast<std::size_t>(seat);
+    const auto& reference = run.history[static_cast<std::size_t>(survivors[0])];
+    for (int m : survivors) {
+      const auto mm = static_cast<std::size_t>(m);
+      ASSERT_GE(run.history[mm].size(), static_cast<std::size_t>(frames)) << m;
+      EXPECT_EQ(run.history[mm][0][gone], ScriptedInput(seat, frame)) << m;
+      for (std::size_t f = 0; f < static_cast<std::size_t>(frames); ++f) {
+        EXPECT_EQ(run.history[mm][f], reference[f]) << "machine " << m << " frame " << f;
+        EXPECT_EQ(run.humans[mm][f][gone], f == 0 ? 1 : 0) << "machine " << m << " frame " << f;
+      }
+    }
+  }
+
   // Polls one machine's frame wait until it ends, the fake clock moving on.
   static int WaitAlone(testsupport::NetMachine& m, const std::function<void()>& each = {}, int maxMs = 60000) {
     int result = 0;
@@ -195,7 +230,11 @@ TEST_F(LockstepTest, SilentClientSeenByAnotherClientOnlyLetsItLeave) {
   EXPECT_EQ(result, kNetAlone);
   EXPECT_EQ(client.playMode, 0);
   EXPECT_EQ(client.session.m_connected, 0);
-  EXPECT_EQ(client.session.m_ownSlot, 0);
+  // Its person plays on in the seat they had, the others by computer.
+  EXPECT_EQ(client.session.m_ownSlot, 1);
+  EXPECT_EQ(client.players[0][15], 0);
+  EXPECT_EQ(client.players[1][15], 1);
+  EXPECT_EQ(client.players[2][15], 0);
 }
 
 TEST_F(LockstepTest, HostDropsASilentClientAndTheOthersPlayOn) {
@@ -297,6 +336,201 @@ TEST_F(LockstepTest, WithoutASessionTheWaitReturnsAtOnceButKeepsTheStateBytes) {
   EXPECT_EQ(solo.inputs[0], ScriptedInput(9, 9));  // the controls are read anyway
 }
 
+// --- as people play: changes between a send and a wait, machines that go ----
+
+TEST_F(LockstepTest, AStateByteSetBetweenSendAndWaitIsSeenOnTheSameFrameEverywhere) {
+  NetGame game(2);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  // Each machine's person acts after its machine sent a frame: the byte
+  // goes out with the next one.
+  testsupport::LockstepHooks hooks;
+  hooks.afterSend = [&](int k, int frame) {
+    if (k == 0 && frame == 3) game[0].session.SetLocalState(0, 1);
+    if (k == 1 && frame == 6) game[1].session.SetLocalState(5, 1);
+  };
+  auto run = RunLockstep(game, 10, {}, 600000, hooks);
+  ASSERT_TRUE(run.finished);
+  for (int m : {0, 1}) {
+    for (int f = 0; f < 10; ++f) {
+      const auto& state = run.states[static_cast<std::size_t>(m)][static_cast<std::size_t>(f)];
+      EXPECT_EQ(state[0][0], f >= 4 ? 1 : 0) << "machine " << m << " frame " << f;
+      EXPECT_EQ(state[1][5], f >= 7 ? 1 : 0) << "machine " << m << " frame " << f;
+    }
+  }
+}
+
+TEST_F(LockstepTest, ALeaveWhoseLastFrameReachedOneSurvivorOrNoneIsPlayedAlikeByBoth) {
+  for (const std::vector<int>& lacking : {std::vector<int>{1}, std::vector<int>{0, 1}}) {
+    SCOPED_TRACE(testing::Message() << lacking.size() << " without the frame");
+    NetGame game(3);
+    Start(game);
+    const int last = game[2].session.m_frame;
+    // Machine 2's last frame is lost on its way; then its player leaves.
+    LoseNextFrame(game, 2, lacking);
+    SendFrames(game, {0, 1, 2});
+    game[2].session.SendLeaving();
+    game[2].session.Close();
+    auto run = RunLockstep(game, 6, {2});
+    ASSERT_TRUE(run.finished);
+    ExpectPlayedThenComputer(run, {0, 1}, 2, last, 6);
+    for (std::size_t m : {0u, 1u}) {
+      EXPECT_EQ(NetLeftSeat(run.results[m][1]), 2) << m;
+      EXPECT_EQ(run.history[m][5][1], ScriptedInput(1, last + 5)) << m;
+    }
+  }
+}
+
+TEST_F(LockstepTest, AClientInSeatTwoLeftAloneGetsThroughAStateGate) {
+  NetGame game(3);
+  Start(game);
+  for (int k : {0, 1}) {
+    game[k].session.SendLeaving();
+    game[k].session.Close();
+  }
+  auto& client = game[2];
+  client.session.SendInputFrame(0);
+  client.session.BeginReceiveInputFrames();
+  EXPECT_GE(NetLeftSeat(WaitAlone(client)), 0);
+  EXPECT_EQ(client.session.SendInputFrame(0), kNetAlone);
+  EXPECT_EQ(client.playMode, 0);
+  EXPECT_EQ(client.session.m_ownSlot, 2);
+  EXPECT_EQ(client.players[0][15], 0);
+  EXPECT_EQ(client.players[1][15], 0);
+  // An event's gate: every machine's byte 1 must be 1, and this one's is.
+  EXPECT_FALSE(client.session.AllPlayersState(1, 1));
+  client.session.SetLocalState(1, 1);
+  EXPECT_EQ(client.session.ReceiveInputFrames(), kNetNotConnected);
+  EXPECT_TRUE(client.session.AllPlayersState(1, 1));
+  EXPECT_TRUE(client.session.AnyPlayerState(1, 1));
+  EXPECT_FALSE(client.session.AnyPlayerState(1, 0));
+}
+
+TEST_F(LockstepTest, InAGameOfTwoTheClientPlaysOnWhenTheHostVanishes) {
+  NetGame game(2);
+  Start(game);
+  game.network.SetKeepAlive(3000);
+  game.network.SetSilent(0, true);
+  SendFrames(game, {0, 1});
+  auto& client = game[1];
+  client.session.BeginReceiveInputFrames();
+  const int result = WaitAlone(client);
+  // The session said the host went: no screen, the seat is the computer's.
+  EXPECT_TRUE(client.shown.empty());
+  EXPECT_EQ(NetLeftSeat(result), 0);
+  EXPECT_EQ(client.players[0][15], 0);
+  EXPECT_EQ(client.session.SendInputFrame(0), kNetAlone);
+  client.session.SetLocalState(3, 1);
+  client.session.ReceiveInputFrames();
+  EXPECT_TRUE(client.session.AllPlayersState(3, 1));
+}
+
+TEST_F(LockstepTest, AMachineThatVanishesIsPlayedAlikeBySurvivorsHoldingDifferentFramesOfIt) {
+  // The machine that goes, the survivor that has its last frame and the one
+  // that has not: a client whose frame the deciding host holds, and the
+  // host itself, whose frame only the survivor that does not decide holds.
+  struct Case {
+    int gone, holder, lacker;
+  };
+  for (const Case c : {Case{2, 0, 1}, Case{0, 2, 1}}) {
+    SCOPED_TRACE(testing::Message() << "machine " << c.gone << " goes");
+    NetGame game(3);
+    Start(game);
+    game.network.SetKeepAlive(3000);
+    const int frame = game[0].session.m_frame;
+    LoseNextFrame(game, c.gone, {c.lacker});
+    SendFrames(game, {0, 1, 2});
+    const std::size_t screens[] = {game[c.holder].shown.size(), game[c.lacker].shown.size()};
+    // Silent for good once the holder has played the frame; the session
+    // takes it out after the keep-alive.
+    testsupport::LockstepHooks hooks;
+    hooks.each = [&] {
+      if (game[c.holder].session.m_frame > frame) game.network.SetSilent(c.gone, true);
+    };
+    auto run = RunLockstep(game, 5, {c.gone}, 600000, hooks);
+    ASSERT_TRUE(run.finished);
+    ExpectPlayedThenComputer(run, {c.holder, c.lacker}, c.gone, frame, 5);
+    // The session's notice came well before any screen would.
+    EXPECT_EQ(game[c.holder].shown.size(), screens[0]);
+    EXPECT_EQ(game[c.lacker].shown.size(), screens[1]);
+  }
+}
+
+TEST_F(LockstepTest, ADropAfterTheNoResponceScreenPlaysTheFrameASurvivorAlreadyPlayed) {
+  NetGame game(3);
+  Start(game);
+  const int frame = game[0].session.m_frame;
+  // Machine 2's frame reaches machine 1 only, which plays it; then machine 2
+  // falls silent, and the host drops it from its screen.
+  LoseNextFrame(game, 2, {0});
+  SendFrames(game, {0, 1, 2});
+  auto& host = game[0];
+  testsupport::LockstepHooks hooks;
+  hooks.each = [&] {
+    if (game[1].session.m_frame > frame) game.network.SetSilent(2, true);
+    if (host.screenUp && !host.escapeWaiting && !host.escapeDown) host.PressEscape();
+  };
+  auto run = RunLockstep(game, 5, {2}, 600000, hooks);
+  ASSERT_TRUE(run.finished);
+  ASSERT_FALSE(host.shown.empty());
+  EXPECT_EQ(host.shown.back(), "No responce from P2\nPress Esc to continue");
+  ExpectPlayedThenComputer(run, {1, 0}, 2, frame, 5);
+  EXPECT_EQ(game[1].session.m_hostId, host.session.m_ownId);
+}
+
+TEST_F(LockstepTest, AFrameOfASeatThatLeftIsAskedForAndAMachineThatKeptItAnswers) {
+  NetGame game(3);
+  Start(game);
+  const int frame = game[0].session.m_frame;
+  // Machine 2's frame reaches the host only; machine 2 goes without a word,
+  // and a decision that carries none of its frames reaches machine 1 first.
+  LoseNextFrame(game, 2, {1});
+  SendFrames(game, {0, 1, 2});
+  const std::uint32_t gone = game[2].session.m_ownId;
+  game[2].session.Close();
+  std::array<std::uint8_t, kNetBufferSize> b{};
+  const int n = EncodeDrop(NetDrop{gone, {game[0].session.m_eventNumber, frame, 0, {}}}, b);
+  game[0].session.DirectPlay()->Send(game[0].session.m_ownId, game[1].session.m_ownId, true,
+                                     std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+  auto run = RunLockstep(game, 3, {2});
+  ASSERT_TRUE(run.finished);
+  ExpectPlayedThenComputer(run, {0, 1}, 2, frame, 3);
+}
+
+TEST_F(LockstepTest, AFloodOfWrongNumberedFramesDoesNotPutOffTheNoResponceScreen) {
+  NetGame game(2);
+  Start(game);
+  auto& host = game[0];
+  auto& peer = game[1];
+  int requests = 0;
+  game.network.DropNext(
+      [&](int from, int, std::span<const std::uint8_t> d) {
+        if (from == 0 && d[0] == kNetResendRequest) ++requests;
+        return false;
+      },
+      1000000);
+  // The peer never sends the frame awaited, only others, one every 2 ms.
+  const int frame = host.session.m_frame;
+  SendFrames(game, {0});
+  host.session.BeginReceiveInputFrames();
+  int t = 0, result = 0;
+  for (; t < 30000 && host.shown.empty(); ++t) {
+    if (t % 2 == 0) {
+      std::array<std::uint8_t, kNetBufferSize> b{};
+      NetInputFrame wrong;
+      wrong.frame = (t / 2) % 2 ? frame + 1 + (t / 4) % 3 : frame - 1;
+      int n = EncodeInputFrame(kNetInputFrame, wrong, b);
+      peer.session.DirectPlay()->Send(peer.session.m_ownId, 0, false,
+                                       std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+    }
+    ASSERT_GE(host.session.PollReceiveInputFrames(&result), 0);
+    plat::AdvanceFakeClock(1);
+  }
+  ASSERT_EQ(host.shown.size(), 1u);
+  EXPECT_EQ(host.shown[0], "No responce from P1\nPress Esc to continue");
+  EXPECT_LE(requests, t / 1000 + 2) << t;
+}
+
 // --- the start-of-event barrier -------------------------------------------------
 
 class BarrierTest : public LockstepTest {
@@ -382,10 +616,12 @@ TEST_F(BarrierTest, TheHostDropsAMissingPlayerAndTheOthersFollowItsSetup) {
   game[0].PressEscape();
   auto done = Poll(game, {0, 1}, 100);
   EXPECT_TRUE(done[0] && done[1]);
-  for (int k : {0, 1}) {
-    EXPECT_EQ(game[k].session.m_ids[2], 0u) << k;
-    EXPECT_EQ(game[k].players[2][15], 0) << k;
-  }
+  for (int k : {0, 1}) EXPECT_EQ(game[k].session.m_ids[2], 0u) << k;
+  // The computer plays the seat from the event's first frame, on both alike.
+  SendFrames(game, {0, 1});
+  auto run = RunLockstep(game, 1, {2});
+  ASSERT_TRUE(run.finished);
+  for (std::size_t k : {0u, 1u}) EXPECT_EQ(run.humans[k][0][2], 0) << k;
 }
 
 TEST_F(BarrierTest, TheSuccessorDropsASilentHost) {
@@ -402,7 +638,10 @@ TEST_F(BarrierTest, TheSuccessorDropsASilentHost) {
   EXPECT_EQ(game[1].session.m_isHost, 1);
   EXPECT_EQ(game[2].session.m_hostId, game[1].session.m_ownId);
   EXPECT_EQ(game[2].session.m_ids[0], 0u);
-  EXPECT_EQ(game[2].players[0][15], 0);
+  SendFrames(game, {1, 2});
+  auto run = RunLockstep(game, 1, {0});
+  ASSERT_TRUE(run.finished);
+  for (std::size_t k : {1u, 2u}) EXPECT_EQ(run.humans[k][0][0], 0) << k;
 }
 
 TEST_F(BarrierTest, AMachineLeftOutOfTheSetupLeavesTheGame) {

@@ -25,8 +25,9 @@ NetSetup SampleSetup() {
 }
 
 TEST(NetMsgTest, SizesAreThoseOfTheWireFormat) {
-  const std::pair<int, int> sizes[] = {{17, 32}, {18, 32}, {34, 304}, {36, 48},  {247, 8},  {248, 72},
-                                       {249, 12}, {250, 12}, {251, 4},  {252, 4}, {253, 20}, {254, 32}};
+  const std::pair<int, int> sizes[] = {{17, 32},  {18, 32},  {34, 304}, {36, 48},  {244, 32},
+                                       {245, 8},  {246, 60}, {247, 56}, {248, 72}, {249, 12},
+                                       {250, 12}, {251, 52}, {252, 4},  {253, 20}, {254, 32}};
   for (auto [type, size] : sizes) EXPECT_EQ(NetMessageSize(type), size) << type;
   EXPECT_EQ(NetMessageSize(0), 0);
   EXPECT_EQ(NetMessageSize(99), 0);
@@ -76,6 +77,48 @@ TEST(NetMsgTest, FieldsSitAtTheirOffsetsLittleEndian) {
 
   ASSERT_EQ(EncodeResendRequest(7, 3, b), 12);
   EXPECT_EQ(b[8], 3);
+
+  // The departure block: event, last frame, count, then the frame records
+  // (end flag, state bytes, input record) from the earliest.
+  NetDrop drop{0xA0B0C0D0, {3, 0x0102, 2, {}}};
+  drop.played.frames[0] = {0, {1, 2, 3, 4, 5, 6, 7, 8}, {20, 21, 22, 23, 24, 25, 26, 27, 28, 29}};
+  drop.played.frames[1] = {1, {9, 9, 9, 9, 9, 9, 9, 0x77}, {30, 31, 32, 33, 34, 35, 36, 37, 38, 0x88}};
+  ASSERT_EQ(EncodeDrop(drop, b), 56);
+  EXPECT_EQ(b[0], 247);
+  EXPECT_EQ(b[2], 56);
+  EXPECT_EQ(b[4], 0xD0);
+  EXPECT_EQ(b[7], 0xA0);
+  EXPECT_EQ(I32(b, 8), 3);
+  EXPECT_EQ(b[12], 0x02);
+  EXPECT_EQ(b[13], 0x01);
+  EXPECT_EQ(b[16], 2);
+  EXPECT_EQ(b[17], 0);
+  EXPECT_EQ(b[18], 1);
+  EXPECT_EQ(b[26], 20);
+  EXPECT_EQ(b[36], 1);
+  EXPECT_EQ(b[44], 0x77);
+  EXPECT_EQ(b[54], 0x88);
+
+  ASSERT_EQ(EncodeLeaving(NetLeaving{drop.played}, b), 52);
+  EXPECT_EQ(I32(b, 4), 3);
+  EXPECT_EQ(b[12], 2);
+  ASSERT_EQ(EncodeDepartureReport(NetDepartureReport{0x55, 1, drop.played}, b), 60);
+  EXPECT_EQ(I32(b, 4), 0x55);
+  EXPECT_EQ(b[8], 1);
+  EXPECT_EQ(I32(b, 12), 3);
+  ASSERT_EQ(EncodeDepartureQuery(0x66, b), 8);
+  EXPECT_EQ(I32(b, 4), 0x66);
+
+  NetRelayedFrame relayed{5, f, 2};
+  ASSERT_EQ(EncodeRelayedFrame(relayed, b), 32);
+  EXPECT_EQ(b[0], 244);
+  EXPECT_EQ(b[4], 0x04);
+  EXPECT_EQ(b[8], 1);
+  EXPECT_EQ(b[16], 8);
+  EXPECT_EQ(I32(b, 17), 5);
+  EXPECT_EQ(b[21], 10);
+  EXPECT_EQ(b[30], 0x99);
+  EXPECT_EQ(b[31], 2);
 }
 
 TEST(NetMsgTest, EveryTypeRoundTrips) {
@@ -98,8 +141,8 @@ TEST(NetMsgTest, EveryTypeRoundTrips) {
 
   EncodeChatText(NetChatText{2, "HELLO THERE"}, b);
   EXPECT_EQ(DecodeChatText(b)->text, "HELLO THERE");
-  EncodeDrop(0x1234, b);
-  EXPECT_EQ(DecodeDrop(b), 0x1234u);
+  EncodeDrop(NetDrop{0x1234, {}}, b);
+  EXPECT_EQ(DecodeDrop(b)->id, 0x1234u);
   EncodePlayerRecord(s.players[1], b);
   EXPECT_EQ(DecodePlayerRecord(b), s.players[1]);
   EncodeResendRequest(9, 1, b);
@@ -109,6 +152,37 @@ TEST(NetMsgTest, EveryTypeRoundTrips) {
   EncodeSelection(NetSelection{"ABCDEFGHIJKLMNO", 5, 13}, b);
   EXPECT_EQ(DecodeSelection(b)->name, "ABCDEFGHIJKLMNO");
   EXPECT_EQ(DecodeSelection(b)->code, 13);
+
+  NetDepartureFrames played{2, 7, 2, {}};
+  played.frames[0] = {0, {1, 1, 1, 1, 1, 1, 1, 1}, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}};
+  played.frames[1] = {1, {3, 3, 3, 3, 3, 3, 3, 3}, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}};
+  auto same = [&](const NetDepartureFrames& d) {
+    EXPECT_EQ(d.event, 2);
+    EXPECT_EQ(d.last, 7);
+    EXPECT_EQ(d.count, 2);
+    EXPECT_EQ(d.frames[0].input, played.frames[0].input);
+    EXPECT_EQ(d.frames[1].state, played.frames[1].state);
+    EXPECT_EQ(d.frames[1].end, 1);
+  };
+  EncodeLeaving(NetLeaving{played}, b);
+  same(DecodeLeaving(b)->played);
+  EncodeDrop(NetDrop{0x99, played}, b);
+  same(DecodeDrop(b)->played);
+  EncodeDepartureReport(NetDepartureReport{0x98, 0, played}, b);
+  same(DecodeDepartureReport(b)->held);
+  EXPECT_EQ(DecodeDepartureReport(b)->id, 0x98u);
+  EncodeDepartureQuery(0x97, b);
+  EXPECT_EQ(DecodeDepartureQuery(b), 0x97u);
+  EncodeRelayedFrame(NetRelayedFrame{4, f2.value_or(NetInputFrame{}), 3}, b);
+  EXPECT_FALSE(DecodeRelayedFrame(b));  // frame -5: no frame a seat plays
+  NetInputFrame g{6, 0, f.state, f.input};
+  EncodeRelayedFrame(NetRelayedFrame{4, g, 3}, b);
+  auto r = DecodeRelayedFrame(b);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->event, 4);
+  EXPECT_EQ(r->frame.frame, 6);
+  EXPECT_EQ(r->frame.input, f.input);
+  EXPECT_EQ(r->seat, 3);
 }
 
 TEST(NetMsgTest, TextsTooLongForTheirFieldAreCut) {
@@ -144,7 +218,7 @@ TEST(NetMsgTest, MalformedMessagesAreDropped) {
       {"chat value 4", [](Buffer& b) { return EncodeChatText({4, "HI"}, b); }},
       {"chat value -1", [](Buffer& b) { return EncodeChatText({-1, "HI"}, b); }},
       {"chat without terminator", [](Buffer& b) { int n = EncodeChatText({0, "HI"}, b); std::fill(b.begin() + 8, b.begin() + 48, 'A'); return n; }},
-      {"drop one byte short", [](Buffer& b) { return EncodeDrop(5, b) - 1; }},
+      {"drop one byte short", [](Buffer& b) { return EncodeDrop(NetDrop{5, {}}, b) - 1; }},
       {"record nationality 14", record([](PlayerRecordBytes& r) { r[0] = 14; })},
       {"record nationality -4", record([](PlayerRecordBytes& r) { r[0] = 0xFC; r[1] = r[2] = r[3] = 0xFF; })},
       {"record character 6", record([](PlayerRecordBytes& r) { r[16] = 6; })},
@@ -163,6 +237,22 @@ TEST(NetMsgTest, MalformedMessagesAreDropped) {
       {"selection code 14", [](Buffer& b) { return EncodeSelection({"A", 1, 14}, b); }},
       {"selection name without terminator", [](Buffer& b) { int n = EncodeSelection({"A", 1, 2}, b); std::fill(b.begin() + 4, b.begin() + 20, 'Q'); return n; }},
       {"leaving header cut", [](Buffer& b) { return EncodeHeaderOnly(251, b) - 1; }},
+      {"leaving, frames from event -1", [](Buffer& b) { return EncodeLeaving({{-1, 3, 1, {}}}, b); }},
+      {"leaving, last frame -2", [](Buffer& b) { return EncodeLeaving({{1, -2, 0, {}}}, b); }},
+      {"leaving, three frames carried", [](Buffer& b) { return EncodeLeaving({{1, 5, 3, {}}}, b); }},
+      {"leaving, more frames than played", [](Buffer& b) { return EncodeLeaving({{1, 0, 2, {}}}, b); }},
+      {"leaving, a frame of none played", [](Buffer& b) { return EncodeLeaving({{1, -1, 1, {}}}, b); }},
+      {"drop of player 0", [](Buffer& b) { return EncodeDrop({0, {1, 3, 1, {}}}, b); }},
+      {"drop, three frames carried", [](Buffer& b) { return EncodeDrop({7, {1, 5, 3, {}}}, b); }},
+      {"query for player 0", [](Buffer& b) { return EncodeDepartureQuery(0, b); }},
+      {"query one byte short", [](Buffer& b) { return EncodeDepartureQuery(3, b) - 1; }},
+      {"report, decided 2", [](Buffer& b) { return EncodeDepartureReport({7, 2, {1, 3, 1, {}}}, b); }},
+      {"report of player 0", [](Buffer& b) { return EncodeDepartureReport({0, 0, {1, 3, 1, {}}}, b); }},
+      {"report, more frames than held", [](Buffer& b) { return EncodeDepartureReport({7, 0, {1, 0, 2, {}}}, b); }},
+      {"report one byte short", [](Buffer& b) { return EncodeDepartureReport({7, 0, {}}, b) - 1; }},
+      {"relayed frame of seat 4", [](Buffer& b) { return EncodeRelayedFrame({1, {3, 0, {}, {}}, 4}, b); }},
+      {"relayed frame of event -1", [](Buffer& b) { return EncodeRelayedFrame({-1, {3, 0, {}, {}}, 1}, b); }},
+      {"relayed frame -1", [](Buffer& b) { return EncodeRelayedFrame({1, {-1, 0, {}, {}}, 1}, b); }},
   };
   for (const Spoiled& c : cases) {
     Buffer b{};

@@ -208,7 +208,7 @@ TEST_F(NetSessionTest, MalformedMessagesFromAPeerAreDropped) {
       {"record of character 7", Make([](auto b) { return EncodePlayerRecord(MakePlayerRecord("A", 1, 7, true), b); })},
       {"chat of seat 9", Make([](auto b) { return EncodeChatText({9, "HI"}, b); })},
       {"resend request for slot 17", Make([](auto b) { return EncodeResendRequest(0, 17, b); })},
-      {"short drop", cut(Make([](auto b) { return EncodeDrop(1, b); }))},
+      {"short drop", cut(Make([](auto b) { return EncodeDrop(NetDrop{1, {}}, b); }))},
       {"selection with code -7", Make([](auto b) { return EncodeSelection({"A", 1, -7}, b); })},
       {"unknown type", Bytes{99, 0, 4, 0}},
       {"type 0", Bytes{0, 0, 4, 0, 1, 2, 3}},
@@ -306,11 +306,11 @@ TEST_F(NetSessionTest, DropNotices) {
   plat::DPID strangerId = 0;
   auto stranger = Stranger(game, &strangerId);
   // From a machine without a seat: nothing.
-  stranger->Send(strangerId, 0, true, Make([&](auto b) { return EncodeDrop(game[2].session.m_ownId, b); }));
+  stranger->Send(strangerId, 0, true, Make([&](auto b) { return EncodeDrop(NetDrop{game[2].session.m_ownId, {}}, b); }));
   EXPECT_TRUE(Take(game, 1).empty());
   EXPECT_EQ(game[1].session.m_ids[2], game[2].session.m_ownId);
   // From a seated machine: the player goes, the sender is host from then on.
-  SendRaw(game, 1, Make([&](auto b) { return EncodeDrop(game[2].session.m_ownId, b); }));
+  SendRaw(game, 1, Make([&](auto b) { return EncodeDrop(NetDrop{game[2].session.m_ownId, {}}, b); }));
   EXPECT_EQ(Take(game, 0), std::vector<int>{kNetDrop});
   EXPECT_EQ(game[0].session.m_ids[2], 0u);
   EXPECT_EQ(game[0].players[2][15], 0);
@@ -580,7 +580,8 @@ TEST_F(NetSessionTest, TheSuccessorsSetupCountsOnlyOnceTheHostIsOut) {
   EXPECT_EQ(Take(game, 2), std::vector<int>{kNetLeaving});
   fromSuccessor({0, ids[1], ids[2], 0});
   EXPECT_EQ(Take(game, 2), std::vector<int>{kNetSetup});
-  EXPECT_EQ(game[2].players[0], MakePlayerRecord("EVIL", 0, 0, true));
+  // Taken, but the seat that left stays the computer's whatever it says.
+  EXPECT_EQ(game[2].players[0], MakePlayerRecord("EVIL", 0, 0, false));
   EXPECT_EQ(game[2].session.m_hostId, ids[1]);
 }
 

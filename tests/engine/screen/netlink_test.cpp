@@ -5,6 +5,7 @@
 // frame on both machines.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,26 @@ TEST_F(NetLinkTest, TheEventStartExchangesTheRecordsAndTheFramesCarryBothMachine
     EXPECT_TRUE(std::equal(theirs.begin(), theirs.end(), screen->inputs[static_cast<std::size_t>(f)][1].begin())) << f;
   }
   EXPECT_EQ(NetFrameNumber(), 5);
+}
+
+// A peer's record of any numbers arrives inside the ranges the game gives
+// each field.
+TEST_F(NetLinkTest, APeersRecordArrivesInsideTheRecordsRanges) {
+  auto put = [&](int at, std::int32_t v) {
+    for (int k = 0; k < 4; ++k)
+      peer->players[1][static_cast<std::size_t>(at + k)] =
+          static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k));
+  };
+  put(40, INT32_MAX);  // energy
+  put(44, INT32_MIN);  // Strength
+  put(52, 5000);       // Endurance
+  peer->players[1][15] = 9;
+  StartEvent();
+  EXPECT_STREQ(gPlayers[1].name, "PEER");
+  EXPECT_EQ(gPlayers[1].energy, kEnergyRange.high);
+  EXPECT_EQ(gPlayers[1].strength, 0);
+  EXPECT_EQ(gPlayers[1].endurance, 100);
+  EXPECT_EQ(gPlayers[1].human, 1);
 }
 
 TEST_F(NetLinkTest, TheChatLineTravelsBothWaysUnderTheSendersName) {

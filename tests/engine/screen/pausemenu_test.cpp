@@ -292,19 +292,62 @@ TEST_F(PauseMenuTest, TheVolumeMovesByStepsWithinItsRangeAndFollowsTheMouse) {
   Frame(plat::VK_RIGHT);
   EXPECT_EQ(gSoundMixer->GetVolume(1), max);
 
-  // Left button held over the slider: the volume follows the mouse's x.
+  // Left button held over the slider: the volume follows the mouse's x on
+  // every frame of the drag, though each frame clears the held flags.
+  const auto at = [max](int offset) { return static_cast<unsigned>(offset * (1.0 / 150) * max); };
   gMouseX = 301 + 75;
   gMouseY = 76;
   Frame();
   EXPECT_EQ(menu->m_cursorFrame, 2);
-  RecordKeyDown(1, false);
+  RecordMouseButtonDown(1);
   Frame();
-  EXPECT_EQ(gSoundMixer->GetVolume(1), static_cast<unsigned>(75 * (1.0 / 150) * max));
+  EXPECT_EQ(gSoundMixer->GetVolume(1), at(75));
+  for (const int offset : {60, 20, 140}) {
+    gMouseX = 301 + offset;
+    Frame();
+    EXPECT_EQ(gSoundMixer->GetVolume(1), at(offset)) << offset;
+    EXPECT_EQ(gSoundMixer->GetVolume(0), at(offset)) << offset;
+  }
   gMouseX = 600;
   Frame();
-  EXPECT_EQ(gSoundMixer->GetVolume(1), static_cast<unsigned>(75 * (1.0 / 150) * max));  // off the slider
-  RecordKeyUp(1);
+  EXPECT_EQ(gSoundMixer->GetVolume(1), at(140));  // off the slider
+  // Released, moving over the slider changes nothing.
+  gMouseX = 301 + 30;
+  Frame();
+  RecordMouseButtonUp(1);
+  const unsigned before = gSoundMixer->GetVolume(1);
+  gMouseX = 301 + 100;
+  Frame();
+  EXPECT_EQ(gSoundMixer->GetVolume(1), before);
+  // A click shorter than a frame sets it once.
+  RecordMouseButtonDown(1);
+  RecordMouseButtonUp(1);
+  Frame();
+  EXPECT_EQ(gSoundMixer->GetVolume(1), at(100));
   EXPECT_EQ(menu->m_page, kPageSound);
+}
+
+// An event of a network game goes on under the overlay, so it can end while
+// "Quit To Main Menu" flashes; the next screen's overlay must not take that
+// choice as its own.
+TEST_F(PauseMenuTest, AResultLeftPendingByAnEndedScreenDoesNotReachTheNext) {
+  gPlayMode = kPlayNetwork;
+  menu->Open(1);
+  SelectItem(4);
+  EXPECT_EQ(Frame(plat::VK_RETURN), 0);
+  EXPECT_EQ(Frame(), 0);
+  ASSERT_EQ(CPauseMenu::s_pendingResult, -1);
+  menu = std::make_unique<RecordingMenu>(gDialogSprites->GetPalette(1));
+  gPlayMode = kPlayAlone;
+  menu->Open(1);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(Frame(), 2) << i;
+  // The same overlay opened again after a close starts without a flash.
+  menu->m_flashing = 1;
+  menu->m_flashCounter = 5;
+  menu->Open(1);
+  EXPECT_EQ(menu->m_flashing, 0);
+  EXPECT_EQ(Frame(), 2);
+  EXPECT_TRUE(menu->selections.empty());
 }
 
 TEST_F(PauseMenuTest, TheMouseSelectsWhatItIsOverAndAClickChoosesIt) {

@@ -2,7 +2,10 @@
 // step, debug lines, frame pacing and the local lockstep steps.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/random.h"
 #include "base/timerset.h"
@@ -11,7 +14,9 @@
 #include "display/spriteset.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
+#include "media/soundsystem.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -21,6 +26,7 @@
 #include "screen/statehash.h"
 #include "support/display_fixture.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -255,6 +261,41 @@ TEST_F(ScreenTest, AStopwatchThatIsNotAllocatedStillLetsFramesComeDue) {
   gCurrentScreen = nullptr;
 }
 
+// Game time passes only on frames that step the game: the frames the
+// overlay holds add none, so a sound an event waits on ends after as many
+// steps as without it. Over a network event the game goes on underneath,
+// one game frame a frame however fast the frames come.
+TEST_F(ScreenTest, TheGameClockMovesOnlyOnFramesThatStepTheGame) {
+  gSpeedCode = kSpeedRocket;
+  for (const int mode : {kPlayAlone, kPlayNetwork}) {
+    gPlayMode = mode;
+    TestScreen s;
+    s.CreateMenuDialog(gDialogSprites->GetPalette(1));
+    int steps = 0;
+    const std::uint64_t start = gSoundSystem->GameClock();
+    auto frame = [&](unsigned vk) {
+      if (vk) RecordKeyDown(vk, false);
+      if (vk && vk != plat::VK_ESCAPE) RecordKeyUp(vk);
+      ASSERT_EQ(s.WaitFrame(-1, 20, 40), 1);
+      if (s.Tick() != 2) ++steps;
+      if (vk == plat::VK_ESCAPE) RecordKeyUp(vk);
+    };
+    frame(0);
+    frame(plat::VK_ESCAPE);  // opens
+    frame(0);
+    frame(plat::VK_UP);  // to "Return To Game"
+    frame(plat::VK_RETURN);
+    for (int i = 0; i < 9; ++i) frame(0);  // the flash, then closed
+    EXPECT_EQ(s.m_pauseMenuOpen, 0) << mode;
+    frame(0);
+    EXPECT_EQ(steps, mode == kPlayNetwork ? 15 : 3) << mode;
+    EXPECT_EQ(gSoundSystem->GameClock() - start, 40u * static_cast<unsigned>(steps)) << mode;
+    gCurrentScreen = nullptr;
+  }
+  gPlayMode = kPlayAlone;
+  gSpeedCode = kSpeedNormal;
+}
+
 TEST_F(ScreenTest, InputsOfOnePlayerComeFromItsControlMap) {
   BindPlayerControls(NetPlayerControls(0), 0);
   TestScreen s;
@@ -262,9 +303,11 @@ TEST_F(ScreenTest, InputsOfOnePlayerComeFromItsControlMap) {
   RecordKeyUp(plat::VK_UP);
   RecordKeyDown(plat::VK_SPACE, false);
   EXPECT_EQ(s.SendInputs(), -1);
-  EXPECT_EQ(gInputs[0][kInputUp], 1);
+  EXPECT_EQ(gInputs[0][kInputUp], 0x81);
   EXPECT_EQ(gInputs[0][kInputAction1], 0x81);
-  // Read and reset: the next frame sees the key held, with no new press.
+  // Read and reset: the next frame sees the held key held, with no new
+  // press, and the tap over.
+  ReleaseReadTaps();
   EXPECT_EQ(s.SendInputs(), -1);
   EXPECT_EQ(gInputs[0][kInputUp], 0);
   EXPECT_EQ(gInputs[0][kInputAction1], 0x80);
@@ -283,13 +326,51 @@ TEST_F(ScreenTest, TwoPlayersAtOneKeyboardBothGetThePressesOfTheirFrame) {
   RecordKeyDown('A', false);
   RecordKeyUp('A');
   s.SendInputs();
-  EXPECT_EQ(gInputs[0][kInputLeft], 1);
-  EXPECT_EQ(gInputs[1][kInputLeft], 1);
+  EXPECT_EQ(gInputs[0][kInputLeft], 0x81);
+  EXPECT_EQ(gInputs[1][kInputLeft], 0x81);
   EXPECT_EQ(GetKeyPressCount(plat::VK_LEFT), 0);
+  ReleaseReadTaps();
   s.SendInputs();
   EXPECT_EQ(gInputs[0][kInputLeft], 0);
   EXPECT_EQ(gInputs[1][kInputLeft], 0);
   gPlayMode = kPlayAlone;
+  gCurrentScreen = nullptr;
+}
+
+// A sprite set that is missing, not a sprite file, or cut short refuses the
+// event; the first such file is the one the player is told of, and the
+// refused screen reads and sends no input frames.
+TEST_F(ScreenTest, ASpriteSetThatCannotBeReadRefusesTheEventOnce) {
+  TestScreen s;
+  const CSpriteSet good(Program("menu\\cursor.mbm").c_str(), kSpriteLoadAll);
+  EXPECT_TRUE(s.NeedSprites(&good));
+  EXPECT_FALSE(s.LoadRefused());
+
+  testsupport::TempDir dir;
+  const std::string missing = dir.File("missing.mbm"), notMbm = dir.File("text.mbm"), cut = dir.File("cut.mbm");
+  std::ofstream(notMbm) << "not a picture";
+  {
+    const std::vector<std::uint8_t> whole = plat::ReadWholeFile(Program("menu\\cursor.mbm")).value();
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(whole.data()), 40);
+  }
+  for (const std::string& bad : {missing, notMbm, cut}) {
+    TestScreen t;
+    const CSpriteSet set(bad.c_str(), kSpriteLoadAll);
+    EXPECT_FALSE(t.NeedSprites(&set)) << bad;
+    EXPECT_EQ(t.RefusedFile(), bad);
+  }
+  const CSpriteSet first(missing.c_str(), kSpriteLoadAll), second(notMbm.c_str(), kSpriteLoadAll);
+  s.NeedSprites(&first);
+  s.NeedSprites(&second);
+  EXPECT_TRUE(s.LoadRefused());
+  EXPECT_EQ(s.RefusedFile(), missing);
+
+  BindPlayerControls(NetPlayerControls(0), 0);
+  gInputs[0].Clear();
+  RecordKeyDown(plat::VK_UP, false);
+  EXPECT_EQ(s.SendInputs(), -1);
+  EXPECT_EQ(s.ReceiveInputs(), -1);
+  EXPECT_EQ(gInputs[0][kInputUp], 0);
   gCurrentScreen = nullptr;
 }
 

@@ -3,6 +3,7 @@
 // throwing pictures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "events/athletics/climb/climber.h"
@@ -37,7 +38,7 @@ TEST(ClimbRules, AFractionalFactorClimbsAStepFasterNowAndThen) {
   EXPECT_EQ(Speeds(2.4f, 6), (std::vector<int>{2, 2, 3, 2, 2, 3}));
 }
 
-TEST(ClimbRules, ABlowTakesEnergyByStrengthAndEnduranceButNeverHeals) {
+TEST(ClimbRules, ABlowTakesEnergyByStrengthAndEnduranceAndUnderAPillMayGiveSome) {
   struct Case {
     int energy;
     double power;
@@ -48,8 +49,14 @@ TEST(ClimbRules, ABlowTakesEnergyByStrengthAndEnduranceButNeverHeals) {
            Case{60, 40, 1, 70, 57},    // 0.002 x 40 x 30 = 2.4, minus the half: 57.1
            Case{60, 100, 1, 30, 45},   // a weapon of power 100 on Endurance 30: 14 off, 45.5
            Case{3, 150, 1, 0, 0},      // never below nothing
-           Case{60, 80, 2, 70, 60},    // a pill with Endurance 70 turns the loss negative: no gain
+           Case{60, 80, 2, 70, 65},    // a pill with Endurance 70 turns the loss negative: 60 + 6.4 - 0.5
            Case{100, 60, 2, 50, 99},   // a pill at Endurance 50: only the rounding
+           Case{98, 80, 2, 70, 100},   // a gain stops at 100
+           Case{150, 80, 2, 70, 150},  // and raises nothing above it
+           Case{150, 100, 1, 0, 129},  // while a loss from above 100 is the formula's
+           // Records of any numbers, computed wide.
+           Case{50, 1e12, 2, INT32_MAX, 100},
+           Case{50, 1e12, 2, INT32_MIN, 0},
        })
     EXPECT_EQ(ClimbEnergyAfterBlow(c.energy, c.power, c.multiplier, c.endurance), c.after)
         << c.energy << " " << c.power << " " << c.multiplier << " " << c.endurance;

@@ -13,6 +13,8 @@
 #include "display/dddib.h"
 #include "display/ddpalette.h"
 #include "display/display.h"
+#include "display/spriteset.h"
+#include "events/athletics/hippo/hippocourse.h"
 #include "input/keyboard.h"
 #include "screen/netlink.h"
 #include "screen/shared.h"
@@ -374,13 +376,74 @@ TEST_F(HippoScreenTest, TheDrawOrderPutsFartherAlongFirstThenLessAcross) {
   EXPECT_EQ(CompareHippoDepth(0, 0), -1);
 }
 
+// The title's pictures come from "hippo\icon2.mbm" on a low-memory machine
+// and from "hippo\icon1.mbm" on any other; either way the title runs to
+// the play.
 TEST_F(HippoScreenTest, InLowMemoryTheTitleComesFromItsSmallSet) {
-  gLowMemory = 1;
-  {
-    HippoEvent event;
-    EXPECT_TRUE(TickToPlay(*event.screen));
+  CSpriteSet small((gDataPath + "hippo\\icon2.mbm").Text(), kSpriteLoadAll);
+  CSpriteSet full((gDataPath + "hippo\\icon1.mbm").Text(), kSpriteLoadAll);
+  ASSERT_TRUE(small.GetSurface(5) && full.GetSurface(5));
+  const auto smallPixels = testsupport::Pixels(*small.GetSurface(5));
+  const auto fullPixels = testsupport::Pixels(*full.GetSurface(5));
+  ASSERT_NE(smallPixels, fullPixels);
+  for (const int low : {1, 0}) {
+    gLowMemory = low;
+    {
+      HippoEvent event;
+      CHippoRunScreen& s = *event.screen;
+      CSpriteSet* title = gHippoObjects[static_cast<std::size_t>(s.m_titleIndex)]->pictureSet;
+      ASSERT_NE(title, nullptr);
+      ASSERT_NE(title->GetSurface(5), nullptr);
+      EXPECT_EQ(testsupport::Pixels(*title->GetSurface(5)), low ? smallPixels : fullPixels) << low;
+      EXPECT_TRUE(TickToPlay(s));
+    }
+    gLowMemory = 0;
   }
-  gLowMemory = 0;
+}
+
+// The car drives along the left edge, 20 a tick, and shows the next of its
+// four pictures after every lap; its sound starts only while it is drawn
+// inside the view's sounding area, and does start there.
+TEST_F(HippoScreenTest, TheCarLapsWithItsNextPictureAndSoundsWhereItIsSeen) {
+  HippoEvent event;
+  CHippoRunScreen& s = *event.screen;
+  CHippoRunner* car = nullptr;
+  for (auto& o : gHippoObjects)
+    if (o && o->kind == kKindCar) car = o.get();
+  ASSERT_NE(car, nullptr);
+  const int sound = HippoSoundSlot(kSoundCar);
+  ASSERT_GE(sound, 0);
+  int starts = 0, laps = 0;
+  for (int i = 0; i < 200; ++i) {
+    const bool was = HippoSlotPlaying(sound);
+    const double y = car->y;
+    const int frame = car->frame;
+    Tick(s);
+    if (y + 20 > 3100) {
+      ++laps;
+      EXPECT_EQ(car->y, -500);
+      EXPECT_EQ(car->frame, frame % 4 + 1);
+    } else {
+      EXPECT_EQ(car->y, y + 20);
+      EXPECT_EQ(car->frame, frame);
+    }
+    int ox = 0, oy = 0;
+    CHippoRunScreen::ViewOrigin(0, 640, &ox, &oy);
+    const int px = car->screenX - car->hotX - ox, py = car->screenY - car->hotY - oy;
+    const bool seen = px > -100 && px < 540 && py > -100 && py < 280;
+    if (!was) {
+      EXPECT_EQ(HippoSlotPlaying(sound), seen) << i << " at " << px << "," << py;
+      starts += seen;
+    }
+  }
+  EXPECT_EQ(laps, 1);
+  EXPECT_GE(starts, 1);
+  // The fourth picture is followed by the first.
+  car->y = 3090;
+  car->frame = 4;
+  Tick(s);
+  EXPECT_EQ(car->frame, 1);
+  EXPECT_EQ(car->y, -500);
 }
 
 TEST_F(HippoScreenTest, TheAmbienceIsTheScreensStatus) {

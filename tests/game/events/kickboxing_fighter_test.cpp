@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "input/controls.h"
@@ -173,6 +174,9 @@ TEST_F(KickboxingFighterTest, BlowsCostEnergyByStrengthAndEnduranceAndScoreByKin
       {kFighterPunch, 90, 50, 1, 50.0f, 44.0f, 5, kFighterHitByPunch, 0},    // 1 - 3 - 4
       {kFighterPunch, 0, 100, 2, 50.0f, 50.0f, 5, kFighterHitByPunch, 0},    // 4 - 0 - 4
       {kFighterPunch, 40, 50, 1, 3.0f, 0.0f, 20, kFighterKnockedDown, 8},    // knocked out
+      // Records of any numbers: computed wide, the energy held to 0..100.
+      {kFighterPunch, INT32_MAX, INT32_MIN, 2, 50.0f, 0.0f, 20, kFighterKnockedDown, 8},
+      {kFighterPunch, 0, INT32_MAX, 2, 50.0f, 100.0f, 5, kFighterHitByPunch, 0},
   };
   for (const Case& c : cases) {
     FaceToFace(0, 1);

@@ -3,6 +3,8 @@
 // the puffs' draws from the shared generator, and a full table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "base/random.h"
 #include "support/kickboxing_fixture.h"
 
@@ -87,8 +89,9 @@ TEST_F(Weapons, TheDamageFollowsTheThrowersWeaponPowerAndTheVictimsEndurance) {
   } cases[] = {
       {100, 50, 1, 10.0f, 3, kFighterHitByKick}, {50, 50, 1, 5.0f, 3, kFighterHitByKick},
       {150, 50, 1, 15.0f, 3, kFighterHitByKick}, {100, 50, 2, 0.0f, 3, kFighterHitByKick},
-      // Doubled Endurance past 100 takes nothing rather than healing.
-      {100, 70, 2, 0.0f, 3, kFighterHitByKick},  {150, 0, 1, 30.0f, 15, kFighterKnockedDown},
+      // Under a pill, doubled Endurance past 100 turns the hit into a gain:
+      // (100 - 140) x 500 x 0.0004 = -8.
+      {100, 70, 2, -8.0f, 3, kFighterHitByKick}, {150, 0, 1, 30.0f, 15, kFighterKnockedDown},
   };
   for (const Case& c : cases) {
     Quiet();
@@ -112,6 +115,34 @@ TEST_F(Weapons, TheDamageFollowsTheThrowersWeaponPowerAndTheVictimsEndurance) {
     int puffs = 0;
     for (int i = 108; i < 200; ++i) puffs += Alive(i) && m_screen->m_objects[static_cast<std::size_t>(i)]->m_kind == kKindDustPuff;
     EXPECT_EQ(puffs, 2);
+    End();
+  }
+}
+
+// A gain stops at the maximum energy; records of any numbers give no
+// overflow on the way.
+TEST_F(Weapons, AHitThatHealsStopsAtTheMaximumEnergy) {
+  struct Case {
+    int power, endurance;
+    float energy, after;
+  } cases[] = {
+      {100, 70, 95.0f, 100.0f},                              // 95 + 8
+      {150, 100, 99.0f, 100.0f},                             // 99 + 30
+      {INT32_MAX, INT32_MAX, 50.0f, 100.0f},                 // a vast gain
+      {INT32_MAX, INT32_MIN, 50.0f, 0.0f},                   // a vast loss: knocked out
+  };
+  for (const Case& c : cases) {
+    Quiet();
+    CKickboxingFighter& v = Fighter(1);
+    v.m_x = 200.0f;
+    v.m_y = 200.0f;
+    v.m_energy = c.energy;
+    v.m_speedFactor = 2;
+    v.m_boostFrames = 50;
+    gPlayers[0].weaponPower = c.power;
+    gPlayers[1].endurance = c.endurance;
+    Throw(0, 195.0f, 200.0f, 40.0f, 0).Update();
+    EXPECT_FLOAT_EQ(v.m_energy, c.after) << c.power << " " << c.endurance;
     End();
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/fuzz_seeds.h"
 #include "events/maze/mazegraph.h"
 
 namespace {
@@ -105,6 +106,27 @@ TEST(MazeGraphTest, RoutesRunFromStartToTargetAndEndInMinusOnes) {
   EXPECT_EQ(unreachable[1].y, -1);
 }
 
+// Start and target the same node of a ring of 256: the route runs round the
+// whole ring, 257 nodes, and its end still lies inside the route.
+TEST(MazeGraphTest, TheLongestRouteFitsItsRoute) {
+  CMazeGraph g;
+  ASSERT_TRUE(g.LoadImage(datagen::fuzzseeds::RingRouteGraph()));
+  ASSERT_EQ(g.NodeCount(), kMaxRouteNodes);
+  struct {
+    MazeRoute route{};
+    MazePoint guard{7, 7};
+  } out;
+  const MazePoint start = g.NodePosition(0);
+  g.FindPath(out.route, start, start);
+  std::size_t end = 0;
+  while (end < out.route.size() && out.route[end].x != -1) ++end;
+  EXPECT_EQ(end, static_cast<std::size_t>(kMaxRouteNodes + 1));
+  EXPECT_EQ(out.guard.x, 7);
+  EXPECT_EQ(out.guard.y, 7);
+  EXPECT_EQ(out.route[0], start);
+  EXPECT_EQ(out.route[static_cast<std::size_t>(kMaxRouteNodes)], g.NodePosition(kMaxRouteNodes - 1));
+}
+
 TEST(MazeGraphTest, ABrokenFileIsRefusedAndLeavesTheGraphEmpty) {
   const auto put = [](std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
     for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
@@ -126,14 +148,40 @@ TEST(MazeGraphTest, ABrokenFileIsRefusedAndLeavesTheGraphEmpty) {
   auto shortFile = GraphImage(kNodes);
   shortFile.resize(292 + 32 * n - 1);
   bad.push_back(shortFile);
+  // Coordinates outside the 4096 units of the map, of a node or of a goal,
+  // start or key point.
+  auto east = GraphImage(kNodes);
+  put(east, 296 + 16 * n + 8 * 4, 4096);  // the last x entry, node 4's
+  bad.push_back(east);
+  auto north = GraphImage(kNodes);
+  put(north, 296 + 24 * n, -1);
+  bad.push_back(north);
+  auto key = GraphImage(kNodes);
+  put(key, 4 + 8 * 19, 4096);
+  bad.push_back(key);
+  bad.push_back(datagen::fuzzseeds::FarNodeGraph());
   for (std::size_t i = 0; i < bad.size(); ++i) {
     CMazeGraph g;
     ASSERT_TRUE(g.LoadImage(GraphImage(kNodes)));
     EXPECT_FALSE(g.LoadImage(bad[i])) << i;
     EXPECT_EQ(g.NodeCount(), 0) << i;
-    MazeRoute route{};
-    g.FindPath(route, {48, 48}, {112, 176});
+    // An empty graph routes everyone to the maze's centre, where all its
+    // special points lie.
+    const auto route = Route(g, {48, 48}, {112, 176});
+    ASSERT_EQ(route.size(), 2u) << i;
+    EXPECT_EQ(route[0], (MazePoint{2064, 2064})) << i;
+    EXPECT_EQ(route[1], (MazePoint{-1, -1})) << i;
+    EXPECT_EQ(g.SpecialPoints()[0], route[0]) << i;
+    MazePoint snapped{};
+    g.SnapToNode(100, 100, snapped);
+    EXPECT_EQ(snapped, route[0]) << i;
   }
+  // The map's last unit, and the special points nothing uses, are fine.
+  auto edge = GraphImage(kNodes);
+  put(edge, 296 + 16 * n + 8 * 4, 4095);
+  put(edge, 4 + 8 * 20, 99999);
+  CMazeGraph g;
+  EXPECT_TRUE(g.LoadImage(edge));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class MazeRulesTest : public testsupport::MazeTest {
     MazeTest::SetUp();
     m_screen = new CMazeScreen;
     gCurrentScreen = m_screen;
-    ASSERT_FALSE(m_screen->Refused());
+    ASSERT_FALSE(m_screen->LoadRefused()) << m_screen->RefusedFile();
     for (int i = 1; i < kMazeItemCount; ++i) gMazeItems[static_cast<std::size_t>(i)].active = 0;
     gMazeState = kMazePlay;
   }

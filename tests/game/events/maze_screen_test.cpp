@@ -10,6 +10,9 @@
 #include "events/maze/mazesplitscreen.h"
 #include "input/keyboard.h"
 #include "platform/keys.h"
+#include "net/netsession.h"
+#include "screen/netlink.h"
+#include "support/game_peer.h"
 #include "support/maze_fixture.h"
 
 namespace {
@@ -39,20 +42,73 @@ TEST_F(MazeScreenTest, FourComputersPlayTheSingleViewToAWinner) {
   std::printf("ticks %d winner %d\n", ticks, winner);
 }
 
+// How many pixels of a rectangle differ between two pictures of the back surface.
+int Changed(const datagen::Canvas8& a, const datagen::Canvas8& b, int x0, int x1) {
+  int n = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = x0; x < x1; ++x) n += a.Get(x, y) != b.Get(x, y);
+  return n;
+}
+
 TEST_F(MazeScreenTest, FourComputersPlayTheSplitScreenToAWinner) {
   gPlayMode = kPlayTwoLocal;
+  for (PlayerRecord& p : gPlayers) p.result = 0;
   auto* screen = new CMazeSplitScreen;
   gCurrentScreen = screen;
-  int r = 0, ticks = 0;
+  ASSERT_FALSE(screen->LoadRefused());
+  int r = 0, ticks = 0, playTicks = 0;
+  datagen::Canvas8 early;
+  int leftChanged = 0, rightChanged = 0;
   for (; ticks < 40000 && r == 0; ++ticks) {
     r = screen->Tick();
     plat::AdvanceFakeClock(10);
     if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000) MaybeSaveBackSurface("split-" + std::to_string(ticks));
+    if (gMazeState != kMazePlay || screen->IntroPhase() < 4) continue;
+    // Each half follows a competitor of its own as they run off.
+    if (++playTicks == 20) early = testsupport::BackSurfacePicture();
+    if (playTicks != 80) continue;
+    const datagen::Canvas8 later = testsupport::BackSurfacePicture();
+    leftChanged = Changed(early, later, 0, 318);
+    rightChanged = Changed(early, later, 322, 640);
   }
-  EXPECT_EQ(r, 1) << ticks;
+  ASSERT_EQ(r, 1) << ticks;
+  EXPECT_GT(leftChanged, 20000);
+  EXPECT_GT(rightChanged, 20000);
+  // It ended by the win sequence: the winner went through the gate.
+  EXPECT_EQ(gMazeState, kMazeOver);
+  const int winner = gMazeWinner;
+  ASSERT_TRUE(winner >= 0 && winner < 4);
+  EXPECT_EQ(gMazeActors[static_cast<std::size_t>(winner)].flags & kActorActive, 0u);
+  const int score = gMazePlayerStates[static_cast<std::size_t>(winner)].score;
   delete screen;
   gCurrentScreen = nullptr;
-  std::printf("ticks %d\n", ticks);
+  std::set<int> places;
+  for (const PlayerRecord& p : gPlayers) places.insert(p.place);
+  EXPECT_EQ(places, (std::set<int>{0, 1, 2, 3}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(gPlayers[i].result, i == winner ? score : 0) << i;
+  EXPECT_GT(score, 0);
+  std::printf("ticks %d winner %d, pixels changed %d and %d\n", ticks, winner, leftChanged, rightChanged);
+}
+
+// "SKIP EVENT" typed on another machine of a network maze: the end flag in
+// its next frame ends the maze here too, before this frame is played.
+TEST_F(MazeScreenTest, AnEndFlagFromAnotherMachineEndsTheNetworkMaze) {
+  testsupport::GameNetwork net;
+  gPlayMode = kPlayNetwork;
+  net.HostGame();
+  testsupport::NetMachine& peer = net.AddPeer("PEER");
+  net.SeatPeer(peer);
+  peer.session.m_connected = 2;
+  gNetSession.m_connected = 2;
+  peer.session.BeginWaitForAllPlayers(1);
+  auto* screen = new CMazeScreen;
+  gCurrentScreen = screen;
+  for (int t = 0; t < 2000 && peer.session.PollWaitForAllPlayers() >= 0; ++t) plat::AdvanceFakeClock(1);
+  peer.session.SendInputFrame(1);
+  EXPECT_EQ(screen->Tick(), 1);
+  delete screen;
+  gCurrentScreen = nullptr;
+  gPlayMode = kPlayAlone;
 }
 
 TEST_F(MazeScreenTest, CameraKeysFollowTheNextCompetitorAndKeepTheHorizonInRange) {

@@ -93,6 +93,32 @@ TEST_F(ThrowSceneryTest, DrumsBurnAtTheirCoursePositions) {
   EXPECT_EQ(second->frame, 11);  // 12..20, then round to 11
 }
 
+// Every turn resets the scenery and places it again: each drum and cloud
+// keeps its own pictures, the second drum 11..20 rather than the first's.
+TEST_F(ThrowSceneryTest, AfterEachTurnsResetEveryDrumAndCloudShowsItsOwnPictures) {
+  CThrowScenery* first = Put(kRoleDrum1, new CThrowScenery(nullptr, kRoleDrum1, kKindDrum1, 0));
+  CThrowScenery* second = Put(kRoleDrum2, new CThrowScenery(nullptr, kRoleDrum2, kKindDrum2, 0, 0, 11));
+  CSpriteSet* clouds = Set("cloud.mbm");
+  CThrowScenery* cloud =
+      Put(kRoleFirstCloud + 2, new CThrowScenery(clouds, kRoleFirstCloud + 2, kKindCloud1 + 2, 0, 0, 3));
+  for (int turn = 0; turn < 2; ++turn) {
+    for (CThrowScenery* s : {first, second, cloud}) {
+      s->Reset();
+      PlaceScenery(*s);
+    }
+    EXPECT_EQ(cloud->frame, 3);
+    focus->work[kWorkCourse] = 1300;
+    for (int i = 0; i < 25; ++i) {
+      Update(kRoleDrum1);
+      Update(kRoleDrum2);
+      ASSERT_GE(first->frame, 1) << i;
+      ASSERT_LE(first->frame, 10) << i;
+      ASSERT_GE(second->frame, 11) << i;
+      ASSERT_LE(second->frame, 20) << i;
+    }
+  }
+}
+
 TEST_F(ThrowSceneryTest, ACloudLeavingOnTheLeftComesBackAtTheRight) {
   CSpriteSet* clouds = Set("cloud.mbm");
   CThrowScenery* cloud = Put(kRoleFirstCloud + 1, new CThrowScenery(clouds, kRoleFirstCloud + 1, kKindCloud1 + 1, 0, 0, 2));

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <array>
 
+#include "events/athletics/common/distance.h"
+#include "events/athletics/throw/throwrules.h"
 #include "events/athletics/throw/throwscenery.h"
 #include "events/athletics/throw/throwsprite.h"
 #include "events/athletics/throw/throwstate.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "net/netsession.h"
 #include "platform/keys.h"
 #include "screen/netlink.h"
 #include "screen/shared.h"
@@ -127,6 +130,59 @@ TEST_F(ThrowTest, ActionOneSkipsAComputersTurnWithARandomDistance) {
   EXPECT_EQ(text, DistanceText(s.m_best[0]));
   // No measurement, so no energy for the judge's call.
   EXPECT_EQ(gPlayers[0].energy, energy);
+}
+
+// The line lies at course position 1950: a computer that comes down there
+// is a foul, booed and worth nothing; one at 1951 is measured as a
+// centimetre, announced and kept as the seat's best.
+TEST_F(ThrowTest, AComputerAt1950IsAFoulAndAt1951MeasuresOneCentimetre) {
+  for (const int course : {1950, 1951}) {
+    Event event;
+    CThrowScreen& s = *event.screen;
+    ASSERT_TRUE(TickUntilState(s, CThrowScreen::kWaitJudge)) << course;
+    ASSERT_EQ(gThrowSeat, 0);
+    CThrowSprite* focus = ThrowFocus();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_EQ(focus->kind, kKindFlyingComputer);
+    focus->work[kWorkCourse] = course;
+    focus->flight[kFlightResult] = 500.0;
+    const int energy = gPlayers[0].energy;
+    const bool foul = course == 1950;
+    ASSERT_TRUE(TickUntilState(s, foul ? CThrowScreen::kFoulCall : CThrowScreen::kAnnounce)) << course;
+    EXPECT_EQ(gPlayers[0].energy, energy - 2);
+    const std::string& text = s.m_attemptText[0][0];
+    if (foul) {
+      EXPECT_EQ(text, "FOUL");
+      EXPECT_EQ(s.m_judgeText, "FOUL");
+      EXPECT_TRUE(ThrowSoundPlaying(kSoundFoul));
+      EXPECT_EQ(gThrowSprites[0]->flight[kFlightResult], 0.0);
+    } else {
+      EXPECT_EQ(text, DistanceText(1));
+      EXPECT_EQ(s.m_judgeText, text);
+      EXPECT_EQ(s.m_voice, ComposeAnnouncement(1));
+      EXPECT_EQ(gThrowSprites[0]->flight[kFlightResult], 1.0);
+    }
+    ASSERT_TRUE(TickUntilState(s, CThrowScreen::kTurnStart));
+    EXPECT_EQ(gThrowSeat, 1);
+    EXPECT_EQ(s.m_best[0], foul ? 0 : 1);
+  }
+}
+
+// A machine that a network game left alone keeps the seat it had: its
+// person's record skips, not what seat 0's last frame left behind.
+TEST_F(ThrowTest, AMachineAloneInAnotherSeatSkipsWithItsOwnRecord) {
+  Event event;
+  CThrowScreen& s = *event.screen;
+  ASSERT_TRUE(TickUntilState(s, CThrowScreen::kThrowing));
+  ASSERT_EQ(gThrowSeat, 0);
+  gNetSession.m_ownSlot = 2;
+  gInputs[0][kInputAction1] = 0x81;
+  ASSERT_EQ(s.Tick(), 0);
+  EXPECT_EQ(gThrowSeat, 0);
+  gInputs[2][kInputAction1] = 0x81;
+  ASSERT_EQ(s.Tick(), 0);
+  EXPECT_EQ(gThrowSeat, 1);
+  gNetSession.m_ownSlot = 0;
 }
 
 TEST_F(ThrowTest, TheSkipHeldAfterTheLastTurnEndsTheEventSafely) {

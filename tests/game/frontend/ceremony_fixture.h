@@ -90,9 +90,11 @@ class CeremonyTest : public testsupport::GameTest {
     RecordKeyUp(vk);
   }
 
-  // One acting step of a screen paced at ms: the clock moves on, then Tick.
+  // One acting step of a screen paced at ms: the clock moves on, then Tick,
+  // begun as the frame tick begins it.
   static int Act(CScreen& screen, unsigned ms) {
     plat::AdvanceFakeClock(ms);
+    ReleaseReadTaps();
     return screen.Tick();
   }
 };

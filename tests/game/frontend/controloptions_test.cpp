@@ -4,10 +4,13 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "app/startup.h"
 #include "frontend/mainmenu.h"
 #include "input/controls.h"
 #include "platform/keys.h"
+#include "platform/registry.h"
 #include "support/frontend_fixture.h"
 
 namespace {
@@ -31,6 +34,7 @@ class ControlOptionsTest : public testsupport::FrontEndTest {
   }
   static int Step(CMainMenuScreen& menu) {
     plat::AdvanceFakeClock(50);
+    ReleaseReadTaps();
     return menu.Tick();
   }
   static void Choose(CMainMenuScreen& menu, int line, int down = plat::VK_DOWN) {
@@ -161,6 +165,18 @@ TEST_F(ControlOptionsTest, SkippedKeysKeepTheSpinnerTurning) {
   EXPECT_EQ(menu->m_line, 1);
 }
 
+TEST_F(ControlOptionsTest, AKeyTappedWithinOneStepIsCaptured) {
+  auto menu = OpenKeys(2);
+  Press(plat::VK_RETURN);
+  Step(*menu);
+  ASSERT_EQ(gMenuKeyWait, 1);
+  Press('J');  // down and up before the menu's next step
+  Step(*menu);
+  EXPECT_EQ(gMenuKeyWait, 0);
+  EXPECT_EQ(gKeys2[0], 'J');
+  EXPECT_STREQ(menu->m_lines[0].value, "J");
+}
+
 TEST_F(ControlOptionsTest, AKeyOfTheOtherSetTakesTheOldKey) {
   auto menu = OpenKeys(1);
   for (int i = 0; i < 4; ++i) {
@@ -190,6 +206,33 @@ TEST_F(ControlOptionsTest, AKeyOfTheOtherSetTakesTheOldKey) {
   PollMenuControls();
   EXPECT_TRUE(MenuAction2(1));
   Release('K');
+}
+
+TEST_F(ControlOptionsTest, LeavingTheControlPagesStoresTheKeysAndSets) {
+  const auto stored = [](const char* name) {
+    std::string text;
+    plat::RegQueryValue(plat::HKEY_LOCAL_MACHINE, kConfigKey, name, &text);
+    return text;
+  };
+  auto menu = OpenKeys(2);
+  Press(plat::VK_RETURN);
+  Step(*menu);
+  Hold('Q');
+  Step(*menu);
+  Release('Q');
+  ASSERT_EQ(gKeys2[0], 'Q');
+  EXPECT_EQ(stored("KEY2U"), "");  // not while the page is up
+  Choose(*menu, 6);
+  EXPECT_EQ(menu->m_page, kMenuPageKeySet);
+  EXPECT_EQ(stored("KEY2U"), "81");
+  Choose(*menu, 5);
+  ASSERT_EQ(menu->m_page, kMenuPageControls);
+  Choose(*menu, 2);
+  EXPECT_EQ(gPlayerControl[1], kControlJoy1);
+  EXPECT_EQ(stored("PLAYER2CONTROL"), "KEY2");
+  Choose(*menu, 4);
+  EXPECT_EQ(menu->m_page, kMenuPageMain);
+  EXPECT_EQ(stored("PLAYER2CONTROL"), "JOY1");
 }
 
 TEST(KeySwap, WithinASetAndBetweenSets) {

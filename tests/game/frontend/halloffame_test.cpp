@@ -84,6 +84,19 @@ TEST_F(HallOfFameTest, PlacesEqualScoresBelowAndDropsTheLastRow) {
   EXPECT_EQ(Rows()[3], (Row{"NEW", 70, true}));  // the mark moves with the row
 }
 
+TEST_F(HallOfFameTest, AnInsertThatMovesEveryRowIsOneWrite) {
+  const char* names[] = {"A", "B", "C", "D", "E"};
+  for (int row = 1; row <= 5; ++row) Store(row, names[row - 1], 100 - 10 * row);
+  CHallOfFame hall;
+  const std::uint64_t writes = plat::SettingsWriteCount();
+  hall.Insert("TOP", 95);
+  EXPECT_EQ(plat::SettingsWriteCount(), writes + 1);
+  EXPECT_EQ(Stored("PlayerName1"), "TOP");
+  EXPECT_EQ(Stored("PlayerName2"), "A");
+  EXPECT_EQ(Stored("PlayerName5"), "D");
+  EXPECT_EQ(Stored("Result5"), "60");
+}
+
 TEST_F(HallOfFameTest, ThreeInsertsOfOneFinalsAreStoredInOrderAndOnlyThoseAreNew) {
   Store(1, "OLD", 40);
   Store(2, "OLDER", 20);

@@ -27,6 +27,7 @@ class MainMenuTest : public testsupport::FrontEndTest {
   }
   static int Step(CMainMenuScreen& menu) {
     plat::AdvanceFakeClock(50);
+    ReleaseReadTaps();
     return menu.Tick();
   }
   // Presses the key and steps until the flash is over; the result of the
@@ -210,6 +211,17 @@ TEST_F(MainMenuTest, TheMouseHighlightsAndChoosesWithThePressedHand) {
   Step(*menu);
   EXPECT_EQ(menu->m_page, kMenuPageControls);
   EXPECT_EQ(menu->m_cursor, menu->m_arrow);
+  // A click that is over before the next step chooses too: "PREVIOUS MENU".
+  gMouseY = kMenuBoxY + 4 * kMenuLineHeight + 10;
+  Step(*menu);
+  ASSERT_EQ(menu->m_cursor, menu->m_hand);
+  RecordMouseButtonDown(plat::VK_LBUTTON);
+  RecordMouseButtonUp(plat::VK_LBUTTON);
+  Step(*menu);
+  EXPECT_EQ(menu->m_flashing, 1);
+  while (menu->m_flashing) Step(*menu);
+  Step(*menu);
+  EXPECT_EQ(menu->m_page, kMenuPageMain);
 }
 
 TEST_F(MainMenuTest, EnteringTheMenuWhileTheMusicPlaysDoesNotRestartIt) {

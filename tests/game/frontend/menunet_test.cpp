@@ -35,6 +35,7 @@ class MenuNetTest : public testsupport::FrontEndTest {
   }
   static int Step(CMainMenuScreen& m) {
     plat::AdvanceFakeClock(50);
+    ReleaseReadTaps();
     return m.Tick();
   }
   // Chooses the line (moving there with the arrows), steps through the

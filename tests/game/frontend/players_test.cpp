@@ -2,6 +2,7 @@
 // seats the selection fills.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -11,23 +12,23 @@
 
 namespace {
 
+// Every field inside the range the game gives it.
 PlayerRecord Sample() {
   PlayerRecord r;
   r.nationality = 12;
   SetPlayerName(r, "ABCDEFGHIJ");
   r.human = 1;
   r.character = kVido;
-  r.money = -5;
-  r.points = 0x01020304;
+  r.money = 0x01020304;
+  r.points = 45;
   r.place = -1;
   r.pills = 10;
   r.weapons = 20;
-  r.energy = 100;
+  r.energy = -36;
   r.strength = 1;
   r.speed = 2;
   r.endurance = 3;
   r.weaponPower = 150;
-  r.spare = 0x7FFFFFFF;
   r.result = -123456;
   return r;
 }
@@ -42,7 +43,11 @@ void FreeAll() {
 }
 
 TEST(PlayerRecordWire, FieldsSitWhereTheLayoutPutsThem) {
-  const auto b = EncodePlayerRecord(Sample());
+  PlayerRecord r = Sample();
+  r.money = -5;
+  r.points = 0x01020304;
+  r.spare = 0x7FFFFFFF;
+  const auto b = EncodePlayerRecord(r);
   ASSERT_EQ(b.size(), 68u);
   EXPECT_EQ(b[0], 12);
   EXPECT_EQ(b[1] | b[2] | b[3], 0);
@@ -67,6 +72,43 @@ TEST(PlayerRecordWire, RoundTripKeepsEveryField) {
   ASSERT_TRUE(DecodePlayerRecord(std::span<const std::uint8_t>(EncodePlayerRecord(r)), &out));
   EXPECT_TRUE(Same(out, r));
   EXPECT_STREQ(out.name, "ABCDEFGHIJ");
+}
+
+// Whatever the numbers a peer sends, the decoded record holds values the
+// game itself can produce: each field at the end of its range that the
+// number lies beyond.
+TEST(PlayerRecordWire, ARecordFromElsewhereKeepsItsValuesInsideTheGamesRanges) {
+  struct Field {
+    std::int32_t PlayerRecord::*field;
+    std::int32_t low, high;
+  };
+  const Field fields[] = {
+      {&PlayerRecord::money, 0, 99'999'999},    {&PlayerRecord::points, 0, 99'999},
+      {&PlayerRecord::place, -1, 3},            {&PlayerRecord::pills, 0, 65'535},
+      {&PlayerRecord::weapons, 0, 65'535},      {&PlayerRecord::energy, -99'999, 99'999},
+      {&PlayerRecord::strength, 0, 100},        {&PlayerRecord::speed, 0, 100},
+      {&PlayerRecord::endurance, 0, 100},       {&PlayerRecord::weaponPower, 0, 150},
+      {&PlayerRecord::spare, 0, 0},             {&PlayerRecord::result, INT32_MIN, INT32_MAX},
+  };
+  for (const bool high : {false, true}) {
+    PlayerRecord wild = Sample();
+    wild.human = high ? 0xFF : 0;
+    for (const Field& f : fields) wild.*f.field = high ? INT32_MAX : INT32_MIN;
+    PlayerRecord out;
+    ASSERT_TRUE(DecodePlayerRecord(std::span<const std::uint8_t>(EncodePlayerRecord(wild)), &out));
+    EXPECT_EQ(out.human, high ? 1 : 0);
+    for (const Field& f : fields) EXPECT_EQ(out.*f.field, high ? f.high : f.low) << high << " " << (&f - fields);
+    EXPECT_STREQ(out.name, "ABCDEFGHIJ");
+    EXPECT_EQ(out.character, kVido);
+  }
+  // Saturating changes stop at the same ends.
+  std::int32_t energy = -99'990;
+  AddToRecord(energy, kEnergyRange, INT32_MIN);
+  EXPECT_EQ(energy, kEnergyRange.low);
+  AddToRecord(energy, kEnergyRange, 50);
+  EXPECT_EQ(energy, kEnergyRange.low + 50);
+  EXPECT_EQ(kEnergyRange.ClampTruncated(-0.9), 0);
+  EXPECT_EQ(kEnergyRange.ClampTruncated(1e300), kEnergyRange.high);
 }
 
 TEST(PlayerRecordWire, NamesAreCutToTenAndWhatFollowsTheirEndIsDropped) {
@@ -138,6 +180,7 @@ TEST(PlayerRecords, StartingValuesFollowTheCharacter) {
   for (int c = 0; c < kCharacterCount; ++c) {
     PlayerRecord& r = gPlayers[1];
     r = Sample();
+    r.spare = 0x7FFFFFFF;
     r.character = c;
     InitPlayerRecord(1);
     EXPECT_EQ(r.money, 0);

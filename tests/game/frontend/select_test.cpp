@@ -34,9 +34,10 @@ class SelectTest : public testsupport::FrontEndTest {
   }
   static int Step(CSelectScreen& s) {
     plat::AdvanceFakeClock(65);
+    ReleaseReadTaps();
     return s.Tick();
   }
-  // The Enter key held over one step, as the name states want it.
+  // The Enter key held over one step, as a person holds it.
   static int HoldEnter(CSelectScreen& s) {
     RecordKeyDown(plat::VK_RETURN, false);
     const int r = Step(s);
@@ -88,6 +89,28 @@ TEST_F(SelectTest, NameEntryLimits) {
   EXPECT_STREQ(gPlayers[0].name, "BOB");
   EXPECT_EQ(gPlayers[0].human, 1);
   EXPECT_EQ(gPlayers[0].nationality, kSeatNameEntered);
+}
+
+// Keys pressed and released within one 65 ms step, as a fast typist does.
+TEST_F(SelectTest, ANameTypedAndConfirmedWithinOneStepKeepsEveryLetter) {
+  {
+    CSelectScreen s;
+    Step(s);
+    // The Enter key's own character follows its key-down; what comes after
+    // it is not part of the name.
+    Type("BOB\rX");
+    Press(plat::VK_RETURN);
+    Step(s);
+    EXPECT_EQ(s.m_state, kSelectCharacter);
+    EXPECT_STREQ(s.m_playerName.Text(), "BOB");
+    EXPECT_STREQ(gPlayers[0].name, "BOB");
+    EXPECT_EQ(HasTypedChar(), 0);
+  }
+  // A tap of Escape as short leaves the name entry.
+  CSelectScreen s;
+  Step(s);
+  Press(plat::VK_ESCAPE);
+  EXPECT_EQ(Step(s), -1);
 }
 
 TEST_F(SelectTest, TheGameNameTakesTwelveCharacters) {

@@ -43,6 +43,7 @@ class SelectNetTest : public testsupport::FrontEndTest {
   }
   int Step(CSelectScreen& s) {
     plat::AdvanceFakeClock(65);
+    ReleaseReadTaps();
     const int r = s.Tick();
     net->Settle();
     return r;

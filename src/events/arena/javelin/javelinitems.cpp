@@ -213,7 +213,7 @@ CJavelinExplosion::CJavelinExplosion(CJavelinScreen* screen, JavelinObjectTable&
     if (d2 < 50) p->PlayVoice(true, voice, objects);
     int& energy = p->Record().energy;
     const int before = energy;
-    energy -= BlastLoss(d2);
+    AddToRecord(energy, kEnergyRange, -BlastLoss(d2));
     if (energy < 0) energy = 0;
     if (energy < before) p->TakeHit(-1, 0, objects);
   }

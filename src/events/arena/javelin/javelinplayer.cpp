@@ -1,7 +1,6 @@
 #include "events/arena/javelin/javelinplayer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -35,12 +34,6 @@ constexpr int kPillFrames = 200;
 constexpr int kReachRadius = 6, kLyingReachRadius = 11;
 constexpr int kBodyHalf = 10, kSmallHalf = 3;
 constexpr long long kNearestLimit = 360000;
-
-// Player record stock changes stay within int whatever a record held.
-void AddTo(std::int32_t& field, int amount) {
-  const long long v = static_cast<long long>(field) + amount;
-  field = static_cast<std::int32_t>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
 
 bool Within(const CJavelinObject& a, const CJavelinObject& b, int units) {
   return std::abs(static_cast<long long>(a.m_x) - b.m_x) <= units && std::abs(static_cast<long long>(a.m_y) - b.m_y) <= units;
@@ -131,9 +124,7 @@ int NearestFallingObject(const JavelinObjectTable& objects, int x, int y) {
 int EnergyAfterHit(int energy, int power, int speedFactor, int endurance) {
   const double m = speedFactor;
   const double v = energy - power * m * 5 * (100 - m * endurance) * 0.0004 - 0.5;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
+  return kEnergyRange.ClampTruncated(v);
 }
 
 CJavelinPlayer::CJavelinPlayer(CJavelinScreen* screen, int slot) {
@@ -276,7 +267,7 @@ void CJavelinPlayer::Interact(JavelinObjectTable& objects) {
       ship->m_hotY = 50;
       objects[static_cast<std::size_t>(slot)] = ship;
       m_waitForShip = 0;
-      AddTo(Record().weapons, -1);
+      AddToRecord(Record().weapons, kSupplyRange, -1);
       if (Record().weapons <= 0) {
         m_handMode = kHandFist;
         m_pillSelected = 0;
@@ -284,7 +275,7 @@ void CJavelinPlayer::Interact(JavelinObjectTable& objects) {
       return;
     }
     if (m_pillSelected && Record().pills > 0 && m_speedFactor == 1) {
-      AddTo(Record().pills, -1);
+      AddToRecord(Record().pills, kSupplyRange, -1);
       m_pillTimer = kPillFrames;
       m_speedFactor = 2;
       if (m_screen) m_screen->PlaySound(kJavelinSoundPill);
@@ -319,7 +310,7 @@ void CJavelinPlayer::Update(JavelinObjectTable& objects) {
 void CJavelinPlayer::Stand(int r, JavelinObjectTable& objects) {
   if (++m_regenCounter > 30) {
     m_regenCounter = 0;
-    AddTo(Record().energy, 1);
+    AddToRecord(Record().energy, kEnergyRange, 1);
   }
   if (r >= 0 && r < 8) {
     m_direction = r;
@@ -347,7 +338,7 @@ void CJavelinPlayer::Walk(int r, JavelinObjectTable& objects) {
 void CJavelinPlayer::Hit() {
   if (++m_regenCounter > 15) {
     m_regenCounter = 0;
-    AddTo(Record().energy, 1);
+    AddToRecord(Record().energy, kEnergyRange, 1);
   }
   if (++m_animCounter <= m_animLength) {
     ++m_frame;
@@ -463,7 +454,7 @@ void CJavelinPlayer::Attack(JavelinObjectTable& objects) {
         weapon->m_hotX = 20;
         weapon->m_hotY = 20;
         objects[static_cast<std::size_t>(slot)] = weapon;
-        AddTo(Record().weapons, -1);
+        AddToRecord(Record().weapons, kSupplyRange, -1);
         m_waitForShip = 0;
       }
     }
@@ -565,15 +556,15 @@ int CJavelinPlayer::PickUp(JavelinObjectTable& objects) {
   switch (kind) {
     case kItemJuice:
       if (m_screen) m_screen->PlaySound(kJavelinSoundJuice);
-      AddTo(Record().energy, 10);
+      AddToRecord(Record().energy, kEnergyRange, 10);
       break;
     case kItemWeapons:
       if (m_screen) m_screen->PlaySound(kJavelinSoundAmmo);
-      AddTo(Record().weapons, 10);
+      AddToRecord(Record().weapons, kSupplyRange, 10);
       break;
     case kItemMoney:
       if (m_screen) m_screen->PlaySound(kJavelinSoundMoney);
-      AddTo(Record().money, 1000);
+      AddToRecord(Record().money, kMoneyRange, 1000);
       break;
     default: break;
   }

@@ -151,5 +151,5 @@ int DirectionTowards(int dx, int dy);
 // (squared distance below 360000; the lower slot on a tie), or -1.
 int NearestFallingObject(const JavelinObjectTable& objects, int x, int y);
 // energy - power * m * 5 * (100 - m * endurance) * 0.0004 - 0.5, truncated
-// toward zero, in double precision, then held within int.
+// toward zero, in double precision, then held within the energy range.
 int EnergyAfterHit(int energy, int power, int speedFactor, int endurance);

@@ -193,6 +193,13 @@ CJavelinScreen::CJavelinScreen() : CScreen(1) {
   InitStatusBars(m_statusPanel, 2, kBarMaxima, kBarLabels, kFirstBodyEntry, 4 * kBodyEntries);
   if (gFacePanel) gFacePanel->SetExpressionCallback(JavelinFaceExpression);
 
+  // The competitors with what they throw, and the javelins and other items.
+  NeedSprites(gJavelinItemSprites);
+  for (int slot = 0; slot < kPlayerCount; ++slot) {
+    if (!IsCharacter(gPlayers[slot].character)) continue;
+    NeedSprites(gJavelinBodySprites[static_cast<std::size_t>(slot)]);
+    NeedSprites(gJavelinWeaponSprites[static_cast<std::size_t>(slot)]);
+  }
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
   SyncEventStart();
@@ -284,6 +291,8 @@ int CJavelinScreen::Tick() {
   const int received = ReceiveInputs();
 
   if (m_introPhase < 4) {
+    // A machine that ended the event during the intro ends it here too.
+    if (NetEndFlag(received)) return 1;
     StepIntro();
     SendInputs();
     return 0;

@@ -54,11 +54,11 @@ void CKickboxingWeapon::Update() {
       CKickboxingObject* thrower = m_screen->ObjectAt(m_throwerSlot);
       const PlayerRecord& victim = gPlayers[v.m_player];
       const int power = gPlayers[m_throwerSlot - CKickboxingScreen::kFirstFighter].weaponPower;
-      // A victim whose doubled Endurance passes 100 takes nothing, rather
-      // than being healed by the hit.
-      const float loss =
-          (100.0f - static_cast<float>(victim.endurance * v.m_speedFactor)) * static_cast<float>(power * 5) * 0.0004f;
-      v.m_energy -= std::max(loss, 0.0f);
+      // Under a power pill an Endurance above 50 turns the loss negative:
+      // the hit heals, up to the maximum energy.
+      const float loss = (100.0f - static_cast<float>(victim.endurance) * static_cast<float>(v.m_speedFactor)) *
+                         (static_cast<float>(power) * 5.0f) * 0.0004f;
+      v.m_energy = std::min(v.m_energy - loss, kKickboxingEnergyMax);
       v.m_lastAttacker = m_throwerSlot;
       v.m_hit.step = 0;
       v.m_hit.facing = static_cast<std::uint8_t>((m_facing + 4) % 8);

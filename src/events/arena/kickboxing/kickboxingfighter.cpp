@@ -18,7 +18,6 @@
 namespace {
 
 constexpr float kFighterRadius = 10.0f;
-constexpr float kEnergyMax = 100.0f;
 constexpr float kEnergyGain = 0.07f;
 constexpr int kSinceAttackMax = 10000;
 constexpr int kComboFrames = 15;
@@ -142,7 +141,7 @@ void CKickboxingFighter::Update() {
     --m_boostFrames;
   else
     m_speedFactor = 1;
-  m_energy = std::min(m_energy + kEnergyGain, kEnergyMax);
+  m_energy = std::min(m_energy + kEnergyGain, kKickboxingEnergyMax);
   if (m_sinceAttack < kSinceAttackMax) ++m_sinceAttack;
 
   if (m_z < 0.0f && m_points >= 0 && m_screen) {
@@ -408,10 +407,11 @@ void CKickboxingFighter::Blow() {
   if (!victim) return;
   CKickboxingFighter& v = *victim;
   const PlayerRecord& own = RecordOf(m_player);
-  const int a = v.m_speedFactor * RecordOf(v.m_player).endurance / 50;
-  const int b = own.strength * m_speedFactor / 30;
+  const std::int64_t a = std::int64_t{v.m_speedFactor} * RecordOf(v.m_player).endurance / 50;
+  const std::int64_t b = std::int64_t{own.strength} * m_speedFactor / 30;
   const bool special = m_state == kFighterSpecial;
-  v.m_energy += static_cast<float>(special ? (a - b) * 2 - 8 : (a - b) - 4);
+  const std::int64_t change = special ? (a - b) * 2 - 8 : (a - b) - 4;
+  v.m_energy = std::min(v.m_energy + static_cast<float>(change), kKickboxingEnergyMax);
 
   v.m_lastAttacker = m_slot;
   v.m_hit.step = 0;

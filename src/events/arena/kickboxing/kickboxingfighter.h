@@ -37,6 +37,9 @@ enum : int {
 
 constexpr int kNoDirection = 8;
 
+// A fighter's energy never rises above it.
+constexpr float kKickboxingEnergyMax = 100.0f;
+
 // What steers a fighter for one frame.
 struct KickboxingControls {
   int direction = kNoDirection;

@@ -157,6 +157,12 @@ CKickboxingScreen::CKickboxingScreen() : CScreen(1) {
   m_statusPanel->KeepCopy();
 
   m_recordText = GetRecordText(8);
+  // The platform's tiles and the fighters with their weapons.
+  NeedSprites(m_tileSet);
+  for (int seat = 0; seat < kPlayerCount; ++seat) {
+    NeedSprites(m_bodySets[static_cast<std::size_t>(seat)]);
+    NeedSprites(m_weaponSets[static_cast<std::size_t>(seat)]);
+  }
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
   SyncEventStart();

@@ -1,7 +1,6 @@
 #include "events/arena/skating/skater.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "base/random.h"
@@ -311,7 +310,7 @@ bool CSkater::StartOffCrouch(int heading) {
 void CSkater::EnergyTick(int period) {
   if (++m_energyTick >= period) {
     m_energyTick = 0;
-    ++Energy();
+    AddToRecord(Energy(), kEnergyRange, 1);
   }
 }
 
@@ -447,7 +446,7 @@ void CSkater::StepStriding(SkatingObjectList& list) {
     if (m_momentum[static_cast<std::size_t>(m_facing)] == m_speed && p->m_state != kSkaterDown) {
       // A body check at full speed.
       if (m_screen) m_screen->PlaySound(SkatingSound::CrowdBoo);
-      p->Energy() -= kFallEnergy;
+      AddToRecord(p->Energy(), kEnergyRange, -kFallEnergy);
       p->m_trick = 0;
       p->m_knockState = kKnockFlat;
       p->m_state = kSkaterDown;
@@ -562,7 +561,7 @@ void CSkater::StepDown() {
 
 void CSkater::BodyFall() {
   if (m_screen) m_screen->PlaySound(SkatingSound::CrowdBoo);
-  Energy() -= kFallEnergy;
+  AddToRecord(Energy(), kEnergyRange, -kFallEnergy);
   m_trick = 0;
   m_knockState = kKnockFlat;
   m_state = kSkaterDown;
@@ -576,7 +575,8 @@ void CSkater::StepTrick(SkatingObjectList& list) {
     BodyFall();
     return;
   }
-  if (--Energy() <= 1) {
+  AddToRecord(Energy(), kEnergyRange, -1);
+  if (Energy() <= 1) {
     BodyFall();
     return;
   }
@@ -683,11 +683,12 @@ void CSkater::KnockDown(int, int strength, SkatingObjectList&) {
     m_starCounter = 1;
     StartAction(m_knockState, true);
   }
-  // Wide products and a clamp keep any record's numbers from overflowing.
-  const std::int64_t m = m_speedMultiplier;
-  const std::int64_t product = std::int64_t{strength} * m * 5 * (100 - m * gPlayers[m_seat].endurance);
-  const double energy = static_cast<double>(Energy()) - static_cast<double>(product) * 0.0004 - 0.5;
-  Energy() = energy <= 0 ? 0 : energy >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(energy);
+  // Under a pill an Endurance above 50 turns the loss negative: the hit
+  // gives energy.
+  const double m = m_speedMultiplier;
+  const double product = static_cast<double>(strength) * m * 5 * (100 - m * gPlayers[m_seat].endurance);
+  const double energy = static_cast<double>(Energy()) - product * 0.0004 - 0.5;
+  Energy() = std::max(0, kEnergyRange.ClampTruncated(energy));
 }
 
 int CSkater::FindInReach(SkatingObjectList& list) {

@@ -94,7 +94,7 @@ void CSkater::WallReaction(int greatestMomentum) {
   m_wallFlag = kWallNone;
   if (greatestMomentum == m_speed) {
     if (m_screen) m_screen->PlaySound(SkatingSound::CrowdBoo);
-    gPlayers[m_seat].energy -= 20;
+    AddToRecord(gPlayers[m_seat].energy, kEnergyRange, -20);
     m_trick = 0;
     m_knockState = kKnockFlat;
     m_state = kSkaterDown;
@@ -103,7 +103,7 @@ void CSkater::WallReaction(int greatestMomentum) {
     StartAction(1, true);
   } else {
     m_momentum.fill(0);
-    gPlayers[m_seat].energy -= 5;
+    AddToRecord(gPlayers[m_seat].energy, kEnergyRange, -5);
     m_state = kSkaterGliding;
     m_step = 0;
     StartAction(7, false);

@@ -134,6 +134,11 @@ CSkatingScreen::CSkatingScreen() : CScreen(1) {
   m_hudFont->RemapToPalette(m_palette, 0, 256, 1, 0);
 
   if (const char* record = GetRecordText(6)) m_recordText = record;
+  // The skaters and what they throw.
+  for (int seat = 0; seat < kSkaterCount; ++seat) {
+    NeedSprites(gSkaterSprites[static_cast<std::size_t>(seat)]);
+    NeedSprites(gSkatingWeaponSprites[static_cast<std::size_t>(seat)]);
+  }
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
   SyncEventStart();

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kEnergyMax = 100;
 constexpr int kStartColumns[kClimbPlayers] = {128, 221, 419, 512};
 constexpr int kMountLift = 10;
 constexpr int kOnBoardRise = 4;
@@ -183,7 +182,7 @@ void CClimber::Update(std::array<CClimber*, kClimbPlayers>& climbers) {
       return;
     }
     if (++idleRegenCounter > 19) {
-      r.energy = std::min(r.energy + 1, kEnergyMax);
+      r.energy = std::min(r.energy + 1, kClimbEnergyMax);
       idleRegenCounter = 0;
     }
   }
@@ -204,7 +203,7 @@ void CClimber::Update(std::array<CClimber*, kClimbPlayers>& climbers) {
   }
 
   if (++regenCounter > 29) {
-    r.energy = std::min(r.energy + 1, kEnergyMax);
+    r.energy = std::min(r.energy + 1, kClimbEnergyMax);
     regenCounter = 0;
   }
 
@@ -342,7 +341,7 @@ void CClimber::Lying() {
     knocked = 0;
     ++restCounter;
     if (++regenCounter >= 20) {
-      r.energy = std::min(r.energy + 2, kEnergyMax);
+      r.energy = std::min(r.energy + 2, kClimbEnergyMax);
       regenCounter = 0;
     }
     if (restCounter >= kLyingFrames) {
@@ -407,15 +406,15 @@ void CClimber::Catching() {
   PlayerRecord& r = Record();
   switch (o->kind) {
     case kKindJuice:
-      r.energy = std::min(r.energy + 10, kEnergyMax);
+      r.energy = std::min(r.energy + 10, kClimbEnergyMax);
       if (screen->InEarshot(y)) screen->PlaySound(ClimbSound::Juice);
       break;
     case kKindMoney:
-      r.money += 1000;
+      AddToRecord(r.money, kMoneyRange, 1000);
       if (screen->InEarshot(y)) screen->PlaySound(ClimbSound::Money);
       break;
     case kKindAmmunition:
-      r.weapons += 10;
+      AddToRecord(r.weapons, kSupplyRange, 10);
       if (screen->InEarshot(y)) screen->PlaySound(ClimbSound::Ammo);
       break;
     default:

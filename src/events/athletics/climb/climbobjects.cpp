@@ -40,11 +40,11 @@ ClimbSize ClimbSizeOf(CSpriteSet* sprites) {
 }
 
 int ClimbEnergyAfterBlow(int energy, double power, int multiplier, int endurance) {
-  const double loss = 0.002 * power * static_cast<double>(100 - multiplier * endurance);
-  const int after = static_cast<int>(static_cast<double>(energy) - loss - 0.5);
-  // Under a pill a high Endurance turns the loss negative; a blow still
-  // never heals.
-  return std::clamp(after, 0, std::max(energy, 0));
+  const double loss = 0.002 * power * (100.0 - static_cast<double>(multiplier) * static_cast<double>(endurance));
+  const int after = kEnergyRange.ClampTruncated(static_cast<double>(energy) - loss - 0.5);
+  // Under a pill a high Endurance turns the loss negative and the blow
+  // gives energy, though never past the top that juice and rest stop at.
+  return std::clamp(after, 0, std::max(energy, kClimbEnergyMax));
 }
 
 // ---- falling objects --------------------------------------------------------

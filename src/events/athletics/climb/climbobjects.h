@@ -160,7 +160,11 @@ class CChimney {
   int firstFrame = 1;
 };
 
+// Juice, rest and a blow raise a climber's energy no higher.
+constexpr int kClimbEnergyMax = 100;
+
 // Energy after a blow of power (a fist's multiplier times Strength, or a
 // weapon's power) on a climber with this multiplier and Endurance: never
-// below 0, and never above what it was.
+// below 0; a blow that gives energy (a pill and a high Endurance) stops at
+// the maximum, or at what the climber had when that was more.
 int ClimbEnergyAfterBlow(int energy, double power, int multiplier, int endurance);

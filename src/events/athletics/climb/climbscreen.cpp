@@ -176,6 +176,12 @@ CClimbScreen::CClimbScreen() : CScreen(1) {
   m_hudFont = new CBitmapFont(32, 96, 20, 0, 700, 0, 0, 0, 1, nullptr);
   m_hudFont->SetInkColour(plat::PaletteEntry{0, 248, 0, 0});
   if (m_eventPalette) m_hudFont->RemapToPalette(m_eventPalette, 0, 256, 1, 0);
+  // The building and the climbers with what they throw.
+  NeedSprites(m_facadeSprites);
+  for (const CClimber* c : m_climbers) {
+    NeedSprites(c->climbSprites.get());
+    NeedSprites(c->weaponSprites.get());
+  }
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
   SyncEventStart();

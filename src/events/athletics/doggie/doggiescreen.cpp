@@ -192,9 +192,18 @@ CDoggieJumpScreen::CDoggieJumpScreen() : CScreen(1) {
   m_font->SetScale(0.3, 0.3);
   m_font->SetAlign(kAlignCentre);
   InitEnergyBars(*this, m_statusPanel.get());
+  // The pits of dogs and every seat's jumper (each loaded at its turn).
+  NeedSprites(gDoggieSets[kSetPits].get());
+  NeedSprites(gDoggieSets[kSetDogs].get());
+  for (int k = 0; k < kPlayerCount; ++k) {
+    const int row = AthleticsRow(gPlayers[k].character);
+    const CSpriteSet jumper((gDataPath + kRowFiles[row >= 0 ? row : m_row].sprites).Text(), 0);
+    NeedSprites(&jumper);
+  }
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
-  if (gPlayMode == kPlayNetwork) NetWaitForAllPlayers(1);
+  // The others are not kept waiting: this machine leaves the game instead.
+  if (gPlayMode == kPlayNetwork && !LoadRefused()) NetWaitForAllPlayers(1);
 
   m_clipper = CreateRectClipper(ClipRect{0, 0, 640, 480});
   if (gBackDib) gBackDib->SetClipper(m_clipper);
@@ -286,7 +295,7 @@ void CDoggieJumpScreen::NextJumper() {
     jumper->x = kJumperScreenX - kJumperXOffset[static_cast<std::size_t>(m_row)];
     jumper->y = kViewHeight - DoggieFrameHeight(set, 1);
   }
-  record.energy -= kEnergyPerTurn;
+  AddToRecord(record.energy, kEnergyRange, -kEnergyPerTurn);
   const int profile = RandomInt(kJumperProfileCount);
   if (jumper) {
     jumper->runProfile = profile;
@@ -495,7 +504,8 @@ int CDoggieJumpScreen::Tick() {
   const bool turnRunning = (m_tickState == kAttemptCall || m_tickState == kJumping) && jumper &&
                            jumper->state != kJumperReactionOther && jumper->state != kJumperReactionSecond &&
                            jumper->state != kJumperReactionFirst && jumper->state != kJumperCrashed;
-  if (gPlayMode == kPlayAlone && gInputs[0][kInputAction1] != 0 && jumper && jumper->mode == kJumperComputer &&
+  // The person's own record: a machine left alone keeps the seat it had.
+  if (gPlayMode == kPlayAlone && gInputs[NetOwnSlot(0)][kInputAction1] != 0 && jumper && jumper->mode == kJumperComputer &&
       turnRunning)
     SkipComputerTurn();
 

@@ -115,7 +115,6 @@ constexpr int kIdleAfter = 100;
 constexpr int kPillTicks = 500;
 constexpr int kPillFactor = 3;
 constexpr int kGetUpAbove = 10;
-constexpr int kHitDelay = 3;
 constexpr int kShadowWidth = 60, kShadowHeight = 30;
 constexpr double kProjectX = 0.9170600743854, kProjectY = 0.3987490689246;
 constexpr double kProjectOriginX = 725, kProjectOriginY = 1660;

@@ -203,6 +203,12 @@ CHippoRunScreen::CHippoRunScreen() : CScreen(1) {
   m_dissolveLevel = 0;
   if (gTimers) m_frameTimer = gTimers->Allocate();
 
+  // The runners, their hippos and what they throw.
+  NeedSprites(m_hippoSet.get());
+  for (int s = 0; s < kPlayerCount; ++s) {
+    NeedSprites(m_runnerSets[static_cast<std::size_t>(s)].get());
+    NeedSprites(m_weaponSets[static_cast<std::size_t>(s)].get());
+  }
   EndLoadingScreen();
   NetSetLocalState(0, 0);
   NetSetLocalState(1, 0);
@@ -282,7 +288,7 @@ CHippoRunScreen::~CHippoRunScreen() {
   }
   for (int s = 0; s < kPlayerCount; ++s) {
     gPlayers[s].place = place[static_cast<std::size_t>(s)];
-    if (const CHippoRunner* runner = Entry(s)) gPlayers[s].energy = runner->energy;
+    if (const CHippoRunner* runner = Entry(s)) gPlayers[s].energy = kEnergyRange.Clamp(runner->energy);
   }
 
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);

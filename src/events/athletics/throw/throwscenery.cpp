@@ -265,6 +265,8 @@ void PlaceScenery(CThrowSprite& s) {
     case kKindDrum2:
       s.x = 1380;
       s.y = 245;
+      // Its own pictures 11..20 after the turn's reset too, not the first drum's.
+      s.frame = 11;
       break;
     case kKindCloud1:
     case kKindCloud1 + 1:

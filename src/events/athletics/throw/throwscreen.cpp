@@ -232,6 +232,14 @@ CThrowScreen::CThrowScreen() : CScreen(1) {
     m_order[static_cast<std::size_t>(k)] = k;
     m_attemptText[static_cast<std::size_t>(k)].fill("-");
   }
+  // The flying computer, the scenery and every seat's thrower (each loaded
+  // at its turn): without them there is nothing of the event to see.
+  NeedSprites(m_computer);
+  NeedSprites(m_misc);
+  for (int k = 0; k < kPlayerCount; ++k) {
+    const CSpriteSet thrower((gDataPath + kRowFiles[RowOfSeat(k)].sprites).Text(), 0);
+    NeedSprites(&thrower);
+  }
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
   SyncEventStart();
@@ -324,7 +332,8 @@ void CThrowScreen::PrepareThrower() {
   }
   CThrowSprite* current = Thrower();
   if (current) current->set = m_thrower;
-  if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount) gPlayers[gThrowSeat].energy -= kEnergyPerTurn;
+  if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount)
+    AddToRecord(gPlayers[gThrowSeat].energy, kEnergyRange, -kEnergyPerTurn);
 
   LoadRowSound(kSoundIdle, m_row);
   LoadRowSound(kSoundRun, m_row);
@@ -383,7 +392,7 @@ void CThrowScreen::Measure() {
   CThrowSprite* thrower = Thrower();
   const CThrowSprite* focus = ThrowFocus();
   if (!thrower || !focus) return;
-  gPlayers[gThrowSeat].energy -= kEnergyPerCall;
+  AddToRecord(gPlayers[gThrowSeat].energy, kEnergyRange, -kEnergyPerCall);
   std::string& text = m_attemptText[static_cast<std::size_t>(gThrowSeat)][static_cast<std::size_t>(m_attempt - 1)];
   const int distance = MeasureThrow(focus->Course(), focus->flight[kFlightResult]);
   if (distance <= 0) {
@@ -540,7 +549,8 @@ int CThrowScreen::Tick() {
   FlipScreen();
 
   const CThrowSprite* focus = ThrowFocus();
-  if (gPlayMode == kPlayAlone && gInputs[0][kInputAction1] != 0 && focus && focus->kind == kKindComputerPlayer &&
+  // The person's own record: a machine left alone keeps the seat it had.
+  if (gPlayMode == kPlayAlone && gInputs[NetOwnSlot(0)][kInputAction1] != 0 && focus && focus->kind == kKindComputerPlayer &&
       m_tickState != kEventOver)
     SkipComputerTurn();
 

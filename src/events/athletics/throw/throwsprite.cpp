@@ -1,6 +1,7 @@
 #include "events/athletics/throw/throwsprite.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "base/random.h"
@@ -45,6 +46,32 @@ constexpr int kLastDropFrame = 112;
 constexpr int kCatchUpX = 320;
 constexpr int kPersonIdleLimit = 100;
 constexpr int kDroppedPoint = 4;
+
+// sin and cos of the release angles: (10 m - 10) degrees for the meter
+// reading m = 1 (flat) and 4 to 10, as the radians
+// (10 m - 10) x 3.141592653 x 0.005555555555555556 come out in doubles.
+// Written out so that every machine throws with the same bits whatever its
+// maths library; no other angle occurs.
+struct ReleaseAngle {
+  int meter;
+  double sin, cos;
+};
+constexpr ReleaseAngle kReleaseAngles[] = {
+    {1, 0.0, 1.0},
+    {4, 0x1.fffffffe8998fp-2, 0x1.bb67ae85f0df5p-1},
+    {5, 0x1.491b7522e498bp-1, 0x1.8836fa2dae467p-1},
+    {6, 0x1.8836fa2c0d700p-1, 0x1.491b7524d55d3p-1},
+    {7, 0x1.bb67ae84aca15p-1, 0x1.0000000176671p-1},
+    {8, 0x1.e11f6424764ffp-1, 0x1.5e3a874c54aa6p-2},
+    {9, 0x1.f838b8c7ada8ep-1, 0x1.63a1a7e995e9dp-3},
+    {10, 0x1.0000000000000p+0, 0x1.443e0469898ccp-32},
+};
+
+const ReleaseAngle& ReleaseAngleOf(int meter) {
+  for (const ReleaseAngle& a : kReleaseAngles)
+    if (a.meter == meter) return a;
+  return kReleaseAngles[0];
+}
 
 int CurrentSeat() { return std::clamp(gThrowSeat, 0, kPlayerCount - 1); }
 
@@ -302,8 +329,9 @@ void CThrowSprite::Update(ThrowSpriteTable& table) {
 void CThrowSprite::Release(ThrowSpriteTable& table) {
   int m = work[kWorkMeter] - 1;
   if (m < 0) m = 10;
-  const int strength = gPlayers[CurrentSeat()].strength;
-  power = static_cast<int>(static_cast<double>(strength * power * 2) * 0.02);
+  const double strength = gPlayers[CurrentSeat()].strength;
+  const double released = strength * power * 2 * 0.02;
+  power = static_cast<int>(std::clamp(released, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
   int throwClass = 0, least = 0;
   if (m <= 3) {
     throwClass = 0;
@@ -332,8 +360,9 @@ void CThrowSprite::Release(ThrowSpriteTable& table) {
   }
   const double h = kGroundY - y;
   const double angle = static_cast<double>(10 * m - 10) * 3.141592653 * 0.005555555555555556;
-  const double up = power * std::sin(angle);
-  const double forward = power * std::cos(angle);
+  const ReleaseAngle& turn = ReleaseAngleOf(m);
+  const double up = power * turn.sin;
+  const double forward = power * turn.cos;
   const double time = (up + std::sqrt(up * up + 19.6 * h)) * 0.1020408163265306;
   const double range = forward * 0.3333333333333333 * time;
   flight[kFlightAngle] = angle;

@@ -77,6 +77,11 @@ std::uint16_t Hit(std::uint32_t result) { return static_cast<std::uint16_t>(resu
 
 }  // namespace
 
+const std::string& CMazePlayer::MissingFile() const {
+  static const std::string kNone;
+  return kNone;
+}
+
 std::unique_ptr<CMazePlayer> CreateMazeCharacter(int character, bool lowMemory, std::uint16_t n) {
   switch (std::clamp(character, 0, 5) + (lowMemory ? 6 : 0)) {
     case 0: return std::make_unique<CMazeSlob>(n);
@@ -129,7 +134,7 @@ CMazeCharacter::CMazeCharacter(std::uint16_t n, const MazeCharacterData& data)
 CMazeCharacter::~CMazeCharacter() {
   PlayerRecord& record = gPlayers[player];
   if (gMazeHud) {
-    record.weapons = gMazeHud->weaponCounts[player];
+    record.weapons = kSupplyRange.Clamp(gMazeHud->weaponCounts[player]);
     record.pills = gMazeHud->pillCounts[player];
   }
   record.energy = state->energy >> 16;
@@ -160,8 +165,12 @@ int CMazeCharacter::LoadGraphics() {
     gMazeHud->faces[player] = loader.ReadBmpPixels((gDataPath + m_data.face).Text());
     gMazeHud->weaponIcons[player] = loader.ReadBmpPixels((gDataPath + m_data.weaponIcon).Text());
   }
-  m_sprites = loader.ReadSpriteFrames((gDataPath + m_data.sprites).Text());
-  if (!m_sprites) return 0;
+  const CStr spritesPath = gDataPath + m_data.sprites;
+  m_sprites = loader.ReadSpriteFrames(spritesPath.Text());
+  if (!m_sprites) {
+    m_missingFile = spritesPath.Text();
+    return 0;
+  }
   MazeFrameGroup p{m_sprites.get(), 0};
   state->standFrames[0] = p;
   p = p.Advanced(kGroupFrames);
@@ -172,7 +181,9 @@ int CMazeCharacter::LoadGraphics() {
       p = p.Advanced(kGroupFrames);
     }
   }
-  m_weaponSprites = loader.ReadSpriteFrames((gDataPath + m_data.weaponSprites).Text());
+  const CStr weaponPath = gDataPath + m_data.weaponSprites;
+  m_weaponSprites = loader.ReadSpriteFrames(weaponPath.Text());
+  if (!m_weaponSprites) m_missingFile = weaponPath.Text();
   if (m_weaponSprites) {
     MazeSpriteRow& row = gMazeSpriteRows[static_cast<std::size_t>(kRowFirstWeapon + player)];
     row = MazeSpriteRow{};
@@ -433,7 +444,7 @@ void CMazeCharacter::CommandStep() {
     return;
   }
   if (state->energy <= kFullEnergy) {
-    state->energy += gPlayers[player].endurance * 16;
+    state->energy = Saturate(std::int64_t{state->energy} + std::int64_t{gPlayers[player].endurance} * 16);
     SetBar(*state, player);
   }
   runSpeed = 0;
@@ -477,7 +488,7 @@ void CMazeCharacter::ActionStep() {
         }
       } else {
         actor->moveByte = 0;
-        state->energy += (gPlayers[player].endurance * 65536) / 100;
+        state->energy = Saturate(std::int64_t{state->energy} + std::int64_t{gPlayers[player].endurance} * 65536 / 100);
         SetBar(*state, player);
         if (state->energy >= kGetUpEnergy) {
           state->action = kMazeActionGetUp;

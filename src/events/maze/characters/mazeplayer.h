@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "events/maze/characters/mazecharacters.h"
 #include "events/maze/mazefiles.h"
@@ -25,6 +26,8 @@ class CMazePlayer {
   virtual void Update() {}
   virtual void SetFrameRate(std::uint16_t) {}
   virtual void HashState(CStateHash&) const {}
+  // The picture file the competitor could not read, or empty.
+  virtual const std::string& MissingFile() const;
 };
 
 // What action 1 uses.
@@ -52,6 +55,7 @@ class CMazeCharacter : public CMazePlayer {
   void HitWithAttack3(int target) { MeleeHit(target, 3); }
 
   const MazeCharacterData& Data() const { return m_data; }
+  const std::string& MissingFile() const override { return m_missingFile; }
 
   MazePlayerState* state;
   MazeActor* actor;
@@ -98,6 +102,7 @@ class CMazeCharacter : public CMazePlayer {
   const MazeCharacterData& m_data;
   std::unique_ptr<MazeSpriteFile> m_sprites;
   std::unique_ptr<MazeSpriteFile> m_weaponSprites;
+  std::string m_missingFile;
 };
 
 // Makes the class of a character (0..5) in the asset set for competitor n.

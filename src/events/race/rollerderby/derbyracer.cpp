@@ -130,7 +130,8 @@ void CRollerDerbyRacer::KnockOver(int power) {
   m_stunStars = static_cast<std::uint8_t>(1 + RandomRaw() % 9);
   m_stunTimer = 0;
   std::int32_t& energy = gPlayers[Player()].energy;
-  energy = static_cast<std::int32_t>(energy - 0.0004 * (100 - m_pillMultiplier * gPlayers[Player()].endurance) * power - 0.5);
+  const double endurance = gPlayers[Player()].endurance;
+  energy = kEnergyRange.ClampTruncated(energy - 0.0004 * (100 - m_pillMultiplier * endurance) * power - 0.5);
 }
 
 void CRollerDerbyRacer::HashState(CStateHash& hash) const {

@@ -217,6 +217,16 @@ CRollerDerbyScreen::CRollerDerbyScreen() : CScreen(1) {
   }
   // 12.
   if (const char* record = GetRecordText(10)) m_recordText = record;
+  // The racers with their weapons, and the track (when there is a 3D layer
+  // to build it in).
+  for (int p = 0; p < 4; ++p) {
+    NeedSprites(m_racerSprites[static_cast<std::size_t>(p)]);
+    NeedSprites(m_weaponSprites[static_cast<std::size_t>(p)]);
+  }
+  if (GetD3DRM()) {
+    for (int t = 0; t < kPieceTypes; ++t)
+      if (!m_pieceMeshes[static_cast<std::size_t>(t)]) RefuseEvent((gDataPath + "rd\\" + kTrackMeshFiles[t]).Text());
+  }
   EndLoadingScreen();
   SyncEventStart();
   // 13.
@@ -463,7 +473,8 @@ void CRollerDerbyScreen::RunFinishSwing(CRollerDerbyRacer& r) {
 int CRollerDerbyScreen::Tick() {
   // 1.
   PollChat();
-  if (!WaitFrame(m_frameTimer, m_pauseMenuOpen ? 50 : kDerbyFrameMs)) return 0;
+  // The overlay is polled faster, but every frame is still one race frame.
+  if (!WaitFrame(m_frameTimer, m_pauseMenuOpen ? 50 : kDerbyFrameMs, kDerbyFrameMs)) return 0;
   PollChat();
   const int base = CScreen::Tick();
   if (base == -1) return -1;
@@ -521,7 +532,9 @@ int CRollerDerbyScreen::Tick() {
     for (int p = 0; p < 4; ++p)
       if (CRollerDerbyRacer* r = DerbyRacer(m_objects, p)) RunFinishSwing(*r);
   }
-  // 10.
+  // 10. The race clock rises with the drawing of the time box, but
+  // whether or not there is a surface to draw on.
+  if (m_frameCounter >= 2 && m_frameCounter % 10 == 0) ++m_seconds;
   Render();
   // 11.
   StepIntro();
@@ -663,7 +676,6 @@ void CRollerDerbyScreen::DrawOverlay3D() {
   // 9.
   if (m_frameCounter < 2) return;
   if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
-  if (m_frameCounter % 10 == 0) ++m_seconds;
   if (!m_font) return;
   const std::string time = std::to_string(m_seconds / 60) + " : " + (m_seconds % 60 < 10 ? "0" : "") + std::to_string(m_seconds % 60);
   m_font->SetAlign(0);

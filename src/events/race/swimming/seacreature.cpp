@@ -270,8 +270,8 @@ bool CSeaCreature::StrikeAt(int slot, int sound) {
   }
   m_cooldown = m_attackCooldown;
   PlayerRecord& p = gPlayers[slot];
-  const double energy = p.energy - (100 - p.endurance) * m_lossFactor - 0.5;
-  p.energy = std::max(0, static_cast<int>(std::trunc(energy)));
+  const double energy = p.energy - (100.0 - p.endurance) * m_lossFactor - 0.5;
+  p.energy = std::max(0, kEnergyRange.ClampTruncated(energy));
   s->m_idleX = s->m_idleY = 25;
   m_state = m_state == kCreatureSwimRight ? kCreatureAttackRight : kCreatureAttackLeft;
   m_frame = m_first[static_cast<std::size_t>(AnimOfState())];

@@ -304,7 +304,7 @@ void CSwimmer::Update() {
 
   ++m_regeneration;
   if ((m_state == kSwimFloating && m_regeneration >= 10) || (m_state == kSwimSwimming && m_regeneration >= 20)) {
-    if (player.energy < m_data.maxEnergy) ++player.energy;
+    if (player.energy < m_data.maxEnergy) AddToRecord(player.energy, kEnergyRange, 1);
     m_regeneration = 0;
   }
   ++m_idleX;
@@ -460,7 +460,12 @@ void CSwimmer::SteerComputer() {
     }
   } else if (m_vy != 0) {
     const int ahead = m_vy < 0 ? r - 1 : r + 1;
-    if (m_slot == 3 || !Water(ahead, c) || RandomFloat() >= 0.3) {
+    if (k == kTileRoute) {
+      // The route leaves this row elsewhere: a swimmer that coasted on
+      // would cross the run into water the route never marked, so it stops
+      // here and turns along the run.
+      Press(m_vy < 0 ? kDown : kUp);
+    } else if (m_slot == 3 || !Water(ahead, c) || RandomFloat() >= 0.3) {
       if (k == kTileRouteDown) Press(kDown);
       else if (k == kTileRouteUp) Press(kUp);
     } else {
@@ -472,7 +477,12 @@ void CSwimmer::SteerComputer() {
     } else if (k == kTileRouteUp) {
       Press(kUp);
     } else if (k == kTileRoute) {
-      if (RandomFloat() < 0.6 && Water(r, cR))
+      const int way = RunExit(r, c);
+      if (way > 0)
+        Press(kRight);
+      else if (way < 0)
+        Press(kLeft);
+      else if (RandomFloat() < 0.6 && Water(r, cR))
         Press(kRight);
       else if (Water(r, cL))
         Press(kLeft);
@@ -494,35 +504,44 @@ int CSwimmer::ComputerSteer() {
   const int c = m_x / 100, r = m_y / 100;
   const int cL = (m_x - m_halfWidth) / 100, cR = (m_x + m_halfWidth) / 100;
   const int rT = (m_y - m_halfHeight) / 100, rB = (m_y + m_halfHeight) / 100;
-  const auto scanRows = [&](int side) {
+  // The scans walk along the line of cells that stopped the swimmer (the
+  // wall), from the swimmer outwards, while the line in front of it (the
+  // lane the swimmer is in) stays open: the first opening in the wall is
+  // the way round it. Begun on the swimmer's own cells, they would find
+  // water at once and always answer up (or left).
+  const auto alongColumn = [&](int wall, int lane) {
     for (int row = rT; row >= 0; --row) {
-      if (Water(row, c)) return 3;
-      if (!Water(row, side)) break;
+      if (Water(row, wall)) return 3;
+      if (!Water(row, lane)) break;
     }
     for (int row = rB; row < gCourseSize; ++row) {
-      if (Water(row, c)) return 1;
-      if (!Water(row, side)) break;
+      if (Water(row, wall)) return 1;
+      if (!Water(row, lane)) break;
     }
     return -1;
   };
-  const auto scanRow = [&] {
-    for (int col = cL; col >= 0; --col)
-      if (Water(r, col)) return 2;
-    for (int col = cR; col < gCourseSize; ++col)
-      if (Water(r, col)) return 0;
+  const auto alongRow = [&](int wall, int lane) {
+    for (int col = cL; col >= 0; --col) {
+      if (Water(wall, col)) return 2;
+      if (!Water(lane, col)) break;
+    }
+    for (int col = cR; col < gCourseSize; ++col) {
+      if (Water(wall, col)) return 0;
+      if (!Water(lane, col)) break;
+    }
     return -1;
   };
   if (m_vx > 0 && !Water(r, cR)) {
     m_vx = 0;
     if (RandomFloat() < 0.5) {
-      const int d = scanRows(c - 1);
+      const int d = alongColumn(cR, cR - 1);
       if (d >= 0) return d;
     }
   }
   if (m_vx < 0 && !Water(r, cL)) {
     m_vx = 0;
     if (RandomFloat() < 0.5) {
-      const int d = scanRows(c + 1);
+      const int d = alongColumn(cL, cL + 1);
       if (d >= 0) return d;
     }
   }
@@ -530,18 +549,33 @@ int CSwimmer::ComputerSteer() {
   if (m_vy > 0 && below < kTileRouteUp && below != 9 && below != 13) {
     m_vy = 0;
     if (RandomFloat() < 0.3) {
-      const int d = scanRow();
+      const int d = alongRow(rB, rB - 1);
       if (d >= 0) return d;
     }
   }
   if (m_vy < 0 && above < kTileRouteUp && above != 16 && above != 20) {
     m_vy = 0;
     if (RandomFloat() < 0.3) {
-      const int d = scanRow();
+      const int d = alongRow(rT, rT + 1);
       if (d >= 0) return d;
     }
   }
   return -1;
+}
+
+int CSwimmer::RunExit(int row, int column) const {
+  const auto exit = [&](int col) {
+    const std::uint8_t v = gCourseMap.At(row, col);
+    return v == kTileRouteUp || v == kTileRouteDown;
+  };
+  int left = -1, right = -1;
+  for (int col = column; col >= 0 && Water(row, col) && left < 0; --col)
+    if (exit(col)) left = column - col;
+  // The finish ends the last run.
+  for (int col = column; col < gCourseSize && Water(row, col) && right < 0; ++col)
+    if (exit(col) || col == gCourseSize - 1) right = col - column;
+  if (right >= 0 && (left < 0 || right <= left)) return 1;
+  return left >= 0 ? -1 : 0;
 }
 
 void CSwimmer::AimAtCreature(int d) {

@@ -53,6 +53,10 @@ class CSwimmer {
   void SteerComputer();
   // The wall turner: 0 right, 1 down, 2 left, 3 up, or -1.
   int ComputerSteer();
+  // Which way the nearest cell where the route leaves the row (or the
+  // finish) lies from (row, column) along its run: 1 right, -1 left, 0
+  // none.
+  int RunExit(int row, int column) const;
   // Presses action 1 when a creature lies in throw direction d.
   void AimAtCreature(int d);
 

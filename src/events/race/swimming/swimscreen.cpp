@@ -167,6 +167,7 @@ CSwimmingScreen::CSwimmingScreen() : CScreen(1) {
   m_waterStrip = new CDDDib(kStripWidth, kSwimViewHeight, 0, 0, 0);
   m_finishCount = 0;
   m_tickCounter = 0;
+  gSwimTime = 0;
   m_titleFrame = 1;
   m_dissolveLevel = 0;
   m_fishFrame = 1;
@@ -182,6 +183,12 @@ CSwimmingScreen::CSwimmingScreen() : CScreen(1) {
   const int rows = m_goalRow - m_startOffset / 100;
   const int maxima[3] = {100, kSwimFullAir, static_cast<int>(std::sqrt(9800.0 * 9800.0 + double(rows) * rows))};
   static constexpr char kLabels[3][kBarLabelSize] = {"energy", "air", "distance"};
+  // The course's tiles and the swimmers with what they throw.
+  NeedSprites(m_tileSprites);
+  for (int slot = 0; slot < kPlayerCount; ++slot) {
+    NeedSprites(m_swimmers[static_cast<std::size_t>(slot)]->m_sprites);
+    NeedSprites(m_weaponSprites[static_cast<std::size_t>(slot)]);
+  }
   EndLoadingScreen();
   SyncEventStart();
   InitStatusBars(m_statusPanel, 3, maxima, kLabels, kFirstBandEntry, 4 * kBandEntries);
@@ -415,6 +422,9 @@ bool CSwimmingScreen::AnyVoicePlaying() const {
 int CSwimmingScreen::Tick() {
   PollChat();
   if (!WaitFrame(m_frameTimer, kSwimFrameMs)) return 0;
+  const unsigned own = NetPlayerState(LocalSlot(0), 0);
+  SetDebugLine(5, (CStr("Player Data 0: ") + CStr::FromUInt(own)).Text());
+  SetDebugLine(6, (CStr("Player Data 1: ") + CStr::FromUInt(own)).Text());
   SetDebugLine(7, (CStr("DPlay.snum: ") + CStr::FromUInt(static_cast<unsigned>(NetFrameNumber())).Text()).Text());
   if (gSoundSystem) gSoundSystem->UpdateStreams();
   const int base = CScreen::Tick();
@@ -522,6 +532,9 @@ int CSwimmingScreen::Race(int received) {
   // ran this frame: in a network game the end waits for the next frame.
   if (end && gPlayMode != kPlayNetwork) return 1;
   m_endPending = end;
+  // The clock the next frame's finishers are timed by; it shows in the HUD
+  // below, but runs whether or not anything is drawn.
+  if (m_tickCounter >= 2) gSwimTime = (m_tickCounter + 19) / 20;
   SendInputs();
   PlaceCameras();
   DrawViews();
@@ -572,7 +585,6 @@ void CSwimmingScreen::DrawHud() {
   if (m_viewCount == 2) gBackDib->Fill(m_viewWidth - 1, 0, 3, kSwimViewHeight, 0);
   if (m_tickCounter < 2) return;
   if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
-  gSwimTime = (m_tickCounter + 19) / 20;
   if (!m_font) return;
   const unsigned minutes = gSwimTime / 60, seconds = gSwimTime % 60;
   const std::string clock = std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
@@ -688,8 +700,9 @@ void CSwimmingScreen::RankPlayers() {
 }
 
 void CSwimmingScreen::HashState(CStateHash& hash) const {
-  for (const int v : {static_cast<int>(m_tickCounter), m_introState, m_dissolveLevel, m_finishCount, m_startRow, m_goalRow,
-                      m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()), m_routeFound ? 1 : 0, m_endPending ? 1 : 0})
+  for (const int v : {static_cast<int>(m_tickCounter), static_cast<int>(gSwimTime), m_introState, m_dissolveLevel,
+                      m_finishCount, m_startRow, m_goalRow, m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()),
+                      m_routeFound ? 1 : 0, m_endPending ? 1 : 0})
     hash.AddInt(v);
   hash.AddBytes(gCourseMap.Cells());
   for (const CSwimmer* s : m_swimmers)

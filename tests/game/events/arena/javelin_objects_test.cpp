@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -173,9 +172,9 @@ TEST_F(JavelinObjects, TheEnergyAHitTakes) {
   // A powered-up victim with Endurance above 50 gains from a hit.
   EXPECT_EQ(EnergyAfterHit(50, 40, 2, 60), 52);
   EXPECT_EQ(EnergyAfterHit(1, 0, 1, 0), 0);
-  // Records from elsewhere cannot take it out of range.
-  EXPECT_EQ(EnergyAfterHit(0, 2000000000, 2, -2000000000), INT_MIN);
-  EXPECT_EQ(EnergyAfterHit(2000000000, -2000000000, 1, 0), INT_MAX);
+  // Whatever the numbers, it stays in the energy range.
+  EXPECT_EQ(EnergyAfterHit(0, 2000000000, 2, -2000000000), kEnergyRange.low);
+  EXPECT_EQ(EnergyAfterHit(2000000000, -2000000000, 1, 0), kEnergyRange.high);
 }
 
 TEST_F(JavelinObjects, AHitReactsByTheEnergyBeforeItsLoss) {

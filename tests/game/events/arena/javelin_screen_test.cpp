@@ -19,6 +19,7 @@
 #include "platform/keys.h"
 #include "screen/netlink.h"
 #include "screen/statehash.h"
+#include "support/game_peer.h"
 #include "support/javelin_fixture.h"
 
 namespace {
@@ -63,6 +64,53 @@ TEST_F(JavelinTest, TheIntroEndsWithTheAnnouncerAndAKeySkipsIt) {
   EXPECT_GT(whole, 25);
   EXPECT_LE(skipped, 14);
   EXPECT_LT(skipped, whole);
+}
+
+// A network game of two in which the other machine ends the event while
+// this one shows the intro: the frame that brings the end ends it here, as
+// it ends it there.
+TEST_F(JavelinTest, AnEndFromAnotherMachineDuringTheIntroEndsItOnThatFrame) {
+  testsupport::GameNetwork net;
+  gPlayMode = kPlayNetwork;
+  gPlayers[0].human = 1;
+  net.HostGame();
+  testsupport::NetMachine& peer = net.AddPeer("PEER");
+  net.SeatPeer(peer);
+  peer.players[1] = testsupport::MakePlayerRecord("PEER", 3, kDedir, true);
+  peer.session.m_connected = 2;
+  gNetSession.m_connected = 2;
+  const auto peerWaits = [&] {
+    peer.session.BeginReceiveInputFrames();
+    int result = 0;
+    for (int t = 0; t < 5000; ++t) {
+      if (peer.session.PollReceiveInputFrames(&result) < 0) return result;
+      plat::AdvanceFakeClock(1);
+    }
+    ADD_FAILURE() << "the peer's wait did not end";
+    return result;
+  };
+
+  peer.session.BeginWaitForAllPlayers(1);
+  {
+    JavelinEvent e;
+    for (int t = 0; t < 2000 && peer.session.PollWaitForAllPlayers() >= 0; ++t) plat::AdvanceFakeClock(1);
+    peer.session.SendInputFrame(0);
+    for (int f = 0; f < 3; ++f) {
+      ASSERT_EQ(e.screen->Tick(), 0) << f;
+      ASSERT_LT(e.screen->IntroPhase(), 4);
+      ASSERT_EQ(NetEndFlag(peerWaits()), 0);
+      peer.session.SendInputFrame(0);
+    }
+    // The peer's next frame carries its end.
+    ASSERT_EQ(e.screen->Tick(), 0);
+    ASSERT_EQ(NetEndFlag(peerWaits()), 0);
+    peer.session.SendInputFrame(1);
+    const int counted = e.screen->m_frameCounter;
+    EXPECT_EQ(e.screen->Tick(), 1);
+    EXPECT_LT(e.screen->IntroPhase(), 4);
+    EXPECT_EQ(e.screen->m_frameCounter, counted);
+  }
+  gNetSession.Close();
 }
 
 TEST_F(JavelinTest, TheCannonFiresWavesOfThreeShotsNineFramesApart) {

@@ -177,13 +177,45 @@ TEST_F(DerbyFrameworkTest, APieceRendersThroughAViewportIntoTheBackSurface) {
 }
 
 TEST_F(DerbyFrameworkTest, AMaterialOnlyAbovePowerOne) {
-  // The builder keeps the power only above 1; either way the mesh loads.
-  plat::RmFrame* a = LoadPiece("sl.x", 1.0f);
-  plat::RmFrame* b = LoadPiece("sl.x", 50.0f);
-  EXPECT_NE(a, nullptr);
-  EXPECT_NE(b, nullptr);
-  a->Release();
-  b->Release();
+  // The mesh gets a material only for a power above 1; either way it loads.
+  for (const float power : {0.5f, 1.0f, 1.25f, 50.0f}) {
+    plat::RmFrame* frame = LoadPiece("sl.x", power);
+    ASSERT_NE(frame, nullptr) << power;
+    const auto* mesh = dynamic_cast<plat::RmMesh*>(frame->GetVisuals().at(0));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->hasMaterial, power > 1.0f) << power;
+    EXPECT_EQ(mesh->materialPower, power > 1.0f ? power : 0.0f) << power;
+    frame->Release();
+  }
+}
+
+TEST_F(DerbyFrameworkTest, TheCourseMeshesLoadInEachForm) {
+  // The start piece is written inside frames, the mines in binary, "mineon.x"
+  // compressed: all land where the plain text files put theirs.
+  const auto vertices = [&](const char* name) {
+    plat::RmFrame* frame = LoadPiece(name);
+    EXPECT_NE(frame, nullptr) << name;
+    if (!frame) return std::vector<plat::RmVector>{};
+    const auto* mesh = dynamic_cast<plat::RmMesh*>(frame->GetVisuals().at(0));
+    std::vector<plat::RmVector> v = mesh ? mesh->vertices : std::vector<plat::RmVector>{};
+    frame->Release();
+    return v;
+  };
+  const auto straight = vertices("sl.x"), start = vertices("start.x");
+  ASSERT_EQ(start.size(), straight.size());
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    EXPECT_NEAR(start[i].x, straight[i].x, 1e-3) << i;
+    EXPECT_NEAR(start[i].y, straight[i].y, 1e-3) << i;
+    EXPECT_NEAR(start[i].z, straight[i].z, 1e-3) << i;
+  }
+  const auto off = vertices("mineoff.x"), on = vertices("mineon.x");
+  ASSERT_EQ(off.size(), 16u);
+  ASSERT_EQ(on.size(), 16u);
+  for (std::size_t i = 0; i < off.size(); ++i) {
+    EXPECT_EQ(on[i].x, off[i].x);
+    EXPECT_EQ(on[i].z, off[i].z);
+  }
+  EXPECT_FLOAT_EQ(off[2].y, 1.4f);
 }
 
 }  // namespace

@@ -397,6 +397,135 @@ TEST_F(DerbyTest, TheViewShowsTheCourseAndTheSkaters) {
   EXPECT_GT(plat::RmLastRenderStats().faces, 20);
 }
 
+TEST_F(DerbyTest, AComputerRacerRestsBelow21EnergyUntilItHasMoreThan39) {
+  DerbyEvent e;
+  ASSERT_TRUE(e.PastIntro());
+  CRollerDerbyRacer& r = e.Racer(1);
+  Isolate(e, 1, 1260, 320, 0);
+  gPlayers[1].energy = 30;
+  r.Update(e.screen->m_objects);
+  EXPECT_TRUE(gInputs[1].Held(kActionUp));
+  EXPECT_EQ(gPlayers[1].energy, 26);  // a push
+  gPlayers[1].energy = 20;
+  int resting = 0;
+  do {
+    r.Update(e.screen->m_objects);
+    ++resting;
+    if (r.m_resting) {
+      EXPECT_FALSE(gInputs[1].Held(kActionUp));
+    }
+  } while (r.m_resting && resting < 100);
+  EXPECT_GT(gPlayers[1].energy, 39);
+  EXPECT_LT(resting, 25);  // a unit a frame, and the regeneration's every fourth
+  r.Update(e.screen->m_objects);
+  EXPECT_TRUE(gInputs[1].Held(kActionUp));
+}
+
+TEST_F(DerbyTest, AComputerRacerSteersOffAWallAheadAndAlongOneItRunsBeside) {
+  DerbyEvent e;
+  ASSERT_TRUE(e.PastIntro());
+  CRollerDerbyRacer& r = e.Racer(1);
+  // Heading for the wall at z 347 at a slant: it turns away (right, toward
+  // smaller headings), pushing, and loses a tenth of its speed.
+  Isolate(e, 1, 1260, 320, 0.4f);
+  r.m_speed = 5;
+  r.Update(e.screen->m_objects);
+  EXPECT_EQ(r.m_animation, kDerbyPush);
+  EXPECT_TRUE(gInputs[1].Held(kActionRight));
+  EXPECT_FALSE(gInputs[1].Held(kActionLeft));
+  float speed = 5;
+  speed *= 0.995f;          // on the level
+  speed += r.m_speedFactor;  // the push
+  speed *= 0.9f;             // the turn
+  EXPECT_FLOAT_EQ(r.m_speed, speed);
+  // It turns with the next frames until its look ahead clears the wall.
+  int frames = 0;
+  while (gInputs[1].Held(kActionRight) && frames < 40) {
+    r.Update(e.screen->m_objects);
+    ++frames;
+  }
+  EXPECT_LT(frames, 40);
+  EXPECT_FALSE(gInputs[1].Held(kActionLeft));
+  EXPECT_LT(r.m_heading, 0.4f - 2 * kPi / (r.m_speed * 5 + 24));
+  EXPECT_LT(r.m_z, 347.0f);
+  // Almost along the wall already: it stays where it was this frame, takes
+  // the wall's heading and glides on.
+  Isolate(e, 1, 1260, 340, 0.1f);
+  r.m_speed = 1;
+  r.Update(e.screen->m_objects);
+  EXPECT_FLOAT_EQ(r.m_x, 1260.0f);
+  EXPECT_FLOAT_EQ(r.m_z, 340.0f);
+  EXPECT_NEAR(r.m_heading, 0.0f, 1e-5f);
+  EXPECT_EQ(r.m_animation, kDerbyGlide);
+  EXPECT_FALSE(gInputs[1].Held(kActionLeft) || gInputs[1].Held(kActionRight));
+}
+
+TEST_F(DerbyTest, AComputerRacerSwervesFromAMineAheadAndAimsAtARacerInLine) {
+  DerbyEvent e;
+  ASSERT_TRUE(e.PastIntro());
+  CRollerDerbyRacer& r = e.Racer(1);
+  Isolate(e, 1, 1260, 320, 0);
+  r.m_speed = 2;
+  CRollerDerbyObject* mine = e.screen->m_objects[kDerbyFirstMineSlot];
+  mine->m_x = 1260 + 22, mine->m_z = 320;  // at the probe point, speed + 20 ahead
+  const float turn = kPi / (2 * 5 + 24);
+  r.Update(e.screen->m_objects);
+  ASSERT_NE(r.m_swerve, 0);
+  const float sign = r.m_swerve == 1 ? 1.0f : -1.0f;
+  float heading = r.m_heading;
+  EXPECT_NEAR(heading < kPi ? heading : heading - 2 * kPi, sign * turn, 1e-4f);
+  // The swerve goes on, a turn step a frame, with the mine left behind.
+  mine->m_x = 96, mine->m_z = 400;
+  const float step = kPi / (r.m_speed * 5 + 24);
+  r.Update(e.screen->m_objects);
+  float next = r.m_heading;
+  float d = next - heading;
+  if (d > kPi) d -= 2 * kPi;
+  if (d < -kPi) d += 2 * kPi;
+  EXPECT_NEAR(d, sign * step, 1e-4f);
+  // Another racer straight ahead on the level: the weapon is chosen, and
+  // thrown with the next frames.
+  Isolate(e, 1, 1260, 320, 0);
+  r.m_speed = 0;
+  r.m_swerve = 0;
+  e.Racer(2).m_x = 1340, e.Racer(2).m_z = 320;
+  e.Racer(2).m_y = 0;
+  gPlayers[1].weapons = 3;
+  r.Update(e.screen->m_objects);
+  EXPECT_EQ(r.m_selected, kDerbyItemWeapon);
+  for (int f = 0; f < 4; ++f) r.Update(e.screen->m_objects);
+  EXPECT_EQ(gPlayers[1].weapons, 2);
+}
+
+TEST_F(DerbyTest, APersonTakesPlaceThreeAfterThreeComputersFinish) {
+  gPlayers[0].human = 1;
+  DerbyEvent e;
+  ASSERT_TRUE(e.PastIntro());
+  for (int p = 1; p < 4; ++p) e.Racer(p).m_lap = kDerbyLaps;
+  ASSERT_EQ(e.Tick(), 0);
+  for (int p = 1; p < 4; ++p) EXPECT_EQ(gPlayers[p].place, p - 1);
+  EXPECT_EQ(gPlayers[0].place, -1);
+  int frames = 0, result = 0;
+  while ((result = e.Tick()) == 0 && frames < 2000) ++frames;
+  EXPECT_EQ(result, 1);
+  EXPECT_GT(frames, 5);  // the cheer played out first
+  EXPECT_EQ(gPlayers[0].place, 3);
+  EXPECT_EQ(gPlayers[0].result, 0);
+}
+
+TEST_F(DerbyTest, TheRaceClockRunsWithoutAnythingDrawn) {
+  DerbyEvent e;
+  ASSERT_TRUE(e.PastIntro());
+  CDDDib* back = gBackDib;
+  gBackDib = nullptr;
+  for (int f = 0; f < 35; ++f) {
+    ASSERT_EQ(e.Tick(), 0);
+    EXPECT_EQ(e.screen->m_seconds, (e.screen->m_frameCounter - 1) / 10) << e.screen->m_frameCounter;
+  }
+  gBackDib = back;
+  EXPECT_GE(e.screen->m_seconds, 3);
+}
+
 TEST_F(DerbyTest, AWholeRaceOfComputerPlayersPlacesAllFour) {
   DerbyEvent e;
   int r = 0, ticks = 0;

@@ -7,17 +7,23 @@
 
 #include <set>
 
+#include "display/dddib.h"
+#include "display/display.h"
 #include "events/race/swimming/seacreature.h"
 #include "events/race/swimming/swimcourse.h"
 #include "events/race/swimming/swimmer.h"
 #include "events/race/swimming/swimobjects.h"
+#include "events/race/swimming/swimsprites.h"
 #include "input/controls.h"
+#include "input/keyboard.h"
+#include "platform/keys.h"
 #include "screen/netlink.h"
 #include "screen/statehash.h"
 #include "support/swim_fixture.h"
 
 namespace {
 
+using testsupport::OpenSea;
 using testsupport::SwimEvent;
 using testsupport::SwimTest;
 
@@ -26,20 +32,6 @@ std::uint64_t Hash(const CSwimmingScreen& screen) {
   screen.HashState(h);
   for (const PlayerRecord& r : gPlayers) HashPlayerRecord(h, r);
   return h.Value();
-}
-
-// An open sea: every cell water, no creature, no pump, no weapon; the
-// swimmers keep their places.
-void OpenSea(CSwimmingScreen& s) {
-  for (int r = 0; r < gCourseSize; ++r)
-    for (int c = 0; c < gCourseSize; ++c) gCourseMap.Set(r, c, kTilePlainWater);
-  for (auto* table : {&s.m_sharks, &s.m_jellyfish, &s.m_eels})
-    for (CSeaCreature*& c : *table) {
-      delete c;
-      c = nullptr;
-    }
-  for (CAirPump* p : s.m_pumps) delete p;
-  s.m_pumps.clear();
 }
 
 void Hold(int slot, int byte, bool held) { gInputs[slot][byte] = held ? kInputHeldBit : 0; }
@@ -409,6 +401,151 @@ TEST_F(SwimTest, TheClockCountsWholeSecondsAndTheRaceEnds) {
   SetNetSeedOverride(std::nullopt);
 }
 
+// Seats 0, 2 and 3 past the line in one frame; seat 1 far behind.
+void ThreeCross(SwimEvent& e) {
+  OpenSea(*e.screen);
+  auto& sw = e.screen->m_swimmers;
+  for (int slot = 0; slot < 4; ++slot) {
+    CSwimmer& s = *sw[static_cast<std::size_t>(slot)];
+    s.m_x = slot == 1 ? 5000 : 10010;
+    s.m_y = 5050;
+    s.FillHistory();
+  }
+}
+
+TEST_F(SwimTest, ThreeFinishersAndTheCheerEndTheRaceAndTheFourthTakesPlaceThree) {
+  for (const bool fourthCrosses : {false, true}) {
+    SwimEvent e;
+    ASSERT_TRUE(e.PastIntro());
+    for (int f = 0; f < 60; ++f) ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+    ThreeCross(e);
+    const unsigned shown = gSwimTime;
+    ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+    EXPECT_EQ(gPlayers[0].place, 0);
+    EXPECT_EQ(gPlayers[2].place, 1);
+    EXPECT_EQ(gPlayers[3].place, 2);
+    EXPECT_EQ(gPlayers[1].place, -1);
+    for (const int slot : {0, 2, 3}) EXPECT_EQ(gPlayers[slot].result, static_cast<int>(shown));
+    ASSERT_TRUE(e.screen->IsPlaying(kSwimSoundCheer));
+    if (fourthCrosses) {
+      e.screen->m_swimmers[1]->m_x = 10010;
+      ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+      EXPECT_EQ(gPlayers[1].place, 3);  // by the finish rule, while the cheer plays
+      EXPECT_GT(gPlayers[1].result, 0);
+    }
+    // The race goes on while the cheer plays and ends when it stops.
+    int cheering = 0, result = 0;
+    while ((result = testsupport::TickFrame(*e.screen)) == 0 && cheering < 2000) {
+      EXPECT_TRUE(e.screen->IsPlaying(kSwimSoundCheer));
+      ++cheering;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_GT(cheering, 5);
+    EXPECT_FALSE(e.screen->IsPlaying(kSwimSoundCheer));
+    EXPECT_EQ(gPlayers[1].place, 3) << fourthCrosses;
+    EXPECT_EQ(gPlayers[1].result > 0, fourthCrosses);
+    std::set<int> places;
+    for (const PlayerRecord& r : gPlayers) places.insert(r.place);
+    EXPECT_EQ(places, (std::set<int>{0, 1, 2, 3}));
+  }
+}
+
+TEST_F(SwimTest, APersonWhoDidNotFinishTakesPlaceThree) {
+  gPlayMode = kPlayTwoLocal;
+  SeatPlayers({2, 0, 5, 3}, 2);
+  {
+    SwimEvent e;
+    ASSERT_TRUE(e.PastIntro());
+    ThreeCross(e);  // the person of seat 0 among them
+    EXPECT_EQ(e.Run(2000), 1);
+    EXPECT_EQ(gPlayers[0].place, 0);
+    EXPECT_EQ(gPlayers[1].place, 3);
+    EXPECT_EQ(gPlayers[1].result, 0);
+    e.End();
+    EXPECT_EQ(gPlayers[1].place, 3);
+  }
+  gPlayMode = kPlayAlone;
+}
+
+TEST_F(SwimRules, ASwimmerSlidesAlongABankAndBumpsIntoOneHeadOn) {
+  SwimEvent e;
+  OpenSea(*e.screen);
+  for (int r = 20; r < gCourseSize; ++r)
+    for (int c = 0; c < gCourseSize; ++c) gCourseMap.Set(r, c, r == 20 ? kTileLowerBank : kTileLand);
+  CSwimmer& s = *e.screen->m_swimmers[0];
+  gPlayers[0].energy = 80;
+  // Down and right into the lower bank: the way down ends, the way right
+  // goes on.
+  s.m_x = 3050;
+  s.m_y = 1960;
+  s.FillHistory();
+  s.m_vx = s.m_vy = 0;
+  int lowest = 0;
+  for (int f = 0; f < 40; ++f) {
+    Hold(0, 0, true);
+    Hold(0, 1, true);
+    s.Update();
+    EXPECT_EQ(s.m_bump, 0) << f;
+    lowest = std::max(lowest, s.m_y);
+  }
+  Hold(0, 0, false);
+  Hold(0, 1, false);
+  EXPECT_LT(lowest, 2100);  // never through the bank
+  EXPECT_GT(s.m_x, 3050 + 100);
+  EXPECT_EQ(s.m_vy, 0);
+  EXPECT_GT(s.m_vx, 0);
+  // Straight down into it: a bump that stops it.
+  s.m_x = 3050;
+  s.m_y = 2010;
+  s.m_vx = s.m_dx = 0;
+  s.m_vy = 3;
+  s.m_dy = 1;
+  s.m_bump = 0;
+  s.HitWall(kTileLowerBank);
+  EXPECT_EQ(s.m_bump, 1);
+  EXPECT_EQ(s.m_state, kSwimBumped);
+  EXPECT_EQ(s.m_vy, 0);
+  EXPECT_EQ(s.m_idleX + s.m_idleY, 0);
+  // The outer cells of a corner piece let go a swimmer that moves straight
+  // away from them.
+  struct Away {
+    int code, vx, vy;
+  };
+  for (const Away a : {Away{11, 0, -2}, Away{14, 0, -2}, Away{10, -2, 0}, Away{17, -2, 0}, Away{12, 2, 0}, Away{19, 2, 0},
+                       Away{15, 0, 2}, Away{18, 0, 2}}) {
+    s.m_bump = 0;
+    s.m_vx = a.vx;
+    s.m_vy = a.vy;
+    s.m_dx = Sign(a.vx);
+    s.m_dy = Sign(a.vy);
+    s.HitWall(a.code);
+    EXPECT_EQ(s.m_bump, 0) << a.code;
+    EXPECT_EQ(s.m_vx + s.m_vy, a.vx + a.vy) << a.code;
+  }
+  // Moving any other way against them is a bump, with no sliding.
+  s.m_vx = 2;
+  s.m_vy = -2;
+  s.HitWall(11);
+  EXPECT_EQ(s.m_bump, 1);
+  EXPECT_EQ(s.m_vx, 0);
+}
+
+TEST_F(SwimTest, TheClockRunsWithoutAnythingDrawnAndTheDebugLinesShowTheStateByte) {
+  SwimEvent e;
+  ASSERT_TRUE(e.PastIntro());
+  ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+  EXPECT_STREQ(e.screen->m_debugLines[5].Text(), "Player Data 0: 1");  // the title was skipped
+  EXPECT_STREQ(e.screen->m_debugLines[6].Text(), "Player Data 1: 1");
+  CDDDib* back = gBackDib;
+  gBackDib = nullptr;
+  for (int f = 0; f < 45; ++f) {
+    ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+    EXPECT_EQ(gSwimTime, (e.screen->TickCounter() + 19) / 20) << e.screen->TickCounter();
+  }
+  gBackDib = back;
+  EXPECT_GE(gSwimTime, 3u);
+}
+
 TEST_F(SwimRules, APersonFinishingAloneEndsTheRace) {
   SwimEvent e;
   ASSERT_TRUE(e.PastIntro());
@@ -429,6 +566,26 @@ TEST_F(SwimRules, APersonFinishingAloneEndsTheRace) {
   EXPECT_LT(gPlayers[0].place, 0);  // left to the final ranking
   e.End();
   EXPECT_EQ(gPlayers[0].place, 0);
+}
+
+// Down and up between two frames: the record of the frame that reads the
+// key has it held, which is what the swimmer steers by.
+TEST_F(SwimTest, AKeyTappedBetweenTwoFramesSteersThePersonsSwimmer) {
+  SeatPlayers({2, 0, 5, 3}, 1);
+  BindPlayerControls(NetPlayerControls(0), 0);
+  SwimEvent e;
+  ASSERT_TRUE(e.PastIntro());
+  const CSwimmer& s = *e.screen->m_swimmers[0];
+  for (int f = 0; f < 12; ++f) ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+  const int idle = s.m_idleX;
+  ASSERT_GE(idle, 10);
+  RecordKeyDown(plat::VK_RIGHT, false);
+  RecordKeyUp(plat::VK_RIGHT);
+  ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+  EXPECT_EQ(gInputs[0][kInputRight], 0x81);
+  ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
+  EXPECT_EQ(gInputs[0][kInputRight], 0);
+  EXPECT_LT(s.m_idleX, idle);
 }
 
 TEST_F(SwimTest, TwoPeopleSplitTheScreen) {

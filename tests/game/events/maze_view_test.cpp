@@ -1,0 +1,508 @@
+// The maze's view on a small made-up level, a square room: the rays against
+// the two wall maps, the sprites collected into the field of view and their
+// order, and the wall, sky, floor and sprite renderers drawing into a back
+// surface of the test's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "events/maze/mazefiles.h"
+#include "events/maze/render/mazefloor.h"
+#include "events/maze/render/mazesky.h"
+#include "events/maze/render/mazesprites.h"
+#include "events/maze/render/mazeview.h"
+#include "events/maze/render/mazewalls.h"
+#include "support/maze_fixture.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr std::int32_t kOneTexel = 1 << 21;  // the step of distance 256
+
+std::uint8_t WallTexel(int texture, int column, int row) { return static_cast<std::uint8_t>(1 + (texture * 37 + column * 5 + row) % 250); }
+std::uint8_t SpriteTexel(int column, int row) { return static_cast<std::uint8_t>(1 + (column + 2 * row) % 250); }
+std::uint8_t SkyTexel(int column, int row) { return static_cast<std::uint8_t>(1 + (column * 3 + row) % 250); }
+std::uint8_t FloorTexel(int u, int v) { return static_cast<std::uint8_t>(1 + (u + 32 * v) % 250); }
+
+void Put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+// Frames of 128 columns, each showing texels 5..99 and 110..127 (the others
+// transparent), but for an empty column (a column word of 0).
+std::unique_ptr<MazeSpriteFile> SpriteFrames(int frames, int emptyColumn = -1) {
+  auto file = std::make_unique<MazeSpriteFile>();
+  for (int k = 0; k < frames; ++k) {
+    std::vector<std::uint8_t> frame;
+    for (int c = 0; c < kSpriteSize; ++c) {
+      if (c == emptyColumn) {
+        Put16(frame, 0);
+        continue;
+      }
+      Put16(frame, 2 + 2 + 95 + 2 + 2 + 18 + 2);
+      Put16(frame, 0x2000 | 5);
+      Put16(frame, 0x4000 | 95);
+      for (int r = 5; r < 100; ++r) frame.push_back(SpriteTexel(c, r));
+      Put16(frame, 0x2000 | 10);
+      Put16(frame, 0x4000 | 18);
+      for (int r = 110; r < kSpriteSize; ++r) frame.push_back(SpriteTexel(c, r));
+      Put16(frame, 0);
+    }
+    const auto n = static_cast<std::uint32_t>(frame.size());
+    Put16(file->bytes, n & 0xFFFF);
+    Put16(file->bytes, n >> 16);
+    file->bytes.insert(file->bytes.end(), frame.begin(), frame.end());
+  }
+  file->IndexFrames();
+  return file;
+}
+
+class MazeViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(testsupport::LoadMazeEngineTables());
+    m_bits.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    gMazeBits = m_bits.data();
+    gMazePitch = kWidth;
+    gMazeLevel.wallTextureCount = 4;
+    gMazeLevel.wallTextures.resize(4 * 4096);
+    for (int t = 0; t < 4; ++t)
+      for (int c = 0; c < 32; ++c)
+        for (int r = 0; r < 128; ++r) gMazeLevel.wallTextures[static_cast<std::size_t>(t * 4096 + c * 128 + r)] = WallTexel(t, c, r);
+    gMazeLevel.floorTextureCount = 1;
+    gMazeLevel.floorTextures.resize(1024);
+    for (int v = 0; v < 32; ++v)
+      for (int u = 0; u < 32; ++u) gMazeLevel.floorTextures[static_cast<std::size_t>(v * 32 + u)] = FloorTexel(u, v);
+    gMazeLevel.flatFloorColour = 201;
+    // A room of cells 16..47: walls on the lines 512 and 1536.
+    gMazeLevel.xWalls.fill(0);
+    gMazeLevel.yWalls.fill(0);
+    for (int i = 16; i < 48; ++i) {
+      gMazeLevel.xWalls[static_cast<std::size_t>(i * 128 + 16)] = gMazeLevel.xWalls[static_cast<std::size_t>(i * 128 + 48)] = 1;
+      gMazeLevel.yWalls[static_cast<std::size_t>(16 * 128 + i)] = gMazeLevel.yWalls[static_cast<std::size_t>(48 * 128 + i)] = 1;
+    }
+    gMazeXWallMap = gMazeLevel.xWalls.data();
+    gMazeYWallMap = gMazeLevel.yWalls.data();
+    gMazeColumns.fill({});
+    gMazeWallRowsAbove.fill(kNoExtent);
+    gMazeWallRowsBelow.fill(kNoExtent);
+    for (MazeItem& item : gMazeItems) item = MazeItem{};
+    for (MazeActor& actor : gMazeActors) actor = MazeActor{};
+    gMazeState = kMazePlay;
+    gMazeViewPulledIn = 0;
+    gMazeViewDistance = 70;
+  }
+  void TearDown() override {
+    gMazeBits = nullptr;
+    gMazePitch = 0;
+    gMazeXWallMap = gMazeYWallMap = nullptr;
+    gMazeLevel.wallTextures.clear();
+    gMazeLevel.floorTextures.clear();
+    gMazeLevel.sky.clear();
+    gMazeLevel.skyRows = 0;
+    gMazeLevel.wallTextureCount = gMazeLevel.floorTextureCount = 0;
+    for (MazeItem& item : gMazeItems) item = MazeItem{};
+    for (MazeActor& actor : gMazeActors) actor = MazeActor{};
+    gMazeState = kMazeIntro;
+  }
+
+  static MazeActor Camera(int x, int y, int angle) {
+    MazeActor c;
+    c.flags = kActorStartFlags;
+    c.id = 9;
+    c.eyeHeight = 65;
+    c.x = x;
+    c.y = y;
+    c.viewAngle = static_cast<std::int16_t>(angle);
+    c.moveAngle = static_cast<std::int16_t>(angle);
+    c.floorRows = MazeFloorRow(65);
+    return c;
+  }
+  // Casts and collects from a camera.
+  void Look(const MazeActor& camera) {
+    m_view.SetCamera(camera);
+    m_view.CastWalls();
+    m_view.CollectSprites();
+  }
+  void PlaceItem(int i, int x, int y, int angle = 0) {
+    MazeItem& item = gMazeItems[static_cast<std::size_t>(i)];
+    item.active = 1;
+    item.x = x;
+    item.y = y;
+    item.angle = static_cast<std::int16_t>(angle);
+    item.picture = {m_frames.get(), 0};
+  }
+  static int FarLimit() {
+    int far = 0;
+    for (int c = 0; c < kMazeViewColumns; ++c) far = std::max(far, gMazeColumns[static_cast<std::size_t>(c)].distance);
+    return far;
+  }
+  std::uint8_t Px(int x, int y) const { return m_bits[static_cast<std::size_t>(y * kWidth + x)]; }
+
+  std::vector<std::uint8_t> m_bits;
+  CMazeView m_view;
+  std::unique_ptr<MazeSpriteFile> m_frames = SpriteFrames(8);
+};
+
+TEST_F(MazeViewTest, RaysMeetTheFirstWallOfTheirLineAndTiesGoToTheXLineWall) {
+  // From (1000, 1000) along angle 0 the x-line pass looks at x = 1024 first,
+  // then every 32; the y-line pass meets nothing along the axis.
+  gMazeLevel.xWalls[31 * 128 + 35] = 3;  // the line x = 1120
+  Look(Camera(1000, 1000, 0));
+  MazeColumn c = gMazeColumns[160];
+  EXPECT_EQ(c.hit, 1);
+  EXPECT_EQ(c.texture, 2);
+  EXPECT_EQ(c.textureColumn, 1000 & 31);
+  EXPECT_EQ(c.distance, 120);
+  gMazeLevel.xWalls[31 * 128 + 32] = 4;  // x = 1024
+  Look(Camera(1000, 1000, 0));
+  EXPECT_EQ(gMazeColumns[160].distance, 24);
+  EXPECT_EQ(gMazeColumns[160].texture, 3);
+  // Seen from its right the wall's texture runs the other way.
+  gMazeLevel.xWalls[31 * 128 + 31] = 2;  // x = 992
+  Look(Camera(1000, 1000, 900));
+  EXPECT_EQ(gMazeColumns[160].distance, 8);
+  EXPECT_EQ(gMazeColumns[160].textureColumn, 31 - (1000 & 31));
+
+  // Along 225 the ray runs through the corner (1024, 1024): the x-line wall
+  // and the y-line wall there are both 33 away, and the x-line wall wins.
+  gMazeLevel.xWalls[32 * 128 + 32] = 2;
+  gMazeLevel.yWalls[32 * 128 + 32] = 3;
+  Look(Camera(1000, 1000, 225));
+  c = gMazeColumns[160];
+  EXPECT_EQ(c.hit, 1);
+  EXPECT_EQ(c.distance, 33);
+  EXPECT_EQ(c.texture, 1);
+}
+
+TEST_F(MazeViewTest, ARayLeavingTheMapKeepsItsEntryButTheHit) {
+  gMazeLevel.xWalls.fill(0);
+  gMazeLevel.yWalls.fill(0);
+  gMazeColumns.fill({1, 3, 9, 333});
+  Look(Camera(1000, 1000, 700));
+  for (const MazeColumn& c : gMazeColumns) {
+    EXPECT_EQ(c.hit, 0);
+    EXPECT_EQ(c.texture, 3);
+    EXPECT_EQ(c.textureColumn, 9);
+    EXPECT_EQ(c.distance, 333);
+  }
+}
+
+TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFrames) {
+  // Straight ahead at 100, shown turned towards the viewer (frame 0) or
+  // away (frame 4).
+  PlaceItem(3, 1100, 1000, 900);
+  Look(Camera(1000, 1000, 0));
+  ASSERT_EQ(m_view.SpriteCount(), 1);
+  EXPECT_EQ(gMazeSpriteList[0].position, 200);
+  EXPECT_EQ(gMazeSpriteList[0].distance, 100);
+  EXPECT_EQ(gMazeSpriteList[0].step, MazeScaleAt(100));
+  EXPECT_EQ(gMazeSpriteList[0].frame.data(), m_frames->FrameData(0).data());
+  for (const auto& [angle, frame] : {std::pair{900, 0}, std::pair{1009, 0}, std::pair{1010, 1}, std::pair{0, 4}, std::pair{785, 0},
+                                     std::pair{784, 7}})
+    EXPECT_EQ(MazeFacingFrame(0, angle), frame) << angle;
+
+  // The window's edges: along +y the item lies at angle 450, which is the
+  // view + 200 (position 400) for view 250, and outside for view 249.
+  gMazeItems[3] = MazeItem{};
+  PlaceItem(4, 1000, 1200);
+  Look(Camera(1000, 1000, 250));
+  ASSERT_EQ(m_view.SpriteCount(), 1);
+  EXPECT_EQ(gMazeSpriteList[0].position, 400);
+  Look(Camera(1000, 1000, 249));
+  EXPECT_EQ(m_view.SpriteCount(), 0);
+  Look(Camera(1000, 1000, 650));
+  ASSERT_EQ(m_view.SpriteCount(), 1);
+  EXPECT_EQ(gMazeSpriteList[0].position, 0);
+
+  // A window round angle 0 wraps: with the view at 100 an item at 1750 gets
+  // position 50, one along +x position 100.
+  int dy = -1;
+  while (dy > -200 && MazeArcTan(300, dy) != 1750) --dy;
+  ASSERT_EQ(MazeArcTan(300, dy), 1750);
+  gMazeItems[4] = MazeItem{};
+  PlaceItem(5, 1300, 1000 + dy);
+  PlaceItem(6, 1200, 1000);
+  Look(Camera(1000, 1000, 100));
+  ASSERT_EQ(m_view.SpriteCount(), 2);
+  EXPECT_EQ(gMazeSpriteList[0].position, 50);
+  EXPECT_EQ(gMazeSpriteList[1].position, 100);
+  Look(Camera(1000, 1000, 1600));  // window 1400..0
+  ASSERT_EQ(m_view.SpriteCount(), 2);
+  EXPECT_EQ(gMazeSpriteList[0].position, 1750 - 1400);
+  EXPECT_EQ(gMazeSpriteList[1].position, 400);
+}
+
+TEST_F(MazeViewTest, NothingBeyondTheFarthestWallOfTheViewIsCollected) {
+  Look(Camera(1000, 1000, 0));
+  const int far = FarLimit();
+  ASSERT_GT(far, 500);
+  PlaceItem(1, 1000 + far, 1000);
+  Look(Camera(1000, 1000, 0));
+  EXPECT_EQ(m_view.SpriteCount(), 1);
+  // The two ray columns the view does not show do not count.
+  gMazeItems[1].x = 1000 + far + 1;
+  m_view.CastWalls();
+  gMazeColumns[318].distance = gMazeColumns[319].distance = far + 100;
+  m_view.CollectSprites();
+  EXPECT_EQ(m_view.SpriteCount(), 0);
+}
+
+TEST_F(MazeViewTest, TheFollowedPlayerStandsInTheMiddleUntilTheGateIsOpen) {
+  MazeActor& followed = gMazeActors[2];
+  followed.id = 2;
+  followed.x = 1030;
+  followed.y = 1040;
+  followed.frames = {m_frames.get(), 0};
+  followed.flags = 0;  // not active
+  MazeActor camera = Camera(1000, 1000, 1200);
+  camera.id = 2;
+  Look(camera);
+  ASSERT_EQ(m_view.SpriteCount(), 1);
+  EXPECT_EQ(gMazeSpriteList[0].position, 200);
+  EXPECT_EQ(gMazeSpriteList[0].distance, 70);
+  EXPECT_EQ(gMazeSpriteList[0].step, MazeScaleAt(70));
+  gMazeViewPulledIn = 1;  // a wall pulled the camera in: the true distance
+  Look(camera);
+  EXPECT_EQ(gMazeSpriteList[0].distance, 50);
+  gMazeState = kMazeGateOpen;
+  Look(camera);
+  EXPECT_EQ(m_view.SpriteCount(), 0);
+  followed.flags = kActorActive;  // now seen like anyone else, behind the camera
+  Look(camera);
+  EXPECT_EQ(m_view.SpriteCount(), 0);
+  camera.viewAngle = 300;
+  Look(camera);
+  EXPECT_EQ(m_view.SpriteCount(), 1);
+}
+
+TEST_F(MazeViewTest, SpritesAreSortedFarthestFirstAndEqualOnesKeepTheirOrder) {
+  PlaceItem(1, 1100, 1000);
+  PlaceItem(2, 1300, 1000, 900);  // two at 300: frame 0, then frame 4
+  PlaceItem(3, 1300, 1000, 0);
+  PlaceItem(4, 1200, 1000);
+  Look(Camera(1000, 1000, 0));
+  ASSERT_EQ(m_view.SpriteCount(), 4);
+  const int distances[4] = {300, 300, 200, 100};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(gMazeSpriteList[static_cast<std::size_t>(i)].distance, distances[i]) << i;
+  EXPECT_EQ(gMazeSpriteList[0].frame.data(), m_frames->FrameData(0).data());
+  EXPECT_EQ(gMazeSpriteList[1].frame.data(), m_frames->FrameData(4).data());
+}
+
+TEST_F(MazeViewTest, AWallColumnGrowsFromTheHorizonAndTheSkyAndFloorFillTheRest) {
+  // Column 10: one texel a row. Column 11: near enough to cover the whole
+  // height. Column 12: no wall.
+  gMazeColumns[10] = {1, 1, 3, 256};
+  gMazeColumns[11] = {1, 2, 0, 32};
+  gMazeColumns[12] = {0, 1, 3, 256};
+  MazeActor camera = Camera(1000, 1000, 0);
+  camera.viewX = 322;  // the right half
+  CMazeWalls walls;
+  walls.Draw(camera);
+  EXPECT_EQ(gMazeWallRowsAbove[10], 63);
+  EXPECT_EQ(gMazeWallRowsBelow[10], 65);
+  const int x = 332;
+  EXPECT_EQ(Px(x, 200), WallTexel(1, 3, 63));  // the eye's texel on the horizon row
+  EXPECT_EQ(Px(x, 199), WallTexel(1, 3, 62));
+  EXPECT_EQ(Px(x, 137), WallTexel(1, 3, 0));
+  EXPECT_EQ(Px(x, 264), WallTexel(1, 3, 127));
+  EXPECT_EQ(Px(x, 136), 0);
+  EXPECT_EQ(Px(x, 265), 0);
+  EXPECT_EQ(Px(10, 200), 0);
+  EXPECT_EQ(gMazeWallRowsAbove[11], kNoExtent);
+  EXPECT_EQ(gMazeWallRowsBelow[11], kNoExtent);
+  EXPECT_NE(Px(x + 1, 0), 0);
+  EXPECT_NE(Px(x + 1, 399), 0);
+  EXPECT_EQ(gMazeWallRowsAbove[12], kNoExtent);
+  EXPECT_EQ(Px(x + 2, 200), 0);
+
+  CMazeSky sky;
+  const std::uint8_t top = Px(x + 1, 0);
+  sky.DrawFlat(camera);
+  for (int y = 0; y < 137; ++y) EXPECT_EQ(Px(x, y), 65) << y;
+  EXPECT_EQ(Px(x, 137), WallTexel(1, 3, 0));
+  EXPECT_EQ(Px(x + 1, 0), top);  // the wall up to the top: no sky
+  EXPECT_EQ(Px(x + 2, 0), 0);
+  EXPECT_EQ(gMazeWallRowsAbove[10], kNoExtent);
+
+  CMazeFloor floor;
+  floor.DrawFlat(camera);
+  for (int y = 265; y < 400; ++y) EXPECT_EQ(Px(x, y), 201) << y;
+  EXPECT_EQ(Px(x, 400), 0);
+  EXPECT_EQ(gMazeWallRowsBelow[10], kNoExtent);
+}
+
+TEST_F(MazeViewTest, ALowerHorizonMovesTheWallAndTheFlatSkyEndsAboveIt) {
+  gMazeColumns[0] = {1, 0, 5, 256};
+  MazeActor camera = Camera(1000, 1000, 0);
+  camera.horizon = -10;
+  CMazeWalls walls;
+  walls.Draw(camera);
+  EXPECT_EQ(Px(0, 190), WallTexel(0, 5, 63));
+  CMazeSky sky;
+  sky.DrawFlat(camera);
+  EXPECT_EQ(Px(0, 126), 65);
+  EXPECT_EQ(Px(0, 127), WallTexel(0, 5, 0));
+  // The wide view doubles every column from x = 0.
+  m_bits.assign(m_bits.size(), 0);
+  walls.DrawWide(camera);
+  EXPECT_EQ(Px(0, 190), WallTexel(0, 5, 63));
+  EXPECT_EQ(Px(1, 190), WallTexel(0, 5, 63));
+  EXPECT_EQ(Px(2, 190), 0);
+}
+
+TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
+  gMazeLevel.skyRows = 400;
+  gMazeLevel.sky.resize(static_cast<std::size_t>(kSkyColumns) * 400);
+  for (int r = 0; r < 400; ++r)
+    for (int c = 0; c < kSkyColumns; ++c) gMazeLevel.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
+  for (int c = 0; c < 6; ++c) gMazeColumns[static_cast<std::size_t>(c)] = {1, 0, 0, 256};
+  const MazeActor camera = Camera(1000, 1000, 100);
+  CMazeWalls walls;
+  walls.Draw(camera);
+  CMazeSky sky;
+  sky.Draw(camera);
+  // View column 0 shows picture column 100 - 160 + 1800; view row y picture row 200 + y.
+  EXPECT_EQ(Px(0, 0), SkyTexel(1740, 200));
+  EXPECT_EQ(Px(0, 136), SkyTexel(1740, 336));
+  EXPECT_EQ(Px(5, 10), SkyTexel(1745, 210));
+  EXPECT_EQ(Px(0, 137), WallTexel(0, 0, 0));
+}
+
+TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
+  const MazeActor camera = Camera(1000, 1000, 0);
+  CMazeFloor floor;
+  // Every column shows floor from row offset 60 on; no floor cell has a
+  // texture: nothing changes.
+  m_bits.assign(m_bits.size(), 0x77);
+  gMazeLevel.floor.fill(0);
+  gMazeWallRowsBelow.fill(60);
+  floor.Draw(camera);
+  for (int y = 260; y < 400; y += 7)
+    for (int x = 0; x < kMazeViewColumns; x += 11) ASSERT_EQ(Px(x, y), 0x77) << x << " " << y;
+  for (int c = 0; c < kMazeViewColumns; ++c) EXPECT_EQ(gMazeWallRowsBelow[static_cast<std::size_t>(c)], kNoExtent);
+  gMazeLevel.floor.fill(1);
+  gMazeWallRowsBelow.fill(60);
+  floor.Draw(camera);
+  int changed = 0;
+  for (int x = 0; x < kMazeViewColumns; ++x) changed += Px(x, 300) != 0x77;
+  EXPECT_GT(changed, 300);
+
+  // A span of one column is the floor point of its start alone.
+  m_bits.assign(m_bits.size(), 0);
+  gMazeWallRowsBelow.fill(kNoExtent);
+  gMazeWallRowsBelow[100] = 50;
+  floor.Draw(camera);
+  const int i = 100, g = 1800 - 60;
+  const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * gMazeSecTable[60]) >> 10;
+  const std::int64_t u = ((gMazeCosTable[g] * d) >> 16) + 1000, v = ((gMazeSinTable[g] * d) >> 16) + 1000;
+  EXPECT_EQ(Px(100, 200 + i), FloorTexel(static_cast<int>(u & 31), static_cast<int>(v & 31)));
+  for (int y = 250; y < 400; ++y) {
+    EXPECT_NE(Px(100, y), 0) << y;
+    EXPECT_EQ(Px(99, y), 0) << y;
+    EXPECT_EQ(Px(101, y), 0) << y;
+  }
+  EXPECT_EQ(Px(100, 249), 0);
+
+  // A span of two columns ends on the point of its second column.
+  m_bits.assign(m_bits.size(), 0);
+  gMazeWallRowsBelow.fill(kNoExtent);
+  gMazeWallRowsBelow[200] = gMazeWallRowsBelow[201] = 50;
+  floor.Draw(camera);
+  for (const int c : {200, 201}) {
+    const int off = c - 160, angle = c - 160;
+    const std::int64_t dc = (static_cast<std::int64_t>(camera.floorRows[i]) * gMazeSecTable[static_cast<std::size_t>(off)]) >> 10;
+    const std::int64_t uc = ((gMazeCosTable[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
+    const std::int64_t vc = ((gMazeSinTable[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
+    EXPECT_EQ(Px(c, 200 + i), FloorTexel(static_cast<int>(uc & 31), static_cast<int>(vc & 31))) << c;
+  }
+}
+
+class MazeSpriteTest : public MazeViewTest {
+ protected:
+  void SetUp() override {
+    MazeViewTest::SetUp();
+    for (MazeColumn& c : gMazeColumns) c.distance = 1000;
+    m_bits.assign(m_bits.size(), kBack);
+  }
+  static constexpr std::uint8_t kBack = 251;  // no texel has it
+  static void Entry(int i, int distance, int position, std::span<const std::uint8_t> frame) {
+    gMazeSpriteList[static_cast<std::size_t>(i)] = {distance, MazeScaleAt(distance), static_cast<std::uint16_t>(position), frame};
+  }
+  MazeActor m_camera = Camera(1000, 1000, 0);
+  CMazeSprites m_sprites;
+};
+
+TEST_F(MazeSpriteTest, ASpriteOfOneTexelARowCoversItsHundredAndTwentyEightColumns) {
+  Entry(0, 256, 200, m_frames->FrameData(0));
+  ASSERT_EQ(gMazeSpriteList[0].step, kOneTexel);
+  m_sprites.Draw(m_camera, 0);
+  EXPECT_EQ(std::count(m_bits.begin(), m_bits.end(), kBack), static_cast<std::ptrdiff_t>(m_bits.size()));
+  m_sprites.Draw(m_camera, 1);
+  EXPECT_EQ(Px(96, 200), SpriteTexel(0, 63));
+  EXPECT_EQ(Px(223, 200), SpriteTexel(127, 63));
+  EXPECT_EQ(Px(95, 200), kBack);
+  EXPECT_EQ(Px(224, 200), kBack);
+  // Standing on the floor, as high as a wall: texels 0..127 on rows
+  // 137..264, the transparent ones leaving what was there.
+  EXPECT_EQ(Px(150, 141), kBack);
+  EXPECT_EQ(Px(150, 142), SpriteTexel(54, 5));
+  EXPECT_EQ(Px(150, 236), SpriteTexel(54, 99));
+  EXPECT_EQ(Px(150, 237), kBack);
+  EXPECT_EQ(Px(150, 246), kBack);
+  EXPECT_EQ(Px(150, 247), SpriteTexel(54, 110));
+  EXPECT_EQ(Px(150, 264), SpriteTexel(54, 127));
+  EXPECT_EQ(Px(150, 265), kBack);
+
+  // The wide view keeps the sprite's proportions: one texture column a pixel.
+  m_bits.assign(m_bits.size(), kBack);
+  m_sprites.DrawWide(m_camera, 1);
+  EXPECT_EQ(Px(256, 200), SpriteTexel(0, 63));
+  EXPECT_EQ(Px(383, 200), SpriteTexel(127, 63));
+  EXPECT_EQ(Px(255, 200), kBack);
+  EXPECT_EQ(Px(384, 200), kBack);
+}
+
+TEST_F(MazeSpriteTest, ASpriteCutByTheLeftEdgeStartsInsideItsTexture) {
+  // Half size (distance 512), its left edge 10 columns off the view.
+  Entry(0, 512, 62, m_frames->FrameData(0));
+  m_sprites.Draw(m_camera, 1);
+  EXPECT_EQ(Px(0, 200), SpriteTexel(20, 63));
+  EXPECT_EQ(Px(1, 200), SpriteTexel(22, 63));
+  EXPECT_EQ(Px(1, 201), SpriteTexel(22, 65));
+  EXPECT_EQ(Px(53, 200), SpriteTexel(126, 63));
+  EXPECT_EQ(Px(54, 200), kBack);
+}
+
+TEST_F(MazeSpriteTest, NearerWallsAndEmptyColumnsHideSpriteColumns) {
+  // The wall is nearer left of column 160; at the same distance it hides nothing.
+  for (int c = 0; c < 160; ++c) gMazeColumns[static_cast<std::size_t>(c)].distance = 100;
+  gMazeColumns[160].distance = 256;
+  const auto hollow = SpriteFrames(1, 70);
+  Entry(0, 256, 200, hollow->FrameData(0));
+  m_sprites.Draw(m_camera, 1);
+  for (int x = 96; x < 160; ++x) EXPECT_EQ(Px(x, 200), kBack) << x;
+  EXPECT_EQ(Px(160, 200), SpriteTexel(64, 63));
+  EXPECT_EQ(Px(165, 200), SpriteTexel(69, 63));
+  EXPECT_EQ(Px(166, 150), kBack);  // texture column 70 is empty
+  EXPECT_EQ(Px(167, 200), SpriteTexel(71, 63));
+  EXPECT_EQ(Px(223, 200), SpriteTexel(127, 63));
+}
+
+TEST_F(MazeSpriteTest, NearerSpritesCoverFartherOnesDrawnBeforeThem) {
+  const auto other = SpriteFrames(1, -1);
+  Entry(0, 512, 200, m_frames->FrameData(0));
+  Entry(1, 256, 210, other->FrameData(0));
+  // Only the first entry, then both: the second overwrites where both are.
+  m_sprites.Draw(m_camera, 1);
+  const std::uint8_t farOnly = Px(160, 200);
+  EXPECT_EQ(farOnly, SpriteTexel((160 - 128) * 2, 63));
+  m_sprites.Draw(m_camera, 2);
+  EXPECT_EQ(Px(160, 200), SpriteTexel(160 - 106, 63));
+}
+
+}  // namespace
