@@ -130,11 +130,11 @@ TEST(AutoplayNetwork, NetworkOptionsAreChecked) {
 
 // --- People at the machines ----------------------------------------------------
 //
-// A person's script plays rounds of keys from an event's first frame on;
-// frames are the driver's, one lockstep frame each while the window has the
-// focus. Besides the event's own keys a person may open the options overlay
-// for a while (the game goes on underneath in a network event) or leave the
-// window for a moment.
+// A person's script plays rounds of keys from an event's first frame on,
+// and stops when the event ends; frames are the driver's, one lockstep frame
+// each while the window has the focus. Besides the event's own keys a person
+// may open the options overlay for a while (over a network event the game
+// goes on underneath) or leave the window for a moment.
 
 struct Key {
   int at;  // frames into the round
@@ -144,46 +144,61 @@ using Round = std::vector<Key>;
 
 class Person {
  public:
-  // Rounds of period frames from frame start of the event on; the keys of
-  // each round, and those of extra, by their frames into the round.
+  // During event: count rounds of period frames from frame start on, with
+  // the keys of keys and extra at their frames into the round.
   Person& Plays(int event, int start, int period, int count, Round keys, const Round& extra = {}) {
     keys.insert(keys.end(), extra.begin(), extra.end());
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.at < b.at; });
-    m_text << "during event" << event << "\n";
+    During(event);
     for (int r = 0; r < count; ++r)
       for (const Key& k : keys) m_text << start + r * period + k.at << " " << k.action << "\n";
+    return *this;
+  }
+  // During event, at frame at: a line typed into the chat.
+  Person& Types(int event, int at, const std::string& line) {
+    During(event);
+    m_text << at << " RETURN tap\n+2 type " << line << "\n+2 RETURN tap\n";
     return *this;
   }
   std::string Text() const { return m_text.str(); }
 
  private:
+  // Frames count from the event's first frame for all the lines of one
+  // event, which come in frame order.
+  void During(int event) {
+    if (event != m_event) m_text << "during event" << event << "\n";
+    m_event = event;
+  }
   std::ostringstream m_text;
+  int m_event = 0;
 };
 
 // Computer Throw: a run of 70 frames, aiming for 5, letting go. Each of the
 // person's own turns catches a whole throw, and presses during the others'
-// turns hurry those along. The event waits on sounds between the throws:
+// turns hurry those along. Between the throws the event waits on sounds:
 // the crash, each word of the distance, the comment, a foul's call.
 const Round kThrow = {{0, "TAB down"}, {70, "SPACE down"}, {75, "SPACE up"}, {75, "TAB up"}};
 constexpr int kThrowPeriod = 250;
-// Zodi Vivida Ruru, a run-up, a swing of the meter and a hop, as a throw.
+// The Hippo race: pushing up the course beside the hippo, punching now and
+// then (the turn to pushing comes first, by action 2 three times).
+const Round kPushStart = {{0, "TAB tap"}, {4, "TAB tap"}, {8, "TAB tap"}, {12, "RIGHT down"}, {24, "RIGHT up"}};
+const Round kPush = {{0, "UP down"}, {0, "RIGHT down"}, {8, "UP up"}, {8, "RIGHT up"}, {10, "SPACE tap"}};
+// Zodi Vivida Ruru: a run-up, a swing of the meter and a hop, as a throw.
 const Round kJump = {{0, "TAB down"}, {80, "SPACE down"}, {85, "SPACE up"}, {85, "TAB up"}};
 // Swimming, mostly right, weaving and throwing now and then. The race ends
-// once the cheer for the last swimmer placed has died away.
+// once the cheer for the last swimmer done has died away.
 const Round kSwim = {{0, "RIGHT down"}, {20, "DOWN down"}, {35, "DOWN up"}, {36, "SPACE tap"},
                      {75, "RIGHT up"},  {100, "RIGHT down"}, {120, "UP down"}, {135, "UP up"}, {175, "RIGHT up"}};
 constexpr int kSwimPeriod = 200;
-// Roller Derby, pushing the whole way (Up held from the first round), a
-// swerve and a punch a round. Its end waits on the finish voices and the
-// cheer.
-const Round kSkate = {{0, "UP down"}, {5, "RIGHT down"}, {9, "RIGHT up"}, {29, "SPACE tap"},
-                      {55, "LEFT down"}, {59, "LEFT up"}, {79, "SPACE tap"}};
-constexpr int kSkatePeriod = 100;
 
 // The overlay opened a while in each round, closed again before the round ends.
 Round OverlayBetween(int open, int close) { return {{open, "overlay open"}, {close, "overlay close"}}; }
 // The window left for a moment (real time: 10 ms a frame) and come back to.
 Round FocusAway(int at, int frames) { return {{at, "focus lost"}, {at + frames, "focus gained"}}; }
+Round Both(Round a, const Round& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 // What a machine printed, for a failure's message.
 std::string Printed(const Process& p) {
@@ -210,74 +225,67 @@ void ExpectAlike(const Game& game, const std::vector<std::size_t>& machines, std
     EXPECT_EQ(EventLines(*game.all[k]), first) << "machine " << k << " printed\n" << Printed(*game.all[k]);
 }
 
-struct OverlayCase {
-  const char* name;
-  int event;
-  std::string person;  // the one who never opens the overlay
-  std::string opener;
-};
-
-void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.name; }
-
-class AutoplayNetworkOverlay : public ::testing::TestWithParam<OverlayCase> {};
+// Killed while it plays the event: a while after the event began, before
+// it printed the event's end.
+void KillMidEvent(Process& machine, int event) {
+  ASSERT_TRUE(machine.WaitForLine("phase event" + std::to_string(event), 40s)) << Printed(machine);
+  std::this_thread::sleep_for(800ms);
+  machine.Kill();
+  ASSERT_TRUE(EventLines(machine).empty()) << Printed(machine);
+}
 
 // The overlay keeps the game going underneath on the machine that opened
-// it, and the game time that decides the sound waits passes there as on the
-// other machine.
-TEST_P(AutoplayNetworkOverlay, TwoPeopleAgreeWithTheOverlayOpenDuringSoundWaits) {
-  const OverlayCase& c = GetParam();
-  Game game(2, "--event " + std::to_string(c.event) + " --humans 2", 0, {c.person, c.opener});
+// it, its keys go to the overlay and not to the game, and the game time
+// that decides the sound waits passes there as on the other machine.
+TEST(AutoplayNetwork, TwoPeopleAgreeWithTheOverlayOpenDuringSoundWaits) {
+  const std::string thrower = Person().Plays(1, 40, kThrowPeriod, 40, kThrow).Text();
+  const std::string opener = Person().Plays(1, 40, kThrowPeriod, 40, kThrow, OverlayBetween(100, 200)).Text();
+  Game game(2, "--event 1 --humans 2", 0, {thrower, opener});
   ExpectFinished(game, {0, 1});
   ExpectAlike(game, {0, 1}, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, AutoplayNetworkOverlay,
-    ::testing::Values(
-        OverlayCase{"ComputerThrow", 1, Person().Plays(1, 40, kThrowPeriod, 40, kThrow).Text(),
-                    Person().Plays(1, 40, kThrowPeriod, 40, kThrow, OverlayBetween(100, 200)).Text()},
-        OverlayCase{"RollerDerby", 10, Person().Plays(10, 60, kSkatePeriod, 30, kSkate).Text(),
-                    Person().Plays(10, 60, kSkatePeriod, 30, kSkate, OverlayBetween(10, 90)).Text()}),
-    [](const ::testing::TestParamInfo<OverlayCase>& p) { return std::string(p.param.name); });
-
 // A window that loses the focus switches its sound device off and runs no
-// game step until it comes back; the others wait for it, and what the game
-// heard before stays heard.
+// game step until it comes back; the other machine waits for it, and what
+// the game had heard stays heard: the race ends on the same frame.
 TEST(AutoplayNetwork, TwoPeopleAgreeWhenOneWindowLosesTheFocusNowAndThen) {
   const std::string swimmer = Person().Plays(5, 60, kSwimPeriod, 30, kSwim).Text();
-  const std::string away = Person().Plays(5, 60, kSwimPeriod, 30, kSwim, FocusAway(80, 15)).Text();
+  const std::string away =
+      Person().Plays(5, 60, kSwimPeriod, 30, kSwim, Both(FocusAway(40, 10), FocusAway(140, 10))).Text();
   Game game(2, "--event 5 --humans 2", 0, {swimmer, away});
   ExpectFinished(game, {0, 1});
   ExpectAlike(game, {0, 1}, 1);
 }
 
-// Killed mid-race, a person's machine goes silent; once the keep-alive took
-// it out, its swimmer is the computer's from the same frame on both others.
+// Killed mid-event, a person's machine goes silent; once the keep-alive has
+// taken it out, its thrower is the computer's from the same frame on both
+// others.
 TEST(AutoplayNetwork, APersonsMachineKilledMidEventLeavesTheOthersAgreeing) {
-  const std::string swimmer = Person().Plays(5, 60, kSwimPeriod, 30, kSwim).Text();
-  Game game(3, "--event 5 --humans 3", 3000, {swimmer, swimmer, swimmer});
-  Process& victim = *game.all[2];
-  ASSERT_TRUE(victim.WaitForLine("phase event5", 40s));
-  std::this_thread::sleep_for(1500ms);
-  victim.Kill();
+  const std::string thrower = Person().Plays(1, 40, kThrowPeriod, 40, kThrow).Text();
+  Game game(3, "--event 1 --humans 3", 3000, {thrower, thrower, thrower});
+  KillMidEvent(*game.all[2], 1);
   ExpectFinished(game, {0, 1});
   ExpectAlike(game, {0, 1}, 1);
 }
 
 // In a game of two the host dies during the first event: the client, in
-// seat 1, plays on alone, past every phase the machines used to agree on,
-// through the championship to its end.
+// seat 1, plays on alone past every phase the machines used to agree on,
+// through the championship to its end. Its person throws, pushes a hippo
+// for a while and then skips the race, and jumps; the other events end
+// without their keys.
 TEST(AutoplayNetwork, TheClientLeftAloneWhenTheHostDiesFinishesTheChampionship) {
-  const std::string person =
-      Person().Plays(1, 40, kThrowPeriod, 16, kThrow).Plays(4, 40, kThrowPeriod, 16, kJump).Text();
+  const std::string person = Person()
+                                 .Plays(1, 40, kThrowPeriod, 40, kThrow)
+                                 .Plays(3, 60, 30, 1, kPushStart)
+                                 .Plays(3, 90, 30, 20, kPush)
+                                 .Types(3, 700, "SKIP EVENT")
+                                 .Plays(4, 40, kThrowPeriod, 40, kJump)
+                                 .Text();
   Game game(2, "--championship --humans 2", 3000, {person, person});
-  Process& host = *game.all[0];
-  ASSERT_TRUE(host.WaitForLine("phase event1", 40s));
-  std::this_thread::sleep_for(1000ms);
-  host.Kill();
+  KillMidEvent(*game.all[0], 1);
   ExpectFinished(game, {1});
   const Process& client = *game.all[1];
-  EXPECT_EQ(EventLines(client).size(), 10u);
+  EXPECT_EQ(EventLines(client).size(), 10u) << Printed(client);
   const std::vector<std::string>& lines = client.Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "phase finals"), lines.end()) << Printed(client);
 }

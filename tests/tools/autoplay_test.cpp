@@ -140,4 +140,40 @@ TEST(Autoplay, AScriptPressesKeysCountedFromAPhase) {
             std::string::npos);
 }
 
+// The lines after 'during' are that phase's: those still waiting when it
+// ends are dropped, and the next anchor's keys come. Lines the driver
+// cannot play are refused with their number.
+TEST(Autoplay, APhasesOwnLinesEndWithItAndBadLinesAreRefused) {
+  testsupport::TempDir dir;
+  const std::filesystem::path shot = DataTree() / "data" / "sshot1.bmp";
+  std::filesystem::remove(shot);
+  const std::string script = dir.File("keys.txt");
+  std::ofstream(script) << "during event1\n"
+                           "5 overlay open\n"
+                           "+20 overlay close\n"
+                           "1000000 SPACE tap  # never: the event ends long before\n"
+                           "after results\n"
+                           "0 F11 down\n"
+                           "+0 F12 down\n"
+                           "+1 F12 up\n"
+                           "+0 F11 up\n";
+  const RunResult r = Autoplay("--event 1 --script '" + script + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  std::filesystem::remove(shot);
+
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  for (const Case c : {Case{"10 focus away", "script line 2: 'focus' needs lost or gained"},
+                       Case{"10 overlay", "script line 2: 'overlay' needs open or close"},
+                       Case{"during", "script line 2: 'during' needs a phase name"}}) {
+    std::ofstream(dir.File("bad.txt")) << "10 focus lost\n" << c.line << "\n";
+    const RunResult bad = Autoplay("--event 1 --script '" + dir.File("bad.txt") + "'");
+    EXPECT_EQ(bad.code, 2) << c.line;
+    EXPECT_NE(bad.out.find(c.says), std::string::npos) << c.line << "\n" << bad.out;
+  }
+}
+
 }  // namespace

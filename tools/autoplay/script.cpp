@@ -118,9 +118,9 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, std:
       std::string how;
       if (!(words >> how) || (Upper(how) != "OPEN" && Upper(how) != "CLOSE"))
         return fail("'overlay' needs open or close");
-      // A person's keys: Escape opens it on its first page at the first
-      // item; Up wraps to "Return To Game", and Enter, pressed a few steps
-      // later so that it does not choose the first item, takes it.
+      // A person's keys. The overlay opens on its first page at the first
+      // item, from which Up wraps to "Return To Game"; Enter comes a few
+      // steps later, or the same step would choose the first item.
       const auto tap = [&](int key, std::uint64_t after) {
         line.action.kind = Action::Kind::KeyDown;
         line.action.key = key;
@@ -168,7 +168,17 @@ void ScriptPlayer::PhaseEntered(const std::string& name, std::uint64_t frame) { 
 
 std::vector<Action> ScriptPlayer::Due(std::uint64_t frame) {
   std::vector<Action> due;
-  while (m_next < m_lines.size()) {
+  for (;;) {
+    if (m_during && m_anchorEntry + 1 < m_entries.size() && m_entries[m_anchorEntry + 1].second <= frame) {
+      // The phase is over: its lines go unplayed, and what they hold is let go.
+      m_during = false;
+      m_previous = m_entries[m_anchorEntry + 1].second;
+      for (const int key : m_held) due.push_back(Action{Action::Kind::KeyUp, key, {}, 0, 0, false});
+      m_held.clear();
+      while (m_next < m_lines.size() && !m_lines[m_next].anchor) ++m_next;
+      continue;
+    }
+    if (m_next >= m_lines.size()) break;
     const ScriptLine& line = m_lines[m_next];
     if (line.anchor) {
       // The first entry into the phase since the previous line acted.
@@ -179,23 +189,15 @@ std::vector<Action> ScriptPlayer::Due(std::uint64_t frame) {
       m_entryCursor = i + 1;
       m_during = line.during;
       m_anchorEntry = i;
-      ++m_next;
-      continue;
-    }
-    if (m_during && m_anchorEntry + 1 < m_entries.size() && m_entries[m_anchorEntry + 1].second <= frame) {
-      // The phase is over: its lines go unplayed, and what they hold is let go.
-      m_during = false;
-      m_previous = m_entries[m_anchorEntry + 1].second;
-      for (const int key : m_held) due.push_back(Action{Action::Kind::KeyUp, key, {}, 0, 0, false});
       m_held.clear();
-      while (m_next < m_lines.size() && !m_lines[m_next].anchor) ++m_next;
+      ++m_next;
       continue;
     }
     const std::uint64_t at = line.relative ? m_previous + line.frame : m_base + line.frame;
     if (at > frame) break;
     m_previous = at;
-    if (line.action.kind == Action::Kind::KeyDown && std::find(m_held.begin(), m_held.end(), line.action.key) == m_held.end())
-      m_held.push_back(line.action.key);
+    const bool held = std::find(m_held.begin(), m_held.end(), line.action.key) != m_held.end();
+    if (line.action.kind == Action::Kind::KeyDown && !held) m_held.push_back(line.action.key);
     if (line.action.kind == Action::Kind::KeyUp) std::erase(m_held, line.action.key);
     due.push_back(line.action);
     ++m_next;

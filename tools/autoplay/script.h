@@ -52,9 +52,9 @@ class ScriptPlayer {
   std::uint64_t m_previous = 0;  // the previous line's frame
   std::size_t m_entryCursor = 0;  // phase entries before it are used up
   std::vector<std::pair<std::string, std::uint64_t>> m_entries;
-  bool m_during = false;     // the lines now played belong to the phase entered
+  bool m_during = false;          // the lines now played belong to the phase entered
   std::size_t m_anchorEntry = 0;  // at that entry
-  std::vector<int> m_held;   // keys the script pressed and has not let go
+  std::vector<int> m_held;        // keys this part of the script pressed and has not let go
 };
 
 // Posts an action to the game window as the window system would (Say
