@@ -120,6 +120,23 @@ TEST(Registry, ReadsChangesMadeByOthers) {
   EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "MAZEFLOOR"), "-1");
 }
 
+// As some editors save text, and as two such files put one after the other
+// are: a mark before a header neither hides that section nor goes.
+TEST(Registry, AByteOrderMarkBeforeAHeaderIsKept) {
+  ScopedSettingsFile settings;
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string edited = mark + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG]\nKEY1U=81\n" + mark +
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OTHER]\nB=2\n";
+  Spit(settings.Path(), edited);
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "KEY1U"), "81");
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "SOFTWARE\\OTHER", "B"), "2");
+  ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "KEY1U", "87"));
+  ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "KEY1D", "83"));
+  std::string expected = edited;
+  expected.replace(expected.find("81"), 2, "87\nKEY1D=83");
+  EXPECT_EQ(Slurp(settings.Path()), expected);
+}
+
 TEST(Registry, EveryLineItDoesNotChangeStaysInItsPlace) {
   ScopedSettingsFile settings;
   const std::string edited =
