@@ -122,7 +122,7 @@ TEST_F(KickboxingAutoplayTest, TwoMachinesFightTheSameFight) {
   const int port = testsupport::FreeUdpPort();
   std::vector<std::unique_ptr<testsupport::Process>> machines;
   for (int k = 0; k < 2; ++k) {
-    std::vector<std::string> argv = {AutoplayDriver().string(), "--data", AutoplayData().Path().string(), "--mode", "2",
+    std::vector<std::string> argv = {AutoplayDriver().string(), "--data", AutoplayData().string(), "--mode", "2",
                                      "--event", "8", "--humans", "1", "--seed", std::to_string(9 + k),
                                      "--settings", dir.File("settings" + std::to_string(k) + ".ini")};
     if (k == 0) {
