@@ -282,6 +282,19 @@ bool WithTinyFiles(F write) {
   return wrote;
 }
 
+// Settings kept elsewhere and linked into place stay linked: the write
+// goes where the link points.
+TEST(Registry, ALinkedFileIsWrittenWhereTheLinkPoints) {
+  ScopedSettingsFile settings;
+  TempDir elsewhere;
+  const std::string target = elsewhere.File("zembrak.ini");
+  Spit(target, "; mine\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=1\n");
+  fs::create_symlink(target, settings.Path());
+  ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, "SOFTWARE", "B", "2"));
+  EXPECT_TRUE(fs::is_symlink(settings.Path()));
+  EXPECT_EQ(Slurp(target), "; mine\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=1\nB=2\n");
+}
+
 TEST(Registry, AFailedWriteLeavesTheOldFileAndValues) {
   ScopedSettingsFile settings;
   ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "EXEPATH", "/old/"));
