@@ -142,8 +142,12 @@ TEST_F(PhaseEventsTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals
   std::vector<std::string> videos;
   // Computer Throw waits for its people to throw: every seat plays itself.
   for (PlayerRecord& r : gPlayers) r.human = 0;
+  // Computer runners of Duriv Udo can hold each other still for good; a race
+  // nobody watches then ends after kUnwatchedRaceTicks frames of play, each
+  // frame three ticks here (the frame wait sleeps the clock 20 ms at a time).
+  constexpr int kLongestPhaseTicks = 4 * kUnwatchedRaceTicks;
   while (gPhase != kPhaseMainMenu) {
-    ASSERT_TRUE(TickToNextPhase(60000));
+    ASSERT_TRUE(TickToNextPhase(kLongestPhaseTicks));
     seen.emplace_back(gPhase, gEventNumber);
     if (gPhase == kPhaseBetweenEvents) videos.push_back(VideoPath());
     ASSERT_LT(seen.size(), 100u);
