@@ -19,6 +19,7 @@
 #include "input/joystick.h"
 #include "media/mixervolume.h"
 #include "media/soundsystem.h"
+#include "platform/keys.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "screen/facepanel.h"
@@ -55,8 +56,9 @@ constexpr int kFirstButtonInput = 4;
 
 int ReadNumber(const char* name, int def) { return RegReadNumber(HKEY_LOCAL_MACHINE, kConfigKey, name, def); }
 
-// A key the redefinition could have given.
-bool IsUsableKey(int vk) { return vk >= 1 && vk <= 255 && !IsSkippedCaptureKey(vk); }
+// A key the redefinition could have given: one that a key of the keyboard
+// gives and that the redefinition does not skip.
+bool IsUsableKey(int vk) { return vk >= 1 && vk <= 255 && plat::IsKeyboardKey(vk) && !IsSkippedCaptureKey(vk); }
 
 // Reads both keyboard sets. A stored key the redefinition could not have
 // given leaves the entry's key as it is; any other is given as the

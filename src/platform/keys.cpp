@@ -103,6 +103,17 @@ int VirtualKeyFromSdl(const SDL_Keysym& key) {
   return VirtualKeyOfScancode(key.scancode);
 }
 
+bool IsKeyboardKey(int virtualKey) {
+  const int vk = virtualKey;
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return true;
+  if ((vk >= VK_F1 && vk <= VK_F24) || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)) return true;
+  for (const auto& [sdl, code] : kKeyTable)
+    if (code == vk) return true;
+  for (const auto& [scancode, code] : kScancodeTable)
+    if (code == vk) return true;
+  return false;
+}
+
 int ControlCharOfKey(int virtualKey) {
   switch (virtualKey) {
     case VK_BACK: return 8;

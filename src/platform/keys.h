@@ -81,6 +81,9 @@ enum : int {
 // symbol has no code (a letter of a non-US layout) is taken by its position
 // on a US keyboard.
 int VirtualKeyFromSdl(const SDL_Keysym& key);
+// Whether some key of the keyboard gives this code (VirtualKeyFromSdl); the
+// mouse buttons are no keys.
+bool IsKeyboardKey(int virtualKey);
 
 // The character a key types by itself when text input does not report it
 // (Backspace, Tab, Enter, Escape), else 0.

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <memory>
 #include <optional>
 
 #include "platform/settingstext.h"
@@ -114,9 +115,19 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+// A settings file that is a link (as a dotfiles manager makes one) is
+// written where the link points, so the link stays a link.
+std::string LinkTarget(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : path;
+}
+
 // Writes a whole new file beside the old one and renames it over it, so the
 // file on disk is always either the old or the new one.
-bool WriteAtomically(const std::string& path, std::string_view text) {
+bool WriteAtomically(const std::string& linkPath, std::string_view text) {
+  const std::string path = LinkTarget(linkPath);
   MakeParents(path);
   std::string temp = path + ".XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -148,7 +159,8 @@ bool WriteCache(Cache& cache) {
 // (with "-2", "-3", ... when taken), never replacing anything; empty when it
 // cannot. A file gets a second name and stays where it is until a new one
 // replaces it; a folder is moved.
-std::string SetAside(const std::string& path, bool regular) {
+std::string SetAside(const std::string& linkPath, bool regular) {
+  const std::string path = LinkTarget(linkPath);
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -6,6 +6,7 @@ namespace plat {
 namespace {
 
 constexpr const char* kNewFileComment = "; Zembrak settings. Bytes written as %HH are escaped.";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 const char* RootName(HKEY root) {
   switch (root) {
@@ -110,8 +111,16 @@ bool IsText(std::string_view line) {
   return true;
 }
 
+// What a line says, without the byte-order mark that some editors put at the
+// start of a file (and so within files put together from such files); the
+// mark stays in the line as it stands.
+std::string_view Content(std::string_view line) {
+  if (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  return line;
+}
+
 bool IsHeader(std::string_view raw) {
-  raw = Trim(raw);
+  raw = Trim(Content(raw));
   return !raw.empty() && raw.front() == '[';
 }
 
@@ -159,7 +168,7 @@ CSettingsText::CSettingsText(std::string_view text) {
       }
       continue;
     }
-    const std::string_view t = Trim(line);
+    const std::string_view t = Trim(Content(line));
     Line l;
     l.raw = std::string(line);
     if (t.empty() || t.front() == ';' || t.front() == '#') {

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/window.h"
+
 namespace {
 
 int Vk(SDL_Keycode sym, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
@@ -25,6 +29,23 @@ TEST(Keys, SdlKeysBecomeWindowsVirtualKeys) {
       {SDLK_SEMICOLON, 0xBA}, {SDLK_QUOTE, 0xDE}, {SDLK_KP_DIVIDE, 0x6F}, {SDLK_PAUSE, 0x13},
   };
   for (const Case& c : cases) EXPECT_EQ(Vk(c.sym), c.vk) << SDL_GetKeyName(c.sym);
+}
+
+// Every code a key gives counts as a key of the keyboard, and no other.
+TEST(Keys, TheKeysOfTheKeyboardAreTheCodesKeysGive) {
+  std::string error;
+  ASSERT_TRUE(plat::InitVideo(&error)) << error;  // the keys' symbols of a US keyboard
+  bool given[256] = {};
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    const auto scancode = static_cast<SDL_Scancode>(sc);
+    const int vk = Vk(SDL_GetKeyFromScancode(scancode), scancode);
+    ASSERT_GE(vk, 0);
+    ASSERT_LT(vk, 256);
+    given[vk] = true;
+  }
+  for (int vk = 1; vk < 256; ++vk) EXPECT_EQ(plat::IsKeyboardKey(vk), given[vk]) << vk;
+  EXPECT_FALSE(plat::IsKeyboardKey(plat::VK_LBUTTON));
+  plat::ShutdownVideo();
 }
 
 TEST(Keys, SymbolsOfOtherLayoutsFallBackToTheUsPosition) {

@@ -120,6 +120,23 @@ TEST(Registry, ReadsChangesMadeByOthers) {
   EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "MAZEFLOOR"), "-1");
 }
 
+// As some editors save text, and as two such files put one after the other
+// are: a mark before a header neither hides that section nor goes.
+TEST(Registry, AByteOrderMarkBeforeAHeaderIsKept) {
+  ScopedSettingsFile settings;
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string edited = mark + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG]\nKEY1U=81\n" + mark +
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OTHER]\nB=2\n";
+  Spit(settings.Path(), edited);
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "KEY1U"), "81");
+  EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "SOFTWARE\\OTHER", "B"), "2");
+  ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "KEY1U", "87"));
+  ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "KEY1D", "83"));
+  std::string expected = edited;
+  expected.replace(expected.find("81"), 2, "87\nKEY1D=83");
+  EXPECT_EQ(Slurp(settings.Path()), expected);
+}
+
 TEST(Registry, EveryLineItDoesNotChangeStaysInItsPlace) {
   ScopedSettingsFile settings;
   const std::string edited =
@@ -263,6 +280,19 @@ bool WithTinyFiles(F write) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old);
   return wrote;
+}
+
+// Settings kept elsewhere and linked into place stay linked: the write
+// goes where the link points.
+TEST(Registry, ALinkedFileIsWrittenWhereTheLinkPoints) {
+  ScopedSettingsFile settings;
+  TempDir elsewhere;
+  const std::string target = elsewhere.File("zembrak.ini");
+  Spit(target, "; mine\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=1\n");
+  fs::create_symlink(target, settings.Path());
+  ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, "SOFTWARE", "B", "2"));
+  EXPECT_TRUE(fs::is_symlink(settings.Path()));
+  EXPECT_EQ(Slurp(target), "; mine\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\nA=1\nB=2\n");
 }
 
 TEST(Registry, AFailedWriteLeavesTheOldFileAndValues) {

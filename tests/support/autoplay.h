@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,14 +21,19 @@
 
 namespace testsupport {
 
-inline const TempDir& AutoplayData() {
-  static TempDir dir;
-  static bool made = [] {
+// The whole generated tree. ZEMBRAK_TEST_DATA names one that the build's
+// own zembrak-data has made already (./zembrak test does), which spares each
+// test program a minute of generating under the sanitizers; it is only read.
+inline const std::filesystem::path& AutoplayData() {
+  static const std::filesystem::path path = [] {
+    const char* given = std::getenv("ZEMBRAK_TEST_DATA");
+    if (given && *given && std::filesystem::is_directory(std::filesystem::path(given) / "data"))
+      return std::filesystem::path(given);
+    static TempDir dir;
     datagen::Generate(datagen::Tree{dir.Path()});
-    return true;
+    return dir.Path();
   }();
-  (void)made;
-  return dir;
+  return path;
 }
 
 inline std::filesystem::path AutoplayDriver() {
@@ -50,7 +56,7 @@ inline std::string RunAutoplayOn(const std::filesystem::path& data, const std::s
 }
 
 inline std::string RunAutoplay(const std::string& arguments, int* status) {
-  return RunAutoplayOn(AutoplayData().Path(), arguments, status);
+  return RunAutoplayOn(AutoplayData(), arguments, status);
 }
 
 // Writes text to name inside dir; its path.

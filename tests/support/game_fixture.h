@@ -1,12 +1,13 @@
 // A started game for tests: a generated data tree (made once per test
-// program), settings of the test's own pointing at it, the fake clock, no
-// sound device, and GameInit without a window; GameShutdown at the end. The
-// first intro video that GameInit makes is deleted, so each test sets up
-// the screens it needs. Header-only.
+// program), settings of the test's own pointing at it, the fake clock and a
+// fixed time of day, no sound device, and GameInit without a window;
+// GameShutdown at the end. The first intro video that GameInit makes is
+// deleted, so each test sets up the screens it needs. Header-only.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -99,10 +100,16 @@ inline void ResetGameState() {
   NetNewSession();
 }
 
+// The time of day (seconds) the selection seeds its draw of the computer
+// players from: fixed like the clock, so that a test meets the same rivals
+// on every run.
+inline constexpr std::int64_t kTestTimeOfDay = 1234567890;
+
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::SetFakeClock(true);
+    plat::SetFakeTimeOfDay(kTestTimeOfDay);
     plat::SetAudioOutput(plat::AudioOutput::Clock);
     ResetGameState();
     ResetControlSettings();
@@ -124,6 +131,7 @@ class GameTest : public ::testing::Test {
     ResetGameState();
     ResetControlSettings();
     plat::SetAudioOutput(plat::AudioOutput::Auto);
+    plat::ClearFakeTimeOfDay();
     plat::SetFakeClock(false);
   }
   // Settings a test writes before the game reads them.

@@ -11,18 +11,12 @@
 #include <vector>
 
 #include "data/generator.h"
+#include "support/autoplay.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const std::filesystem::path& DataTree() {
-  static testsupport::TempDir* dir = [] {
-    auto* d = new testsupport::TempDir;
-    datagen::Generate(datagen::Tree{d->Path()});
-    return d;
-  }();
-  return dir->Path();
-}
+const std::filesystem::path& DataTree() { return testsupport::AutoplayData(); }
 
 struct AutoplayRun {
   int status = -1;

@@ -29,7 +29,7 @@ using testsupport::RunAutoplay;
 using testsupport::WriteScript;
 
 // Four different places; the results (points) fall with the places.
-std::array<int, 4> ExpectEventLine(const std::string& out) {
+std::array<int, 4> ExpectEventLine(const std::string& out, std::array<int, 4>* placesOut = nullptr) {
   const std::regex line(R"(event 8 places (\d) (\d) (\d) (\d) results (-?\d+) (-?\d+) (-?\d+) (-?\d+) hash [0-9a-f]{16})");
   std::smatch m;
   std::array<int, 4> results{};
@@ -43,6 +43,7 @@ std::array<int, 4> ExpectEventLine(const std::string& out) {
     places.insert(place[static_cast<std::size_t>(i)]);
   }
   EXPECT_EQ(places, (std::set<int>{0, 1, 2, 3}));
+  if (placesOut) *placesOut = place;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
       if (place[static_cast<std::size_t>(i)] < place[static_cast<std::size_t>(j)]) {
@@ -55,16 +56,24 @@ std::array<int, 4> ExpectEventLine(const std::string& out) {
 
 class KickboxingAutoplayTest : public testsupport::AutoplayTest {};
 
-// With nobody to watch, the fight ends at its first play frame, everyone at
-// 0 points, ranked by energy.
-TEST_F(KickboxingAutoplayTest, FourComputerFightersTwiceAlike) {
+// Nobody watches, so the fight goes on until three fighters are out or the
+// time has run down: points are scored, and the places follow the fight,
+// not the seats.
+TEST_F(KickboxingAutoplayTest, FourComputerFightersFightItOutTwiceAlike) {
   int status = 0;
-  const std::string first = RunAutoplay("--event 8 --seed 11", &status);
-  ASSERT_EQ(status, 0) << first;
-  EXPECT_EQ(ExpectEventLine(first), (std::array<int, 4>{0, 0, 0, 0}));
-  const std::string second = RunAutoplay("--event 8 --seed 11", &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
+  bool seatOrderOnly = true;
+  for (const int seed : {1, 2, 3}) {
+    const std::string out = RunAutoplay("--event 8 --seed " + std::to_string(seed), &status);
+    ASSERT_EQ(status, 0) << out;
+    std::array<int, 4> places{};
+    EXPECT_NE(ExpectEventLine(out, &places), (std::array<int, 4>{0, 0, 0, 0})) << out;
+    seatOrderOnly = seatOrderOnly && places == std::array<int, 4>{0, 1, 2, 3};
+    if (seed == 1) {
+      EXPECT_EQ(RunAutoplay("--event 8 --seed 1", &status), out);
+      EXPECT_EQ(status, 0);
+    }
+  }
+  EXPECT_FALSE(seatOrderOnly);
 }
 
 // The person walks towards the middle, punches, throws, swallows a pill and
@@ -122,7 +131,7 @@ TEST_F(KickboxingAutoplayTest, TwoMachinesFightTheSameFight) {
   const int port = testsupport::FreeUdpPort();
   std::vector<std::unique_ptr<testsupport::Process>> machines;
   for (int k = 0; k < 2; ++k) {
-    std::vector<std::string> argv = {AutoplayDriver().string(), "--data", AutoplayData().Path().string(), "--mode", "2",
+    std::vector<std::string> argv = {AutoplayDriver().string(), "--data", AutoplayData().string(), "--mode", "2",
                                      "--event", "8", "--humans", "1", "--seed", std::to_string(9 + k),
                                      "--settings", dir.File("settings" + std::to_string(k) + ".ini")};
     if (k == 0) {

@@ -40,10 +40,10 @@ const MissingFile kCases[] = {
 fs::path TreeWithout(const testsupport::TempDir& dir, const fs::path& missing) {
   const fs::path tree = dir.Path() / "tree";
   std::error_code ec;
-  fs::copy(AutoplayData().Path(), tree, fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
+  fs::copy(AutoplayData(), tree, fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
   if (ec) {
     fs::remove_all(tree);
-    fs::copy(AutoplayData().Path(), tree, fs::copy_options::recursive);
+    fs::copy(AutoplayData(), tree, fs::copy_options::recursive);
   }
   EXPECT_TRUE(fs::remove(tree / missing)) << missing;
   return tree;
@@ -108,7 +108,7 @@ TEST_F(MissingFileNetworkTest, AMachineWithoutTheFileLeavesAndTheOtherPlaysTheEv
   const int port = testsupport::FreeUdpPort();
   std::vector<std::unique_ptr<testsupport::Process>> machines;
   for (int k = 0; k < 2; ++k) {
-    std::vector<std::string> argv = {AutoplayDriver().string(), "--data", (k == 0 ? AutoplayData().Path() : tree).string(),
+    std::vector<std::string> argv = {AutoplayDriver().string(), "--data", (k == 0 ? AutoplayData() : tree).string(),
                                      "--mode", "2", "--event", "2", "--settings", dir.File("settings" + std::to_string(k) + ".ini")};
     if (k == 0) {
       argv.insert(argv.end(), {"--host", std::to_string(port), "--players", "2"});

@@ -45,7 +45,7 @@ TEST_F(SignalledGameTest, AKeyRedefinedJustBeforeAnEndSignalIsKept) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     const std::string settings = dir.File("settings" + std::to_string(sig) + ".ini");
-    testsupport::Process game({AutoplayDriver().string(), "--data", AutoplayData().Path().string(), "--script-only",
+    testsupport::Process game({AutoplayDriver().string(), "--data", AutoplayData().string(), "--script-only",
                                "--script", script, "--settings", settings, "--max-frames", "4000000000"});
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(game.WaitForLine("redefined", 180s));

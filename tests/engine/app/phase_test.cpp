@@ -44,6 +44,21 @@ class FakeScreen : public CScreen {
   std::size_t m_next = 0;
 };
 
+// A screen whose frame is due on every second tick, reading one key then.
+class KeyReadingScreen : public CScreen {
+ public:
+  KeyReadingScreen() : CScreen(0) {}
+  ~KeyReadingScreen() override { Destroy(); }
+  int Tick() override {
+    if (++m_ticks % 2 == 0) seen.push_back(IsKeyDown('T'));
+    return 0;
+  }
+  std::vector<int> seen;
+
+ private:
+  int m_ticks = 0;
+};
+
 class PhaseTest : public testsupport::GameTest {
  protected:
   // GameTick until the phase (or, for events, the event) changes; false
@@ -127,8 +142,12 @@ TEST_F(PhaseEventsTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals
   std::vector<std::string> videos;
   // Computer Throw waits for its people to throw: every seat plays itself.
   for (PlayerRecord& r : gPlayers) r.human = 0;
+  // Computer runners of Duriv Udo can hold each other still for good; a race
+  // nobody watches then ends after kUnwatchedRaceTicks frames of play, each
+  // frame three ticks here (the frame wait sleeps the clock 20 ms at a time).
+  constexpr int kLongestPhaseTicks = 4 * kUnwatchedRaceTicks;
   while (gPhase != kPhaseMainMenu) {
-    ASSERT_TRUE(TickToNextPhase(60000));
+    ASSERT_TRUE(TickToNextPhase(kLongestPhaseTicks));
     seen.emplace_back(gPhase, gEventNumber);
     if (gPhase == kPhaseBetweenEvents) videos.push_back(VideoPath());
     ASSERT_LT(seen.size(), 100u);
@@ -214,6 +233,21 @@ TEST_F(PhaseTest, QuitFromTheMenuShutsTheGameDown) {
   EXPECT_EQ(gTimers, nullptr);
   EXPECT_EQ(gCurrentScreen, nullptr);
   GameInit();  // for the fixture's own shutdown
+}
+
+TEST_F(PhaseTest, ATapReadsHeldInTheOneFrameThatFirstReadsIt) {
+  gPhase = kPhaseMainMenu;
+  for (const bool tap : {true, false}) {
+    auto* screen = new KeyReadingScreen;
+    gCurrentScreen = screen;
+    RecordKeyDown('T', false);
+    if (tap) RecordKeyUp('T');
+    for (int i = 0; i < 6; ++i) GameTick();
+    EXPECT_EQ(screen->seen, (std::vector<int>{1, tap ? 0 : 1, tap ? 0 : 1})) << tap;
+    RecordKeyUp('T');
+    delete gCurrentScreen;
+    gCurrentScreen = nullptr;
+  }
 }
 
 TEST_F(PhaseTest, TheCloseButtonEndsTheGameFromAnyScreenAsQuitDoes) {

@@ -216,6 +216,8 @@ TEST_F(SettingsTest, AKeyOrButtonThatCouldNotHaveBeenStoredKeepsItsDefault) {
       {"KEY1U", &gKeys1[0], "293", 38},        {"KEY1U", &gKeys1[0], "-218", 38},
       {"KEY1U", &gKeys1[0], "13", 38},         {"KEY1U", &gKeys1[0], "27", 38},
       {"KEY1U", &gKeys1[0], "116", 38},        {"KEY1U", &gKeys1[0], "4", 38},
+      {"KEY1U", &gKeys1[0], "7", 38},          {"KEY1U", &gKeys1[0], "200", 38},  // no key gives these
+      {"KEY1U", &gKeys1[0], "186", 0xBA},      {"KEY1U", &gKeys1[0], "96", 0x60},
       {"KEY1U", &gKeys1[0], "abc", 38},        {"KEY1U", &gKeys1[0], "", 38},
       {"KEY2A2", &gKeys2[5], "nothing", 'N'},  {"JOY1B1", &gJoy1[5], "35", 35},
       {"JOY1B1", &gJoy1[5], "36", 4},          {"JOY1B1", &gJoy1[5], "3", 4},

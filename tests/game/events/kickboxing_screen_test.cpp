@@ -102,14 +102,31 @@ TEST_F(KickboxingScreenTest, MachinesWithAndWithoutVoicesPlayTheSameEvent) {
   EXPECT_EQ(full, low);
 }
 
-TEST_F(KickboxingScreenTest, WithoutPeopleTheEventEndsAsSoonAsThePlayStarts) {
-  SeatPlayers({2, 0, 5, 3}, 0);
-  CKickboxingScreen& s = Start();
-  while (s.m_introState < CKickboxingScreen::kIntroDone) ASSERT_EQ(Tick(), 0);
-  EXPECT_EQ(Tick(), 1);
-  End();
-  ExpectRanked();
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(gPlayers[k].result, 0);
+// Nobody watches four computer fighters, so only the fight ends the event:
+// three fighters out (once the boos have ended) or the clock run down. Until
+// then they chase and hit each other, and the places follow the points.
+TEST_F(KickboxingScreenTest, WithoutPeopleTheFightGoesOnUntilThreeAreOutOrTheTimeIsUp) {
+  struct Case {
+    int characters[4];
+    std::uint32_t seed;
+  } cases[] = {{{2, 0, 5, 3}, 1}, {{4, 1, 0, 2}, 2}, {{5, 3, 1, 4}, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seed);
+    SetNetSeedOverride(c.seed);
+    SeatPlayers(c.characters, 0);
+    CKickboxingScreen& s = StartPlaying();
+    ASSERT_EQ(Tick(), 0);
+    ASSERT_EQ(Run(kEventTicks), 1);
+    int out = 0;
+    for (int seat = 0; seat < 4; ++seat) out += Fighter(seat).Out() ? 1 : 0;
+    EXPECT_TRUE(s.m_countdown <= 0 || (out >= 3 && !CKickboxingScreen::Playing(s.m_crowdBooSound)))
+        << "frame " << s.m_frameCounter << ", " << out << " out";
+    End();
+    ExpectRanked();
+    bool scored = false;
+    for (int k = 0; k < 4; ++k) scored = scored || gPlayers[k].result != 0;
+    EXPECT_TRUE(scored);
+  }
 }
 
 // Four people who never move: nobody attacks, nobody falls, and the clock

@@ -448,17 +448,20 @@ int CKickboxingScreen::EndTests() {
     const CKickboxingFighter* local = Fighter(NetOwnSlot(0));
     if (local && local->m_z > kKickboxingOut && local->m_z < 0.0f && !Playing(m_crowdBooSound)) Play(m_crowdBooSound);
   }
-  bool humanIn = false;
+  bool anyHuman = false, humanIn = false;
   int out = 0;
   for (int seat = 0; seat < kPlayerCount; ++seat) {
     const CKickboxingFighter* f = Fighter(seat);
     if (!f) continue;
+    anyHuman = anyHuman || gPlayers[seat].human;
     if (f->Out())
       ++out;
     else if (gPlayers[seat].human)
       humanIn = true;
   }
-  if (!humanIn) return 1;
+  // The fight waits for the people only; four computer fighters fight on
+  // until three are out or the time has run down.
+  if (anyHuman && !humanIn) return 1;
   if (out >= 3 && !Playing(m_crowdBooSound)) return 1;
   if (m_countdown <= 0) return 1;
   return 0;

@@ -215,8 +215,16 @@ TEST_F(SwimTest, OutOfAirAComputerSwimmerMakesForAPumpInReachElseFollowsTheRoute
     screen.m_pumps.clear();
     screen.m_pumps.push_back(new CAirPump(&screen, screen.m_pumpSprites, x, y));
   };
-  // In reach, ahead and below: strokes toward it.
+  // In reach, ahead and below: strokes toward it, once its air is below 50
+  // of the 50000 a full breath holds, and not before.
   pumpAt(2550, 3160);
+  for (const int air : {50, 49}) {
+    CSwimmer& a = Place(e, 1, 2050, 3050, 1, 0);
+    a.m_air = air;
+    a.SteerComputer();
+    EXPECT_TRUE(Held(1, kRight)) << air;
+    EXPECT_EQ(Held(1, kDown), air < 50) << air;
+  }
   CSwimmer& s = Place(e, 1, 2050, 3050, 1, 0);
   s.m_air = 0;
   s.SteerComputer();
