@@ -115,64 +115,37 @@ TEST(Autoplay, BadArgumentsAndAnExhaustedFrameBudgetFailWithAReason) {
   EXPECT_NE(std::string(line).find("not a generated data tree"), std::string::npos) << line;
 }
 
+// A screenshot in the results of the first event, both keys at once. The
+// lines of a 'during' that the event's end leaves unplayed are dropped, so
+// the results' lines still come after them. Lines the driver cannot play are
+// refused with their number.
 TEST(Autoplay, AScriptPressesKeysCountedFromAPhase) {
   testsupport::TempDir dir;
   const std::filesystem::path shot = DataTree() / "data" / "sshot1.bmp";
-  std::filesystem::remove(shot);
-  const std::string script = dir.File("keys.txt");
-  std::ofstream(script) << "# a screenshot in the results of the first event\n"
-                           "after results\n"
-                           "0 F11 down\n"
-                           "+0 F12 down   # both at once\n"
-                           "+1 F12 up\n"
-                           "+0 F11 up\n";
-  const RunResult r = Autoplay("--event 1 --script '" + script + "'");
-  ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(std::filesystem::exists(shot));
-  std::filesystem::remove(shot);
-
-  std::ofstream(dir.File("bad.txt")) << "10 SPACE tap\nsoon RETURN down\n";
-  const RunResult bad = Autoplay("--event 1 --script '" + dir.File("bad.txt") + "'");
-  EXPECT_EQ(bad.code, 2);
-  EXPECT_NE(bad.out.find("script line 2: 'soon' is not a frame number"), std::string::npos) << bad.out;
-  std::ofstream(dir.File("bad2.txt")) << "10 NOKEY tap\n";
-  EXPECT_NE(Autoplay("--event 1 --script '" + dir.File("bad2.txt") + "'").out.find("unknown key 'NOKEY'"),
-            std::string::npos);
-}
-
-// The lines after 'during' are that phase's: those still waiting when it
-// ends are dropped, and the next anchor's keys come. Lines the driver
-// cannot play are refused with their number.
-TEST(Autoplay, APhasesOwnLinesEndWithItAndBadLinesAreRefused) {
-  testsupport::TempDir dir;
-  const std::filesystem::path shot = DataTree() / "data" / "sshot1.bmp";
-  std::filesystem::remove(shot);
-  const std::string script = dir.File("keys.txt");
-  std::ofstream(script) << "during event1\n"
-                           "5 overlay open\n"
-                           "+20 overlay close\n"
-                           "1000000 SPACE tap  # never: the event ends long before\n"
-                           "after results\n"
-                           "0 F11 down\n"
-                           "+0 F12 down\n"
-                           "+1 F12 up\n"
-                           "+0 F11 up\n";
-  const RunResult r = Autoplay("--event 1 --script '" + script + "'");
-  ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(std::filesystem::exists(shot));
+  const std::string results = "after results\n0 F11 down\n+0 F12 down   # both at once\n+1 F12 up\n+0 F11 up\n";
+  for (const char* before : {"", "during event1\n5 overlay open\n+20 overlay close\n1000000 SPACE tap\n"}) {
+    std::filesystem::remove(shot);
+    const std::string script = dir.File("keys.txt");
+    std::ofstream(script) << before << results;
+    const RunResult r = Autoplay("--event 1 --script '" + script + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << before;
+  }
   std::filesystem::remove(shot);
 
   struct Case {
-    const char* line;
+    const char* lines;
     const char* says;
   };
-  for (const Case c : {Case{"10 focus away", "script line 2: 'focus' needs lost or gained"},
-                       Case{"10 overlay", "script line 2: 'overlay' needs open or close"},
-                       Case{"during", "script line 2: 'during' needs a phase name"}}) {
-    std::ofstream(dir.File("bad.txt")) << "10 focus lost\n" << c.line << "\n";
+  for (const Case c : {Case{"10 SPACE tap\nsoon RETURN down\n", "script line 2: 'soon' is not a frame number"},
+                       Case{"10 NOKEY tap\n", "script line 1: unknown key 'NOKEY'"},
+                       Case{"10 focus lost\n20 focus away\n", "script line 2: 'focus' needs lost or gained"},
+                       Case{"10 overlay\n", "script line 1: 'overlay' needs open or close"},
+                       Case{"during\n", "script line 1: 'during' needs a phase name"}}) {
+    std::ofstream(dir.File("bad.txt")) << c.lines;
     const RunResult bad = Autoplay("--event 1 --script '" + dir.File("bad.txt") + "'");
-    EXPECT_EQ(bad.code, 2) << c.line;
-    EXPECT_NE(bad.out.find(c.says), std::string::npos) << c.line << "\n" << bad.out;
+    EXPECT_EQ(bad.code, 2) << c.lines;
+    EXPECT_NE(bad.out.find(c.says), std::string::npos) << c.lines << "\n" << bad.out;
   }
 }
 
