@@ -207,9 +207,10 @@ std::string Printed(const Process& p) {
   return out;
 }
 
-// The machines end by themselves, all within the one minute.
+// The machines end by themselves. (They take well under a minute; the
+// time allowed only tells a stall, also in a sanitizer's slow build.)
 void ExpectFinished(Game& game, const std::vector<std::size_t>& machines) {
-  const auto end = std::chrono::steady_clock::now() + 55s;
+  const auto end = std::chrono::steady_clock::now() + 240s;
   for (std::size_t k : machines) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     EXPECT_EQ(game.all[k]->Finish(std::max(left, std::chrono::milliseconds(1))), 0)
@@ -228,7 +229,7 @@ void ExpectAlike(const Game& game, const std::vector<std::size_t>& machines, std
 // Killed while it plays the event: a while after the event began, before
 // it printed the event's end.
 void KillMidEvent(Process& machine, int event) {
-  ASSERT_TRUE(machine.WaitForLine("phase event" + std::to_string(event), 40s)) << Printed(machine);
+  ASSERT_TRUE(machine.WaitForLine("phase event" + std::to_string(event), 120s)) << Printed(machine);
   std::this_thread::sleep_for(800ms);
   machine.Kill();
   ASSERT_TRUE(EventLines(machine).empty()) << Printed(machine);
