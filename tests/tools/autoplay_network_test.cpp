@@ -185,8 +185,8 @@ const Round kPushStart = {{0, "TAB tap"}, {4, "TAB tap"}, {8, "TAB tap"}, {12, "
 const Round kPush = {{0, "UP down"}, {0, "RIGHT down"}, {8, "UP up"}, {8, "RIGHT up"}, {10, "SPACE tap"}};
 // Zodi Vivida Ruru: a run-up, a swing of the meter and a hop, as a throw.
 const Round kJump = {{0, "TAB down"}, {80, "SPACE down"}, {85, "SPACE up"}, {85, "TAB up"}};
-// Swimming, mostly right, weaving and throwing now and then. The race ends
-// once the cheer for the last swimmer done has died away.
+// Swimming, mostly right, weaving and throwing now and then; the sea's
+// creatures, the gargle and the cheers sound meanwhile.
 const Round kSwim = {{0, "RIGHT down"}, {20, "DOWN down"}, {35, "DOWN up"}, {36, "SPACE tap"},
                      {75, "RIGHT up"},  {100, "RIGHT down"}, {120, "UP down"}, {135, "UP up"}, {175, "RIGHT up"}};
 constexpr int kSwimPeriod = 200;
@@ -248,7 +248,7 @@ TEST(AutoplayNetwork, TwoPeopleAgreeWithTheOverlayOpenDuringSoundWaits) {
 
 // A window that loses the focus switches its sound device off and runs no
 // game step until it comes back; the other machine waits for it, and what
-// the game had heard stays heard: the race ends on the same frame.
+// the game had heard stays heard.
 TEST(AutoplayNetwork, TwoPeopleAgreeWhenOneWindowLosesTheFocusNowAndThen) {
   const std::string swimmer = Person().Plays(5, 60, kSwimPeriod, 30, kSwim).Text();
   const std::string away =
