@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "data/generator.h"
 #include "support/autoplay.h"
 #include "support/temp_dir.h"
 

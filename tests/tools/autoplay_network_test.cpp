@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "data/generator.h"
 #include "support/autoplay.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
@@ -22,14 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using testsupport::Process;
 
-const std::filesystem::path& DataTree() {
-  static testsupport::TempDir* dir = [] {
-    auto* d = new testsupport::TempDir;
-    datagen::Generate(datagen::Tree{d->Path()});
-    return d;
-  }();
-  return dir->Path();
-}
+const std::filesystem::path& DataTree() { return testsupport::AutoplayData(); }
 
 std::unique_ptr<Process> Start(const std::string& arguments) {
   std::vector<std::string> argv = {std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay", "--data", DataTree().string()};
