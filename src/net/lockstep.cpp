@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "net/netsession.h"
 #include "platform/clock.h"
@@ -335,22 +336,25 @@ void CNetSession::BeginWaitForAllPlayers(int showText) {
   m_pendingEnd.fill(-1);
   // A resend never answers with a frame of the event before.
   m_keptCount = 0;
-  b.mayDrop = m_isHost || IsHostSuccessor(m_ownSlot);
   SendBuffer(EncodePlayerRecord(m_hooks->GetPlayerRecord(m_ownSlot), m_msg), plat::DPID_ALLPLAYERS, true);
   for (int s = 0; s < kNetSeats; ++s) b.heard[static_cast<std::size_t>(s)] = s == m_ownSlot || m_ids[static_cast<std::size_t>(s)] == 0;
   b.loadingUp = m_hooks->IsLoadingScreenUp();
   m_hooks->ClearKeysDown();
   b.start = plat::GetTickMs();
   b.resumeAt = b.start;
+  RefreshBarrierHeard();
 }
 
-// A seat whose player left, or that a new setup emptied, is not waited for;
-// and when the host left, its successor may drop from then on.
+// A seat whose player left, or that a new setup emptied, is not waited for.
+// The host's successor may drop only while the host is not heard: else it
+// would drop on its own and call itself host next to the host.
 void CNetSession::RefreshBarrierHeard() {
+  BarrierWait& b = m_barrier;
   for (int s = 0; s < kNetSeats; ++s) {
-    if (m_ids[static_cast<std::size_t>(s)] == 0) m_barrier.heard[static_cast<std::size_t>(s)] = true;
+    if (m_ids[static_cast<std::size_t>(s)] == 0) b.heard[static_cast<std::size_t>(s)] = true;
   }
-  m_barrier.mayDrop = m_isHost || IsHostSuccessor(m_ownSlot);
+  const int host = HostSlot();
+  b.mayDrop = m_isHost || (IsHostSuccessor(m_ownSlot) && host >= 0 && !b.heard[static_cast<std::size_t>(host)]);
 }
 
 void CNetSession::DrawWaitingScreen(bool first) {
@@ -447,11 +451,18 @@ int CNetSession::PollWaitForAllPlayers() {
     return true;
   };
 
-  if (b.phase == 1) {
-    int type = Receive(0);
+  // One message; whether it was a record of a seat.
+  auto receive = [&] {
+    const int type = Receive(0);
+    const bool record = type == kNetPlayerRecord && m_senderSlot < kNetSeats;
+    if (record) b.heard[static_cast<std::size_t>(m_senderSlot)] = true;
     RefreshBarrierHeard();
-    if (type == kNetPlayerRecord && m_senderSlot < kNetSeats) {
-      b.heard[static_cast<std::size_t>(m_senderSlot)] = true;
+    return std::pair{type, record};
+  };
+
+  if (b.phase == 1) {
+    const auto [type, record] = receive();
+    if (record) {
       BarrierCheck();
     } else if (type == 0 || type == 255) {
       if (!b.timedCheckDone && now - b.start >= kBarrierFirstPhaseMs) {
@@ -482,10 +493,8 @@ int CNetSession::PollWaitForAllPlayers() {
     }
     return b.done ? -1 : 0;
   }
-  int type = Receive(0);
-  RefreshBarrierHeard();
-  if (type == kNetPlayerRecord && m_senderSlot < kNetSeats) {
-    b.heard[static_cast<std::size_t>(m_senderSlot)] = true;
+  const auto [type, record] = receive();
+  if (record) {
     if (allHeard()) {
       FinishBarrier();
     } else {

@@ -644,6 +644,31 @@ TEST_F(BarrierTest, TheSuccessorDropsASilentHost) {
   for (std::size_t k : {1u, 2u}) EXPECT_EQ(run.humans[k][0][0], 0) << k;
 }
 
+TEST_F(BarrierTest, TheSuccessorDoesNotDropWhileItHearsTheHost) {
+  NetGame game(3);
+  game.Form();
+  for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(1);
+  Poll(game, {0, 1}, 700);
+  auto& successor = game[1];
+  const std::string escapeLine = std::string(13, '\n') + "       Press ESC to drop the player";
+  ASSERT_FALSE(successor.shown.empty());
+  EXPECT_EQ(std::find(successor.drawn.begin(), successor.drawn.end(), escapeLine), successor.drawn.end());
+  successor.PressEscape();
+  auto done = Poll(game, {0, 1}, 100);
+  EXPECT_FALSE(done[1]);
+  EXPECT_EQ(successor.session.m_isHost, 0);
+  EXPECT_EQ(successor.session.m_ids[2], game[2].session.m_ownId);
+  // The late machine comes; one host for all.
+  game[2].session.BeginWaitForAllPlayers(1);
+  done = Poll(game, {0, 1, 2}, 100);
+  EXPECT_TRUE(done[0] && done[1] && done[2]);
+  for (int k : {0, 1, 2}) {
+    EXPECT_EQ(game[k].session.m_isHost, k == 0) << k;
+    EXPECT_EQ(game[k].session.m_hostId, game[0].session.m_ownId) << k;
+    EXPECT_EQ(game[k].session.CountPlayers(), 3) << k;
+  }
+}
+
 TEST_F(BarrierTest, AMachineLeftOutOfTheSetupLeavesTheGame) {
   NetGame game(3);
   game.Form();
