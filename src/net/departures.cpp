@@ -216,25 +216,22 @@ void CNetSession::TakeLeaving(int slot, std::uint32_t sender, const NetLeaving& 
   if (d.state == Departure::State::Pending && d.asked) DecideDeparture(departed, leaving.played, true);
 }
 
-int CNetSession::TakeDrop(const NetDrop& drop, std::uint32_t sender) {
+int CNetSession::TakeDrop(const NetDrop& drop) {
   if (drop.id == m_ownId) {
     // Another machine gave this one up: it plays on alone.
     LeaveGame();
     return kNetDrop;
   }
+  // A successor that drops the host becomes host here too, since the host's
+  // removal names it; a drop by the host leaves the host as it is.
   int slot = SlotOf(drop.id);
   if (slot != kNoSlot) {
     BeginDeparture(slot, false);
   } else {
     slot = DepartedSlotOf(drop.id);
   }
-  m_lastDropId = drop.id;
-  m_lastDropSlot = slot;
   if (slot == kNoSlot) return kNetDrop;
   if (Plausible(drop.played)) DecideDeparture(slot, drop.played, false);
-  // The machine that drops a player is host from then on.
-  m_hostId = sender;
-  m_isHost = 0;
   m_senderSlot = slot;
   return kNetDrop;
 }
@@ -270,7 +267,8 @@ void CNetSession::TakeReport(int reporter, const NetDepartureReport& report) {
   int slot = DepartedSlotOf(report.id);
   if (slot == kNoSlot || !Plausible(report.held)) return;
   Departure& d = m_departures[static_cast<std::size_t>(slot)];
-  if (d.state != Departure::State::Pending) return;
+  // Only answers to this machine's own question count.
+  if (d.state != Departure::State::Pending || !d.asked) return;
   if (report.decided) {
     // Another machine decided it before this one asked: that stands.
     DecideDeparture(slot, report.held, true);
@@ -307,6 +305,8 @@ void CNetSession::TakeRelayedFrame(const NetRelayedFrame& relayed) {
   if (d.state != Departure::State::Decided || d.applied || relayed.event != m_eventNumber ||
       d.frames.event != m_eventNumber || relayed.frame.frame < m_frame || relayed.frame.frame > d.frames.last)
     return;
+  // A frame held is the one every other holder has; a relay does not change it.
+  if (FindSeatFrame(slot, relayed.event, relayed.frame.frame)) return;
   KeepSeatFrame(slot, relayed.event, relayed.frame.frame,
                 NetFrameRecord{relayed.frame.end, relayed.frame.state, relayed.frame.input});
 }

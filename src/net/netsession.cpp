@@ -179,16 +179,26 @@ int CNetSession::HostSlot() const {
 }
 
 // The first occupied slot after the host's, counting on and wrapping within
-// the scanned slots: the machine that stands in for a silent host.
-bool CNetSession::IsHostSuccessor(int slot) const {
+// the scanned slots: the machine that stands in for a silent host, and the
+// host once the host has gone. -1 when there is none.
+int CNetSession::HostSuccessorSlot() const {
   int host = HostSlot();
   int n = ScanCount();
-  if (host < 0 || n == 0) return false;
+  if (host < 0 || n == 0) return -1;
   for (int i = 1; i < n; ++i) {
     int s = (host + i) % n;
-    if (s != host && m_ids[static_cast<std::size_t>(s)]) return s == slot;
+    if (s != host && m_ids[static_cast<std::size_t>(s)]) return s;
   }
-  return false;
+  return -1;
+}
+
+bool CNetSession::IsHostSuccessor(int slot) const { return slot >= 0 && HostSuccessorSlot() == slot; }
+
+bool CNetSession::MayDecide(std::uint32_t sender) const {
+  if (sender == 0) return false;
+  if (sender == m_hostId) return true;
+  const int successor = HostSuccessorSlot();
+  return successor >= 0 && m_ids[static_cast<std::size_t>(successor)] == sender;
 }
 
 int CNetSession::CountPlayers() const {
@@ -203,6 +213,9 @@ bool CNetSession::RemovePlayer(int slot) {
   if (slot < 0 || slot >= kNetSeats || m_ids[static_cast<std::size_t>(slot)] == 0) return false;
   auto i = static_cast<std::size_t>(slot);
   bool wasHost = m_ids[i] == m_hostId;
+  // Every machine sees the same leave and so names the same successor: the
+  // one that could stand in for the host before.
+  const int successor = wasHost ? HostSuccessorSlot() : -1;
   m_joinedCount = std::max(0, m_joinedCount - 1);
   m_ids[i] = 0;
   m_heard[i] = 1;
@@ -212,16 +225,7 @@ bool CNetSession::RemovePlayer(int slot) {
          m_ids[static_cast<std::size_t>(m_playerCount - 1)] == 0)
     --m_playerCount;
   if (wasHost) {
-    // Every machine sees the same leave and so names the same successor.
-    m_hostId = 0;
-    int n = ScanCount();
-    for (int k = 1; k <= n && n > 0; ++k) {
-      int s = (slot + k) % n;
-      if (m_ids[static_cast<std::size_t>(s)]) {
-        m_hostId = m_ids[static_cast<std::size_t>(s)];
-        break;
-      }
-    }
+    m_hostId = successor >= 0 ? m_ids[static_cast<std::size_t>(successor)] : 0;
     m_isHost = m_hostId != 0 && m_hostId == m_ownId;
   }
   return true;
@@ -396,13 +400,15 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       return type;
     }
     case kNetDrop: {
+      // Drops and the frames a gone seat plays are the host's to decide, or
+      // its successor's, who stands in for a silent host.
       auto drop = DecodeDrop(msg);
-      if (!seated || !drop) return 0;
-      return TakeDrop(*drop, sender);
+      if (!seated || !drop || !MayDecide(sender)) return 0;
+      return TakeDrop(*drop);
     }
     case kNetDepartureQuery: {
       auto id = DecodeDepartureQuery(msg);
-      if (!seated || !id) return 0;
+      if (!seated || !id || !MayDecide(sender)) return 0;
       AnswerQuery(*id, sender);
       return type;
     }

@@ -273,7 +273,7 @@ class CNetSession {
   // Alone: every seat gone is the computer's from now on.
   void SettleDeparturesAlone();
   void TakeLeaving(int slot, std::uint32_t sender, const NetLeaving& leaving);
-  int TakeDrop(const NetDrop& drop, std::uint32_t sender);
+  int TakeDrop(const NetDrop& drop);
   void AnswerQuery(std::uint32_t id, std::uint32_t requester);
   void TakeReport(int reporter, const NetDepartureReport& report);
   void RelayFrame(const NetResendRequest& request);
@@ -285,7 +285,10 @@ class CNetSession {
 
   int ScanCount() const;
   int SlotOf(std::uint32_t id) const;
+  int HostSuccessorSlot() const;
   bool IsHostSuccessor(int slot) const;
+  // The sender may decide drops and departures: the host, or its successor.
+  bool MayDecide(std::uint32_t sender) const;
   int HostSlot() const;
   int MissingSlot() const;
   bool RemovePlayer(int slot);
@@ -319,8 +322,6 @@ class CNetSession {
   bool m_seatsOpen = false;
   NetJoinAnswer m_lastJoinAnswer;
   NetResendRequest m_lastRequest;
-  std::uint32_t m_lastDropId = 0;
-  int m_lastDropSlot = kNoSlot;
   std::array<Departure, kNetSeats> m_departures;
   std::array<std::array<SeatFrame, kSeatFramesKept>, kNetSeats> m_seatFrames{};
 };

@@ -497,6 +497,43 @@ TEST_F(LockstepTest, AFrameOfASeatThatLeftIsAskedForAndAMachineThatKeptItAnswers
   ExpectPlayedThenComputer(run, {0, 1}, 2, frame, 3);
 }
 
+// What a peer says of a seat that has gone counts only from those entitled
+// to say it: a report nobody asked for decides nothing, and a relayed frame
+// does not replace the one a machine holds.
+TEST_F(LockstepTest, APeerCannotSayWhatAGoneSeatPlays) {
+  for (const bool relay : {false, true}) {
+    SCOPED_TRACE(relay ? "a relayed frame" : "a report");
+    NetGame game(4);
+    Start(game);
+    const int frame = game[0].session.m_frame;
+    const std::uint32_t gone = game[2].session.m_ownId;
+    const std::int32_t event = game[1].session.m_eventNumber;
+    NetFrameRecord fake;
+    fake.input.fill(0xEE);
+    SendFrames(game, {0, 1, 2, 3});
+    if (relay) game[2].session.SendLeaving();
+    game[2].session.Close();
+    game.Settle(1);
+    std::array<std::uint8_t, kNetBufferSize> b{};
+    int n = 0;
+    if (relay) {
+      NetRelayedFrame r;
+      r.event = event;
+      r.frame.frame = frame;
+      r.frame.input = fake.input;
+      r.seat = 2;
+      n = EncodeRelayedFrame(r, b);
+    } else {
+      n = EncodeDepartureReport(NetDepartureReport{gone, 1, {event, frame, 1, {fake, fake}}}, b);
+    }
+    game[3].session.DirectPlay()->Send(game[3].session.m_ownId, game[1].session.m_ownId, true,
+                                       std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+    auto run = RunLockstep(game, 3, {2});
+    ASSERT_TRUE(run.finished);
+    ExpectPlayedThenComputer(run, {0, 1, 3}, 2, frame, 3);
+  }
+}
+
 TEST_F(LockstepTest, AFloodOfWrongNumberedFramesDoesNotPutOffTheNoResponceScreen) {
   NetGame game(2);
   Start(game);
