@@ -176,15 +176,16 @@ bool CNetSession::NeedsFrame(int slot) const {
   return m_frame <= d.frames.last;
 }
 
-int CNetSession::ApplyDueDepartures() {
+int CNetSession::ApplyDueDepartures(bool hand) {
   int result = 0;
   for (int s = 0; s < kNetSeats; ++s) {
     if (!Departed(s)) continue;
     Departure& d = m_departures[static_cast<std::size_t>(s)];
     if (d.state != Departure::State::Decided || d.applied || NeedsFrame(s)) continue;
+    if (d.left) result = (s + 1) << 8;
+    if (!hand) continue;
     d.applied = true;
     m_hooks->SetComputerPlayer(s);
-    if (d.left) result = (s + 1) << 8;
   }
   return result;
 }

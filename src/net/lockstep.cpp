@@ -50,7 +50,9 @@ int CNetSession::SendInputFrame(std::uint8_t end) {
 // but still plays this frame; -1 when every frame is in. A slot whose frame
 // is in is never missing, whatever other machines ask for: else their
 // requests could keep this one asking for a frame it has while the one it
-// lacks is never asked for again.
+// lacks is never asked for again. A frame that ends the event is not
+// played, so it waits for no seat that has gone: the machine that could
+// tell what such a seat plays may have ended the event already.
 int CNetSession::MissingSlot() const {
   int n = ScanCount();
   for (int s = 0; s < n; ++s) {
@@ -61,6 +63,7 @@ int CNetSession::MissingSlot() const {
     auto i = static_cast<std::size_t>(s);
     if (m_ids[i] && s != m_ownSlot && !m_frameDone[i]) return s;
   }
+  if (m_wait.endSeen) return -1;
   for (int s = 0; s < kNetSeats; ++s) {
     if (Departed(s) && NeedsFrame(s) && !FindSeatFrame(s, m_eventNumber, m_frame)) return s;
   }
@@ -228,12 +231,10 @@ int CNetSession::PollReceiveInputFrames(int* result) {
       if (!escape) continue;
       m_hooks->EndLoadingScreen();
       w.screenShown = false;
-      // A seat whose frames were agreed but never came cannot be dropped
-      // again: this machine leaves the game then, as one that may not drop.
-      const bool stuck = Departed(w.dropSlot) &&
-                         m_departures[static_cast<std::size_t>(w.dropSlot)].state == Departure::State::Decided &&
-                         NeedsFrame(w.dropSlot) && !FindSeatFrame(w.dropSlot, m_eventNumber, m_frame);
-      if (w.mayDrop && !stuck) {
+      // A seat that has gone already cannot be dropped again: what it plays
+      // waits on machines that do not answer, and this machine leaves the
+      // game then, as one that may not drop.
+      if (w.mayDrop && !Departed(w.dropSlot)) {
         DropPlayer(w.dropSlot);
         // The survivors are asked what they hold: time for their answers.
         w.resendCount = 0;
@@ -262,7 +263,9 @@ int CNetSession::PollReceiveInputFrames(int* result) {
       std::copy(f->record.input.begin(), f->record.input.end(), record.begin());
       m_playerState[static_cast<std::size_t>(s)] = f->record.state;
     }
-    if (int left = ApplyDueDepartures()) w.result = left;
+    // The end frame is not played: seats go to the computer at the next
+    // event's start then, as on a machine that ended without this wait.
+    if (int left = ApplyDueDepartures(!w.endSeen)) w.result = left;
     ++m_frame;
     FinishFrameWait(w.endSeen ? w.result + 1 : w.result);
     *result = m_wait.finalResult;

@@ -291,7 +291,6 @@ TEST_F(LockstepTest, TheEndFlagIsSeenEvenWhenAPlayerLeavesInTheSameFrame) {
   EXPECT_TRUE(NetEndFlag(result));
   EXPECT_EQ(NetLeftSeat(result), 2);
   EXPECT_NE(result, 1);  // why callers must read it as flags
-  EXPECT_EQ(host.players[2][15], 0);
   EXPECT_FALSE(NetEndFlag(kNetNotConnected));
   EXPECT_FALSE(NetEndFlag(kNetAlone));
   EXPECT_EQ(NetLeftSeat(1), -1);
@@ -323,6 +322,71 @@ TEST_F(LockstepTest, AnEndFrameAheadEndsTheEventAfterTheFrameItsSenderPlayed) {
   host.session.SendInputFrame(0);
   host.session.BeginReceiveInputFrames();
   EXPECT_EQ(WaitAlone(host), 1);
+}
+
+// The machine that ends an event does not wait for the frame carrying its
+// end, so the others neither hand a seat to the computer at that frame nor
+// wait there for what a gone seat plays: the ender, on to the results, does
+// not answer.
+TEST_F(LockstepTest, AnEndFrameWaitsForNoGoneSeatAndHandsNoSeatToTheComputer) {
+  for (const bool word : {true, false}) {
+    SCOPED_TRACE(word ? "a leave" : "a machine that vanishes");
+    NetGame game(3);
+    Start(game);
+    auto& host = game[0];
+    auto& ender = game[1];
+    SendFrames(game, {0, 1, 2});
+    if (word) game[2].session.SendLeaving();
+    game[2].session.Close();
+    ender.session.BeginReceiveInputFrames();
+    ASSERT_EQ(WaitAlone(ender), 0);
+    ender.session.SendInputFrame(1);
+    host.session.BeginReceiveInputFrames();
+    ASSERT_EQ(WaitAlone(host), 0);
+    host.session.SendInputFrame(0);
+    host.session.BeginReceiveInputFrames();
+    EXPECT_TRUE(NetEndFlag(WaitAlone(host)));
+    EXPECT_EQ(host.players[2][15], ender.players[2][15]);
+    // Both hand the seat to the computer at the next event's start.
+    for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(0);
+    std::array<bool, 2> done{};
+    for (int t = 0; t < 2000 && !(done[0] && done[1]); ++t) {
+      for (int k : {0, 1}) {
+        if (!done[static_cast<std::size_t>(k)]) done[static_cast<std::size_t>(k)] = game[k].session.PollWaitForAllPlayers() < 0;
+      }
+      plat::AdvanceFakeClock(1);
+    }
+    ASSERT_TRUE(done[0] && done[1]);
+    SendFrames(game, {0, 1});
+    auto run = RunLockstep(game, 1, {2});
+    ASSERT_TRUE(run.finished);
+    for (std::size_t k : {0u, 1u}) EXPECT_EQ(run.humans[k][0][2], 0) << k;
+  }
+}
+
+TEST_F(LockstepTest, EscapeForASeatThatHasGoneLeavesTheGameWhenNothingElseCan) {
+  NetGame game(3);
+  Start(game);
+  auto& host = game[0];
+  auto& ender = game[1];
+  // Machine 2's frame reaches machine 1 alone, which plays it and ends the
+  // event; machine 2 vanishes, and only machine 1 could tell the host what
+  // it played.
+  LoseNextFrame(game, 2, {0});
+  SendFrames(game, {0, 1, 2});
+  game[2].session.Close();
+  ender.session.BeginReceiveInputFrames();
+  ASSERT_EQ(WaitAlone(ender), 0);
+  ender.session.SendInputFrame(1);
+  host.session.BeginReceiveInputFrames();
+  const int result = WaitAlone(host, [&] {
+    if (host.screenUp && !host.escapeWaiting && !host.escapeDown) host.PressEscape();
+  });
+  ASSERT_FALSE(host.shown.empty());
+  EXPECT_EQ(host.shown.back(), "No responce from P2\nPress Esc to continue");
+  EXPECT_EQ(result, kNetAlone);
+  EXPECT_EQ(host.session.m_connected, 0);
+  EXPECT_EQ(host.playMode, 0);
 }
 
 TEST_F(LockstepTest, WithoutASessionTheWaitReturnsAtOnceButKeepsTheStateBytes) {
