@@ -123,10 +123,14 @@ void CNetSession::DecideDeparture(int slot, const NetDepartureFrames& frames, bo
   d.reports = {};
   for (int k = 0; k < frames.count; ++k)
     KeepSeatFrame(slot, frames.event, frames.last - frames.count + 1 + k, frames.frames[static_cast<std::size_t>(k)]);
-  if (!announce) return;
+  if (announce) SendDecision(slot, plat::DPID_ALLPLAYERS);
+}
+
+void CNetSession::SendDecision(int slot, std::uint32_t target) {
+  const Departure& d = m_departures[static_cast<std::size_t>(slot)];
   std::array<std::uint8_t, kNetBufferSize> b{};
-  int n = EncodeDrop(NetDrop{d.id, frames}, b);
-  SendBytes(std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)), plat::DPID_ALLPLAYERS, true);
+  int n = EncodeDrop(NetDrop{d.id, d.frames}, b);
+  SendBytes(std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)), target, true);
 }
 
 void CNetSession::AskOthers(int slot) {
@@ -296,6 +300,15 @@ void CNetSession::RelayFrame(const NetResendRequest& request) {
   int n = EncodeRelayedFrame(relayed, b);
   SendBytes(std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)),
             m_ids[static_cast<std::size_t>(m_senderSlot)], false);
+}
+
+// A machine that asks for a frame of a gone seat may lack the decision: the
+// machine that made it may have gone before it reached everyone. The host
+// hands its decision to the asker again.
+void CNetSession::ResendDecision(int slot) {
+  if (!m_isHost || m_senderSlot >= kNetSeats || !Departed(slot)) return;
+  if (m_departures[static_cast<std::size_t>(slot)].state != Departure::State::Decided) return;
+  SendDecision(slot, m_ids[static_cast<std::size_t>(m_senderSlot)]);
 }
 
 void CNetSession::TakeRelayedFrame(const NetRelayedFrame& relayed) {

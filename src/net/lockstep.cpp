@@ -207,6 +207,7 @@ int CNetSession::PollReceiveInputFrames(int* result) {
         AnswerResendRequest(m_lastRequest);
       } else if (Departed(m_lastRequest.slot)) {
         RelayFrame(m_lastRequest);
+        ResendDecision(m_lastRequest.slot);
       } else {
         m_heard[m_lastRequest.slot] = 0;  // another machine misses that player too
       }

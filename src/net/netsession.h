@@ -277,6 +277,8 @@ class CNetSession {
   void AnswerQuery(std::uint32_t id, std::uint32_t requester);
   void TakeReport(int reporter, const NetDepartureReport& report);
   void RelayFrame(const NetResendRequest& request);
+  void ResendDecision(int slot);
+  void SendDecision(int slot, std::uint32_t target);
   void TakeRelayedFrame(const NetRelayedFrame& relayed);
   void SendBytes(std::span<const std::uint8_t> bytes, std::uint32_t target, bool guaranteed);
   // Frames of the current number that are in, departed seats' included.

@@ -561,6 +561,34 @@ TEST_F(LockstepTest, AFrameOfASeatThatLeftIsAskedForAndAMachineThatKeptItAnswers
   ExpectPlayedThenComputer(run, {0, 1}, 2, frame, 3);
 }
 
+TEST_F(LockstepTest, ADecisionThatReachedSomeSurvivorsOnlyReachesTheRestFromTheNextHost) {
+  NetGame game(4);
+  Start(game);
+  const int frame = game[0].session.m_frame;
+  SendFrames(game, {0, 1, 2, 3});
+  // Machine 3 vanishes; the host decides what it played, tells machine 1
+  // only and goes before it tells machine 2.
+  game[3].session.Close();
+  std::array<std::uint8_t, kNetBufferSize> b{};
+  const NetFrameRecord played{0, {}, ScriptedInput(3, frame)};
+  const int n = EncodeDrop(
+      NetDrop{game[3].session.m_ownId, {game[0].session.m_eventNumber, frame, 1, {played, {}}}}, b);
+  game[0].session.DirectPlay()->Send(game[0].session.m_ownId, game[1].session.m_ownId, true,
+                                     std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+  game[0].session.Close();
+  const std::size_t pages[] = {game[1].shown.size(), game[2].shown.size()};
+  auto run = RunLockstep(game, 4, {0, 3});
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(game[1].shown.size(), pages[0]);
+  EXPECT_EQ(game[2].shown.size(), pages[1]);
+  for (std::size_t f = 0; f < 4; ++f) {
+    EXPECT_EQ(run.history[1][f], run.history[2][f]) << f;
+    EXPECT_EQ(run.humans[1][f], run.humans[2][f]) << f;
+    EXPECT_EQ(run.humans[2][f][3], f == 0 ? 1 : 0) << f;
+  }
+  EXPECT_EQ(run.history[2][0][3], ScriptedInput(3, frame));
+}
+
 // What a peer says of a seat that has gone counts only from those entitled
 // to say it: a report nobody asked for decides nothing, and a relayed frame
 // does not replace the one a machine holds.
