@@ -327,6 +327,22 @@ bool CNetSession::TakesSetupFrom(std::uint32_t sender, const NetSetup& setup) co
 }
 
 void CNetSession::TakeSetup(const NetSetup& setup) {
+  if (m_eventNumber > 0) {
+    // In the game a setup says only who was dropped at an event's start. It
+    // may come at any frame of the event, so it changes no records: the
+    // seats it leaves out go as drops do, at a frame every machine agrees on.
+    if (m_ownId == 0 || setup.ids[static_cast<std::size_t>(m_ownSlot)] != m_ownId) {
+      if (m_connected) LeaveGame();
+      return;
+    }
+    for (int s = 0; s < kNetSeats; ++s) {
+      auto i = static_cast<std::size_t>(s);
+      if (m_ids[i] != 0 && setup.ids[i] != m_ids[i]) BeginDeparture(s, false);
+    }
+    m_hostId = setup.hostId;
+    m_isHost = m_hostId == m_ownId;
+    return;
+  }
   for (int s = 0; s < kNetSeats; ++s) {
     m_ids[static_cast<std::size_t>(s)] = setup.ids[static_cast<std::size_t>(s)];
     m_hooks->SetPlayerRecord(s, setup.players[static_cast<std::size_t>(s)]);

@@ -616,6 +616,27 @@ TEST_F(NetSessionTest, TheSuccessorsSetupCountsOnlyOnceTheHostIsOut) {
   EXPECT_EQ(game[2].session.m_hostId, ids[1]);
 }
 
+TEST_F(NetSessionTest, InTheGameASetupOnlyDropsSeatsAndChangesNoRecords) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  for (int k : {1, 2}) Take(game, k);
+  const auto ids = game[1].session.m_ids;
+  // The event has changed a record here when the host's setup from its
+  // start barrier comes, dropping seat 2.
+  game[1].players[0][40] = 7;
+  const auto players = game[1].players;
+  SendRaw(game, 0, Make([&](auto b) { return EncodeSetup(SetupFrom(game, 0, {ids[0], ids[1], 0, 0}), b); }));
+  EXPECT_EQ(Take(game, 1), std::vector<int>{kNetSetup});
+  EXPECT_EQ(game[1].players, players);
+  EXPECT_EQ(game[1].session.m_ids, (std::array<std::uint32_t, 4>{ids[0], ids[1], 0, 0}));
+  EXPECT_EQ(game[1].session.m_hostId, ids[0]);
+  EXPECT_EQ(game[1].session.m_connected, 2);
+  // The machine it leaves out leaves the game.
+  EXPECT_EQ(Take(game, 2), std::vector<int>{kNetSetup});
+  EXPECT_EQ(game[2].session.m_connected, 0);
+}
+
 TEST_F(NetSessionTest, ASetupThatDropsTheHostMakesTheHostLeave) {
   NetGame game(3);
   game.Form();
