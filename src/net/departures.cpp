@@ -30,6 +30,10 @@ bool CNetSession::Departed(int slot) const {
   return m_departures[i].state != Departure::State::None && m_ids[i] == 0;
 }
 
+bool CNetSession::SeatGone(int slot) const {
+  return Departed(slot) && m_departures[static_cast<std::size_t>(slot)].applied;
+}
+
 bool CNetSession::InPlay(int slot) const {
   if (slot < 0 || slot >= kNetSeats) return false;
   return m_ids[static_cast<std::size_t>(slot)] != 0 || (Departed(slot) && !m_departures[static_cast<std::size_t>(slot)].applied);

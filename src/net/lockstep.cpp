@@ -426,9 +426,9 @@ void CNetSession::BarrierDrop() {
 void CNetSession::FinishBarrier() {
   BarrierWait& b = m_barrier;
   if (b.done) return;
-  // Seats gone before this event play none of it, from its start on every
-  // machine alike.
-  ApplyDueDepartures();
+  // Seats gone before this event go to the computer at the wait of its first
+  // frame, not here: some machines learn of them only in that wait, and
+  // what the event does between the two must see the same seats everywhere.
   // Every machine's record is in, so any end of the event before has come.
   m_pendingEnd.fill(-1);
   if (b.shown && !b.loadingUp) m_hooks->EndLoadingScreen();

@@ -154,7 +154,8 @@ void CNetSession::LeaveGame() {
     if (s == m_ownSlot) continue;
     m_hooks->SetComputerPlayer(s);
     Departure& d = m_departures[static_cast<std::size_t>(s)];
-    if (d.state != Departure::State::None) {
+    if (d.state != Departure::State::None || m_ids[static_cast<std::size_t>(s)] != 0) {
+      if (d.id == 0) d.id = m_ids[static_cast<std::size_t>(s)];
       d.state = Departure::State::Decided;
       d.applied = true;
     }

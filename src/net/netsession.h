@@ -153,6 +153,10 @@ class CNetSession {
   void BeginWaitForAllPlayers(int showText);
   int PollWaitForAllPlayers();
 
+  // The seat's machine has gone from the game and the computer plays the
+  // seat from now on (also every other seat of a machine left alone).
+  bool SeatGone(int slot) const;
+
   // Fields, as the screens of the game read and set them.
   std::array<int, kNetSeats> m_heard{};
   std::array<int, kNetSeats> m_frameDone{};

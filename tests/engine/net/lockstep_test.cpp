@@ -230,11 +230,13 @@ TEST_F(LockstepTest, SilentClientSeenByAnotherClientOnlyLetsItLeave) {
   EXPECT_EQ(result, kNetAlone);
   EXPECT_EQ(client.playMode, 0);
   EXPECT_EQ(client.session.m_connected, 0);
-  // Its person plays on in the seat they had, the others by computer.
+  // Its person plays on in the seat they had, the others by computer for good.
   EXPECT_EQ(client.session.m_ownSlot, 1);
   EXPECT_EQ(client.players[0][15], 0);
   EXPECT_EQ(client.players[1][15], 1);
   EXPECT_EQ(client.players[2][15], 0);
+  EXPECT_TRUE(client.session.SeatGone(0) && client.session.SeatGone(2));
+  EXPECT_FALSE(client.session.SeatGone(1) || client.session.SeatGone(3));
 }
 
 TEST_F(LockstepTest, HostDropsASilentClientAndTheOthersPlayOn) {
@@ -441,6 +443,8 @@ TEST_F(LockstepTest, ALeaveWhoseLastFrameReachedOneSurvivorOrNoneIsPlayedAlikeBy
     for (std::size_t m : {0u, 1u}) {
       EXPECT_EQ(NetLeftSeat(run.results[m][1]), 2) << m;
       EXPECT_EQ(run.history[m][5][1], ScriptedInput(1, last + 5)) << m;
+      EXPECT_TRUE(game[static_cast<int>(m)].session.SeatGone(2)) << m;
+      EXPECT_FALSE(game[static_cast<int>(m)].session.SeatGone(1 - static_cast<int>(m))) << m;
     }
   }
 }
@@ -720,6 +724,25 @@ TEST_F(BarrierTest, APlayerWhoLeavesIsNotWaitedFor) {
   game[2].session.Close();
   auto done = Poll(game, {0, 1}, 100);
   EXPECT_TRUE(done[0] && done[1]);
+}
+
+// The seat goes to the computer at the first frame's wait, on every machine
+// alike, and not at the barrier: some machines learn of a departure only in
+// that wait, and the event may step between the two.
+TEST_F(BarrierTest, ASeatThatLeavesAtTheBarrierGoesToTheComputerAtTheFirstFrame) {
+  NetGame game(3);
+  game.Form();
+  for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(1);
+  Poll(game, {0, 1}, 700);
+  game[2].session.SendLeaving();
+  game[2].session.Close();
+  auto done = Poll(game, {0, 1}, 100);
+  ASSERT_TRUE(done[0] && done[1]);
+  for (int k : {0, 1}) EXPECT_EQ(game[k].players[2][15], 1) << k;
+  SendFrames(game, {0, 1});
+  auto run = RunLockstep(game, 1, {2});
+  ASSERT_TRUE(run.finished);
+  for (std::size_t k : {0u, 1u}) EXPECT_EQ(run.humans[k][0][2], 0) << k;
 }
 
 TEST_F(BarrierTest, WhenTheHostLeavesItsSuccessorMayDrop) {
