@@ -67,6 +67,29 @@ class LockstepTest : public ::testing::Test {
     }
   }
 
+  // The two survivors play the first frame of the event with the seat the
+  // computer's.
+  static void ExpectComputerFromTheFirstFrame(NetGame& game, std::array<int, 2> survivors, int gone) {
+    SendFrames(game, {survivors[0], survivors[1]});
+    auto run = RunLockstep(game, 1, {gone});
+    ASSERT_TRUE(run.finished);
+    for (int k : survivors) EXPECT_EQ(run.humans[static_cast<std::size_t>(k)][0][static_cast<std::size_t>(gone)], 0) << k;
+  }
+
+  // Polls the listed machines' barriers for ms milliseconds; whether each is through.
+  static std::vector<bool> Poll(NetGame& game, const std::vector<int>& machines, int ms,
+                                const std::function<void()>& each = {}) {
+    std::vector<bool> done(4, false);
+    for (int t = 0; t < ms; ++t) {
+      for (int k : machines) {
+        if (!done[static_cast<std::size_t>(k)]) done[static_cast<std::size_t>(k)] = game[k].session.PollWaitForAllPlayers() < 0;
+      }
+      if (each) each();
+      plat::AdvanceFakeClock(1);
+    }
+    return done;
+  }
+
   // Polls one machine's frame wait until it ends, the fake clock moving on.
   static int WaitAlone(testsupport::NetMachine& m, const std::function<void()>& each = {}, int maxMs = 60000) {
     int result = 0;
@@ -351,18 +374,9 @@ TEST_F(LockstepTest, AnEndFrameWaitsForNoGoneSeatAndHandsNoSeatToTheComputer) {
     EXPECT_EQ(host.players[2][15], ender.players[2][15]);
     // Both hand the seat to the computer at the next event's start.
     for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(0);
-    std::array<bool, 2> done{};
-    for (int t = 0; t < 2000 && !(done[0] && done[1]); ++t) {
-      for (int k : {0, 1}) {
-        if (!done[static_cast<std::size_t>(k)]) done[static_cast<std::size_t>(k)] = game[k].session.PollWaitForAllPlayers() < 0;
-      }
-      plat::AdvanceFakeClock(1);
-    }
+    const auto done = Poll(game, {0, 1}, 1000);
     ASSERT_TRUE(done[0] && done[1]);
-    SendFrames(game, {0, 1});
-    auto run = RunLockstep(game, 1, {2});
-    ASSERT_TRUE(run.finished);
-    for (std::size_t k : {0u, 1u}) EXPECT_EQ(run.humans[k][0][2], 0) << k;
+    ExpectComputerFromTheFirstFrame(game, {0, 1}, 2);
   }
 }
 
@@ -666,22 +680,7 @@ TEST_F(LockstepTest, AFloodOfWrongNumberedFramesDoesNotPutOffTheNoResponceScreen
 
 // --- the start-of-event barrier -------------------------------------------------
 
-class BarrierTest : public LockstepTest {
- protected:
-  // Polls the listed machines' barriers for ms milliseconds; whether each is through.
-  static std::vector<bool> Poll(NetGame& game, const std::vector<int>& machines, int ms,
-                                const std::function<void()>& each = {}) {
-    std::vector<bool> done(4, false);
-    for (int t = 0; t < ms; ++t) {
-      for (int k : machines) {
-        if (!done[static_cast<std::size_t>(k)]) done[static_cast<std::size_t>(k)] = game[k].session.PollWaitForAllPlayers() < 0;
-      }
-      if (each) each();
-      plat::AdvanceFakeClock(1);
-    }
-    return done;
-  }
-};
+class BarrierTest : public LockstepTest {};
 
 TEST_F(BarrierTest, ALatePlayerIsListedAsLoading) {
   NetGame game(3);
@@ -723,26 +722,12 @@ TEST_F(BarrierTest, APlayerWhoLeavesIsNotWaitedFor) {
   game[2].session.SendLeaving();
   game[2].session.Close();
   auto done = Poll(game, {0, 1}, 100);
-  EXPECT_TRUE(done[0] && done[1]);
-}
-
-// The seat goes to the computer at the first frame's wait, on every machine
-// alike, and not at the barrier: some machines learn of a departure only in
-// that wait, and the event may step between the two.
-TEST_F(BarrierTest, ASeatThatLeavesAtTheBarrierGoesToTheComputerAtTheFirstFrame) {
-  NetGame game(3);
-  game.Form();
-  for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(1);
-  Poll(game, {0, 1}, 700);
-  game[2].session.SendLeaving();
-  game[2].session.Close();
-  auto done = Poll(game, {0, 1}, 100);
   ASSERT_TRUE(done[0] && done[1]);
+  // The seat goes to the computer at the first frame's wait, on every
+  // machine alike, and not here: some machines learn of a departure only in
+  // that wait, and the event may step between the two.
   for (int k : {0, 1}) EXPECT_EQ(game[k].players[2][15], 1) << k;
-  SendFrames(game, {0, 1});
-  auto run = RunLockstep(game, 1, {2});
-  ASSERT_TRUE(run.finished);
-  for (std::size_t k : {0u, 1u}) EXPECT_EQ(run.humans[k][0][2], 0) << k;
+  ExpectComputerFromTheFirstFrame(game, {0, 1}, 2);
 }
 
 TEST_F(BarrierTest, WhenTheHostLeavesItsSuccessorMayDrop) {
@@ -770,10 +755,7 @@ TEST_F(BarrierTest, TheHostDropsAMissingPlayerAndTheOthersFollowItsSetup) {
   EXPECT_TRUE(done[0] && done[1]);
   for (int k : {0, 1}) EXPECT_EQ(game[k].session.m_ids[2], 0u) << k;
   // The computer plays the seat from the event's first frame, on both alike.
-  SendFrames(game, {0, 1});
-  auto run = RunLockstep(game, 1, {2});
-  ASSERT_TRUE(run.finished);
-  for (std::size_t k : {0u, 1u}) EXPECT_EQ(run.humans[k][0][2], 0) << k;
+  ExpectComputerFromTheFirstFrame(game, {0, 1}, 2);
 }
 
 TEST_F(BarrierTest, TheSuccessorDropsASilentHost) {
@@ -790,10 +772,7 @@ TEST_F(BarrierTest, TheSuccessorDropsASilentHost) {
   EXPECT_EQ(game[1].session.m_isHost, 1);
   EXPECT_EQ(game[2].session.m_hostId, game[1].session.m_ownId);
   EXPECT_EQ(game[2].session.m_ids[0], 0u);
-  SendFrames(game, {1, 2});
-  auto run = RunLockstep(game, 1, {0});
-  ASSERT_TRUE(run.finished);
-  for (std::size_t k : {1u, 2u}) EXPECT_EQ(run.humans[k][0][0], 0) << k;
+  ExpectComputerFromTheFirstFrame(game, {1, 2}, 0);
 }
 
 TEST_F(BarrierTest, TheSuccessorDoesNotDropWhileItHearsTheHost) {
