@@ -308,10 +308,14 @@ void CNetSession::RelayFrame(const NetResendRequest& request) {
 
 // A machine that asks for a frame of a gone seat may lack the decision: the
 // machine that made it may have gone before it reached everyone. The host
-// hands its decision to the asker again.
+// hands its decision to the asker again, at most once a second however
+// often it is asked.
 void CNetSession::ResendDecision(int slot) {
   if (!m_isHost || m_senderSlot >= kNetSeats || !Departed(slot)) return;
-  if (m_departures[static_cast<std::size_t>(slot)].state != Departure::State::Decided) return;
+  Departure& d = m_departures[static_cast<std::size_t>(slot)];
+  const std::uint32_t now = plat::GetTickMs();
+  if (d.state != Departure::State::Decided || (d.resentAt != 0 && now - d.resentAt < 1000)) return;
+  d.resentAt = now == 0 ? 1 : now;
   SendDecision(slot, m_ids[static_cast<std::size_t>(m_senderSlot)]);
 }
 

@@ -244,6 +244,7 @@ class CNetSession {
     bool left = false;     // it left or vanished, else it was dropped
     bool applied = false;  // the seat plays by computer now
     bool asked = false;    // this machine asked the others and decides
+    std::uint32_t resentAt = 0;  // when the decision last went to one who asked
     NetDepartureFrames frames;  // decided: what the seat plays
     std::array<std::optional<NetDepartureReport>, kNetSeats> reports;
   };

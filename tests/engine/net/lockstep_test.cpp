@@ -607,6 +607,32 @@ TEST_F(LockstepTest, ADecisionThatReachedSomeSurvivorsOnlyReachesTheRestFromTheN
   EXPECT_EQ(run.history[2][0][3], ScriptedInput(3, frame));
 }
 
+TEST_F(LockstepTest, AFloodOfRequestsForAGoneSeatGetsTheDecisionOnceASecond) {
+  NetGame game(3);
+  Start(game);
+  auto& host = game[0];
+  auto& peer = game[1];
+  SendFrames(game, {0, 2});
+  game[2].session.SendLeaving();
+  game[2].session.Close();
+  host.session.BeginReceiveInputFrames();
+  int result = 0;
+  int decisions = 0;
+  for (int t = 0; t < 1500; ++t) {
+    std::array<std::uint8_t, kNetBufferSize> b{};
+    const int n = EncodeResendRequest(host.session.m_frame, 2, b);
+    peer.session.DirectPlay()->Send(peer.session.m_ownId, 0, false,
+                                    std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+    ASSERT_GE(host.session.PollReceiveInputFrames(&result), 0);
+    plat::SessionMessage m;
+    while (peer.session.DirectPlay()->Receive(&m) == plat::DP_OK) {
+      if (m.event == plat::SessionEvent::Data && m.data[0] == kNetDrop) ++decisions;
+    }
+    plat::AdvanceFakeClock(1);
+  }
+  EXPECT_EQ(decisions, 2);
+}
+
 // What a peer says of a seat that has gone counts only from those entitled
 // to say it: a report nobody asked for decides nothing, and a relayed frame
 // does not replace the one a machine holds.

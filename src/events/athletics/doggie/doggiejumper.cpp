@@ -7,7 +7,6 @@
 #include "display/spriteset.h"
 #include "events/athletics/doggie/doggiecourse.h"
 #include "events/athletics/doggie/doggietables.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "screen/statehash.h"
 
@@ -52,8 +51,6 @@ void CDoggieJumper::Draw() {
 }
 
 void CDoggieJumper::Update(DoggieObjectTable& table) {
-  // A seat given to the computer during its turn jumps by it from then on.
-  if (mode == kJumperPerson && gPlayers[std::clamp(Seat(), 0, kPlayerCount - 1)].human == 0) mode = kJumperComputer;
   int drive = 0;
   const bool triggered = ReadInput(&drive);
 
