@@ -341,7 +341,16 @@ void CNetSession::BeginWaitForAllPlayers(int showText) {
   // A resend never answers with a frame of the event before.
   m_keptCount = 0;
   SendBuffer(EncodePlayerRecord(m_hooks->GetPlayerRecord(m_ownSlot), m_msg), plat::DPID_ALLPLAYERS, true);
-  for (int s = 0; s < kNetSeats; ++s) b.heard[static_cast<std::size_t>(s)] = s == m_ownSlot || m_ids[static_cast<std::size_t>(s)] == 0;
+  for (int s = 0; s < kNetSeats; ++s) {
+    auto i = static_cast<std::size_t>(s);
+    b.heard[i] = s == m_ownSlot || m_ids[i] == 0;
+    if (m_earlyRecords[i] && m_ids[i] != 0) {
+      m_hooks->SetPlayerRecord(s, *m_earlyRecords[i]);
+      b.heard[i] = true;
+    }
+  }
+  m_earlyRecords = {};
+  m_inBarrier = true;
   b.loadingUp = m_hooks->IsLoadingScreenUp();
   m_hooks->ClearKeysDown();
   b.start = plat::GetTickMs();
@@ -426,6 +435,7 @@ void CNetSession::BarrierDrop() {
 void CNetSession::FinishBarrier() {
   BarrierWait& b = m_barrier;
   if (b.done) return;
+  m_inBarrier = false;
   // Seats gone before this event go to the computer at the wait of its first
   // frame, not here: some machines learn of them only in that wait, and
   // what the event does between the two must see the same seats everywhere.

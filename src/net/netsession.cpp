@@ -99,6 +99,8 @@ void CNetSession::Reset() {
   m_haveSetup = false;
   m_seated = false;
   m_seatsOpen = false;
+  m_inBarrier = false;
+  m_earlyRecords = {};
   m_senderSlot = kNoSlot;
 }
 
@@ -445,6 +447,12 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
     case kNetPlayerRecord: {
       auto record = DecodePlayerRecord(msg);
       if (!seated || !record) return 0;
+      // Taken now, it would change the record in the middle of the event
+      // here, and be missed at the barrier it was sent for.
+      if (!m_inBarrier) {
+        m_earlyRecords[i] = *record;
+        return type;
+      }
       m_hooks->SetPlayerRecord(slot, *record);
       return type;
     }

@@ -327,6 +327,11 @@ class CNetSession {
   // join answer gave it).
   bool m_seated = false;
   bool m_seatsOpen = false;
+  // Between a start barrier's begin and its end.
+  bool m_inBarrier = false;
+  // Records of the next start barrier that came while this machine was
+  // still in the event before: they count when its own barrier begins.
+  std::array<std::optional<PlayerRecordBytes>, kNetSeats> m_earlyRecords{};
   NetJoinAnswer m_lastJoinAnswer;
   NetResendRequest m_lastRequest;
   std::array<Departure, kNetSeats> m_departures;

@@ -729,6 +729,30 @@ TEST_F(BarrierTest, ALatePlayerIsListedAsLoading) {
   EXPECT_EQ(host.session.m_frame, 0);
 }
 
+// A machine that has ended the event reaches the next barrier while this one
+// still waits in the event: its record changes nothing here until this
+// machine's own barrier, where it counts.
+TEST_F(BarrierTest, ARecordForTheNextBarrierWaitsForIt) {
+  NetGame game(3);
+  Start(game);
+  auto& host = game[0];
+  SendFrames(game, {0, 2});
+  game[1].players[1][40] = 99;
+  game[1].session.BeginWaitForAllPlayers(1);
+  const auto before = host.players[1];
+  host.session.BeginReceiveInputFrames();
+  int result = 0;
+  for (int t = 0; t < 50; ++t) {
+    ASSERT_GE(host.session.PollReceiveInputFrames(&result), 0);
+    plat::AdvanceFakeClock(1);
+  }
+  EXPECT_EQ(host.players[1], before);
+  for (int k : {0, 2}) game[k].session.BeginWaitForAllPlayers(1);
+  const auto done = Poll(game, {0, 1, 2}, 1000);
+  EXPECT_TRUE(done[0] && done[1] && done[2]);
+  EXPECT_EQ(host.players[1][40], 99);
+}
+
 TEST_F(BarrierTest, TwoInTimeShowNoScreen) {
   NetGame game(2);
   game.Form();
