@@ -10,6 +10,9 @@
 
 namespace {
 
+// However often a machine asks, the host hands it a decision at most this often.
+constexpr std::uint32_t kDecisionResendMs = 1000;
+
 bool Later(const NetDepartureFrames& a, const NetDepartureFrames& b) {
   return a.event != b.event ? a.event > b.event : a.last > b.last;
 }
@@ -184,16 +187,15 @@ bool CNetSession::NeedsFrame(int slot) const {
   return m_frame <= d.frames.last;
 }
 
-int CNetSession::ApplyDueDepartures(bool hand) {
+int CNetSession::ApplyDueDepartures() {
   int result = 0;
   for (int s = 0; s < kNetSeats; ++s) {
     if (!Departed(s)) continue;
     Departure& d = m_departures[static_cast<std::size_t>(s)];
     if (d.state != Departure::State::Decided || d.applied || NeedsFrame(s)) continue;
-    if (d.left) result = (s + 1) << 8;
-    if (!hand) continue;
     d.applied = true;
     m_hooks->SetComputerPlayer(s);
+    if (d.left) result = (s + 1) << 8;
   }
   return result;
 }
@@ -308,13 +310,12 @@ void CNetSession::RelayFrame(const NetResendRequest& request) {
 
 // A machine that asks for a frame of a gone seat may lack the decision: the
 // machine that made it may have gone before it reached everyone. The host
-// hands its decision to the asker again, at most once a second however
-// often it is asked.
+// hands its decision to the asker again.
 void CNetSession::ResendDecision(int slot) {
   if (!m_isHost || m_senderSlot >= kNetSeats || !Departed(slot)) return;
   Departure& d = m_departures[static_cast<std::size_t>(slot)];
   const std::uint32_t now = plat::GetTickMs();
-  if (d.state != Departure::State::Decided || (d.resentAt != 0 && now - d.resentAt < 1000)) return;
+  if (d.state != Departure::State::Decided || (d.resentAt != 0 && now - d.resentAt < kDecisionResendMs)) return;
   d.resentAt = now == 0 ? 1 : now;
   SendDecision(slot, m_ids[static_cast<std::size_t>(m_senderSlot)]);
 }

@@ -264,9 +264,12 @@ int CNetSession::PollReceiveInputFrames(int* result) {
       std::copy(f->record.input.begin(), f->record.input.end(), record.begin());
       m_playerState[static_cast<std::size_t>(s)] = f->record.state;
     }
-    // The end frame is not played: seats go to the computer at the next
-    // event's start then, as on a machine that ended without this wait.
-    if (int left = ApplyDueDepartures(!w.endSeen)) w.result = left;
+    // The end frame is not played: seats go to the computer (and their
+    // leaving is told) at the next event's start then, as on a machine that
+    // ended without this wait.
+    if (!w.endSeen) {
+      if (int left = ApplyDueDepartures()) w.result = left;
+    }
     ++m_frame;
     FinishFrameWait(w.endSeen ? w.result + 1 : w.result);
     *result = m_wait.finalResult;

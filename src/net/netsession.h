@@ -273,8 +273,8 @@ class CNetSession {
   void TryDecide();
   bool NeedsFrame(int slot) const;
   // The seats whose computer play starts at this wait; the result bits of
-  // the last that left. hand false: only the bits, the seats stay as they are.
-  int ApplyDueDepartures(bool hand = true);
+  // the last that left.
+  int ApplyDueDepartures();
   // Alone: every seat gone is the computer's from now on.
   void SettleDeparturesAlone();
   void TakeLeaving(int slot, std::uint32_t sender, const NetLeaving& leaving);
