@@ -10,6 +10,9 @@
 
 namespace {
 
+// However often a machine asks, the host hands it a decision at most this often.
+constexpr std::uint32_t kDecisionResendMs = 1000;
+
 bool Later(const NetDepartureFrames& a, const NetDepartureFrames& b) {
   return a.event != b.event ? a.event > b.event : a.last > b.last;
 }
@@ -28,6 +31,10 @@ bool CNetSession::Departed(int slot) const {
   if (slot < 0 || slot >= kNetSeats) return false;
   auto i = static_cast<std::size_t>(slot);
   return m_departures[i].state != Departure::State::None && m_ids[i] == 0;
+}
+
+bool CNetSession::SeatGone(int slot) const {
+  return Departed(slot) && m_departures[static_cast<std::size_t>(slot)].applied;
 }
 
 bool CNetSession::InPlay(int slot) const {
@@ -123,10 +130,14 @@ void CNetSession::DecideDeparture(int slot, const NetDepartureFrames& frames, bo
   d.reports = {};
   for (int k = 0; k < frames.count; ++k)
     KeepSeatFrame(slot, frames.event, frames.last - frames.count + 1 + k, frames.frames[static_cast<std::size_t>(k)]);
-  if (!announce) return;
+  if (announce) SendDecision(slot, plat::DPID_ALLPLAYERS);
+}
+
+void CNetSession::SendDecision(int slot, std::uint32_t target) {
+  const Departure& d = m_departures[static_cast<std::size_t>(slot)];
   std::array<std::uint8_t, kNetBufferSize> b{};
-  int n = EncodeDrop(NetDrop{d.id, frames}, b);
-  SendBytes(std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)), plat::DPID_ALLPLAYERS, true);
+  int n = EncodeDrop(NetDrop{d.id, d.frames}, b);
+  SendBytes(std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)), target, true);
 }
 
 void CNetSession::AskOthers(int slot) {
@@ -216,25 +227,22 @@ void CNetSession::TakeLeaving(int slot, std::uint32_t sender, const NetLeaving& 
   if (d.state == Departure::State::Pending && d.asked) DecideDeparture(departed, leaving.played, true);
 }
 
-int CNetSession::TakeDrop(const NetDrop& drop, std::uint32_t sender) {
+int CNetSession::TakeDrop(const NetDrop& drop) {
   if (drop.id == m_ownId) {
     // Another machine gave this one up: it plays on alone.
     LeaveGame();
     return kNetDrop;
   }
+  // A successor that drops the host becomes host here too, since the host's
+  // removal names it; a drop by the host leaves the host as it is.
   int slot = SlotOf(drop.id);
   if (slot != kNoSlot) {
     BeginDeparture(slot, false);
   } else {
     slot = DepartedSlotOf(drop.id);
   }
-  m_lastDropId = drop.id;
-  m_lastDropSlot = slot;
   if (slot == kNoSlot) return kNetDrop;
   if (Plausible(drop.played)) DecideDeparture(slot, drop.played, false);
-  // The machine that drops a player is host from then on.
-  m_hostId = sender;
-  m_isHost = 0;
   m_senderSlot = slot;
   return kNetDrop;
 }
@@ -270,7 +278,8 @@ void CNetSession::TakeReport(int reporter, const NetDepartureReport& report) {
   int slot = DepartedSlotOf(report.id);
   if (slot == kNoSlot || !Plausible(report.held)) return;
   Departure& d = m_departures[static_cast<std::size_t>(slot)];
-  if (d.state != Departure::State::Pending) return;
+  // Only answers to this machine's own question count.
+  if (d.state != Departure::State::Pending || !d.asked) return;
   if (report.decided) {
     // Another machine decided it before this one asked: that stands.
     DecideDeparture(slot, report.held, true);
@@ -299,6 +308,18 @@ void CNetSession::RelayFrame(const NetResendRequest& request) {
             m_ids[static_cast<std::size_t>(m_senderSlot)], false);
 }
 
+// A machine that asks for a frame of a gone seat may lack the decision: the
+// machine that made it may have gone before it reached everyone. The host
+// hands its decision to the asker again.
+void CNetSession::ResendDecision(int slot) {
+  if (!m_isHost || m_senderSlot >= kNetSeats || !Departed(slot)) return;
+  Departure& d = m_departures[static_cast<std::size_t>(slot)];
+  const std::uint32_t now = plat::GetTickMs();
+  if (d.state != Departure::State::Decided || (d.resentAt != 0 && now - d.resentAt < kDecisionResendMs)) return;
+  d.resentAt = now == 0 ? 1 : now;
+  SendDecision(slot, m_ids[static_cast<std::size_t>(m_senderSlot)]);
+}
+
 void CNetSession::TakeRelayedFrame(const NetRelayedFrame& relayed) {
   const int slot = relayed.seat;
   if (!Departed(slot)) return;
@@ -307,6 +328,8 @@ void CNetSession::TakeRelayedFrame(const NetRelayedFrame& relayed) {
   if (d.state != Departure::State::Decided || d.applied || relayed.event != m_eventNumber ||
       d.frames.event != m_eventNumber || relayed.frame.frame < m_frame || relayed.frame.frame > d.frames.last)
     return;
+  // A frame held is the one every other holder has; a relay does not change it.
+  if (FindSeatFrame(slot, relayed.event, relayed.frame.frame)) return;
   KeepSeatFrame(slot, relayed.event, relayed.frame.frame,
                 NetFrameRecord{relayed.frame.end, relayed.frame.state, relayed.frame.input});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "net/netsession.h"
 #include "platform/clock.h"
@@ -49,7 +50,9 @@ int CNetSession::SendInputFrame(std::uint8_t end) {
 // but still plays this frame; -1 when every frame is in. A slot whose frame
 // is in is never missing, whatever other machines ask for: else their
 // requests could keep this one asking for a frame it has while the one it
-// lacks is never asked for again.
+// lacks is never asked for again. A frame that ends the event is not
+// played, so it waits for no seat that has gone: the machine that could
+// tell what such a seat plays may have ended the event already.
 int CNetSession::MissingSlot() const {
   int n = ScanCount();
   for (int s = 0; s < n; ++s) {
@@ -60,6 +63,7 @@ int CNetSession::MissingSlot() const {
     auto i = static_cast<std::size_t>(s);
     if (m_ids[i] && s != m_ownSlot && !m_frameDone[i]) return s;
   }
+  if (m_wait.endSeen) return -1;
   for (int s = 0; s < kNetSeats; ++s) {
     if (Departed(s) && NeedsFrame(s) && !FindSeatFrame(s, m_eventNumber, m_frame)) return s;
   }
@@ -203,6 +207,7 @@ int CNetSession::PollReceiveInputFrames(int* result) {
         AnswerResendRequest(m_lastRequest);
       } else if (Departed(m_lastRequest.slot)) {
         RelayFrame(m_lastRequest);
+        ResendDecision(m_lastRequest.slot);
       } else {
         m_heard[m_lastRequest.slot] = 0;  // another machine misses that player too
       }
@@ -227,12 +232,10 @@ int CNetSession::PollReceiveInputFrames(int* result) {
       if (!escape) continue;
       m_hooks->EndLoadingScreen();
       w.screenShown = false;
-      // A seat whose frames were agreed but never came cannot be dropped
-      // again: this machine leaves the game then, as one that may not drop.
-      const bool stuck = Departed(w.dropSlot) &&
-                         m_departures[static_cast<std::size_t>(w.dropSlot)].state == Departure::State::Decided &&
-                         NeedsFrame(w.dropSlot) && !FindSeatFrame(w.dropSlot, m_eventNumber, m_frame);
-      if (w.mayDrop && !stuck) {
+      // A seat that has gone already cannot be dropped again: what it plays
+      // waits on machines that do not answer, and this machine leaves the
+      // game then, as one that may not drop.
+      if (w.mayDrop && !Departed(w.dropSlot)) {
         DropPlayer(w.dropSlot);
         // The survivors are asked what they hold: time for their answers.
         w.resendCount = 0;
@@ -261,7 +264,12 @@ int CNetSession::PollReceiveInputFrames(int* result) {
       std::copy(f->record.input.begin(), f->record.input.end(), record.begin());
       m_playerState[static_cast<std::size_t>(s)] = f->record.state;
     }
-    if (int left = ApplyDueDepartures()) w.result = left;
+    // The end frame is not played: seats go to the computer (and their
+    // leaving is told) at the next event's start then, as on a machine that
+    // ended without this wait.
+    if (!w.endSeen) {
+      if (int left = ApplyDueDepartures()) w.result = left;
+    }
     ++m_frame;
     FinishFrameWait(w.endSeen ? w.result + 1 : w.result);
     *result = m_wait.finalResult;
@@ -335,22 +343,34 @@ void CNetSession::BeginWaitForAllPlayers(int showText) {
   m_pendingEnd.fill(-1);
   // A resend never answers with a frame of the event before.
   m_keptCount = 0;
-  b.mayDrop = m_isHost || IsHostSuccessor(m_ownSlot);
   SendBuffer(EncodePlayerRecord(m_hooks->GetPlayerRecord(m_ownSlot), m_msg), plat::DPID_ALLPLAYERS, true);
-  for (int s = 0; s < kNetSeats; ++s) b.heard[static_cast<std::size_t>(s)] = s == m_ownSlot || m_ids[static_cast<std::size_t>(s)] == 0;
+  for (int s = 0; s < kNetSeats; ++s) {
+    auto i = static_cast<std::size_t>(s);
+    b.heard[i] = s == m_ownSlot || m_ids[i] == 0;
+    if (m_earlyRecords[i] && m_ids[i] != 0) {
+      m_hooks->SetPlayerRecord(s, *m_earlyRecords[i]);
+      b.heard[i] = true;
+    }
+  }
+  m_earlyRecords = {};
+  m_inBarrier = true;
   b.loadingUp = m_hooks->IsLoadingScreenUp();
   m_hooks->ClearKeysDown();
   b.start = plat::GetTickMs();
   b.resumeAt = b.start;
+  RefreshBarrierHeard();
 }
 
-// A seat whose player left, or that a new setup emptied, is not waited for;
-// and when the host left, its successor may drop from then on.
+// A seat whose player left, or that a new setup emptied, is not waited for.
+// The host's successor may drop only while the host is not heard: else it
+// would drop on its own and call itself host next to the host.
 void CNetSession::RefreshBarrierHeard() {
+  BarrierWait& b = m_barrier;
   for (int s = 0; s < kNetSeats; ++s) {
-    if (m_ids[static_cast<std::size_t>(s)] == 0) m_barrier.heard[static_cast<std::size_t>(s)] = true;
+    if (m_ids[static_cast<std::size_t>(s)] == 0) b.heard[static_cast<std::size_t>(s)] = true;
   }
-  m_barrier.mayDrop = m_isHost || IsHostSuccessor(m_ownSlot);
+  const int host = HostSlot();
+  b.mayDrop = m_isHost || (IsHostSuccessor(m_ownSlot) && host >= 0 && !b.heard[static_cast<std::size_t>(host)]);
 }
 
 void CNetSession::DrawWaitingScreen(bool first) {
@@ -418,9 +438,10 @@ void CNetSession::BarrierDrop() {
 void CNetSession::FinishBarrier() {
   BarrierWait& b = m_barrier;
   if (b.done) return;
-  // Seats gone before this event play none of it, from its start on every
-  // machine alike.
-  ApplyDueDepartures();
+  m_inBarrier = false;
+  // Seats gone before this event go to the computer at the wait of its first
+  // frame, not here: some machines learn of them only in that wait, and
+  // what the event does between the two must see the same seats everywhere.
   // Every machine's record is in, so any end of the event before has come.
   m_pendingEnd.fill(-1);
   if (b.shown && !b.loadingUp) m_hooks->EndLoadingScreen();
@@ -447,11 +468,18 @@ int CNetSession::PollWaitForAllPlayers() {
     return true;
   };
 
-  if (b.phase == 1) {
-    int type = Receive(0);
+  // One message; whether it was a record of a seat.
+  auto receive = [&] {
+    const int type = Receive(0);
+    const bool record = type == kNetPlayerRecord && m_senderSlot < kNetSeats;
+    if (record) b.heard[static_cast<std::size_t>(m_senderSlot)] = true;
     RefreshBarrierHeard();
-    if (type == kNetPlayerRecord && m_senderSlot < kNetSeats) {
-      b.heard[static_cast<std::size_t>(m_senderSlot)] = true;
+    return std::pair{type, record};
+  };
+
+  if (b.phase == 1) {
+    const auto [type, record] = receive();
+    if (record) {
       BarrierCheck();
     } else if (type == 0 || type == 255) {
       if (!b.timedCheckDone && now - b.start >= kBarrierFirstPhaseMs) {
@@ -482,10 +510,8 @@ int CNetSession::PollWaitForAllPlayers() {
     }
     return b.done ? -1 : 0;
   }
-  int type = Receive(0);
-  RefreshBarrierHeard();
-  if (type == kNetPlayerRecord && m_senderSlot < kNetSeats) {
-    b.heard[static_cast<std::size_t>(m_senderSlot)] = true;
+  const auto [type, record] = receive();
+  if (record) {
     if (allHeard()) {
       FinishBarrier();
     } else {

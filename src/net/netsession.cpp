@@ -99,6 +99,8 @@ void CNetSession::Reset() {
   m_haveSetup = false;
   m_seated = false;
   m_seatsOpen = false;
+  m_inBarrier = false;
+  m_earlyRecords = {};
   m_senderSlot = kNoSlot;
 }
 
@@ -154,7 +156,8 @@ void CNetSession::LeaveGame() {
     if (s == m_ownSlot) continue;
     m_hooks->SetComputerPlayer(s);
     Departure& d = m_departures[static_cast<std::size_t>(s)];
-    if (d.state != Departure::State::None) {
+    if (d.state != Departure::State::None || m_ids[static_cast<std::size_t>(s)] != 0) {
+      if (d.id == 0) d.id = m_ids[static_cast<std::size_t>(s)];
       d.state = Departure::State::Decided;
       d.applied = true;
     }
@@ -179,16 +182,26 @@ int CNetSession::HostSlot() const {
 }
 
 // The first occupied slot after the host's, counting on and wrapping within
-// the scanned slots: the machine that stands in for a silent host.
-bool CNetSession::IsHostSuccessor(int slot) const {
+// the scanned slots: the machine that stands in for a silent host, and the
+// host once the host has gone. -1 when there is none.
+int CNetSession::HostSuccessorSlot() const {
   int host = HostSlot();
   int n = ScanCount();
-  if (host < 0 || n == 0) return false;
+  if (host < 0 || n == 0) return -1;
   for (int i = 1; i < n; ++i) {
     int s = (host + i) % n;
-    if (s != host && m_ids[static_cast<std::size_t>(s)]) return s == slot;
+    if (s != host && m_ids[static_cast<std::size_t>(s)]) return s;
   }
-  return false;
+  return -1;
+}
+
+bool CNetSession::IsHostSuccessor(int slot) const { return slot >= 0 && HostSuccessorSlot() == slot; }
+
+bool CNetSession::MayDecide(std::uint32_t sender) const {
+  if (sender == 0) return false;
+  if (sender == m_hostId) return true;
+  const int successor = HostSuccessorSlot();
+  return successor >= 0 && m_ids[static_cast<std::size_t>(successor)] == sender;
 }
 
 int CNetSession::CountPlayers() const {
@@ -203,6 +216,9 @@ bool CNetSession::RemovePlayer(int slot) {
   if (slot < 0 || slot >= kNetSeats || m_ids[static_cast<std::size_t>(slot)] == 0) return false;
   auto i = static_cast<std::size_t>(slot);
   bool wasHost = m_ids[i] == m_hostId;
+  // Every machine sees the same leave and so names the same successor: the
+  // one that could stand in for the host before.
+  const int successor = wasHost ? HostSuccessorSlot() : -1;
   m_joinedCount = std::max(0, m_joinedCount - 1);
   m_ids[i] = 0;
   m_heard[i] = 1;
@@ -212,16 +228,7 @@ bool CNetSession::RemovePlayer(int slot) {
          m_ids[static_cast<std::size_t>(m_playerCount - 1)] == 0)
     --m_playerCount;
   if (wasHost) {
-    // Every machine sees the same leave and so names the same successor.
-    m_hostId = 0;
-    int n = ScanCount();
-    for (int k = 1; k <= n && n > 0; ++k) {
-      int s = (slot + k) % n;
-      if (m_ids[static_cast<std::size_t>(s)]) {
-        m_hostId = m_ids[static_cast<std::size_t>(s)];
-        break;
-      }
-    }
+    m_hostId = successor >= 0 ? m_ids[static_cast<std::size_t>(successor)] : 0;
     m_isHost = m_hostId != 0 && m_hostId == m_ownId;
   }
   return true;
@@ -323,6 +330,22 @@ bool CNetSession::TakesSetupFrom(std::uint32_t sender, const NetSetup& setup) co
 }
 
 void CNetSession::TakeSetup(const NetSetup& setup) {
+  if (m_eventNumber > 0) {
+    // In the game a setup says only who was dropped at an event's start. It
+    // may come at any frame of the event, so it changes no records: the
+    // seats it leaves out go as drops do, at a frame every machine agrees on.
+    if (m_ownId == 0 || setup.ids[static_cast<std::size_t>(m_ownSlot)] != m_ownId) {
+      if (m_connected) LeaveGame();
+      return;
+    }
+    for (int s = 0; s < kNetSeats; ++s) {
+      auto i = static_cast<std::size_t>(s);
+      if (m_ids[i] != 0 && setup.ids[i] != m_ids[i]) BeginDeparture(s, false);
+    }
+    m_hostId = setup.hostId;
+    m_isHost = m_hostId == m_ownId;
+    return;
+  }
   for (int s = 0; s < kNetSeats; ++s) {
     m_ids[static_cast<std::size_t>(s)] = setup.ids[static_cast<std::size_t>(s)];
     m_hooks->SetPlayerRecord(s, setup.players[static_cast<std::size_t>(s)]);
@@ -396,13 +419,15 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       return type;
     }
     case kNetDrop: {
+      // Drops and the frames a gone seat plays are the host's to decide, or
+      // its successor's, who stands in for a silent host.
       auto drop = DecodeDrop(msg);
-      if (!seated || !drop) return 0;
-      return TakeDrop(*drop, sender);
+      if (!seated || !drop || !MayDecide(sender)) return 0;
+      return TakeDrop(*drop);
     }
     case kNetDepartureQuery: {
       auto id = DecodeDepartureQuery(msg);
-      if (!seated || !id) return 0;
+      if (!seated || !id || !MayDecide(sender)) return 0;
       AnswerQuery(*id, sender);
       return type;
     }
@@ -422,6 +447,12 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
     case kNetPlayerRecord: {
       auto record = DecodePlayerRecord(msg);
       if (!seated || !record) return 0;
+      // Taken now, it would change the record in the middle of the event
+      // here, and be missed at the barrier it was sent for.
+      if (!m_inBarrier) {
+        m_earlyRecords[i] = *record;
+        return type;
+      }
       m_hooks->SetPlayerRecord(slot, *record);
       return type;
     }

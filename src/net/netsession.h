@@ -153,6 +153,10 @@ class CNetSession {
   void BeginWaitForAllPlayers(int showText);
   int PollWaitForAllPlayers();
 
+  // The seat's machine has gone from the game and the computer plays the
+  // seat from now on (also every other seat of a machine left alone).
+  bool SeatGone(int slot) const;
+
   // Fields, as the screens of the game read and set them.
   std::array<int, kNetSeats> m_heard{};
   std::array<int, kNetSeats> m_frameDone{};
@@ -240,6 +244,7 @@ class CNetSession {
     bool left = false;     // it left or vanished, else it was dropped
     bool applied = false;  // the seat plays by computer now
     bool asked = false;    // this machine asked the others and decides
+    std::uint32_t resentAt = 0;  // when the decision last went to one who asked
     NetDepartureFrames frames;  // decided: what the seat plays
     std::array<std::optional<NetDepartureReport>, kNetSeats> reports;
   };
@@ -273,10 +278,12 @@ class CNetSession {
   // Alone: every seat gone is the computer's from now on.
   void SettleDeparturesAlone();
   void TakeLeaving(int slot, std::uint32_t sender, const NetLeaving& leaving);
-  int TakeDrop(const NetDrop& drop, std::uint32_t sender);
+  int TakeDrop(const NetDrop& drop);
   void AnswerQuery(std::uint32_t id, std::uint32_t requester);
   void TakeReport(int reporter, const NetDepartureReport& report);
   void RelayFrame(const NetResendRequest& request);
+  void ResendDecision(int slot);
+  void SendDecision(int slot, std::uint32_t target);
   void TakeRelayedFrame(const NetRelayedFrame& relayed);
   void SendBytes(std::span<const std::uint8_t> bytes, std::uint32_t target, bool guaranteed);
   // Frames of the current number that are in, departed seats' included.
@@ -285,7 +292,10 @@ class CNetSession {
 
   int ScanCount() const;
   int SlotOf(std::uint32_t id) const;
+  int HostSuccessorSlot() const;
   bool IsHostSuccessor(int slot) const;
+  // The sender may decide drops and departures: the host, or its successor.
+  bool MayDecide(std::uint32_t sender) const;
   int HostSlot() const;
   int MissingSlot() const;
   bool RemovePlayer(int slot);
@@ -317,10 +327,13 @@ class CNetSession {
   // join answer gave it).
   bool m_seated = false;
   bool m_seatsOpen = false;
+  // Between a start barrier's begin and its end.
+  bool m_inBarrier = false;
+  // Records of the next start barrier that came while this machine was
+  // still in the event before: they count when its own barrier begins.
+  std::array<std::optional<PlayerRecordBytes>, kNetSeats> m_earlyRecords{};
   NetJoinAnswer m_lastJoinAnswer;
   NetResendRequest m_lastRequest;
-  std::uint32_t m_lastDropId = 0;
-  int m_lastDropSlot = kNoSlot;
   std::array<Departure, kNetSeats> m_departures;
   std::array<std::array<SeatFrame, kSeatFramesKept>, kNetSeats> m_seatFrames{};
 };

@@ -175,6 +175,11 @@ bool NetIsConnected() {
   return gNetSession.m_connected != 0;
 }
 
+bool NetSeatGone(int seat) {
+  Bind();
+  return gNetSession.SeatGone(seat);
+}
+
 void NetSendLeaving() {
   Bind();
   gNetSession.SendLeaving();

@@ -74,6 +74,9 @@ void NetRequestEventEnd();
 bool NetEventEndSent();
 
 bool NetIsConnected();
+// The seat's machine has gone from the network game: the computer plays the
+// seat from now on, as it does on every machine.
+bool NetSeatGone(int seat);
 // Tells the other machines that this one leaves.
 void NetSendLeaving();
 void NetClose();

@@ -448,6 +448,8 @@ void CMazeEventScreen::PlayFrame() {
   for (int k = 0; k < m_viewCount; ++k) mask |= GetMazeNeighbourMask(m_views[static_cast<std::size_t>(k)].followed);
   gMazeHeardMask = mask;
   for (auto& c : m_characters)
+    if (c) c->FollowSeat();
+  for (auto& c : m_characters)
     if (c) c->Update();
   UpdateItems();
   KeyCarrierStep();

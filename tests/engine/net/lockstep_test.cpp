@@ -67,6 +67,29 @@ class LockstepTest : public ::testing::Test {
     }
   }
 
+  // The two survivors play the first frame of the event with the seat the
+  // computer's.
+  static void ExpectComputerFromTheFirstFrame(NetGame& game, std::array<int, 2> survivors, int gone) {
+    SendFrames(game, {survivors[0], survivors[1]});
+    auto run = RunLockstep(game, 1, {gone});
+    ASSERT_TRUE(run.finished);
+    for (int k : survivors) EXPECT_EQ(run.humans[static_cast<std::size_t>(k)][0][static_cast<std::size_t>(gone)], 0) << k;
+  }
+
+  // Polls the listed machines' barriers for ms milliseconds; whether each is through.
+  static std::vector<bool> Poll(NetGame& game, const std::vector<int>& machines, int ms,
+                                const std::function<void()>& each = {}) {
+    std::vector<bool> done(4, false);
+    for (int t = 0; t < ms; ++t) {
+      for (int k : machines) {
+        if (!done[static_cast<std::size_t>(k)]) done[static_cast<std::size_t>(k)] = game[k].session.PollWaitForAllPlayers() < 0;
+      }
+      if (each) each();
+      plat::AdvanceFakeClock(1);
+    }
+    return done;
+  }
+
   // Polls one machine's frame wait until it ends, the fake clock moving on.
   static int WaitAlone(testsupport::NetMachine& m, const std::function<void()>& each = {}, int maxMs = 60000) {
     int result = 0;
@@ -230,11 +253,13 @@ TEST_F(LockstepTest, SilentClientSeenByAnotherClientOnlyLetsItLeave) {
   EXPECT_EQ(result, kNetAlone);
   EXPECT_EQ(client.playMode, 0);
   EXPECT_EQ(client.session.m_connected, 0);
-  // Its person plays on in the seat they had, the others by computer.
+  // Its person plays on in the seat they had, the others by computer for good.
   EXPECT_EQ(client.session.m_ownSlot, 1);
   EXPECT_EQ(client.players[0][15], 0);
   EXPECT_EQ(client.players[1][15], 1);
   EXPECT_EQ(client.players[2][15], 0);
+  EXPECT_TRUE(client.session.SeatGone(0) && client.session.SeatGone(2));
+  EXPECT_FALSE(client.session.SeatGone(1) || client.session.SeatGone(3));
 }
 
 TEST_F(LockstepTest, HostDropsASilentClientAndTheOthersPlayOn) {
@@ -287,11 +312,11 @@ TEST_F(LockstepTest, TheEndFlagIsSeenEvenWhenAPlayerLeavesInTheSameFrame) {
   auto& host = game[0];
   host.session.BeginReceiveInputFrames();
   int result = WaitAlone(host);
-  EXPECT_EQ(result, (3 << 8) + 1);
+  // The leave is told at the next event's first frame, where the seat goes
+  // to the computer.
+  EXPECT_EQ(result, 1);
   EXPECT_TRUE(NetEndFlag(result));
-  EXPECT_EQ(NetLeftSeat(result), 2);
-  EXPECT_NE(result, 1);  // why callers must read it as flags
-  EXPECT_EQ(host.players[2][15], 0);
+  EXPECT_EQ(host.players[2][15], 1);
   EXPECT_FALSE(NetEndFlag(kNetNotConnected));
   EXPECT_FALSE(NetEndFlag(kNetAlone));
   EXPECT_EQ(NetLeftSeat(1), -1);
@@ -323,6 +348,62 @@ TEST_F(LockstepTest, AnEndFrameAheadEndsTheEventAfterTheFrameItsSenderPlayed) {
   host.session.SendInputFrame(0);
   host.session.BeginReceiveInputFrames();
   EXPECT_EQ(WaitAlone(host), 1);
+}
+
+// The machine that ends an event does not wait for the frame carrying its
+// end, so the others neither hand a seat to the computer at that frame nor
+// wait there for what a gone seat plays: the ender, on to the results, does
+// not answer.
+TEST_F(LockstepTest, AnEndFrameWaitsForNoGoneSeatAndHandsNoSeatToTheComputer) {
+  for (const bool word : {true, false}) {
+    SCOPED_TRACE(word ? "a leave" : "a machine that vanishes");
+    NetGame game(3);
+    Start(game);
+    auto& host = game[0];
+    auto& ender = game[1];
+    SendFrames(game, {0, 1, 2});
+    if (word) game[2].session.SendLeaving();
+    game[2].session.Close();
+    ender.session.BeginReceiveInputFrames();
+    ASSERT_EQ(WaitAlone(ender), 0);
+    ender.session.SendInputFrame(1);
+    host.session.BeginReceiveInputFrames();
+    ASSERT_EQ(WaitAlone(host), 0);
+    host.session.SendInputFrame(0);
+    host.session.BeginReceiveInputFrames();
+    EXPECT_TRUE(NetEndFlag(WaitAlone(host)));
+    EXPECT_EQ(host.players[2][15], ender.players[2][15]);
+    // Both hand the seat to the computer at the next event's start.
+    for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(0);
+    const auto done = Poll(game, {0, 1}, 1000);
+    ASSERT_TRUE(done[0] && done[1]);
+    ExpectComputerFromTheFirstFrame(game, {0, 1}, 2);
+  }
+}
+
+TEST_F(LockstepTest, EscapeForASeatThatHasGoneLeavesTheGameWhenNothingElseCan) {
+  NetGame game(3);
+  Start(game);
+  auto& host = game[0];
+  auto& ender = game[1];
+  // Machine 2's frame reaches machine 1 alone, which plays it and ends the
+  // event; machine 2 vanishes, and only machine 1 could tell the host what
+  // it played.
+  LoseNextFrame(game, 2, {0});
+  SendFrames(game, {0, 1, 2});
+  game[2].session.Close();
+  ender.session.BeginReceiveInputFrames();
+  ASSERT_EQ(WaitAlone(ender), 0);
+  ender.session.SendInputFrame(1);
+  host.session.BeginReceiveInputFrames();
+  const int result = WaitAlone(host, [&] {
+    if (host.screenUp && !host.escapeWaiting && !host.escapeDown) host.PressEscape();
+  });
+  ASSERT_FALSE(host.shown.empty());
+  EXPECT_EQ(host.shown.back(), "No responce from P2\nPress Esc to continue");
+  EXPECT_EQ(result, kNetAlone);
+  EXPECT_EQ(host.session.m_connected, 0);
+  EXPECT_EQ(host.playMode, 0);
 }
 
 TEST_F(LockstepTest, WithoutASessionTheWaitReturnsAtOnceButKeepsTheStateBytes) {
@@ -377,6 +458,8 @@ TEST_F(LockstepTest, ALeaveWhoseLastFrameReachedOneSurvivorOrNoneIsPlayedAlikeBy
     for (std::size_t m : {0u, 1u}) {
       EXPECT_EQ(NetLeftSeat(run.results[m][1]), 2) << m;
       EXPECT_EQ(run.history[m][5][1], ScriptedInput(1, last + 5)) << m;
+      EXPECT_TRUE(game[static_cast<int>(m)].session.SeatGone(2)) << m;
+      EXPECT_FALSE(game[static_cast<int>(m)].session.SeatGone(1 - static_cast<int>(m))) << m;
     }
   }
 }
@@ -497,6 +580,97 @@ TEST_F(LockstepTest, AFrameOfASeatThatLeftIsAskedForAndAMachineThatKeptItAnswers
   ExpectPlayedThenComputer(run, {0, 1}, 2, frame, 3);
 }
 
+TEST_F(LockstepTest, ADecisionThatReachedSomeSurvivorsOnlyReachesTheRestFromTheNextHost) {
+  NetGame game(4);
+  Start(game);
+  const int frame = game[0].session.m_frame;
+  SendFrames(game, {0, 1, 2, 3});
+  // Machine 3 vanishes; the host decides what it played, tells machine 1
+  // only and goes before it tells machine 2.
+  game[3].session.Close();
+  std::array<std::uint8_t, kNetBufferSize> b{};
+  const NetFrameRecord played{0, {}, ScriptedInput(3, frame)};
+  const int n = EncodeDrop(
+      NetDrop{game[3].session.m_ownId, {game[0].session.m_eventNumber, frame, 1, {played, {}}}}, b);
+  game[0].session.DirectPlay()->Send(game[0].session.m_ownId, game[1].session.m_ownId, true,
+                                     std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+  game[0].session.Close();
+  const std::size_t pages[] = {game[1].shown.size(), game[2].shown.size()};
+  auto run = RunLockstep(game, 4, {0, 3});
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(game[1].shown.size(), pages[0]);
+  EXPECT_EQ(game[2].shown.size(), pages[1]);
+  for (std::size_t f = 0; f < 4; ++f) {
+    EXPECT_EQ(run.history[1][f], run.history[2][f]) << f;
+    EXPECT_EQ(run.humans[1][f], run.humans[2][f]) << f;
+    EXPECT_EQ(run.humans[2][f][3], f == 0 ? 1 : 0) << f;
+  }
+  EXPECT_EQ(run.history[2][0][3], ScriptedInput(3, frame));
+}
+
+TEST_F(LockstepTest, AFloodOfRequestsForAGoneSeatGetsTheDecisionOnceASecond) {
+  NetGame game(3);
+  Start(game);
+  auto& host = game[0];
+  auto& peer = game[1];
+  SendFrames(game, {0, 2});
+  game[2].session.SendLeaving();
+  game[2].session.Close();
+  host.session.BeginReceiveInputFrames();
+  int result = 0;
+  int decisions = 0;
+  for (int t = 0; t < 1500; ++t) {
+    std::array<std::uint8_t, kNetBufferSize> b{};
+    const int n = EncodeResendRequest(host.session.m_frame, 2, b);
+    peer.session.DirectPlay()->Send(peer.session.m_ownId, 0, false,
+                                    std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+    ASSERT_GE(host.session.PollReceiveInputFrames(&result), 0);
+    plat::SessionMessage m;
+    while (peer.session.DirectPlay()->Receive(&m) == plat::DP_OK) {
+      if (m.event == plat::SessionEvent::Data && m.data[0] == kNetDrop) ++decisions;
+    }
+    plat::AdvanceFakeClock(1);
+  }
+  EXPECT_EQ(decisions, 2);
+}
+
+// What a peer says of a seat that has gone counts only from those entitled
+// to say it: a report nobody asked for decides nothing, and a relayed frame
+// does not replace the one a machine holds.
+TEST_F(LockstepTest, APeerCannotSayWhatAGoneSeatPlays) {
+  for (const bool relay : {false, true}) {
+    SCOPED_TRACE(relay ? "a relayed frame" : "a report");
+    NetGame game(4);
+    Start(game);
+    const int frame = game[0].session.m_frame;
+    const std::uint32_t gone = game[2].session.m_ownId;
+    const std::int32_t event = game[1].session.m_eventNumber;
+    NetFrameRecord fake;
+    fake.input.fill(0xEE);
+    SendFrames(game, {0, 1, 2, 3});
+    if (relay) game[2].session.SendLeaving();
+    game[2].session.Close();
+    game.Settle(1);
+    std::array<std::uint8_t, kNetBufferSize> b{};
+    int n = 0;
+    if (relay) {
+      NetRelayedFrame r;
+      r.event = event;
+      r.frame.frame = frame;
+      r.frame.input = fake.input;
+      r.seat = 2;
+      n = EncodeRelayedFrame(r, b);
+    } else {
+      n = EncodeDepartureReport(NetDepartureReport{gone, 1, {event, frame, 1, {fake, fake}}}, b);
+    }
+    game[3].session.DirectPlay()->Send(game[3].session.m_ownId, game[1].session.m_ownId, true,
+                                       std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+    auto run = RunLockstep(game, 3, {2});
+    ASSERT_TRUE(run.finished);
+    ExpectPlayedThenComputer(run, {0, 1, 3}, 2, frame, 3);
+  }
+}
+
 TEST_F(LockstepTest, AFloodOfWrongNumberedFramesDoesNotPutOffTheNoResponceScreen) {
   NetGame game(2);
   Start(game);
@@ -533,22 +707,7 @@ TEST_F(LockstepTest, AFloodOfWrongNumberedFramesDoesNotPutOffTheNoResponceScreen
 
 // --- the start-of-event barrier -------------------------------------------------
 
-class BarrierTest : public LockstepTest {
- protected:
-  // Polls the listed machines' barriers for ms milliseconds; whether each is through.
-  static std::vector<bool> Poll(NetGame& game, const std::vector<int>& machines, int ms,
-                                const std::function<void()>& each = {}) {
-    std::vector<bool> done(4, false);
-    for (int t = 0; t < ms; ++t) {
-      for (int k : machines) {
-        if (!done[static_cast<std::size_t>(k)]) done[static_cast<std::size_t>(k)] = game[k].session.PollWaitForAllPlayers() < 0;
-      }
-      if (each) each();
-      plat::AdvanceFakeClock(1);
-    }
-    return done;
-  }
-};
+class BarrierTest : public LockstepTest {};
 
 TEST_F(BarrierTest, ALatePlayerIsListedAsLoading) {
   NetGame game(3);
@@ -571,6 +730,30 @@ TEST_F(BarrierTest, ALatePlayerIsListedAsLoading) {
   EXPECT_EQ(host.session.m_frame, 0);
 }
 
+// A machine that has ended the event reaches the next barrier while this one
+// still waits in the event: its record changes nothing here until this
+// machine's own barrier, where it counts.
+TEST_F(BarrierTest, ARecordForTheNextBarrierWaitsForIt) {
+  NetGame game(3);
+  Start(game);
+  auto& host = game[0];
+  SendFrames(game, {0, 2});
+  game[1].players[1][40] = 99;
+  game[1].session.BeginWaitForAllPlayers(1);
+  const auto before = host.players[1];
+  host.session.BeginReceiveInputFrames();
+  int result = 0;
+  for (int t = 0; t < 50; ++t) {
+    ASSERT_GE(host.session.PollReceiveInputFrames(&result), 0);
+    plat::AdvanceFakeClock(1);
+  }
+  EXPECT_EQ(host.players[1], before);
+  for (int k : {0, 2}) game[k].session.BeginWaitForAllPlayers(1);
+  const auto done = Poll(game, {0, 1, 2}, 1000);
+  EXPECT_TRUE(done[0] && done[1] && done[2]);
+  EXPECT_EQ(host.players[1][40], 99);
+}
+
 TEST_F(BarrierTest, TwoInTimeShowNoScreen) {
   NetGame game(2);
   game.Form();
@@ -590,7 +773,12 @@ TEST_F(BarrierTest, APlayerWhoLeavesIsNotWaitedFor) {
   game[2].session.SendLeaving();
   game[2].session.Close();
   auto done = Poll(game, {0, 1}, 100);
-  EXPECT_TRUE(done[0] && done[1]);
+  ASSERT_TRUE(done[0] && done[1]);
+  // The seat goes to the computer at the first frame's wait, on every
+  // machine alike, and not here: some machines learn of a departure only in
+  // that wait, and the event may step between the two.
+  for (int k : {0, 1}) EXPECT_EQ(game[k].players[2][15], 1) << k;
+  ExpectComputerFromTheFirstFrame(game, {0, 1}, 2);
 }
 
 TEST_F(BarrierTest, WhenTheHostLeavesItsSuccessorMayDrop) {
@@ -618,10 +806,7 @@ TEST_F(BarrierTest, TheHostDropsAMissingPlayerAndTheOthersFollowItsSetup) {
   EXPECT_TRUE(done[0] && done[1]);
   for (int k : {0, 1}) EXPECT_EQ(game[k].session.m_ids[2], 0u) << k;
   // The computer plays the seat from the event's first frame, on both alike.
-  SendFrames(game, {0, 1});
-  auto run = RunLockstep(game, 1, {2});
-  ASSERT_TRUE(run.finished);
-  for (std::size_t k : {0u, 1u}) EXPECT_EQ(run.humans[k][0][2], 0) << k;
+  ExpectComputerFromTheFirstFrame(game, {0, 1}, 2);
 }
 
 TEST_F(BarrierTest, TheSuccessorDropsASilentHost) {
@@ -638,10 +823,32 @@ TEST_F(BarrierTest, TheSuccessorDropsASilentHost) {
   EXPECT_EQ(game[1].session.m_isHost, 1);
   EXPECT_EQ(game[2].session.m_hostId, game[1].session.m_ownId);
   EXPECT_EQ(game[2].session.m_ids[0], 0u);
-  SendFrames(game, {1, 2});
-  auto run = RunLockstep(game, 1, {0});
-  ASSERT_TRUE(run.finished);
-  for (std::size_t k : {1u, 2u}) EXPECT_EQ(run.humans[k][0][0], 0) << k;
+  ExpectComputerFromTheFirstFrame(game, {1, 2}, 0);
+}
+
+TEST_F(BarrierTest, TheSuccessorDoesNotDropWhileItHearsTheHost) {
+  NetGame game(3);
+  game.Form();
+  for (int k : {0, 1}) game[k].session.BeginWaitForAllPlayers(1);
+  Poll(game, {0, 1}, 700);
+  auto& successor = game[1];
+  const std::string escapeLine = std::string(13, '\n') + "       Press ESC to drop the player";
+  ASSERT_FALSE(successor.shown.empty());
+  EXPECT_EQ(std::find(successor.drawn.begin(), successor.drawn.end(), escapeLine), successor.drawn.end());
+  successor.PressEscape();
+  auto done = Poll(game, {0, 1}, 100);
+  EXPECT_FALSE(done[1]);
+  EXPECT_EQ(successor.session.m_isHost, 0);
+  EXPECT_EQ(successor.session.m_ids[2], game[2].session.m_ownId);
+  // The late machine comes; one host for all.
+  game[2].session.BeginWaitForAllPlayers(1);
+  done = Poll(game, {0, 1, 2}, 100);
+  EXPECT_TRUE(done[0] && done[1] && done[2]);
+  for (int k : {0, 1, 2}) {
+    EXPECT_EQ(game[k].session.m_isHost, k == 0) << k;
+    EXPECT_EQ(game[k].session.m_hostId, game[0].session.m_ownId) << k;
+    EXPECT_EQ(game[k].session.CountPlayers(), 3) << k;
+  }
 }
 
 TEST_F(BarrierTest, AMachineLeftOutOfTheSetupLeavesTheGame) {

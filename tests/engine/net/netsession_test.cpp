@@ -300,26 +300,57 @@ TEST_F(NetSessionTest, WhenTheHostGoesEveryMachineLearnsTheNewOne) {
   EXPECT_EQ(game[2].session.m_ids[0], 0u);
 }
 
-TEST_F(NetSessionTest, DropNotices) {
-  NetGame game(3);
+TEST_F(NetSessionTest, TheMachineThatStoodInForTheHostIsHostWhenItGoes) {
+  NetGame game(4);
   game.Form();
-  plat::DPID strangerId = 0;
-  auto stranger = Stranger(game, &strangerId);
-  // From a machine without a seat: nothing.
-  stranger->Send(strangerId, 0, true, Make([&](auto b) { return EncodeDrop(NetDrop{game[2].session.m_ownId, {}}, b); }));
-  EXPECT_TRUE(Take(game, 1).empty());
-  EXPECT_EQ(game[1].session.m_ids[2], game[2].session.m_ownId);
-  // From a seated machine: the player goes, the sender is host from then on.
-  SendRaw(game, 1, Make([&](auto b) { return EncodeDrop(NetDrop{game[2].session.m_ownId, {}}, b); }));
-  EXPECT_EQ(Take(game, 0), std::vector<int>{kNetDrop});
-  EXPECT_EQ(game[0].session.m_ids[2], 0u);
-  EXPECT_EQ(game[0].players[2][15], 0);
-  EXPECT_EQ(game[0].session.m_hostId, game[1].session.m_ownId);
-  EXPECT_EQ(game[0].session.m_isHost, 0);
-  // The machine it names leaves the game.
+  const auto ids = game[0].session.m_ids;
+  // The session named seat 3 host; seat 0, the first after it, stands in.
+  for (int k = 0; k < 4; ++k) {
+    game[k].session.m_hostId = ids[3];
+    game[k].session.m_isHost = k == 3;
+  }
+  game[3].session.SendLeaving();
+  game[3].session.Close();
+  for (int k : {0, 1, 2}) {
+    Take(game, k);
+    EXPECT_EQ(game[k].session.m_hostId, ids[0]) << k;
+    EXPECT_EQ(game[k].session.m_isHost, k == 0) << k;
+  }
+}
+
+TEST_F(NetSessionTest, DropsAndQuestionsAboutDepartedSeatsComeOnlyFromTheHostOrItsSuccessor) {
+  NetGame game(4);
+  game.Form();
+  const auto ids = game[0].session.m_ids;
+  auto drop = [&](std::uint32_t id) { return Make([&](auto b) { return EncodeDrop(NetDrop{id, {}}, b); }); };
+  auto ask = [&](std::uint32_t id) { return Make([&](auto b) { return EncodeDepartureQuery(id, b); }); };
+  // Seat 3 is neither: its drops and questions change nothing anywhere,
+  // and are not answered.
+  SendRaw(game, 3, drop(ids[2]));
+  SendRaw(game, 3, ask(ids[1]));
+  SendRaw(game, 3, ask(ids[2]));
+  for (int k : {0, 1, 2}) {
+    EXPECT_TRUE(Take(game, k).empty()) << k;
+    EXPECT_EQ(game[k].session.m_ids, ids) << k;
+    EXPECT_EQ(game[k].session.m_connected, 2) << k;
+  }
+  EXPECT_TRUE(Take(game, 3).empty());
+  // The host's drop: the player goes, the host stays host, the machine it
+  // names leaves the game.
+  SendRaw(game, 0, drop(ids[2]));
+  EXPECT_EQ(Take(game, 1), std::vector<int>{kNetDrop});
+  EXPECT_EQ(game[1].session.m_ids[2], 0u);
+  EXPECT_EQ(game[1].players[2][15], 0);
+  EXPECT_EQ(game[1].session.m_hostId, ids[0]);
   EXPECT_EQ(Take(game, 2), std::vector<int>{kNetDrop});
   EXPECT_EQ(game[2].session.m_connected, 0);
   EXPECT_EQ(game[2].playMode, 0);
+  // The successor drops the host: the host's seat goes, the successor is host.
+  Take(game, 3);
+  SendRaw(game, 1, drop(ids[0]));
+  EXPECT_EQ(Take(game, 3), std::vector<int>{kNetDrop});
+  EXPECT_EQ(game[3].session.m_ids[0], 0u);
+  EXPECT_EQ(game[3].session.m_hostId, ids[1]);
 }
 
 TEST_F(NetSessionTest, ALeaveOfAPlayerWithoutASeatChangesNothing) {
@@ -583,6 +614,27 @@ TEST_F(NetSessionTest, TheSuccessorsSetupCountsOnlyOnceTheHostIsOut) {
   // Taken, but the seat that left stays the computer's whatever it says.
   EXPECT_EQ(game[2].players[0], MakePlayerRecord("EVIL", 0, 0, false));
   EXPECT_EQ(game[2].session.m_hostId, ids[1]);
+}
+
+TEST_F(NetSessionTest, InTheGameASetupOnlyDropsSeatsAndChangesNoRecords) {
+  NetGame game(3);
+  game.Form();
+  ASSERT_TRUE(game.Barrier());
+  for (int k : {1, 2}) Take(game, k);
+  const auto ids = game[1].session.m_ids;
+  // The event has changed a record here when the host's setup from its
+  // start barrier comes, dropping seat 2.
+  game[1].players[0][40] = 7;
+  const auto players = game[1].players;
+  SendRaw(game, 0, Make([&](auto b) { return EncodeSetup(SetupFrom(game, 0, {ids[0], ids[1], 0, 0}), b); }));
+  EXPECT_EQ(Take(game, 1), std::vector<int>{kNetSetup});
+  EXPECT_EQ(game[1].players, players);
+  EXPECT_EQ(game[1].session.m_ids, (std::array<std::uint32_t, 4>{ids[0], ids[1], 0, 0}));
+  EXPECT_EQ(game[1].session.m_hostId, ids[0]);
+  EXPECT_EQ(game[1].session.m_connected, 2);
+  // The machine it leaves out leaves the game.
+  EXPECT_EQ(Take(game, 2), std::vector<int>{kNetSetup});
+  EXPECT_EQ(game[2].session.m_connected, 0);
 }
 
 TEST_F(NetSessionTest, ASetupThatDropsTheHostMakesTheHostLeave) {

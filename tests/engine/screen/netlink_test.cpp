@@ -197,11 +197,14 @@ TEST_F(NetLinkTest, ALeaveBetweenEventsIsSeenAtTheNextStartAndTheSeatIsTheComput
   net->Settle();
   third.session.SendLeaving();
   third.session.Close();
-  StartEvent();
-  EXPECT_EQ(gPlayers[2].human, 0);
+  LockstepScreen* screen = StartEvent();
   EXPECT_EQ(gNetSession.CountPlayers(), 2);
-  net->Settle();
-  EXPECT_EQ(peer->players[2][15], 0);  // the peer's copy too
+  // The computer's from the event's first frame, on both machines.
+  ASSERT_EQ(screen->Tick(), 0);
+  EXPECT_EQ(gPlayers[2].human, 0);
+  EXPECT_EQ(NetLeftSeat(screen->lastReceive), 2);
+  EXPECT_EQ(NetLeftSeat(PeerWaits()), 2);
+  EXPECT_EQ(peer->players[2][15], 0);
 }
 
 TEST_F(NetLinkTest, ASkippedEventEndsAfterTheSameFrameOnBothMachines) {

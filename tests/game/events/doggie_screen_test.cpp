@@ -306,6 +306,21 @@ TEST_F(DoggieTest, AnyPersonDrivesTheirJumper) {
   EXPECT_EQ(DoggieCurrentJumper()->mode, kJumperPerson);
 }
 
+// A seat that a network game gives to the computer at its first frame,
+// after the screen was made, jumps as a computer's seat from the start.
+TEST_F(DoggieTest, ASeatGivenToTheComputerAfterLoadingJumpsAsTheComputersSeat) {
+  const auto run = [](int humans) {
+    SeatPlayers({2, 0, 5, 3}, humans);
+    Event event;
+    gPlayers[0].human = 0;
+    EXPECT_EQ(RunScreen(*event.screen, kEventTicks), 1);
+    return std::make_pair(Hash(*event.screen), gDoggieBest);
+  };
+  const auto given = run(1);
+  EXPECT_EQ(given, run(0));
+  EXPECT_GT(given.second[0], 0);
+}
+
 TEST_F(DoggieTest, InLowMemoryTheLandingsAreSilentTheCommentsUnsaidAndTheTitleStill) {
   gLowMemory = 1;
   {

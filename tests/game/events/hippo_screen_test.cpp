@@ -456,3 +456,19 @@ TEST_F(HippoScreenTest, TheAmbienceIsTheScreensStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A seat that a network game gives to the computer at its first frame,
+// after the screen was made, runs by the computer: the race does not wait
+// for it as for a person.
+TEST_F(HippoScreenTest, ASeatGivenToTheComputerAfterLoadingRunsByTheComputer) {
+  SeatHippoPlayers({4, 1, 3, 5}, 1);
+  HippoEvent event;
+  gPlayers[0].human = 0;
+  EXPECT_EQ(RunScreen(*event.screen, kEventTicks), 1);
+  EXPECT_EQ(Runner(0).control, kControlComputer);
+  EXPECT_GT(Runner(0).y, 300);
+}
+
+}  // namespace

@@ -42,6 +42,24 @@ TEST_F(MazeScreenTest, FourComputersPlayTheSingleViewToAWinner) {
   std::printf("ticks %d winner %d\n", ticks, winner);
 }
 
+// A seat that a network game gives to the computer at its first frame,
+// after the screen was made, is played by the computer's bot.
+TEST_F(MazeScreenTest, ASeatGivenToTheComputerAfterLoadingIsPlayedByTheBot) {
+  SeatPlayers({4, 0, 5, 1}, 1);
+  auto* screen = new CMazeScreen;
+  gCurrentScreen = screen;
+  gPlayers[0].human = 0;
+  const MazeActor& actor = gMazeActors[0];
+  int ticks = 0;
+  for (; ticks < 20000 && gMazeState != kMazePlay; ++ticks) ASSERT_EQ(testsupport::TickFrame(*screen), 0);
+  const std::int32_t x = actor.x, y = actor.y;
+  for (int t = 0; t < 300 && gMazeState == kMazePlay; ++t) testsupport::TickFrame(*screen);
+  EXPECT_EQ(actor.human, 0);
+  EXPECT_TRUE(actor.x != x || actor.y != y);
+  delete screen;
+  gCurrentScreen = nullptr;
+}
+
 // How many pixels of a rectangle differ between two pictures of the back surface.
 int Changed(const datagen::Canvas8& a, const datagen::Canvas8& b, int x0, int x1) {
   int n = 0;

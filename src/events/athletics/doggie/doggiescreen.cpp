@@ -498,9 +498,14 @@ int CDoggieJumpScreen::Tick() {
   FlipScreen();
   if (NetEndFlag(ReceiveInputs())) return 1;
 
+  // A seat given to the computer during its turn jumps by it from then on.
+  CDoggieJumper* turn = DoggieCurrentJumper();
+  if (turn && turn->mode == kJumperPerson && gPlayers[std::clamp(turn->Seat(), 0, kPlayerCount - 1)].human == 0)
+    turn->mode = kJumperComputer;
+
   // Only while the computer's turn is still running: a jump already landed
   // or crashed keeps what it scored.
-  const CDoggieJumper* jumper = DoggieCurrentJumper();
+  const CDoggieJumper* jumper = turn;
   const bool turnRunning = (m_tickState == kAttemptCall || m_tickState == kJumping) && jumper &&
                            jumper->state != kJumperReactionOther && jumper->state != kJumperReactionSecond &&
                            jumper->state != kJumperReactionFirst && jumper->state != kJumperCrashed;

@@ -263,6 +263,8 @@ RunnerKeys CHippoRunner::PersonKeys() const {
 }
 
 void CHippoRunner::Update(HippoObjectTable& table) {
+  // A seat given to the computer during the event runs by it from then on.
+  if (control == kControlPerson && gPlayers[std::clamp(index, 0, kPlayerCount - 1)].human == 0) control = kControlComputer;
   const RunnerKeys keys = control == kControlComputer ? HippoComputerKeys(*this, table) : PersonKeys();
   if (state != kRunnerKnockedOut && state != kRunnerGettingUp) {
     if (keys.action2 && subState == 0) {

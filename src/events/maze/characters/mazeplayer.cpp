@@ -113,12 +113,8 @@ CMazeCharacter::CMazeCharacter(std::uint16_t n, const MazeCharacterData& data)
     const std::int64_t base = (static_cast<std::int64_t>(record.strength) * 5 * 65536) / 50;
     damage[static_cast<std::size_t>(j)] = Saturate(base * (100 - gPlayers[j].endurance) / 50);
   }
-  if (record.human == 0) {
-    bot = std::make_unique<CMazeBot>(player);
-    actor->human = 0;
-  } else {
-    actor->human = 1;
-  }
+  actor->human = 1;
+  FollowSeat();
   const auto& sounds = MazeCharacterSounds(m_data.character);
   for (int i = 0; i < kPlayerSoundCount; ++i) {
     int& slot = gMazePlayerSounds[player][static_cast<std::size_t>(i)];
@@ -129,6 +125,12 @@ CMazeCharacter::CMazeCharacter(std::uint16_t n, const MazeCharacterData& data)
   }
   LoadGraphics();
   LoadPalette();
+}
+
+void CMazeCharacter::FollowSeat() {
+  if (actor->human == 0 || gPlayers[player].human != 0) return;
+  actor->human = 0;
+  if (!bot) bot = std::make_unique<CMazeBot>(player);
 }
 
 CMazeCharacter::~CMazeCharacter() {

@@ -26,6 +26,9 @@ class CMazePlayer {
   virtual void Update() {}
   virtual void SetFrameRate(std::uint16_t) {}
   virtual void HashState(CStateHash&) const {}
+  // A seat given to the computer during the event is played by it from the
+  // next frame, on every machine alike.
+  virtual void FollowSeat() {}
   // The picture file the competitor could not read, or empty.
   virtual const std::string& MissingFile() const;
 };
@@ -43,6 +46,7 @@ class CMazeCharacter : public CMazePlayer {
   void Update() override;
   void SetFrameRate(std::uint16_t fps) override;
   void HashState(CStateHash& hash) const override;
+  void FollowSeat() override;
 
   // 1, or 0 when the character's sprite file cannot be read.
   int LoadGraphics();

@@ -108,6 +108,8 @@ class CRollerDerbyRacer : public CRollerDerbyObject {
 
   int Player() const { return m_slot - kDerbyFirstRacerSlot; }
   float TurnStep() const;
+  // The computer's speed factor, once.
+  void TakeComputerPace();
   // Laps and pieces as one count: lap * 24 + pieces counted this lap.
   int Progress() const { return m_lap * kTrackPieces + m_pieces; }
   // Loads the action sounds and the voices; draws the finish voice.
@@ -139,6 +141,9 @@ class CRollerDerbyRacer : public CRollerDerbyObject {
   int m_finishVoice = -1;
   std::array<int, 4> m_leaderVoices{-1, -1, -1, -1};
   std::uint8_t m_finished = 0;
+  // The speed factor has the computer's share: a computer's seat from the
+  // start, or one given to the computer before it finished.
+  std::uint8_t m_computerPace = 0;
   // The left (bit 0) and right (bit 1) holds the computer steering set last.
   std::uint8_t m_steerHeld = 0;
   // The view's half turn about a finisher: frames swung and held.

@@ -146,11 +146,20 @@ void CRollerDerbyRacer::HashState(CStateHash& hash) const {
   hash.AddFloat(m_speed);
 }
 
+void CRollerDerbyRacer::TakeComputerPace() {
+  if (m_computerPace) return;
+  m_computerPace = 1;
+  m_speedFactor *= 1.5f;
+}
+
 void CRollerDerbyRacer::Update(DerbyObjectTable& objects) {
   PlayerRecord& me = gPlayers[Player()];
   InputRecord& in = gInputs[Player()];
   const bool computer = me.human == 0;
   const float turn = TurnStep();
+  // A seat given to the computer during the race (one that finishes does
+  // not count) races at the computer's pace from then on.
+  if (computer && me.place < 0) TakeComputerPace();
 
   // 1. A computer-driven racer whose record a machine's controls fill (a
   // person who has finished, or the seat of this machine when a computer

@@ -210,7 +210,7 @@ CRollerDerbyScreen::CRollerDerbyScreen() : CScreen(1) {
     r->m_speedFactor = 1.4f + 0.01f * static_cast<float>(gPlayers[i].speed - 20);
     r->m_character = Character(i);
     r->LoadSounds();
-    if (gPlayers[i].human == 0) r->m_speedFactor *= 1.5f;
+    if (gPlayers[i].human == 0) r->TakeComputerPace();
     gPlayers[i].place = -1;
     gPlayers[i].result = 0;
     m_objects[static_cast<std::size_t>(i + kDerbyFirstRacerSlot)] = r;
@@ -269,7 +269,8 @@ void CRollerDerbyScreen::Destroy() {
       slot = -1;
     }
   }
-  for (int i = 0; i < 4; ++i) gPlayers[i].human = m_savedHuman[static_cast<std::size_t>(i)];
+  // A seat whose machine has gone stays the computer's.
+  for (int i = 0; i < 4; ++i) gPlayers[i].human = m_savedHuman[static_cast<std::size_t>(i)] && !NetSeatGone(i) ? 1 : 0;
   if (gFrontDib) gFrontDib->Fill(0, 0, 640, 480, 0);
   if (gBackDib) gBackDib->Fill(0, 0, 640, 480, 0);
   // 3.

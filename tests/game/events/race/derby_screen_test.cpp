@@ -65,6 +65,24 @@ TEST_F(DerbyTest, ComputerPlayersSkateOneAndAHalfTimesAsFast) {
   EXPECT_EQ(e.screen->m_objects[0]->Kind(), DerbyKind::Camera);
 }
 
+// A seat that a network game gives to the computer at its first frame,
+// after the screen was made, races at the computer's pace; a person who
+// finishes does not.
+TEST_F(DerbyTest, ASeatGivenToTheComputerRacesAtTheComputersPace) {
+  for (int k = 0; k < 4; ++k) gPlayers[k].speed = 20;
+  gPlayers[0].human = gPlayers[1].human = 1;
+  DerbyEvent e;
+  gPlayers[0].human = 0;
+  ASSERT_TRUE(e.PastIntro());
+  e.Tick();
+  EXPECT_FLOAT_EQ(e.Racer(0).m_speedFactor, 1.4f * 1.5f);
+  EXPECT_FLOAT_EQ(e.Racer(2).m_speedFactor, 1.4f * 1.5f);
+  gPlayers[1].place = 0;
+  gPlayers[1].human = 0;
+  e.Tick();
+  EXPECT_FLOAT_EQ(e.Racer(1).m_speedFactor, 1.4f);
+}
+
 TEST_F(DerbyTest, PushingCostsFourEnergyAndAtNothingTheRacerOnlyGlides) {
   gPlayers[0].human = 1;
   DerbyEvent e;
