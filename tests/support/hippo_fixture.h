@@ -2,7 +2,8 @@
 // engine's and four seats filled, so that the event screen can be made and
 // ticked headless at "SPEED ROCKET" (every tick a frame); and a bare object
 // table for the rules, with runners and hippos placed as the screen places
-// them but no pictures or sounds. Header-only.
+// them but no pictures or sounds, and whole races of computer runners on it.
+// Header-only.
 #pragma once
 
 #include <algorithm>
@@ -100,5 +101,51 @@ class HippoTable {
 
   HippoObjectTable table;
 };
+
+// Energy every runner starts a race with; kRecordEnergy keeps the
+// characters' own.
+constexpr int kRecordEnergy = -1;
+
+// How long a race of computer runners took: the tick the third hippo came
+// in and the tick the last one did, -1 for what did not happen in time.
+struct HippoRaceLength {
+  int threeIn = -1;
+  int allIn = -1;
+};
+
+// One tick of the objects as the screen's frame tick runs it in play:
+// runners whose hippo is past the line are noted as placed, the contacts,
+// then every update.
+inline void TickHippoTable(HippoObjectTable& table) {
+  for (int s = 0; s < 4; ++s) {
+    CHippoRunner* r = table[static_cast<std::size_t>(s)].get();
+    const CHippoRunner* h = table[static_cast<std::size_t>(kFirstHippoEntry + s)].get();
+    if (r && h && h->y > kFinishY) r->finished = 1;
+  }
+  CHippoRunScreen::HandleCollisions(table, kHippoObjectCount, 0);
+  CHippoRunScreen::HandleCollisions(table, kHippoObjectCount, 1);
+  for (auto& o : table) {
+    if (o && o->state == kStateGone) o.reset();
+    if (o) o->Update(table);
+  }
+}
+
+// Four computer runners of the characters race on a bare table, for at
+// most maxTicks or until every hippo is in.
+inline HippoRaceLength RaceHippoComputers(const int (&characters)[4], int energy, int maxTicks) {
+  SeatHippoPlayers(characters, 0);
+  if (energy != kRecordEnergy)
+    for (PlayerRecord& r : gPlayers) r.energy = energy;
+  HippoTable t;
+  HippoRaceLength length;
+  for (int tick = 1; tick <= maxTicks && length.allIn < 0; ++tick) {
+    TickHippoTable(t.table);
+    int in = 0;
+    for (int s = 0; s < 4; ++s) in += t.Hippo(s).y > kFinishY;
+    if (in >= 3 && length.threeIn < 0) length.threeIn = tick;
+    if (in == 4) length.allIn = tick;
+  }
+  return length;
+}
 
 }  // namespace testsupport

@@ -3,6 +3,11 @@
 // they get away from what they bump into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "events/athletics/hippo/hippoai.h"
 #include "events/athletics/hippo/hippocourse.h"
 #include "support/hippo_fixture.h"
@@ -20,7 +25,19 @@ class HippoAiTest : public ::testing::Test {
   }
   void TearDown() override {
     for (PlayerRecord& r : gPlayers) r = PlayerRecord{};
+    for (InputRecord& in : gInputs) in.Clear();
   }
+  // Ticks of the whole table until done() holds (true) or ticks run out.
+  template <typename Done>
+  bool TickUntil(int ticks, Done done) {
+    for (int i = 0; i < ticks; ++i) {
+      testsupport::TickHippoTable(t->table);
+      if (done()) return true;
+    }
+    return false;
+  }
+  // A person at the keys who presses none: a runner that stands for good.
+  void StandsStill(int slot) { t->Runner(slot).control = kControlPerson; }
   RunnerKeys Decide(int slot) { return HippoComputerKeys(t->Runner(slot), t->table); }
   // Moves every runner but slot and every hippo but slot's far away.
   void Alone(int slot) {
@@ -175,6 +192,130 @@ TEST_F(HippoAiTest, ARunnerMetDuringThePushRunDrawsAPunchAtTheLeadersRunner) {
   EXPECT_EQ(r.pushStep, 1);
 }
 
+TEST_F(HippoAiTest, ARunnerMetInThePushRunDrawsOneWholePunchAndTheRunGoesOn) {
+  // Runner 1 beside its hippo, runner 2 standing close by; runner 3 leads
+  // from far away, so the punch goes towards the empty course. The punch
+  // must get to its second half, and the run must go on with runner 2 there.
+  t->Keep({1, 2}, {1, 3});
+  CHippoRunner& r = t->Runner(1);
+  CHippoRunner& h = t->Hippo(1);
+  t->Hippo(3).y = 900;
+  r.x = 100, r.y = 290;
+  t->Runner(2).x = 80, t->Runner(2).y = 320;
+  StandsStill(2);
+  r.aiState = kAiPushRun;
+  r.pushStep = 1;
+  bool secondHalf = false;
+  EXPECT_TRUE(TickUntil(3000, [&] {
+    secondHalf = secondHalf || (r.state == kRunnerPunch2 && r.subState == 1);
+    return h.y > 300;
+  })) << "runner 1 at " << r.x << ", " << r.y;
+  EXPECT_TRUE(secondHalf);
+}
+
+TEST_F(HippoAiTest, ARunnerWalkingUpToItsHippoGetsRoundARunnerInTheWay) {
+  t->Keep({1, 2}, {1});
+  CHippoRunner& r = t->Runner(1);
+  CHippoRunner& h = t->Hippo(1);
+  r.y = 120;
+  t->Runner(2).x = 155, t->Runner(2).y = 190;  // between runner 1 and its hippo at (155, 300)
+  StandsStill(2);
+  r.aiState = kAiPushRun;
+  r.pushStep = 3;
+  EXPECT_TRUE(TickUntil(3000, [&] {
+    static int n = 0;
+    if (std::getenv("DBG") && n++ % 5 == 0) std::printf("%d r %.0f,%.0f s%d/%d d%d a%d/%d p%d e%d u%d b%d/%d | o %.0f,%.0f s%d/%d\n", n, r.x, r.y, r.state, r.subState, r.direction, r.aiState, r.aiSubState, r.pushStep, r.energy, r.unpushedTicks, r.bumped, r.bumpOctant, t->Runner(2).x, t->Runner(2).y, t->Runner(2).state, t->Runner(2).subState);
+    return h.y > 300; })) << "runner 1 at " << r.x << ", " << r.y;
+}
+
+TEST_F(HippoAiTest, AfterAnEscapeTheRunnerStartsItsPushRunOverNotWalkingOnToTheEnd) {
+  // Bumped in its push run, past its hippo, with the walk up the course
+  // (push step 3) under way.
+  t->Keep({1}, {1});
+  CHippoRunner& r = t->Runner(1);
+  CHippoRunner& h = t->Hippo(1);
+  r.y = 450;
+  r.aiState = kAiPushRun;
+  r.pushStep = 3;
+  r.direction = 7;
+  r.bumped = 3;
+  r.bumpOctant = 3;
+  Decide(1);
+  EXPECT_EQ(r.aiState, kAiDecide);
+  EXPECT_EQ(r.pushStep, 0);
+  r.bumped = 0;
+  double farthest = r.y;
+  EXPECT_TRUE(TickUntil(3000, [&] {
+    farthest = std::max(farthest, r.y);
+    return h.y > 300;
+  }));
+  EXPECT_LT(farthest, 600);
+}
+
+TEST_F(HippoAiTest, ARunnerThatBumpsIntoItsHippoFromBehindPushesOrStepsBackInsteadOfCirclingIt) {
+  // Close behind its hippo at (155, 300): a stride sideways to line up runs
+  // into the hippo's flank. Within the window it pushes from there; just
+  // outside it steps back. Either way it never escapes round the hippo.
+  for (const double x : {136.0, 177.0}) {
+    SCOPED_TRACE(x);
+    HippoTable one;
+    one.Keep({1}, {1});
+    CHippoRunner& r = one.Runner(1);
+    CHippoRunner& h = one.Hippo(1);
+    r.x = x, r.y = 262;
+    r.direction = x < h.x ? 3 : 7;
+    r.aiState = kAiPushRun;
+    r.pushStep = 2;
+    CHippoRunScreen::HandleCollisions(one.table, kHippoObjectCount, 0);
+    ASSERT_EQ(r.bumped, 3);
+    const RunnerKeys k = HippoComputerKeys(r, one.table);
+    EXPECT_EQ(r.aiState, x < h.x ? kAiDecide : kAiPushRun);
+    if (x < h.x) {
+      EXPECT_EQ(k.action1, 1);
+      EXPECT_EQ(r.mode, kModePush);
+    } else {
+      EXPECT_EQ(DirectionOf(k), OctantOf(h.x, h.y, r.x, r.y));
+      EXPECT_EQ(r.pushStep, 0);
+    }
+    bool escaped = false;
+    for (int tick = 0; tick < 1000 && !(h.y > 330); ++tick) {
+      testsupport::TickHippoTable(one.table);
+      escaped = escaped || r.aiState == kAiEscape;
+    }
+    EXPECT_GT(h.y, 330);
+    EXPECT_FALSE(escaped);
+  }
+}
+
+TEST_F(HippoAiTest, ARunnerWhoseHippoGoesUnpushedTooLongRetreatsBehindItAndStartsOver) {
+  t->Keep({1}, {1});
+  CHippoRunner& r = t->Runner(1);
+  CHippoRunner& h = t->Hippo(1);
+  h.y = 1000;
+  r.x = 300, r.y = 1200;
+  // Only rested ticks on its feet, with its hippo standing, count.
+  r.energy = 10;
+  Decide(1);
+  EXPECT_EQ(r.unpushedTicks, 0);
+  r.energy = 60;
+  h.state = kRunnerKnockedOut;
+  Decide(1);
+  EXPECT_EQ(r.unpushedTicks, 0);
+  h.state = kRunnerIdle;
+  r.aiState = kAiPushRun;
+  r.pushStep = 3;
+  r.unpushedTicks = kHippoPatience - 1;
+  Decide(1);
+  EXPECT_EQ(r.aiState, kAiRetreat);
+  EXPECT_EQ(r.unpushedTicks, 0);
+  EXPECT_EQ(r.pushStep, 0);
+  ASSERT_TRUE(TickUntil(2000, [&] { return r.aiState != kAiRetreat; }));
+  EXPECT_GE(h.y - r.y, 200);
+  EXPECT_LE(std::fabs(h.x - r.x), 60);
+  EXPECT_TRUE(TickUntil(2000, [&] { return h.y > 1000; }));
+  EXPECT_EQ(r.unpushedTicks, 0);
+}
+
 TEST_F(HippoAiTest, TiredRunnersChaseOthersAndEscapeFromBumps) {
   CHippoRunner& r = t->Runner(1);  // at (155, 200)
   r.energy = 10;
@@ -197,14 +338,61 @@ TEST_F(HippoAiTest, TiredRunnersChaseOthersAndEscapeFromBumps) {
   EXPECT_EQ(r.aiState, kAiDecide);
   EXPECT_EQ(r.aiSubState, 0);
   EXPECT_EQ(r.escapeIndex, 0);
-  // A bump during the escape ends it at once.
+  // A bump during the escape ends it at once; the one it began from, still
+  // felt as the first stride starts, does not, or no escape from anything
+  // standing still would get past one stride.
   r.aiState = kAiDecide;
   r.aiSubState = 2;
   r.bumped = 3;
   Decide(1);
   EXPECT_EQ(DirectionOf(Decide(1)), (7 + 4) % 8);
+  EXPECT_EQ(r.aiState, kAiEscape);
+  EXPECT_EQ(DirectionOf(Decide(1)), 5);
   EXPECT_EQ(r.aiState, kAiDecide);
   EXPECT_EQ(r.aiSubState, 0);
+}
+
+TEST_F(HippoAiTest, OnlyATiredRunnerChasesAndNoneChasesOrPunchesOneWhoseHippoIsIn) {
+  CHippoRunner& r = t->Runner(1);  // at (155, 200), runner 0 at (0, 200)
+  CHippoRunner& other = t->Runner(0);
+  t->Runner(2).y = t->Runner(3).y = 2600;
+  // Rested in sub-state 2 (after a bump or a punch): back to its push run,
+  // not after runner 0 for as long as runner 0 stays near.
+  r.aiSubState = 2;
+  EXPECT_FALSE(Pressed(Decide(1)));
+  EXPECT_EQ(r.aiSubState, 0);
+  // A runner whose hippo is in is out of the race: tired, the runner does
+  // not chase it; deciding or in its push run, it does not punch it.
+  other.finished = 1;
+  r.energy = 10;
+  r.aiSubState = 2;
+  EXPECT_FALSE(Pressed(Decide(1)));
+  EXPECT_EQ(r.aiSubState, 0);
+  other.x = r.x - 30;
+  r.energy = 60;
+  r.aiSubState = 1;
+  Decide(1);
+  EXPECT_EQ(r.aiState, kAiDecide);
+  r.aiState = kAiPushRun;
+  r.pushStep = 1;
+  EXPECT_FALSE(Decide(1).action1);
+  other.finished = 0;
+  EXPECT_EQ(Decide(1).action1, 1);
+}
+
+TEST_F(HippoAiTest, AnEscapeStrideIntoTheEdgeOfTheCourseTurnsAlongIt) {
+  CHippoRunner& r = t->Runner(1);
+  r.y = 2700;
+  r.x = 100;
+  t->Hippo(1).x = 155, t->Hippo(1).y = 2500;
+  r.aiState = kAiEscape;
+  r.escapeIndex = 1;
+  r.escapeList = {5, 1, 1, 1, 3, 3, 3, 5, 5, 7};
+  EXPECT_EQ(DirectionOf(Decide(1)), 2);  // along the edge, the way of its hippo
+  r.x = 500;
+  EXPECT_EQ(DirectionOf(Decide(1)), 0);
+  r.escapeList[3] = 2;  // into the corner: about
+  EXPECT_EQ(DirectionOf(Decide(1)), 6);
 }
 
 TEST_F(HippoAiTest, TheComputerNeverTurnsItsModeThrowsOrTakesPills) {

@@ -7,8 +7,13 @@
 
 #include "events/athletics/hippo/hipporunner.h"
 
-// AI states.
-enum HippoAiState : int { kAiDecide = 0, kAiEscape = 1, kAiPunch = 3, kAiPushRun = 5 };
+// AI states. In the retreat a runner whose hippo has gone unpushed too long
+// walks back behind it and starts its push run over.
+enum HippoAiState : int { kAiDecide = 0, kAiEscape = 1, kAiRetreat = 2, kAiPunch = 3, kAiPushRun = 5 };
+
+// Ticks a rested runner lets its hippo go unpushed before it retreats; a
+// knockout and the rests of a tired runner come well below it.
+inline constexpr int kHippoPatience = 1000;
 
 RunnerKeys HippoComputerKeys(CHippoRunner& runner, HippoObjectTable& table);
 

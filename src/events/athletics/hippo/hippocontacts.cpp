@@ -127,6 +127,10 @@ void WeaponPass(HippoObjectTable& table, int count, int i) {
 
 }  // namespace
 
+bool HippoBodiesTouch(const CHippoRunner& a, const CHippoRunner& b) { return Overlap(a, kBodyHalf, b, kBodyHalf); }
+
+bool HippoTouchesHippo(const CHippoRunner& runner, const CHippoRunner& hippo) { return TouchesHippo(runner, hippo); }
+
 void CHippoRunScreen::HandleCollisions(HippoObjectTable& table, int count, int pass) {
   count = std::clamp(count, 0, kHippoObjectCount);
   for (int i = 0; i < count; ++i) {

@@ -44,3 +44,7 @@ int OctantOf(double x1, double y1, double x2, double y2);
 int RankHippos(const HippoObjectTable& table, int wantLeader);
 // trunc of the distance between two objects.
 int HippoDistance(const CHippoRunner& a, const CHippoRunner& b);
+// Whether two runners' bodies touch, and a runner a hippo's, as the
+// contacts find them for bumps.
+bool HippoBodiesTouch(const CHippoRunner& a, const CHippoRunner& b);
+bool HippoTouchesHippo(const CHippoRunner& runner, const CHippoRunner& hippo);

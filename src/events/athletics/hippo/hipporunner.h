@@ -108,6 +108,9 @@ class CHippoRunner {
   int regenCounter = 0;
   int mode = 0;
   int pushStep = 0, aiState = 0, aiSubState = 0;
+  // The computer runner's own: whether it has punched in this push run, and
+  // how many ticks its hippo has gone unpushed.
+  int punchedThisRun = 0, unpushedTicks = 0;
   int counter = 0;
   int frameHeight = 0;
   int pushPower = 0;

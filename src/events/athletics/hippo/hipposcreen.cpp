@@ -521,7 +521,7 @@ void CHippoRunScreen::HashState(CStateHash& hash) const {
     for (const int v : {o->index, o->owner, o->partner, o->screenX, o->screenY, o->hotX, o->hotY, o->direction, o->row,
                         o->frame, o->control, o->kind, o->state, o->subState, o->idleCounter, o->step, o->savedState,
                         o->weaponSet, o->bumped, o->bumpOctant, o->hitDelay, o->regenCounter, o->mode, o->pushStep,
-                        o->aiState, o->aiSubState, o->counter, o->pushPower, o->energy, o->startEnergy, o->strength,
+                        o->aiState, o->aiSubState, o->punchedThisRun, o->unpushedTicks, o->counter, o->pushPower, o->energy, o->startEnergy, o->strength,
                         o->speed, o->endurance, o->weaponPower, o->weaponUnits, o->finished, o->escapeIndex, o->pills,
                         o->pillActive, o->pillTimer, o->visible})
       hash.AddInt(v);
