@@ -222,10 +222,7 @@ TEST_F(HippoAiTest, ARunnerWalkingUpToItsHippoGetsRoundARunnerInTheWay) {
   StandsStill(2);
   r.aiState = kAiPushRun;
   r.pushStep = 3;
-  EXPECT_TRUE(TickUntil(3000, [&] {
-    static int n = 0;
-    if (std::getenv("DBG") && n++ % 5 == 0) std::printf("%d r %.0f,%.0f s%d/%d d%d a%d/%d p%d e%d u%d b%d/%d | o %.0f,%.0f s%d/%d\n", n, r.x, r.y, r.state, r.subState, r.direction, r.aiState, r.aiSubState, r.pushStep, r.energy, r.unpushedTicks, r.bumped, r.bumpOctant, t->Runner(2).x, t->Runner(2).y, t->Runner(2).state, t->Runner(2).subState);
-    return h.y > 300; })) << "runner 1 at " << r.x << ", " << r.y;
+  EXPECT_TRUE(TickUntil(3000, [&] { return h.y > 300; })) << "runner 1 at " << r.x << ", " << r.y;
 }
 
 TEST_F(HippoAiTest, AfterAnEscapeTheRunnerStartsItsPushRunOverNotWalkingOnToTheEnd) {
@@ -352,17 +349,12 @@ TEST_F(HippoAiTest, TiredRunnersChaseOthersAndEscapeFromBumps) {
   EXPECT_EQ(r.aiSubState, 0);
 }
 
-TEST_F(HippoAiTest, OnlyATiredRunnerChasesAndNoneChasesOrPunchesOneWhoseHippoIsIn) {
+TEST_F(HippoAiTest, NoneChasesOrPunchesARunnerWhoseHippoIsIn) {
+  // A placed runner stands at the end of the course for good: taken for an
+  // enemy it held the others there.
   CHippoRunner& r = t->Runner(1);  // at (155, 200), runner 0 at (0, 200)
   CHippoRunner& other = t->Runner(0);
   t->Runner(2).y = t->Runner(3).y = 2600;
-  // Rested in sub-state 2 (after a bump or a punch): back to its push run,
-  // not after runner 0 for as long as runner 0 stays near.
-  r.aiSubState = 2;
-  EXPECT_FALSE(Pressed(Decide(1)));
-  EXPECT_EQ(r.aiSubState, 0);
-  // A runner whose hippo is in is out of the race: tired, the runner does
-  // not chase it; deciding or in its push run, it does not punch it.
   other.finished = 1;
   r.energy = 10;
   r.aiSubState = 2;
@@ -378,6 +370,21 @@ TEST_F(HippoAiTest, OnlyATiredRunnerChasesAndNoneChasesOrPunchesOneWhoseHippoIsI
   EXPECT_FALSE(Decide(1).action1);
   other.finished = 0;
   EXPECT_EQ(Decide(1).action1, 1);
+}
+
+TEST_F(HippoAiTest, TwoRunnersThatCannotHurtEachOtherStopPunchingAndPushOn) {
+  // Level and touching at the start, each punch costing the other nothing:
+  // a press while a hit reaction waits out its delay punched back at once,
+  // and the two stood there for good.
+  t->Keep({0, 1}, {0, 1});
+  CHippoRunner& a = t->Runner(0);
+  CHippoRunner& b = t->Runner(1);
+  a.x = 55, a.y = 203;
+  b.x = 83, b.y = 200;
+  for (CHippoRunner* r : {&a, &b}) r->strength = 40, r->endurance = 96;
+  a.aiState = b.aiState = kAiPunch;
+  EXPECT_TRUE(TickUntil(5000, [&] { return t->Hippo(0).y > 400 && t->Hippo(1).y > 400; }))
+      << "hippos at " << t->Hippo(0).y << ", " << t->Hippo(1).y;
 }
 
 TEST_F(HippoAiTest, AnEscapeStrideIntoTheEdgeOfTheCourseTurnsAlongIt) {

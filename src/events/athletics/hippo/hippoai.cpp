@@ -90,10 +90,7 @@ void Decide(CHippoRunner& r, HippoObjectTable& table, RunnerKeys& keys) {
           r.escapeList[static_cast<std::size_t>(i)] = (r.bumpOctant + kTurns[i]) % 8;
         break;
       }
-      // Chasing is for a tired runner. One that came here rested, from a
-      // bump or a punch, would chase whoever stays near instead of ever
-      // pushing again.
-      const int enemy = r.energy > 10 ? -1 : NearEnemy(r, table, kChaseRadius);
+      const int enemy = NearEnemy(r, table, kChaseRadius);
       if (enemy < 0) {
         r.aiSubState = 0;
         break;
@@ -275,10 +272,12 @@ RunnerKeys HippoComputerKeys(CHippoRunner& r, HippoObjectTable& table) {
   const CHippoRunner* h = r.partner >= 0 && r.partner < kHippoObjectCount ? table[static_cast<std::size_t>(r.partner)].get() : nullptr;
   if (!h) return keys;
   CountUnpushed(r, *h);
-  // Between the two halves of a punch the sub-state is 0 for a tick; a
-  // press there would start the punch over, so it never got to its second
-  // half and the runner never moved on.
-  if (r.subState != 0 || r.state == kRunnerPunch2) return keys;
+  // Between the two halves of a punch, and while a hit reaction waits out
+  // its delay, the sub-state is 0 though the action is under way. A press
+  // there starts a punch over the action: the punch never got to its second
+  // half, and two runners that cannot hurt each other punched back at every
+  // hit for good.
+  if (r.subState != 0 || r.state == kRunnerPunch2 || r.state == kRunnerHit1 || r.state == kRunnerHit2) return keys;
   if (r.unpushedTicks >= kHippoPatience && r.aiState != kAiRetreat) {
     r.unpushedTicks = 0;
     r.aiState = kAiRetreat;
