@@ -64,6 +64,14 @@ TEST_F(HippoAiTest, NothingIsPressedInTheMiddleOfAStrideOrAnAction) {
     EXPECT_FALSE(Pressed(Decide(0)));
     EXPECT_EQ(r.pushStep, 3);
   }
+  // Between the halves of a punch and during a hit reaction's delay the
+  // sub-state is 0, yet the action is under way.
+  r.subState = 0;
+  for (const int state : {kRunnerPunch2, kRunnerHit1, kRunnerHit2}) {
+    r.state = state;
+    EXPECT_FALSE(Pressed(Decide(0))) << state;
+    EXPECT_EQ(r.pushStep, 3);
+  }
 }
 
 TEST_F(HippoAiTest, APushRunLinesUpBehindTheHippoAndPushesFromCloseUp) {
@@ -206,7 +214,8 @@ TEST_F(HippoAiTest, ARunnerMetInThePushRunDrawsOneWholePunchAndTheRunGoesOn) {
   r.aiState = kAiPushRun;
   r.pushStep = 1;
   bool secondHalf = false;
-  EXPECT_TRUE(TickUntil(3000, [&] {
+  // Within the ticks before a runner would give up on its hippo.
+  EXPECT_TRUE(TickUntil(kHippoPatience - 1, [&] {
     secondHalf = secondHalf || (r.state == kRunnerPunch2 && r.subState == 1);
     return h.y > 300;
   })) << "runner 1 at " << r.x << ", " << r.y;
@@ -370,21 +379,6 @@ TEST_F(HippoAiTest, NoneChasesOrPunchesARunnerWhoseHippoIsIn) {
   EXPECT_FALSE(Decide(1).action1);
   other.finished = 0;
   EXPECT_EQ(Decide(1).action1, 1);
-}
-
-TEST_F(HippoAiTest, TwoRunnersThatCannotHurtEachOtherStopPunchingAndPushOn) {
-  // Level and touching at the start, each punch costing the other nothing:
-  // a press while a hit reaction waits out its delay punched back at once,
-  // and the two stood there for good.
-  t->Keep({0, 1}, {0, 1});
-  CHippoRunner& a = t->Runner(0);
-  CHippoRunner& b = t->Runner(1);
-  a.x = 55, a.y = 203;
-  b.x = 83, b.y = 200;
-  for (CHippoRunner* r : {&a, &b}) r->strength = 40, r->endurance = 96;
-  a.aiState = b.aiState = kAiPunch;
-  EXPECT_TRUE(TickUntil(5000, [&] { return t->Hippo(0).y > 400 && t->Hippo(1).y > 400; }))
-      << "hippos at " << t->Hippo(0).y << ", " << t->Hippo(1).y;
 }
 
 TEST_F(HippoAiTest, AnEscapeStrideIntoTheEdgeOfTheCourseTurnsAlongIt) {
