@@ -59,8 +59,8 @@ class CScreen {
   // The screen's own simulation state, for the headless driver's hash.
   virtual void HashState(CStateHash&) const {}
 
-  // The destructor's work without freeing the object; derived destructors
-  // call it last. Safe to call twice.
+  // The destructor's work without freeing the object; the base destructor
+  // runs it after the derived members are gone. Safe to call twice.
   void Destroy();
   void SetDebugLine(int i, const char* text);
   void DrawDebugInfo();
