@@ -123,7 +123,7 @@ void MakeMainMenu() {
 // quits) rather than calling into nothing.
 int TickCurrent() {
   if (gCurrentScreen) return gCurrentScreen->Tick();
-  return gPhase >= kPhaseFirstIntro || gPhase == kPhaseFinals ? 1 : -1;
+  return gPhase >= kPhaseFirstIntro || gPhase == kPhaseFinals ? kFinished : kAbandoned;
 }
 
 // afterDelete runs once the screen is gone, before the observer hears of it.
@@ -205,11 +205,11 @@ void TickEvent() {
   // frame, and the event ends here once that frame was sent.
   if (code == kCommandSkipEvent && gPlayMode == kPlayNetwork) NetRequestEventEnd();
   const int r = TickCurrent();
-  if (r == 0 && code != kCommandSkipEvent) return;
-  if (r == 0 && gPlayMode == kPlayNetwork && !NetEventEndSent()) return;
-  if ((r == 1 || code == kCommandSkipEvent) && gCurrentScreen) gCurrentScreen->SendEventEnd();
+  if (r == kGoOn && code != kCommandSkipEvent) return;
+  if (r == kGoOn && gPlayMode == kPlayNetwork && !NetEventEndSent()) return;
+  if ((r == kFinished || code == kCommandSkipEvent) && gCurrentScreen) gCurrentScreen->SendEventEnd();
   EndCurrent(r);
-  if (r == -1) {
+  if (r == kAbandoned) {
     MakeMainMenu();
   } else {
     gPhase = kPhaseResults;
@@ -271,7 +271,7 @@ void GameTick() {
   switch (gPhase) {
     case kPhaseFirstIntro: {
       const int r = TickCurrent();
-      if (r == 0) return;
+      if (r == kGoOn) return;
       EndCurrent(r);
       gPhase = kPhaseSecondIntro;
       MakeVideo("video\\intro.avi");
@@ -280,7 +280,7 @@ void GameTick() {
     case kPhaseSecondIntro:
     case kPhaseCredits: {
       const int r = TickCurrent();
-      if (r == 0) return;
+      if (r == kGoOn) return;
       EndCurrent(r);
       SetDisplayMode(640, 480, 8, 2, 0);
       FlushInput(0);
@@ -289,13 +289,13 @@ void GameTick() {
     }
     case kPhaseMainMenu: {
       const int r = TickCurrent();
-      if (r == 0) return;
+      if (r == kGoOn) return;
       int choice = 0;
       if (auto* menu = dynamic_cast<CMainMenuScreen*>(gCurrentScreen)) choice = menu->m_choice;
       EndCurrent(r);
-      if (r == -1) {
+      if (r == kAbandoned) {
         QuitGame();
-      } else if (r == 2) {
+      } else if (r == kCredits) {
         gPhase = kPhaseCredits;
         MakeVideo("video\\credits.avi");
       } else {
@@ -309,9 +309,9 @@ void GameTick() {
     }
     case kPhaseSelection: {
       const int r = TickCurrent();
-      if (r == 0) return;
+      if (r == kGoOn) return;
       EndCurrent(r);
-      if (r == -1) {
+      if (r == kAbandoned) {
         MakeMainMenu();
         break;
       }
@@ -341,9 +341,9 @@ void GameTick() {
       break;
     case kPhaseResults: {
       const int r = TickCurrent();
-      if (r == 0) return;
+      if (r == kGoOn) return;
       EndCurrent(r);
-      if (gStartChoice > 0 || r == -1) {
+      if (gStartChoice > 0 || r == kAbandoned) {
         MakeMainMenu();
       } else if (gEventNumber >= 10) {
         gPhase = kPhaseFinals;
@@ -358,7 +358,7 @@ void GameTick() {
     case kPhaseBetweenEvents: {
       if (gCurrentScreen) {
         const int r = gCurrentScreen->Tick();
-        if (r == 0) return;
+        if (r == kGoOn) return;
         EndCurrent(r);
       }
       SetDisplayMode(640, 480, 8, 2, 0);
@@ -368,7 +368,7 @@ void GameTick() {
     }
     case kPhaseFinals: {
       const int r = TickCurrent();
-      if (r == 0) return;
+      if (r == kGoOn) return;
       EndCurrent(r);
       MakeMainMenu();
       break;

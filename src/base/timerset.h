@@ -28,3 +28,20 @@ class CTimerSet {
 };
 
 extern CTimerSet* gTimers;
+
+// One stopwatch of gTimers for its owner's life, freed when the owner goes;
+// -1 without a timer set or when all are taken.
+class CStopwatch {
+ public:
+  CStopwatch() : m_index(gTimers ? gTimers->Allocate() : -1) {}
+  ~CStopwatch() {
+    if (gTimers && m_index >= 0) gTimers->Free(m_index);
+  }
+  CStopwatch(const CStopwatch&) = delete;
+  CStopwatch& operator=(const CStopwatch&) = delete;
+
+  int Index() const { return m_index; }
+
+ private:
+  int m_index;
+};

@@ -62,5 +62,14 @@ class CDDClipper {
   ClipRect m_rect;  // zero for a window clipper
 };
 
+// Gives back one reference of a palette or clipper.
+struct ReleaseReference {
+  void operator()(CDDPalette* palette) const { palette->Release(); }
+  void operator()(CDDClipper* clipper) const { clipper->Release(); }
+};
+// One reference, released when its owner goes.
+using PaletteRef = std::unique_ptr<CDDPalette, ReleaseReference>;
+using ClipperRef = std::unique_ptr<CDDClipper, ReleaseReference>;
+
 extern CList gPaletteList;
 extern CList gClipperList;

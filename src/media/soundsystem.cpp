@@ -291,3 +291,31 @@ void CSoundSystem::GameStop(Slot& s, int copy) {
   v.startFrame = GameFrame(s, v);
   v.playing = false;
 }
+
+CSoundSlot CSoundSlot::Allocate() { return CSoundSlot(gSoundSystem ? gSoundSystem->AllocSlot() : -1); }
+
+CSoundSlot& CSoundSlot::operator=(CSoundSlot&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    m_slot = std::exchange(other.m_slot, -1);
+  }
+  return *this;
+}
+
+void CSoundSlot::Reset() {
+  if (gSoundSystem && m_slot >= 0) {
+    gSoundSystem->Unload(m_slot);
+    gSoundSystem->FreeSlot(m_slot);
+  }
+  m_slot = -1;
+}
+
+CGameClockSounds::CGameClockSounds() {
+  if (!gSoundSystem) return;
+  m_before = gSoundSystem->UsesGameClock();
+  gSoundSystem->UseGameClock(true);
+}
+
+CGameClockSounds::~CGameClockSounds() {
+  if (gSoundSystem) gSoundSystem->UseGameClock(m_before);
+}

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "media/wavfile.h"
 #include "platform/window.h"
@@ -116,3 +117,35 @@ class CSoundSystem {
 };
 
 extern CSoundSystem* gSoundSystem;
+
+// One slot of gSoundSystem for its owner's life, unloaded and freed when the
+// owner goes; -1 without a sound system or when every slot is taken.
+class CSoundSlot {
+ public:
+  CSoundSlot() = default;
+  static CSoundSlot Allocate();
+  ~CSoundSlot() { Reset(); }
+  CSoundSlot(CSoundSlot&& other) noexcept : m_slot(std::exchange(other.m_slot, -1)) {}
+  CSoundSlot& operator=(CSoundSlot&& other) noexcept;
+
+  int Get() const { return m_slot; }
+  void Reset();
+
+ private:
+  explicit CSoundSlot(int slot) : m_slot(slot) {}
+  int m_slot = -1;
+};
+
+// While an event runs, whether its sounds still play is answered from game
+// time, so the waits on them end at the same frame on every machine; the
+// sound system's earlier mode comes back at the end.
+class CGameClockSounds {
+ public:
+  CGameClockSounds();
+  ~CGameClockSounds();
+  CGameClockSounds(const CGameClockSounds&) = delete;
+  CGameClockSounds& operator=(const CGameClockSounds&) = delete;
+
+ private:
+  bool m_before = false;
+};

@@ -6,12 +6,8 @@
 // loading screen, status bars, frame pacing and lockstep steps that event
 // screens call.
 //
-// Every event screen has one shape: its constructor calls the base with 1,
-// ShowLoadingScreen and DrawLoadingProgress while it loads, CreateMenuDialog,
-// InitStatusBars, EndLoadingScreen and SyncEventStart; its Tick calls
-// PollChat, WaitFrame, the base Tick, ReceiveInputs, simulates on gInputs,
-// SendInputs, draws, DrawStatusBars and flips; its destructor writes places
-// and results into the player records and ends with Destroy.
+// Event screens derive from CEventScreen (screen/eventscreen.h), which runs
+// the frame preamble of every event.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +23,14 @@ class CPauseMenu;
 class CSpriteSet;
 class CStateHash;
 
-// What Tick answers: go on, the screen is done, or abandoned (an event
-// quit through the options overlay goes back to the main menu).
-enum : int { kGoOn = 0, kFinished = 1, kAbandoned = -1 };
+// What Tick answers: go on, the screen is done, abandoned (an event quit
+// through the options overlay goes back to the main menu), or, from the main
+// menu, the credits.
+enum : int { kGoOn = 0, kFinished = 1, kAbandoned = -1, kCredits = 2 };
+// What the base Tick answers of the options overlay: closed (or open over a
+// network event), closed by "Return To Game", closed by "Quit To Main Menu",
+// or open and holding the game (draw nothing new, flip and go on).
+enum : int { kOverlayNone = 0, kOverlayReturned = 1, kOverlayQuit = -1, kOverlayHeld = 2 };
 
 constexpr int kMessageLines = 3;
 constexpr int kDebugLines = 20;
@@ -44,10 +45,8 @@ class CScreen {
   CScreen(const CScreen&) = delete;
   CScreen& operator=(const CScreen&) = delete;
 
-  // One frame: 0 goes on, non-zero ends the screen. The base step runs the
-  // options overlay: 0 (closed, or open over a network event), 2 (open,
-  // holding the game: draw nothing new, flip and return 0), 1 (closed by
-  // "Return To Game") or -1 (closed by "Quit To Main Menu").
+  // One frame: kGoOn, or a result that ends the screen. The base step runs
+  // the options overlay and answers one of the kOverlay results.
   virtual int Tick();
   virtual void OnDeactivate() {}
   virtual void OnActivate() {}
@@ -60,8 +59,8 @@ class CScreen {
   // The screen's own simulation state, for the headless driver's hash.
   virtual void HashState(CStateHash&) const {}
 
-  // The destructor's work without freeing the object; derived destructors
-  // call it last. Safe to call twice.
+  // The destructor's work without freeing the object; the base destructor
+  // runs it after the derived members are gone. Safe to call twice.
   void Destroy();
   void SetDebugLine(int i, const char* text);
   void DrawDebugInfo();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "base/random.h"
 #include "events/athletics/throw/throwrules.h"
@@ -19,17 +20,14 @@ namespace {
 class ThrowPhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gThrowSprites.fill(nullptr);
+    gThrowSprites = {};
     for (InputRecord& r : gInputs) r.Clear();
     for (PlayerRecord& r : gPlayers) r = PlayerRecord{};
     gThrowSeat = 0;
     gThrowFocus = 0;
   }
   void TearDown() override {
-    for (CThrowSprite*& s : gThrowSprites) {
-      delete s;
-      s = nullptr;
-    }
+    gThrowSprites = {};
     for (PlayerRecord& r : gPlayers) r = PlayerRecord{};
   }
 
@@ -37,12 +35,10 @@ class ThrowPhysicsTest : public ::testing::Test {
   CThrowSprite& Start(int row, int strength, bool person) {
     gPlayers[0].human = person ? 1 : 0;
     gPlayers[0].strength = strength;
-    auto* thrower = new CThrowSprite(nullptr, 0, person ? kKindPerson : kKindComputerPlayer, row);
-    auto* computer = new CThrowSprite(nullptr, kRoleComputer, kKindFlyingComputer, 0, kStateHidden);
-    gThrowSprites[0] = thrower;
-    gThrowSprites[kRoleComputer] = computer;
-    PlaceThrower(*thrower);
-    return *thrower;
+    gThrowSprites[0] = std::make_unique<CThrowSprite>(nullptr, 0, person ? kKindPerson : kKindComputerPlayer, row);
+    gThrowSprites[kRoleComputer] = std::make_unique<CThrowSprite>(nullptr, kRoleComputer, kKindFlyingComputer, 0, kStateHidden);
+    PlaceThrower(Thrower());
+    return Thrower();
   }
   CThrowSprite& Thrower() { return *gThrowSprites[0]; }
   CThrowSprite& Computer() { return *gThrowSprites[kRoleComputer]; }
@@ -56,7 +52,7 @@ class ThrowPhysicsTest : public ::testing::Test {
   // One tick of the update pass over the throwers and the computer.
   static void Tick() {
     for (int i = 0; i <= kRoleComputer; ++i)
-      if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)]; s && !s->Hidden()) s->Update(gThrowSprites);
+      if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)].get(); s && !s->Hidden()) s->Update(gThrowSprites);
   }
 
   // Ticks until the focus sprite is done; false when it never is.

@@ -31,16 +31,13 @@ class ThrowSceneryTest : public testsupport::DisplayTest {
  protected:
   void SetUp() override {
     DisplayTest::SetUp();
-    gThrowSprites.fill(nullptr);
+    gThrowSprites = {};
     gThrowFocus = 0;
     gThrowSeat = 0;
     focus = Put(0, new CThrowSprite(nullptr, 0, kKindComputerPlayer, 0));
   }
   void TearDown() override {
-    for (CThrowSprite*& s : gThrowSprites) {
-      delete s;
-      s = nullptr;
-    }
+    gThrowSprites = {};
     sets.clear();
     DisplayTest::TearDown();
   }
@@ -50,7 +47,7 @@ class ThrowSceneryTest : public testsupport::DisplayTest {
   }
   template <class T>
   T* Put(int i, T* s) {
-    gThrowSprites[static_cast<std::size_t>(i)] = s;
+    gThrowSprites[static_cast<std::size_t>(i)].reset(s);
     return s;
   }
   // The focus ran a step: scenery moves by it.
@@ -60,7 +57,7 @@ class ThrowSceneryTest : public testsupport::DisplayTest {
     focus->work[kWorkCourse] += stepA;
   }
   void Update(int i) {
-    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)]) s->Update(gThrowSprites);
+    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)].get()) s->Update(gThrowSprites);
   }
 
   CThrowSprite* focus = nullptr;

@@ -235,8 +235,8 @@ TEST_F(ThrowTest, InLowMemoryThereAreNoCommentsAndTheTitleStandsStill) {
   {
     Event event;
     CThrowScreen& s = *event.screen;
-    EXPECT_EQ(gThrowSounds[kSoundComment1], -1);
-    EXPECT_GE(gThrowSounds[kSoundAnnouncer], 0);
+    EXPECT_EQ(gThrowSounds[kSoundComment1].Get(), -1);
+    EXPECT_GE(gThrowSounds[kSoundAnnouncer].Get(), 0);
     EXPECT_EQ(gThrowSprites[kRoleTitle]->work[kWorkLastFrame], 1);
     EXPECT_EQ(RunScreen(s, kEventTicks), 1);
   }

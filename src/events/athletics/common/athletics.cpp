@@ -24,18 +24,8 @@ void StopSlot(int slot) {
 
 bool SlotPlaying(int slot) { return gSoundSystem && slot >= 0 && gSoundSystem->IsPlaying(slot) != 0; }
 
-CGameClockSounds::CGameClockSounds() {
-  if (!gSoundSystem) return;
-  m_before = gSoundSystem->UsesGameClock();
-  gSoundSystem->UseGameClock(true);
-}
-
-CGameClockSounds::~CGameClockSounds() {
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_before);
-}
-
-CDDDib* LoadAthleticsStatusPanel(CDDPalette* palette) {
-  auto* panel = new CDDDib((gDataPath + "dog\\statnew.bmp").Text(), 1, 0);
+std::unique_ptr<CDDDib> LoadAthleticsStatusPanel(CDDPalette* palette) {
+  auto panel = std::make_unique<CDDDib>((gDataPath + "dog\\statnew.bmp").Text(), 1, 0);
   std::array<int, 256> usable{};
   for (int i = 0; i <= 125; ++i) usable[static_cast<std::size_t>(i)] = 1;
   usable[255] = 1;

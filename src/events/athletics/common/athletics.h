@@ -1,11 +1,11 @@
 // Pieces the athletics event screens share: the character rows of their
-// per-character tables, playing the event's sound slots, the game clock their
-// sound waits run on, the status panel with one row of energy bars, the
-// distance table below the view, and the form in which they read the input
-// records.
+// per-character tables, playing the event's sound slots, the status panel
+// with one row of energy bars, the distance table below the view, and the
+// form in which they read the input records.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 class CDDDib;
@@ -24,24 +24,9 @@ void PlaySlot(int slot, int loop = 0);
 void StopSlot(int slot);
 bool SlotPlaying(int slot);
 
-// While an event runs, whether its sounds still play is answered from game
-// time, so the waits on them end at the same frame on every machine; the
-// sound system's earlier mode comes back at the end.
-class CGameClockSounds {
- public:
-  CGameClockSounds();
-  ~CGameClockSounds();
-  CGameClockSounds(const CGameClockSounds&) = delete;
-  CGameClockSounds& operator=(const CGameClockSounds&) = delete;
-
- private:
-  bool m_before = false;
-};
-
 // "dog\statnew.bmp", the 640 by 80 panel under the view, re-coloured to the
-// event palette's entries 0 to 125 and 255 and with a kept copy; the caller
-// owns it.
-CDDDib* LoadAthleticsStatusPanel(CDDPalette* palette);
+// event palette's entries 0 to 125 and 255 and with a kept copy.
+std::unique_ptr<CDDDib> LoadAthleticsStatusPanel(CDDPalette* palette);
 // One row of bars labelled "energy" with a maximum of 100, the faces in
 // palette entries 120 to 247.
 void InitEnergyBars(CScreen& screen, CDDDib* panel);

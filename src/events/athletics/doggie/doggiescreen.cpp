@@ -148,7 +148,7 @@ CDoggieJumpScreen::CDoggieJumpScreen() : CScreen(1) {
   m_lowMemory = gLowMemory != 0;
   ShowLoadingScreen(0, (gVideoPath + "video\\loading4.mbm").Text());
   m_palette = LoadPaletteFromBitmap((gDataPath + "dog\\palette.bmp").Text());
-  m_statusPanel.reset(LoadAthleticsStatusPanel(m_palette));
+  m_statusPanel = LoadAthleticsStatusPanel(m_palette);
   CreateMenuDialog(m_palette);
   gDoggieSeat = -1;
   gDoggieBest.fill(0);

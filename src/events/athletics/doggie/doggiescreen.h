@@ -14,6 +14,7 @@
 
 #include "events/athletics/common/athletics.h"
 #include "events/athletics/doggie/doggierules.h"
+#include "media/soundsystem.h"
 #include "screen/screen.h"
 
 class CBitmapFont;

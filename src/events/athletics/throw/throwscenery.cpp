@@ -25,7 +25,7 @@ int FocusCourse() {
 }
 
 CThrowSprite* Entry(ThrowSpriteTable& table, int i) {
-  return i >= 0 && i < kThrowSpriteCount ? table[static_cast<std::size_t>(i)] : nullptr;
+  return i >= 0 && i < kThrowSpriteCount ? table[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ void CThrowScenery::Update(ThrowSpriteTable& table) {
       x -= FocusStepA();
       break;
     case kKindShadow:
-      if (const CThrowSprite* computer = table[kRoleComputer]) {
+      if (const CThrowSprite* computer = table[kRoleComputer].get()) {
         x = computer->x;
         frame = computer->frame > 50 ? 1 : computer->frame;
       }

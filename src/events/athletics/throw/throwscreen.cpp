@@ -115,53 +115,39 @@ CStr SoundPath(int sound, int row) {
 
 int RowOfSeat(int seat) { return ThrowRowOfCharacter(gPlayers[std::clamp(seat, 0, kPlayerCount - 1)].character); }
 
-CSpriteSet* LoadSet(const char* name, int flags) { return new CSpriteSet((gDataPath + name).Text(), flags); }
-
-template <class T>
-void Delete(T*& p) {
-  delete p;
-  p = nullptr;
-}
-
-void Release(CDDPalette*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
-
-void Release(CDDClipper*& p) {
-  if (p) p->Release();
-  p = nullptr;
+std::unique_ptr<CSpriteSet> LoadSet(const char* name, int flags) {
+  return std::make_unique<CSpriteSet>((gDataPath + name).Text(), flags);
 }
 
 }  // namespace
 
-CThrowScreen::CThrowScreen() : CScreen(1) {
+CThrowScreen::CThrowScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThenExchange, false) {
   m_lowMemory = gLowMemory != 0;
   ShowLoadingScreen(0, (gVideoPath + "video\\loading1.mbm").Text());
 
-  gThrowSprites.fill(nullptr);
+  gThrowSprites = {};
   gThrowSeat = 0;
   gThrowFocus = 0;
   m_row = RowOfSeat(0);
   DrawLoadingProgress(10, 1);
 
-  gThrowSounds.fill(-1);
+  gThrowSounds = {};
   const int soundCount = m_lowMemory ? kThrowSoundCountLowMemory : kThrowSoundCount;
   for (int i = 0; i < soundCount && gSoundSystem; ++i) {
-    const int slot = gSoundSystem->AllocSlot();
-    gThrowSounds[static_cast<std::size_t>(i)] = slot;
-    if (slot >= 0) gSoundSystem->LoadWave(slot, SoundPath(i, m_row), 0, 1, 0);
+    CSoundSlot& slot = gThrowSounds[static_cast<std::size_t>(i)];
+    slot = CSoundSlot::Allocate();
+    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), SoundPath(i, m_row), 0, 1, 0);
   }
   DrawLoadingProgress(20, 1);
 
   for (int k = 0; k < kPlayerCount; ++k) {
     const int kind = gPlayers[k].human == 0 ? kKindComputerPlayer : kKindPerson;
-    gThrowSprites[static_cast<std::size_t>(k)] = new CThrowSprite(nullptr, k, kind, RowOfSeat(k));
+    gThrowSprites[static_cast<std::size_t>(k)] = std::make_unique<CThrowSprite>(nullptr, k, kind, RowOfSeat(k));
     PlaceSprite(*gThrowSprites[static_cast<std::size_t>(k)]);
   }
 
-  m_palette = LoadPaletteFromBitmap((gDataPath + "comp\\palette.bmp").Text());
-  m_statusPanel = LoadAthleticsStatusPanel(m_palette);
+  m_palette = PaletteRef(LoadPaletteFromBitmap((gDataPath + "comp\\palette.bmp").Text()));
+  m_statusPanel = LoadAthleticsStatusPanel(m_palette.get());
   m_misc = LoadSet("comp\\misc.mbm", gSpriteLoadFlags);
   m_pipe = LoadSet("comp\\pipe.mbm", kSpriteFlags);
   DrawLoadingProgress(30, 1);
@@ -177,55 +163,61 @@ CThrowScreen::CThrowScreen() : CScreen(1) {
   m_shadow = LoadSet("comp\\shadow.mbm", kSpriteFlags);
   m_judge = LoadSet("comp\\judge.mbm", kSpriteFlags);
   m_title = LoadSet(m_lowMemory ? "comp\\icon2.mbm" : "comp\\icon1.mbm", kSpriteFlags);
-  m_signFont = new CBitmapFont(32, 224, 12, 6, 700, 0, 0, 0, 0, nullptr);
-  gThrowTitleSurface = new CDDDib(kTitleSize, kTitleSize, 0, 0, 0);
+  m_signFont = std::make_unique<CBitmapFont>(32, 224, 12, 6, 700, 0, 0, 0, 0, nullptr);
+  m_titleSurface = std::make_unique<CDDDib>(kTitleSize, kTitleSize, 0, 0, 0);
   DrawLoadingProgress(70, 1);
-  m_titleDissolve = new CDissolve(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, gThrowTitleSurface, 1);
+  m_titleDissolve =
+      std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface.get(), 1);
   m_signFont->SetAlign(kAlignCentre);
-  m_signFont->RemapToPalette(m_palette, 0, 255, 1, 0);
+  m_signFont->RemapToPalette(m_palette.get(), 0, 255, 1, 0);
   m_signFont->SetInkIndex(3);
   m_signFont->SetPaperIndex(1);
-  CreateMenuDialog(m_palette);
+  CreateMenuDialog(m_palette.get());
   PrepareThrower();
   DrawLoadingProgress(80, 1);
 
-  m_clipper = CreateRectClipper(ClipRect{0, 0, 640, 480});
-  if (gBackDib) gBackDib->SetClipper(m_clipper);
+  m_clipper = ClipperRef(CreateRectClipper(ClipRect{0, 0, 640, 480}));
+  if (gBackDib) gBackDib->SetClipper(m_clipper.get());
   m_tickState = kTitleIn;
   m_attempt = 1;
   gThrowFocus = 0;
   m_dissolveLevel = 0;
-  if (gTimers) m_frameTimer = gTimers->Allocate();
 
-  const auto add = [&](int i, CThrowSprite* s) {
-    gThrowSprites[static_cast<std::size_t>(i)] = s;
-    PlaceSprite(*s);
+  const auto add = [&](int i, std::unique_ptr<CThrowSprite> s) {
+    gThrowSprites[static_cast<std::size_t>(i)] = std::move(s);
+    PlaceSprite(*gThrowSprites[static_cast<std::size_t>(i)]);
   };
-  add(kRoleComputer, new CThrowSprite(m_computer, kRoleComputer, kKindFlyingComputer, 0));
-  add(kRoleShadow, new CThrowScenery(m_shadow, kRoleShadow, kKindShadow, 0, kShadowFirstState));
-  add(kRolePacingGull, new CThrowScenery(m_gull, kRolePacingGull, kKindPacingGull, 0, kGullRight));
-  add(kRoleCrossingGull1, new CThrowScenery(m_gull, kRoleCrossingGull1, kKindCrossingGull, 0, kGullLeft, 17));
-  add(kRolePipe, new CThrowScenery(m_pipe, kRolePipe, kKindPipe, 0));
-  add(kRoleDrum1, new CThrowScenery(m_drum, kRoleDrum1, kKindDrum1, 0));
-  add(kRoleDrum2, new CThrowScenery(m_drum, kRoleDrum2, kKindDrum2, 0, 0, 11));
-  add(kRoleBobbingGull, new CThrowScenery(m_gull, kRoleBobbingGull, kKindBobbingGull, 0, kGullRight));
-  add(kRoleCrossingGull2, new CThrowScenery(m_gull, kRoleCrossingGull2, kKindCrossingGull, 0, kGullLeft, 12));
+  CSpriteSet* const gull = m_gull.get();
+  CSpriteSet* const drum = m_drum.get();
+  CSpriteSet* const misc = m_misc.get();
+  add(kRoleComputer, std::make_unique<CThrowSprite>(m_computer.get(), kRoleComputer, kKindFlyingComputer, 0));
+  add(kRoleShadow, std::make_unique<CThrowScenery>(m_shadow.get(), kRoleShadow, kKindShadow, 0, kShadowFirstState));
+  add(kRolePacingGull, std::make_unique<CThrowScenery>(gull, kRolePacingGull, kKindPacingGull, 0, kGullRight));
+  add(kRoleCrossingGull1, std::make_unique<CThrowScenery>(gull, kRoleCrossingGull1, kKindCrossingGull, 0, kGullLeft, 17));
+  add(kRolePipe, std::make_unique<CThrowScenery>(m_pipe.get(), kRolePipe, kKindPipe, 0));
+  add(kRoleDrum1, std::make_unique<CThrowScenery>(drum, kRoleDrum1, kKindDrum1, 0));
+  add(kRoleDrum2, std::make_unique<CThrowScenery>(drum, kRoleDrum2, kKindDrum2, 0, 0, 11));
+  add(kRoleBobbingGull, std::make_unique<CThrowScenery>(gull, kRoleBobbingGull, kKindBobbingGull, 0, kGullRight));
+  add(kRoleCrossingGull2, std::make_unique<CThrowScenery>(gull, kRoleCrossingGull2, kKindCrossingGull, 0, kGullLeft, 12));
   for (int k = 0; k < 3; ++k)
-    add(kRoleFirstCloud + k, new CThrowScenery(m_cloud, kRoleFirstCloud + k, kKindCloud1 + k, 0, 0, k + 1));
-  add(kRoleJudge, new CThrowJudge(m_judge, kRoleJudge, kKindJudge, 0, kStateHidden));
+    add(kRoleFirstCloud + k,
+        std::make_unique<CThrowScenery>(m_cloud.get(), kRoleFirstCloud + k, kKindCloud1 + k, 0, 0, k + 1));
+  add(kRoleJudge, std::make_unique<CThrowJudge>(m_judge.get(), kRoleJudge, kKindJudge, 0, kStateHidden));
   DrawLoadingProgress(90, 1);
-  for (int i = kRoleFirstSign; i < kRoleFirstNear; ++i) add(i, new CThrowScenery(m_sign, i, kKindSign, 0));
-  for (int i = kRoleFirstNear; i < kRoleFirstNear2; ++i) add(i, new CNearLayer(m_misc, i, kKindLayer, 0));
-  for (int i = kRoleFirstNear2; i < kRoleFirstNear2 + 5; ++i) add(i, new CNearLayer2(m_misc, i, kKindLayer, 0));
-  for (int i = kRoleFirstMid; i < kRoleFirstFar; ++i) add(i, new CMidLayer(m_misc, i, kKindLayer, 0));
-  for (int i = kRoleFirstFar; i < kRoleFirstFixed; ++i) add(i, new CFarLayer(m_misc, i, kKindLayer, 0));
-  for (int i = kRoleFirstFixed; i < kRoleBackdrop; ++i) add(i, new CThrowScenery(m_misc, i, kKindLayer, 0));
-  add(kRoleBackdrop, new CGroundStrip(m_misc, kRoleBackdrop, kKindLayer, 0));
+  for (int i = kRoleFirstSign; i < kRoleFirstNear; ++i)
+    add(i, std::make_unique<CThrowScenery>(m_sign.get(), i, kKindSign, 0));
+  for (int i = kRoleFirstNear; i < kRoleFirstNear2; ++i) add(i, std::make_unique<CNearLayer>(misc, i, kKindLayer, 0));
+  for (int i = kRoleFirstNear2; i < kRoleFirstNear2 + 5; ++i)
+    add(i, std::make_unique<CNearLayer2>(misc, i, kKindLayer, 0));
+  for (int i = kRoleFirstMid; i < kRoleFirstFar; ++i) add(i, std::make_unique<CMidLayer>(misc, i, kKindLayer, 0));
+  for (int i = kRoleFirstFar; i < kRoleFirstFixed; ++i) add(i, std::make_unique<CFarLayer>(misc, i, kKindLayer, 0));
+  for (int i = kRoleFirstFixed; i < kRoleBackdrop; ++i) add(i, std::make_unique<CThrowScenery>(misc, i, kKindLayer, 0));
+  add(kRoleBackdrop, std::make_unique<CGroundStrip>(misc, kRoleBackdrop, kKindLayer, 0));
   LayoutScenery();
   gThrowSprites[kRoleTitle] =
-      new CTitleSprite(m_title, kRoleTitle, gThrowTitleSurface, m_lowMemory ? 1 : kTitleFrames);
+      std::make_unique<CTitleSprite>(m_title.get(), kRoleTitle, m_titleSurface.get(), m_lowMemory ? 1 : kTitleFrames);
 
-  InitEnergyBars(*this, m_statusPanel);
+  InitEnergyBars(*this, m_statusPanel.get());
   m_voice.fill(-1);
   for (int k = 0; k < kPlayerCount; ++k) {
     m_best[static_cast<std::size_t>(k)] = 0;
@@ -234,8 +226,8 @@ CThrowScreen::CThrowScreen() : CScreen(1) {
   }
   // The flying computer, the scenery and every seat's thrower (each loaded
   // at its turn): without them there is nothing of the event to see.
-  NeedSprites(m_computer);
-  NeedSprites(m_misc);
+  NeedSprites(m_computer.get());
+  NeedSprites(m_misc.get());
   for (int k = 0; k < kPlayerCount; ++k) {
     const CSpriteSet thrower((gDataPath + kRowFiles[RowOfSeat(k)].sprites).Text(), 0);
     NeedSprites(&thrower);
@@ -247,15 +239,15 @@ CThrowScreen::CThrowScreen() : CScreen(1) {
   for (int i = kThrowSpriteCount - 1; i >= 0; --i)
     if (i != kRoleTitle && gThrowSprites[static_cast<std::size_t>(i)]) gThrowSprites[static_cast<std::size_t>(i)]->Draw();
   gThrowSprites[kRoleTitle]->Draw();
-  if (gBackDib && m_statusPanel) gBackDib->Blt(0, 400, 640, 80, m_statusPanel, 0, 0);
+  if (gBackDib && m_statusPanel) gBackDib->Blt(0, 400, 640, 80, m_statusPanel.get(), 0, 0);
   if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
-  FadePalette(m_palette, kFadeSteps, 1);
+  FadePalette(m_palette.get(), kFadeSteps, 1);
   PlayThrowSound(kSoundCrowd, 1);
   PlayThrowSound(kSoundAnnouncer);
 }
 
 CThrowScreen::~CThrowScreen() {
-  FadePalette(m_palette, kFadeSteps, 0);
+  FadePalette(m_palette.get(), kFadeSteps, 0);
   if (CControls* controls = NetPlayerControls(0)) controls->Reset();
 
   RankByDistance(m_best, m_order);
@@ -266,46 +258,19 @@ CThrowScreen::~CThrowScreen() {
 
   ClearKeysDown();
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
-  Delete(m_statusPanel);
-  Delete(m_misc);
-  Delete(m_pipe);
-  Delete(m_gull);
-  Delete(m_drum);
-  Delete(m_cloud);
-  Delete(m_computer);
-  Delete(m_thrower);
-  Delete(m_meter);
-  Delete(m_sign);
-  Delete(m_judge);
-  Delete(m_signFont);
-  Release(m_clipper);
-  Delete(m_title);
-  Delete(m_shadow);
-  Delete(gThrowTitleSurface);
-  Delete(m_titleDissolve);
-  if (gSoundSystem) {
-    for (int& slot : gThrowSounds) {
-      if (slot >= 0) {
-        gSoundSystem->Unload(slot);
-        gSoundSystem->FreeSlot(slot);
-      }
-      slot = -1;
-    }
-  }
-  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
-  for (CThrowSprite*& s : gThrowSprites) Delete(s);
-  Release(m_palette);
-  Destroy();
+  gThrowSounds = {};
+  gThrowSprites = {};
 }
 
 CThrowSprite* CThrowScreen::Thrower() const {
-  return gThrowSeat >= 0 && gThrowSeat < kPlayerCount ? gThrowSprites[static_cast<std::size_t>(gThrowSeat)] : nullptr;
+  return gThrowSeat >= 0 && gThrowSeat < kPlayerCount ? gThrowSprites[static_cast<std::size_t>(gThrowSeat)].get()
+                                                     : nullptr;
 }
 
-CThrowSprite* CThrowScreen::Judge() const { return gThrowSprites[kRoleJudge]; }
+CThrowSprite* CThrowScreen::Judge() const { return gThrowSprites[kRoleJudge].get(); }
 
 void CThrowScreen::LoadRowSound(int sound, int row) {
-  const int slot = gThrowSounds[static_cast<std::size_t>(sound)];
+  const int slot = gThrowSounds[static_cast<std::size_t>(sound)].Get();
   if (!gSoundSystem || slot < 0) return;
   gSoundSystem->Unload(slot);
   gSoundSystem->LoadWave(slot, SoundPath(sound, row), 0, 1, 0);
@@ -323,15 +288,15 @@ void CThrowScreen::PlaceSprite(CThrowSprite& sprite) {
 void CThrowScreen::PrepareThrower() {
   // Throwers out of their turn lose their pictures with the old set.
   for (int k = 0; k < kPlayerCount; ++k)
-    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(k)]) s->set = nullptr;
-  Delete(m_thrower);
+    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(k)].get()) s->set = nullptr;
+  m_thrower.reset();
   m_row = RowOfSeat(gThrowSeat);
   m_thrower = LoadSet(kRowFiles[m_row].sprites, kSpriteFlags);
   if (m_palette) {
     if (CDDPalette* colours = m_thrower->GetPalette(1)) m_palette->CopyEntries(0, 255, 0, colours);
   }
   CThrowSprite* current = Thrower();
-  if (current) current->set = m_thrower;
+  if (current) current->set = m_thrower.get();
   if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount)
     AddToRecord(gPlayers[gThrowSeat].energy, kEnergyRange, -kEnergyPerTurn);
 
@@ -342,7 +307,7 @@ void CThrowScreen::PrepareThrower() {
     for (int i = 0; i < 3; ++i) LoadRowSound(kSoundComment1 + i, m_row);
 
   for (int k = 0; k < kPlayerCount; ++k)
-    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(k)]) s->state = kStateHidden;
+    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(k)].get()) s->state = kStateHidden;
   if (current) current->state = kThrowerIdle;
   gThrowFocus = gThrowSeat;
 }
@@ -350,13 +315,13 @@ void CThrowScreen::PrepareThrower() {
 void CThrowScreen::LayoutScenery() { LayoutThrowScenery(gThrowSprites); }
 
 void CThrowScreen::Redraw(int full) {
-  FadePalette(m_palette, kFadeSteps, 0);
+  FadePalette(m_palette.get(), kFadeSteps, 0);
   if (gBackDib) gBackDib->Fill(0, 0, 640, 480, 0);
   if (full) {
     PrepareThrower();
-    InitEnergyBars(*this, m_statusPanel);
+    InitEnergyBars(*this, m_statusPanel.get());
   }
-  for (CThrowSprite* s : gThrowSprites) {
+  for (const auto& s : gThrowSprites) {
     if (!s || s->Hidden()) continue;
     s->Reset();
     PlaceSprite(*s);
@@ -364,15 +329,15 @@ void CThrowScreen::Redraw(int full) {
   LayoutScenery();
   if (CControls* controls = NetPlayerControls(0)) controls->Reset();
   DrawPass();
-  DrawEnergyBars(*this, m_statusPanel);
+  DrawEnergyBars(*this, m_statusPanel.get());
   DrawDistanceTable(m_attemptText);
   FlipScreen();
-  FadePalette(m_palette, kFadeSteps, 1);
+  FadePalette(m_palette.get(), kFadeSteps, 1);
 }
 
 void CThrowScreen::DrawPass() {
   for (int i = kThrowSpriteCount - 1; i >= 0; --i)
-    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)]) s->Draw();
+    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)].get()) s->Draw();
 }
 
 void CThrowScreen::SkipComputerTurn() {
@@ -443,7 +408,7 @@ void CThrowScreen::NextTurn() {
     ++m_attempt;
     Redraw(1);
     DrawPass();
-    DrawEnergyBars(*this, m_statusPanel);
+    DrawEnergyBars(*this, m_statusPanel.get());
     DrawDistanceTable(m_attemptText);
     if (CThrowSprite* judge = Judge()) PlaceSprite(*judge);
     m_tickState = kTurnStart;
@@ -475,7 +440,7 @@ bool CThrowScreen::StepTurn(int startState) {
       if (m_dissolveLevel > 0) {
         m_dissolveLevel -= 8;
       } else {
-        if (CThrowSprite* title = gThrowSprites[kRoleTitle]) title->state = kStateHidden;
+        if (CThrowSprite* title = gThrowSprites[kRoleTitle].get()) title->state = kStateHidden;
         NetSetLocalState(0, 1);
         m_tickState = kReady;
       }
@@ -537,33 +502,23 @@ bool CThrowScreen::StepTurn(int startState) {
   return false;
 }
 
-int CThrowScreen::Tick() {
-  PollChat();
-  if (!WaitFrame(m_frameTimer, kFrameMs)) return 0;
-  const int base = CScreen::Tick();
-  if (base == -1) return -1;
-  if (base == 2) {
-    FlipScreen();
-    return 0;
-  }
-  FlipScreen();
-
+void CThrowScreen::BeforeExchange() {
   const CThrowSprite* focus = ThrowFocus();
   // The person's own record: a machine left alone keeps the seat it had.
   if (gPlayMode == kPlayAlone && gInputs[NetOwnSlot(0)][kInputAction1] != 0 && focus && focus->kind == kKindComputerPlayer &&
       m_tickState != kEventOver)
     SkipComputerTurn();
+}
 
-  if (NetEndFlag(ReceiveInputs())) return 1;
-
+int CThrowScreen::Step(int) {
   if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount) KeepPressesAndHeldFlags(gInputs[gThrowSeat]);
 
-  const int startState = m_tickState;
-  const int dissolveBefore = m_dissolveLevel;
-  if (StepTurn(startState)) return 1;
+  m_stepStart = m_tickState;
+  m_dissolveBefore = m_dissolveLevel;
+  if (StepTurn(m_stepStart)) return kFinished;
 
   for (int i = 0; i < kThrowSpriteCount; ++i) {
-    CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)];
+    CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)].get();
     if (!s || s->Hidden()) continue;
     if (m_tickState <= 0 && i < kPlayerCount) continue;
     s->Update(gThrowSprites);
@@ -572,21 +527,23 @@ int CThrowScreen::Tick() {
     gThrowSprites[kRoleShadow]->state = gThrowSprites[kRoleComputer]->state;
 
   SendInputs();
+  return kGoOn;
+}
 
+void CThrowScreen::Draw() {
   DrawPass();
   CThrowSprite* judge = Judge();
   if (judge) judge->Draw();
   if (judge && static_cast<CThrowJudge*>(judge)->SignShown() && m_signFont && gBackDib)
     m_signFont->DrawText(gBackDib, kSignTextX, kSignTextY, m_judgeText.c_str());
-  if (m_titleDissolve && (startState == kTitleIn || (startState == kTitleOut && dissolveBefore > 0)))
+  if (m_titleDissolve && (m_stepStart == kTitleIn || (m_stepStart == kTitleOut && m_dissolveBefore > 0)))
     m_titleDissolve->Draw(m_dissolveLevel);
-  DrawEnergyBars(*this, m_statusPanel);
+  DrawEnergyBars(*this, m_statusPanel.get());
   DrawDistanceTable(m_attemptText);
   if (const CThrowSprite* f = ThrowFocus(); f && f->state == kThrowerAiming && m_meter && gBackDib) {
     m_meter->Draw(kMeterFrame, gBackDib, kMeterX, kMeterY);
     m_meter->Draw(f->work[kWorkMeter] + 1, gBackDib, kNeedleX, kNeedleY);
   }
-  return 0;
 }
 
 void CThrowScreen::OnDeactivate() { StopThrowSound(kSoundCrowd); }
@@ -611,7 +568,7 @@ void CThrowScreen::HashState(CStateHash& hash) const {
   // The title's frames differ with the machine's memory; it takes no part
   // in the game.
   for (int i = 0; i < kThrowSpriteCount; ++i) {
-    const CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)];
+    const CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)].get();
     if (!s || i == kRoleTitle) continue;
     hash.AddInt(i);
     hash.AddInt(s->id);

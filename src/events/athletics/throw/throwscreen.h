@@ -8,28 +8,24 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
+#include "display/ddpalette.h"
 #include "events/athletics/common/athletics.h"
 #include "events/athletics/throw/throwrules.h"
-#include "screen/screen.h"
+#include "screen/eventscreen.h"
 
 class CBitmapFont;
-class CDDClipper;
 class CDDDib;
-class CDDPalette;
 class CDissolve;
 class CSpriteSet;
 class CThrowSprite;
 
-class CThrowScreen : public CScreen {
+class CThrowScreen : public CEventScreen {
  public:
   CThrowScreen();
   ~CThrowScreen() override;
-
-  // 0 go on, 1 the event is over (also when another machine ended it), -1
-  // abandoned through the options overlay.
-  int Tick() override;
   // The crowd ambience stops while the game is in the background.
   void OnDeactivate() override;
   void OnActivate() override;
@@ -66,7 +62,6 @@ class CThrowScreen : public CScreen {
   int m_row = 0;
   int m_tickState = kTitleIn;
   int m_attempt = 1;
-  int m_frameTimer = -1;
   ThrowVoice m_voice{};
   int m_voiceIndex = 0;
   std::array<int, 4> m_best{};
@@ -76,6 +71,11 @@ class CThrowScreen : public CScreen {
   std::string m_judgeText;
 
  private:
+  // A person on a machine left alone may skip a computer's turn by the
+  // record of the frame before.
+  void BeforeExchange() override;
+  int Step(int received) override;
+  void Draw() override;
   // The step of the turn's state; true when the event is over.
   bool StepTurn(int startState);
   void Measure();
@@ -89,22 +89,28 @@ class CThrowScreen : public CScreen {
   void LoadRowSound(int sound, int row);
 
   bool m_lowMemory = false;
-  CGameClockSounds m_gameClock;
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CDDClipper* m_clipper = nullptr;  // one reference, owned
-  CDDDib* m_statusPanel = nullptr;
-  CSpriteSet* m_misc = nullptr;
-  CSpriteSet* m_pipe = nullptr;
-  CSpriteSet* m_gull = nullptr;
-  CSpriteSet* m_drum = nullptr;
-  CSpriteSet* m_cloud = nullptr;
-  CSpriteSet* m_computer = nullptr;
-  CSpriteSet* m_thrower = nullptr;
-  CSpriteSet* m_sign = nullptr;
-  CSpriteSet* m_meter = nullptr;
-  CSpriteSet* m_judge = nullptr;
-  CSpriteSet* m_title = nullptr;
-  CSpriteSet* m_shadow = nullptr;
-  CBitmapFont* m_signFont = nullptr;
-  CDissolve* m_titleDissolve = nullptr;
+  // Where the turn stood before the frame's step, and the title's dissolve
+  // level then: the drawing shows the title by them.
+  int m_stepStart = kTitleIn;
+  int m_dissolveBefore = 0;
+  // Declared first, so it goes last: everything below is coloured by it.
+  PaletteRef m_palette;
+  ClipperRef m_clipper;
+  std::unique_ptr<CDDDib> m_statusPanel;
+  std::unique_ptr<CSpriteSet> m_misc;
+  std::unique_ptr<CSpriteSet> m_pipe;
+  std::unique_ptr<CSpriteSet> m_gull;
+  std::unique_ptr<CSpriteSet> m_drum;
+  std::unique_ptr<CSpriteSet> m_cloud;
+  std::unique_ptr<CSpriteSet> m_computer;
+  std::unique_ptr<CSpriteSet> m_thrower;
+  std::unique_ptr<CSpriteSet> m_sign;
+  std::unique_ptr<CSpriteSet> m_meter;
+  std::unique_ptr<CSpriteSet> m_judge;
+  std::unique_ptr<CSpriteSet> m_title;
+  std::unique_ptr<CSpriteSet> m_shadow;
+  std::unique_ptr<CBitmapFont> m_signFont;
+  // The title animation is drawn into it and dissolved from it.
+  std::unique_ptr<CDDDib> m_titleSurface;
+  std::unique_ptr<CDissolve> m_titleDissolve;
 };

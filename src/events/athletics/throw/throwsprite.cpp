@@ -129,7 +129,7 @@ int CThrowSprite::CheckFoulLine(int limit) {
   power = 0;
   gThrowFocus = kRoleComputer;
   PlayThrowSound(kSoundCrash);
-  if (CThrowSprite* computer = gThrowSprites[kRoleComputer]) {
+  if (CThrowSprite* computer = gThrowSprites[kRoleComputer].get()) {
     computer->work = work;
     computer->flight = flight;
     computer->state = kComputerCrashed;
@@ -351,7 +351,7 @@ void CThrowSprite::Release(ThrowSpriteTable& table) {
   work[kWorkMeter] = m;
   work[kWorkClass] = throwClass;
 
-  CThrowSprite* computer = table[kRoleComputer];
+  CThrowSprite* computer = table[kRoleComputer].get();
   const ThrowPoint at =
       kReleasePoints[static_cast<std::size_t>(std::clamp(row, 0, kThrowRows - 1))][static_cast<std::size_t>(throwClass)];
   if (computer) {
@@ -387,7 +387,7 @@ void CThrowSprite::EndThrowingMotion() {
 void CThrowSprite::HandOver(ThrowSpriteTable& table) {
   gThrowFocus = kRoleComputer;
   state = kThrowerAfterThrow;
-  if (CThrowSprite* computer = table[kRoleComputer]) {
+  if (CThrowSprite* computer = table[kRoleComputer].get()) {
     computer->power = power;
     computer->work = work;
     computer->flight = flight;
@@ -409,7 +409,7 @@ void CThrowSprite::FlightStep(ThrowSpriteTable& table) {
     work[kWorkFlightStarted] = 1;
     Update(table);
     for (int seat = 0; seat < kPlayerCount; ++seat) {
-      CThrowSprite* thrower = table[static_cast<std::size_t>(seat)];
+      CThrowSprite* thrower = table[static_cast<std::size_t>(seat)].get();
       if (thrower && !thrower->Hidden()) thrower->x -= StepA();
     }
   }

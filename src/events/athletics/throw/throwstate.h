@@ -1,17 +1,19 @@
 // What the Computer Throw screen and its sprites share while the event runs:
 // the sprite table (an entry's index is the sprite's role), the sprite the
-// view follows, the seat whose turn it is, the event's sound slots and the
-// surface the title animation is drawn into. One event screen exists at a
-// time; each one fills these at construction and empties them at the end.
+// view follows, the seat whose turn it is and the event's sound slots. One
+// event screen exists at a time; each one fills these at construction and
+// empties them at the end. The tables own what they hold.
 #pragma once
 
 #include <array>
+#include <memory>
 
-class CDDDib;
+#include "media/soundsystem.h"
+
 class CThrowSprite;
 
 constexpr int kThrowSpriteCount = 100;
-using ThrowSpriteTable = std::array<CThrowSprite*, kThrowSpriteCount>;
+using ThrowSpriteTable = std::array<std::unique_ptr<CThrowSprite>, kThrowSpriteCount>;
 
 // Roles in the sprite table.
 enum ThrowRole : int {
@@ -73,8 +75,7 @@ extern ThrowSpriteTable gThrowSprites;
 extern int gThrowFocus;
 extern int gThrowSeat;
 // -1 where no slot was given.
-extern std::array<int, kThrowSoundCount> gThrowSounds;
-extern CDDDib* gThrowTitleSurface;
+extern std::array<CSoundSlot, kThrowSoundCount> gThrowSounds;
 
 // The focus sprite; null when its entry is empty.
 CThrowSprite* ThrowFocus();
