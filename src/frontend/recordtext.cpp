@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/registry.h"
+#include "frontend/halloffame.h"
 
 namespace {
 
-constexpr const char* kHallOfFameKey = "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME";
 constexpr int kRecordTextSize = 16;
 
 char gRecordText[kRecordTextSize];
