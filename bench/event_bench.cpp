@@ -7,10 +7,10 @@
 #include "app/startup.h"
 #include "data/generator.h"
 #include "display/display.h"
-#include "frontend/players.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "screen/players.h"
 
 namespace eventbench {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <utility>
 
-#include "media/videoscreen.h"
 #include "app/startup.h"
 #include "app/shell.h"
 #include "base/trace.h"
@@ -29,7 +28,6 @@
 #include "events/race/swimming/swimscreen.h"
 #include "frontend/finals.h"
 #include "frontend/mainmenu.h"
-#include "frontend/players.h"
 #include "frontend/results.h"
 #include "frontend/select.h"
 #include "input/controls.h"
@@ -41,8 +39,10 @@
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/screen.h"
 #include "screen/shared.h"
+#include "screen/videoscreen.h"
 
 int gScreenshotCount = 0;
 

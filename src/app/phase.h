@@ -1,8 +1,7 @@
 // The frame tick and the phase machine: GameTick runs the current screen's
 // Tick and, when the screen is done, deletes it and makes the next one by
 // the phase. Also the typed command lines of the events, the screenshot
-// keys, the event launcher, the video between championship events and the
-// world-record texts.
+// keys, the event launcher and the video between championship events.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +13,6 @@ void GameTick();
 void LaunchEvent(int n);
 // The video before the next championship event (none after event 9).
 void PlayEventIntroVideo();
-// The world record of the event as display text, in a buffer that the next
-// call overwrites.
-const char* GetRecordText(int event);
 
 // Typed command lines: the code of a line (compared without regard to
 // letter case), or -1.

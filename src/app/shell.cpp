@@ -17,6 +17,7 @@
 #include "screen/gamestate.h"
 #include "screen/screen.h"
 #include "screen/shared.h"
+#include "screen/shellservices.h"
 
 plat::HWND gMainWindow = 0;
 int gAppActive = 0;
@@ -43,6 +44,23 @@ void Repaint() {
 }  // namespace
 
 void SetRepaintSurface(CDDDib* surface) { gRepaintSurface = surface; }
+
+namespace {
+
+class CGameShell final : public CShellServices {
+ public:
+  plat::HWND MainWindow() override { return gMainWindow; }
+  bool IsAppActive() override { return gAppActive != 0; }
+  bool IsCloseRequested() override { return gCloseRequested != 0; }
+  void SetRepaintSurface(CDDDib* surface) override { ::SetRepaintSurface(surface); }
+  void WriteControlSettings() override { ::WriteControlSettings(); }
+};
+
+CGameShell gGameShell;
+
+}  // namespace
+
+void InstallShellServices() { gShell = &gGameShell; }
 
 void OnAppActivate() {
   if (gSoundSystem) gSoundSystem->Enable(gAppActive);

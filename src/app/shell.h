@@ -25,6 +25,9 @@ extern int gCloseRequested;
 
 std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 void SetRepaintSurface(CDDDib* surface);
+// Makes gShell this shell's: the window, activation, close request, repaint
+// surface and control settings above.
+void InstallShellServices();
 void OnAppActivate();
 
 // The whole program: refuses a second instance, opens the window, starts

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "media/videoscreen.h"
 #include "app/shell.h"
 #include "base/registry.h"
 #include "base/timerset.h"
@@ -26,6 +25,7 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/shared.h"
+#include "screen/videoscreen.h"
 
 namespace {
 
@@ -148,6 +148,7 @@ void WriteSettings() {
 }
 
 void GameInit() {
+  InstallShellServices();
   if (gCursor) gCursor->Hide();
   ReadSettings();
 

@@ -23,6 +23,3 @@ void WriteControlSettings();
 
 // Below 15 MB of physical memory.
 bool IsLowMemoryMachine(std::uint64_t physicalBytes);
-
-// The key the settings live under.
-inline constexpr const char* kConfigKey = "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG";

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/startup.h"
 #include "display/bitmapfont.h"
 #include "frontend/mainmenu.h"
 #include "frontend/texts.h"
@@ -13,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/strings.h"
 #include "screen/shared.h"
+#include "screen/shellservices.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ void CMainMenuScreen::ChooseOnControlsPage() {
     case 3: m_nextPage = kMenuPageKeySet; break;
     case 4:
       m_nextPage = kMenuPageMain;
-      WriteControlSettings();
+      gShell->WriteControlSettings();
       break;
     default: break;
   }
@@ -205,7 +205,7 @@ void CMainMenuScreen::RunKeysPage() {
     m_keySet = 0;
     ResetMenuControls();
     // Stored now, so that the keys outlive a game that does not end in order.
-    WriteControlSettings();
+    gShell->WriteControlSettings();
   } else if (m_line >= 0 && m_line < kKeyLines) {
     gMenuKeyWait = 1;
     ResetMenuControls();

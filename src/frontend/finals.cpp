@@ -11,13 +11,13 @@
 #include "display/display.h"
 #include "display/spriteset.h"
 #include "frontend/halloffame.h"
-#include "frontend/players.h"
 #include "frontend/soundslots.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
-#include "media/videoscreen.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "screen/shared.h"
+#include "screen/videoscreen.h"
 
 namespace {
 

@@ -10,8 +10,6 @@ CHallOfFame* gHallOfFame = nullptr;
 
 namespace {
 
-constexpr const char* kHallOfFameKey = "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME";
-
 struct ValueNames {
   char name[24];
   char result[24];

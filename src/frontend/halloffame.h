@@ -14,6 +14,9 @@ struct HallOfFameEntry {
 
 inline constexpr int kHallOfFameRows = 5;
 
+// The key the rows and the world records live under.
+inline constexpr const char* kHallOfFameKey = "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME";
+
 // Best first: entry 0 is row 1.
 extern HallOfFameEntry gHallOfFameEntries[kHallOfFameRows];
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/shell.h"
 #include "base/timerset.h"
 #include "display/bitmapfont.h"
 #include "display/dddib.h"
@@ -14,7 +13,6 @@
 #include "display/spriteset.h"
 #include "frontend/menuart.h"
 #include "frontend/menunet.h"
-#include "frontend/players.h"
 #include "frontend/texts.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
@@ -24,7 +22,9 @@
 #include "platform/strings.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/shared.h"
+#include "screen/shellservices.h"
 #include "screen/statehash.h"
 
 int gMenuMouseMoved = 1;
@@ -89,7 +89,7 @@ CMainMenuScreen::CMainMenuScreen() : CScreen(0) {
   if (gBlackPalette) FadePalette(gBlackPalette, 0, 1);
 
   m_work = new CDDDib(640, 480, 0, 0, 0);
-  SetRepaintSurface(m_work);
+  gShell->SetRepaintSurface(m_work);
   m_tile = new CDDDib((gExePath + "Menu\\tile.bmp").Text(), 0, 0);
   m_logo = new CDDDib((gExePath + "Menu\\logomain.bmp").Text(), 0, 0);
   m_fontLarge = new CBitmapFont((gExePath + "Menu\\font8.mbm").Text(), 32, 224, kSpriteLoadAll);
@@ -125,7 +125,7 @@ CMainMenuScreen::CMainMenuScreen() : CScreen(0) {
     gTimers->Restart(m_timer);
   }
   // Without a window (headless) the front surface keeps no clipper.
-  if (gMainWindow) m_clipper = CreateWindowClipper(gMainWindow);
+  if (const plat::HWND window = gShell->MainWindow()) m_clipper = CreateWindowClipper(window);
   if (gFrontDib && m_clipper) gFrontDib->SetClipper(m_clipper);
 
   ClearLines();
@@ -155,7 +155,7 @@ CMainMenuScreen::~CMainMenuScreen() {
   Free(m_tile);
   Free(m_logo);
   Free(m_box);
-  SetRepaintSurface(nullptr);
+  gShell->SetRepaintSurface(nullptr);
   Free(m_work);
   if (m_palette) m_palette->Release();
   m_palette = nullptr;

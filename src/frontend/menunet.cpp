@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "base/registry.h"
 #include "base/str.h"
 #include "net/netsession.h"
 #include "platform/session.h"
+#include "screen/shared.h"
 
 namespace menunet {
 namespace {

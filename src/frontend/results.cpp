@@ -10,13 +10,13 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "frontend/players.h"
 #include "frontend/soundslots.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 
 namespace {

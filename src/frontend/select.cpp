@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/shell.h"
 #include "base/random.h"
 #include "base/timerset.h"
 #include "display/bitmapfont.h"
@@ -13,7 +12,6 @@
 #include "display/dissolve.h"
 #include "display/spriteset.h"
 #include "frontend/menuart.h"
-#include "frontend/players.h"
 #include "frontend/selectnet.h"
 #include "frontend/texts.h"
 #include "input/controls.h"
@@ -24,7 +22,9 @@
 #include "platform/strings.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/shared.h"
+#include "screen/shellservices.h"
 
 int gAutoTurnPending = 0;
 int gLastHoverNation = -1;
@@ -149,7 +149,7 @@ CSelectScreen::CSelectScreen() : CScreen(0) {
   m_panelFont = new CBitmapFont((gExePath + "Menu\\char.mbm").Text(), 32, 224, kSpriteLoadAll);
 
   m_work = new CDDDib(640, 480, 0, 0, 0);
-  SetRepaintSurface(m_work);
+  gShell->SetRepaintSurface(m_work);
   const BitmapInfoHeader* figure = m_intro->GetFrameInfo(1);
   if (figure) m_scratch = new CDDDib(figure->biWidth, std::abs(figure->biHeight), 0, 0, 0);
   m_cursor = kCursorNormal;
@@ -203,7 +203,7 @@ CSelectScreen::~CSelectScreen() {
   Free(m_textFont);
   Free(m_panelFont);
   Free(m_scratch);
-  SetRepaintSurface(nullptr);
+  gShell->SetRepaintSurface(nullptr);
   Free(m_work);
   if (m_palette) m_palette->Release();
   m_palette = nullptr;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "base/str.h"
-#include "frontend/players.h"
 #include "frontend/select.h"
 #include "net/netsession.h"
 #include "platform/window.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 
 namespace selectnet {
 namespace {

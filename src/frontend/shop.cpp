@@ -12,13 +12,13 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "display/spriteset.h"
-#include "frontend/players.h"
 #include "frontend/results.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
@@ -22,6 +21,7 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
+#include "screen/players.h"
 #include "screen/screen.h"
 #include "screen/shared.h"
 

@@ -4,7 +4,7 @@
 
 #include "display/dddib.h"
 #include "display/spriteset.h"
-#include "frontend/players.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 
 CFacePanel* gFacePanel = nullptr;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/shell.h"
-#include "frontend/players.h"
 #include "net/netsession.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "screen/screen.h"
+#include "screen/shellservices.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ class CGameNetHooks final : public CNetHooks {
     if (gCurrentScreen) gCurrentScreen->EndLoadingScreen();
   }
   bool IsLoadingScreenUp() override { return gCurrentScreen && gCurrentScreen->m_loadingShown; }
-  bool IsAppActive() override { return gAppActive != 0; }
+  bool IsAppActive() override { return gShell->IsAppActive(); }
   // A close leaves a wait as Escape does, so that the game can end.
-  bool IsEscapeDown() override { return gCloseRequested != 0 || CNetHooks::IsEscapeDown(); }
+  bool IsEscapeDown() override { return gShell->IsCloseRequested() || CNetHooks::IsEscapeDown(); }
 
   void Idle(std::uint32_t ms) override {
     if (idle)

@@ -9,12 +9,12 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 
 namespace {

@@ -10,6 +10,9 @@ class CBitmapFont;
 class CSpriteSet;
 class CDDPalette;
 
+// The key the settings live under.
+inline constexpr const char* kConfigKey = "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG";
+
 // Each ends in a backslash unless empty, so a file name is prefix + name.
 extern CStr gExePath;
 extern CStr gDataPath;

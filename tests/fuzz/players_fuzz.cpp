@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "frontend/players.h"
+#include "screen/players.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "data/generator.h"
 #include "events/race/rollerderby/derbyobjects.h"
 #include "events/race/rollerderby/derbyscreen.h"
-#include "frontend/players.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "support/game_fixture.h"
 
 namespace testsupport {

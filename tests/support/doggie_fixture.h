@@ -8,9 +8,9 @@
 
 #include "data/generator.h"
 #include "events/athletics/doggie/doggiescreen.h"
-#include "frontend/players.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "support/event_fixture.h"
 #include "support/game_fixture.h"
 

@@ -5,10 +5,10 @@
 
 #include <span>
 
-#include "frontend/players.h"
 #include "input/keyboard.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "screen/screen.h"
 
 namespace testsupport {

@@ -1,9 +1,9 @@
 // The services the main menu and the selection screen stand on, made as
 // start-up makes them but headless: the display, the stopwatches, the menu
-// control map, the program folder of a generated data tree, the fake clock,
-// a settings file of the test's own and (on request) the sound system with
-// its menu slots; plus key presses and typed characters as the window
-// procedure records them. Header-only.
+// control map, the shell's services, the program folder of a generated data
+// tree, the fake clock, a settings file of the test's own and (on request)
+// the sound system with its menu slots; plus key presses and typed
+// characters as the window procedure records them. Header-only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
 #include "base/timerset.h"
 #include "data/generator.h"
 #include "display/display.h"
@@ -62,6 +63,7 @@ class FrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::SetFakeClock(true);
+    InstallShellServices();
     ASSERT_EQ(InitDirectDraw(0, 0), 1);
     ASSERT_EQ(SetDisplayMode(640, 480, 8, 2, 0), 1);
     gTimers = new CTimerSet;

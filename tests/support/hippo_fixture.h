@@ -17,10 +17,10 @@
 #include "events/athletics/hippo/hipporunner.h"
 #include "events/athletics/hippo/hipposcreen.h"
 #include "events/athletics/hippo/hippostate.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "support/event_fixture.h"
 #include "support/game_fixture.h"
 

@@ -10,9 +10,9 @@
 #include "events/arena/javelin/javelinobject.h"
 #include "events/arena/javelin/javelinplayer.h"
 #include "events/arena/javelin/javelinscreen.h"
-#include "frontend/players.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "support/event_fixture.h"
 #include "support/game_fixture.h"
 

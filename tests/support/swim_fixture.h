@@ -11,9 +11,9 @@
 #include "events/race/swimming/swimcourse.h"
 #include "events/race/swimming/swimobjects.h"
 #include "events/race/swimming/swimscreen.h"
-#include "frontend/players.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "support/event_fixture.h"
 #include "support/game_fixture.h"
 

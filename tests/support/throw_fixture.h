@@ -11,9 +11,9 @@
 #include "display/dddib.h"
 #include "display/display.h"
 #include "events/athletics/throw/throwscreen.h"
-#include "frontend/players.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "support/event_fixture.h"
 #include "support/game_fixture.h"
 

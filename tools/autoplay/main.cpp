@@ -26,7 +26,6 @@
 #include "base/random.h"
 #include "base/registry.h"
 #include "data/generator.h"
-#include "frontend/players.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -34,7 +33,9 @@
 #include "platform/window.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/screen.h"
+#include "screen/shared.h"
 #include "screen/statehash.h"
 
 namespace {

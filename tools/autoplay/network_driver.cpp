@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "frontend/mainmenu.h"
-#include "frontend/players.h"
 #include "frontend/select.h"
 #include "net/netsession.h"
 #include "platform/keys.h"
 #include "platform/session_enet.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 
 namespace autoplay {
 namespace {

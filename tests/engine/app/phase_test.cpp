@@ -10,7 +10,6 @@
 #include "app/phase.h"
 #include "app/shell.h"
 #include "app/startup.h"
-#include "media/videoscreen.h"
 #include "base/timerset.h"
 #include "events/athletics/hippo/hipposcreen.h"
 #include "frontend/finals.h"
@@ -23,6 +22,7 @@
 #include "platform/registry.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
+#include "screen/videoscreen.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/window.h"
 #include "screen/gamestate.h"
 #include "screen/shared.h"
+#include "screen/shellservices.h"
 #include "support/display_fixture.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
@@ -91,6 +92,25 @@ TEST_F(WndProcTest, CloseAsksForTheEndAndDestroyEndsTheLoop) {
   Send(plat::WM_DESTROY);
   ASSERT_TRUE(plat::PeekMessage(m));
   EXPECT_EQ(m.message, plat::WM_QUIT);
+}
+
+// The menus and the network link reach the window, the activation, a close
+// and the repaint picture only through gShell.
+TEST_F(WndProcTest, TheShellsServicesShowWhatTheWindowProcedureKeeps) {
+  InstallShellServices();
+  gMainWindow = 5;
+  gAppActive = 1;
+  EXPECT_EQ(gShell->MainWindow(), 5u);
+  EXPECT_TRUE(gShell->IsAppActive());
+  EXPECT_FALSE(gShell->IsCloseRequested());
+  Send(plat::WM_CLOSE);
+  EXPECT_TRUE(gShell->IsCloseRequested());
+  CDDDib picture(640, 480, 4, 0, 0);
+  gShell->SetRepaintSurface(&picture);
+  EXPECT_EQ(gRepaintSurface, &picture);
+  gShell->SetRepaintSurface(nullptr);
+  EXPECT_EQ(gRepaintSurface, nullptr);
+  gMainWindow = 0;
 }
 
 TEST_F(WndProcTest, TheCursorComesBackOnlyIfItWasShownWhenActivationWasLost) {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/phase.h"
-#include "frontend/players.h"
 #include "input/keyboard.h"
 #include "net/netsession.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/screen.h"
 #include "support/game_fixture.h"
 #include "support/game_peer.h"

@@ -7,7 +7,7 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "frontend/players.h"
+#include "screen/players.h"
 #include "screen/screen.h"
 #include "screen/shared.h"
 #include "support/display_fixture.h"

@@ -9,7 +9,7 @@
 #include "events/athletics/climb/climber.h"
 #include "events/athletics/climb/climbobjects.h"
 #include "events/athletics/climb/climbtables.h"
-#include "frontend/players.h"
+#include "screen/players.h"
 
 namespace {
 

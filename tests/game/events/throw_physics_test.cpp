@@ -12,8 +12,8 @@
 #include "events/athletics/throw/throwscenery.h"
 #include "events/athletics/throw/throwsprite.h"
 #include "events/athletics/throw/throwstate.h"
-#include "frontend/players.h"
 #include "input/controls.h"
+#include "screen/players.h"
 
 namespace {
 

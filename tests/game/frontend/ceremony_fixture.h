@@ -12,15 +12,15 @@
 #include <string>
 #include <utility>
 
-#include "app/startup.h"
 #include "base/registry.h"
 #include "data/generator.h"
-#include "frontend/players.h"
 #include "input/keyboard.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/screen.h"
+#include "screen/shared.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "app/startup.h"
 #include "frontend/mainmenu.h"
 #include "input/controls.h"
 #include "platform/keys.h"
 #include "platform/registry.h"
+#include "screen/shared.h"
 #include "support/frontend_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "display/spriteset.h"
 #include "frontend/mainmenu.h"
 #include "frontend/menunet.h"
-#include "frontend/players.h"
 #include "platform/keys.h"
+#include "screen/players.h"
 #include "support/frontend_fixture.h"
 
 namespace {

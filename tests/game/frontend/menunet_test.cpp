@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/startup.h"
 #include "base/registry.h"
 #include "frontend/mainmenu.h"
 #include "frontend/menunet.h"
@@ -14,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/session_enet.h"
 #include "screen/netlink.h"
+#include "screen/shared.h"
 #include "support/frontend_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "base/random.h"
-#include "frontend/players.h"
 #include "frontend/select.h"
+#include "screen/players.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "frontend/finals.h"
-#include "frontend/players.h"
 #include "frontend/results.h"
+#include "screen/players.h"
 
 namespace {
 

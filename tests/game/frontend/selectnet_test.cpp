@@ -9,9 +9,9 @@
 #include <string>
 
 #include "frontend/menunet.h"
-#include "frontend/players.h"
 #include "frontend/select.h"
 #include "platform/keys.h"
+#include "screen/players.h"
 #include "support/frontend_fixture.h"
 #include "support/game_peer.h"
 

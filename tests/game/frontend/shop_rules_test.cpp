@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/random.h"
-#include "frontend/players.h"
 #include "frontend/shop.h"
+#include "screen/players.h"
 
 namespace {
 

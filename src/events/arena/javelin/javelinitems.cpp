@@ -4,8 +4,8 @@
 #include "display/spriteset.h"
 #include "events/arena/javelin/javelinplayer.h"
 #include "events/arena/javelin/javelinscreen.h"
-#include "frontend/players.h"
 #include "media/soundsystem.h"
+#include "screen/players.h"
 #include "screen/statehash.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "display/spriteset.h"
 #include "events/arena/javelin/javelinitems.h"
 #include "events/arena/javelin/javelinscreen.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

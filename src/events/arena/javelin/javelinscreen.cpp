@@ -4,7 +4,6 @@
 #include <climits>
 #include <string>
 
-#include "app/phase.h"
 #include "base/random.h"
 #include "base/str.h"
 #include "base/timerset.h"
@@ -18,7 +17,7 @@
 #include "display/spriteset.h"
 #include "events/arena/javelin/javelinitems.h"
 #include "events/arena/javelin/javelinplayer.h"
-#include "frontend/players.h"
+#include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
@@ -26,6 +25,7 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

@@ -9,8 +9,8 @@
 #include "base/random.h"
 #include "events/arena/kickboxing/kickboxingfighter.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
-#include "frontend/players.h"
 #include "input/controls.h"
+#include "screen/players.h"
 
 namespace {
 

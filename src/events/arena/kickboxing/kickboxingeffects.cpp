@@ -9,7 +9,7 @@
 #include "events/arena/kickboxing/kickboxingfighter.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
 #include "events/arena/kickboxing/kickboxingtables.h"
-#include "frontend/players.h"
+#include "screen/players.h"
 #include "screen/statehash.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "events/arena/kickboxing/kickboxingeffects.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
 #include "events/arena/kickboxing/kickboxingtables.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

@@ -13,7 +13,7 @@
 #include "events/arena/kickboxing/kickboxingfighter.h"
 #include "events/arena/kickboxing/kickboxingobject.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
-#include "frontend/players.h"
+#include "screen/players.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/phase.h"
 #include "base/random.h"
 #include "base/timerset.h"
 #include "display/bitmapfont.h"
@@ -16,7 +15,7 @@
 #include "events/arena/kickboxing/kickboxingfighter.h"
 #include "events/arena/kickboxing/kickboxingobject.h"
 #include "events/arena/kickboxing/kickboxingtables.h"
-#include "frontend/players.h"
+#include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "net/netresult.h"
@@ -25,6 +24,7 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

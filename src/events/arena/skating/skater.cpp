@@ -10,11 +10,11 @@
 #include "events/arena/characterdata.h"
 #include "events/arena/skating/skatingscreen.h"
 #include "events/arena/skating/skatingweapon.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

@@ -7,8 +7,8 @@
 #include "base/random.h"
 #include "events/arena/skating/skater.h"
 #include "events/arena/skating/skatingscreen.h"
-#include "frontend/players.h"
 #include "input/controls.h"
+#include "screen/players.h"
 
 namespace {
 

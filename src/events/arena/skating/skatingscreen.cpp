@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/phase.h"
 #include "base/str.h"
 #include "base/timerset.h"
 #include "display/bitmapfont.h"
@@ -15,7 +14,7 @@
 #include "display/dissolve.h"
 #include "display/spriteset.h"
 #include "events/arena/skating/skater.h"
-#include "frontend/players.h"
+#include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
@@ -25,6 +24,7 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

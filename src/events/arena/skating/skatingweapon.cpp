@@ -2,8 +2,8 @@
 
 #include "base/rect.h"
 #include "events/arena/skating/skater.h"
-#include "frontend/players.h"
 #include "media/soundsystem.h"
+#include "screen/players.h"
 #include "screen/statehash.h"
 
 namespace {

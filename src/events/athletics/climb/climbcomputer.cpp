@@ -7,8 +7,8 @@
 #include "base/random.h"
 #include "events/athletics/climb/climber.h"
 #include "events/athletics/climb/climbscreen.h"
-#include "frontend/players.h"
 #include "input/controls.h"
+#include "screen/players.h"
 
 namespace {
 

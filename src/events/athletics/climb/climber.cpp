@@ -7,9 +7,9 @@
 #include "base/random.h"
 #include "display/spriteset.h"
 #include "events/athletics/climb/climbscreen.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

@@ -6,8 +6,8 @@
 #include "display/spriteset.h"
 #include "events/athletics/climb/climber.h"
 #include "events/athletics/climb/climbscreen.h"
-#include "frontend/players.h"
 #include "media/soundsystem.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 
 namespace {

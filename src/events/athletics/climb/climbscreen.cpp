@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/phase.h"
 #include "base/random.h"
 #include "base/str.h"
 #include "base/timerset.h"
@@ -15,7 +14,7 @@
 #include "display/spriteset.h"
 #include "events/athletics/climb/climber.h"
 #include "events/athletics/climb/climbobjects.h"
-#include "frontend/players.h"
+#include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "net/netresult.h"
@@ -23,6 +22,7 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

@@ -3,9 +3,9 @@
 #include "display/bitmapfont.h"
 #include "display/dddib.h"
 #include "display/display.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/players.h"
 #include "screen/screen.h"
 #include "screen/shared.h"
 

@@ -17,11 +17,11 @@
 #include "events/athletics/doggie/doggierules.h"
 #include "events/athletics/doggie/doggiestate.h"
 #include "events/athletics/doggie/doggietables.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

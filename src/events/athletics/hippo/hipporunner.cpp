@@ -10,8 +10,8 @@
 #include "events/athletics/hippo/hippoai.h"
 #include "events/athletics/hippo/hippocourse.h"
 #include "events/athletics/hippo/hippoobjects.h"
-#include "frontend/players.h"
 #include "input/controls.h"
+#include "screen/players.h"
 
 namespace {
 

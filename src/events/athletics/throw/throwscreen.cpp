@@ -15,12 +15,12 @@
 #include "events/athletics/throw/throwscenery.h"
 #include "events/athletics/throw/throwsprite.h"
 #include "events/athletics/throw/throwstate.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

@@ -7,8 +7,8 @@
 #include "base/random.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "frontend/players.h"
 #include "input/controls.h"
+#include "screen/players.h"
 
 const std::array<std::array<int, 13>, kThrowRows> kThrowLimits = {{
     {30, 42, 53, 53, 65, 66, 84, 102, 120, 76, 94, 112, 168},

@@ -8,9 +8,9 @@
 #include "events/maze/mazehud.h"
 #include "events/maze/mazemover.h"
 #include "events/maze/render/mazeview.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

@@ -8,9 +8,9 @@
 #include "display/spriteset.h"
 #include "events/race/rollerderby/derbyscreen.h"
 #include "events/race/rollerderby/rm/rmframework.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/players.h"
 #include "screen/statehash.h"
 
 namespace {

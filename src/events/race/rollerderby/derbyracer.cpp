@@ -9,10 +9,10 @@
 #include "events/race/rollerderby/derbyobjects.h"
 #include "events/race/rollerderby/derbyscreen.h"
 #include "events/race/rollerderby/rm/rmframework.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

@@ -5,7 +5,6 @@
 #include <numbers>
 #include <string>
 
-#include "app/phase.h"
 #include "base/random.h"
 #include "base/str.h"
 #include "base/timerset.h"
@@ -17,13 +16,14 @@
 #include "display/dissolve.h"
 #include "display/spriteset.h"
 #include "events/race/rollerderby/rm/rmframework.h"
-#include "frontend/players.h"
+#include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

@@ -11,8 +11,8 @@
 #include "events/race/swimming/swimmer.h"
 #include "events/race/swimming/swimscreen.h"
 #include "events/race/swimming/swimsprites.h"
-#include "frontend/players.h"
 #include "media/soundsystem.h"
+#include "screen/players.h"
 #include "screen/statehash.h"
 
 CSeaCreature::CSeaCreature(CSpriteSet* sprites, int x, int y) : m_x(x), m_y(y), m_sprites(sprites) {

@@ -12,10 +12,10 @@
 #include "events/race/swimming/swimobjects.h"
 #include "events/race/swimming/swimscreen.h"
 #include "events/race/swimming/swimsprites.h"
-#include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "app/phase.h"
 #include "base/random.h"
 #include "base/str.h"
 #include "base/timerset.h"
@@ -21,7 +20,7 @@
 #include "events/race/swimming/swimmer.h"
 #include "events/race/swimming/swimobjects.h"
 #include "events/race/swimming/swimsprites.h"
-#include "frontend/players.h"
+#include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
@@ -29,6 +28,7 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"
 

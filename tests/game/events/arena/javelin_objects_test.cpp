@@ -17,8 +17,8 @@
 #include "events/arena/javelin/javelinobject.h"
 #include "events/arena/javelin/javelinplayer.h"
 #include "events/arena/javelin/javelinscreen.h"
-#include "frontend/players.h"
 #include "input/controls.h"
+#include "screen/players.h"
 #include "screen/shared.h"
 #include "support/temp_dir.h"
 

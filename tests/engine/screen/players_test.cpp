@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frontend/players.h"
+#include "screen/players.h"
 
 namespace {
 

@@ -1,16 +1,15 @@
-// World-record texts: values "Rec1" to "Rec10" in the hall-of-fame key, set
-// up outside the game and only read here.
+#include "frontend/recordtext.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/phase.h"
 #include "base/registry.h"
+#include "frontend/halloffame.h"
 
 namespace {
 
-constexpr const char* kHallOfFameKey = "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME";
 constexpr int kRecordTextSize = 16;
 
 char gRecordText[kRecordTextSize];

@@ -1,4 +1,4 @@
-#include "media/videoscreen.h"
+#include "screen/videoscreen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/players.h"
+#include "screen/players.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/phase.h"
 #include "base/registry.h"
+#include "frontend/recordtext.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,0 +1,9 @@
+#include "screen/shellservices.h"
+
+namespace {
+
+CShellServices gNoShell;
+
+}  // namespace
+
+CShellServices* gShell = &gNoShell;
