@@ -381,6 +381,10 @@ void GameTick() {
 void LaunchEvent(int n) {
   gPhase = kPhaseEvent;
   gCurrentScreen = nullptr;
+  // The event is built from the records, so every machine's own record
+  // (bought in the shop, spent in the event before) is in before it is; the
+  // barrier at the end of the build then waits for the slower loaders.
+  if (gPlayMode == kPlayNetwork) NetWaitForAllPlayers(1);
   switch (n) {
     case 1: MakeCurrent<CThrowScreen>(); break;
     case 2: MakeCurrent<CClimbScreen>(); break;

@@ -347,9 +347,10 @@ void CNetSession::BeginWaitForAllPlayers(int showText) {
   for (int s = 0; s < kNetSeats; ++s) {
     auto i = static_cast<std::size_t>(s);
     b.heard[i] = s == m_ownSlot || m_ids[i] == 0;
-    if (m_earlyRecords[i] && m_ids[i] != 0) {
+    if (m_earlyRecords[i]) {
       m_hooks->SetPlayerRecord(s, *m_earlyRecords[i]);
       b.heard[i] = true;
+      b.recordIn[i] = true;
     }
   }
   m_earlyRecords = {};
@@ -471,8 +472,9 @@ int CNetSession::PollWaitForAllPlayers() {
   // One message; whether it was a record of a seat.
   auto receive = [&] {
     const int type = Receive(0);
-    const bool record = type == kNetPlayerRecord && m_senderSlot < kNetSeats;
-    if (record) b.heard[static_cast<std::size_t>(m_senderSlot)] = true;
+    // A record for the next barrier is no news here.
+    const bool record = type == kNetPlayerRecord && m_senderSlot < kNetSeats &&
+                        !m_earlyRecords[static_cast<std::size_t>(m_senderSlot)];
     RefreshBarrierHeard();
     return std::pair{type, record};
   };

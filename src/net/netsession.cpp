@@ -447,13 +447,16 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
     case kNetPlayerRecord: {
       auto record = DecodePlayerRecord(msg);
       if (!seated || !record) return 0;
-      // Taken now, it would change the record in the middle of the event
-      // here, and be missed at the barrier it was sent for.
-      if (!m_inBarrier) {
+      // One record a seat and barrier. Taken outside its barrier, it would
+      // change the record in the middle of an event or of the barrier
+      // before here, and be missed at the barrier it was sent for.
+      if (m_inBarrier && !m_barrier.recordIn[i]) {
+        m_barrier.recordIn[i] = true;
+        m_barrier.heard[i] = true;
+        m_hooks->SetPlayerRecord(slot, *record);
+      } else if (!m_earlyRecords[i]) {
         m_earlyRecords[i] = *record;
-        return type;
       }
-      m_hooks->SetPlayerRecord(slot, *record);
       return type;
     }
     case kNetResendRequest: {

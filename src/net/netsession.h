@@ -223,6 +223,9 @@ class CNetSession {
     int phase = 1;
     bool timedCheckDone = false;
     std::array<bool, kNetSeats> heard{};
+    // The seats whose record of this barrier is in; a further one from the
+    // same seat belongs to the next barrier.
+    std::array<bool, kNetSeats> recordIn{};
     std::uint32_t start = 0;
     std::uint32_t resumeAt = 0;
     bool done = false;
@@ -330,7 +333,11 @@ class CNetSession {
   // Between a start barrier's begin and its end.
   bool m_inBarrier = false;
   // Records of the next start barrier that came while this machine was
-  // still in the event before: they count when its own barrier begins.
+  // still in the one before or in the event: they count when its own
+  // barrier begins, also for a seat that has left since, as on the machines
+  // that were in the barrier when they came. A seat's messages arrive in
+  // the order it sent them, so one record of a seat is at most one barrier
+  // ahead.
   std::array<std::optional<PlayerRecordBytes>, kNetSeats> m_earlyRecords{};
   NetJoinAnswer m_lastJoinAnswer;
   NetResendRequest m_lastRequest;

@@ -152,6 +152,12 @@ class Person {
     m_text << at << " RETURN tap\n+2 type " << line << "\n+2 RETURN tap\n";
     return *this;
   }
+  // At the results after the event played before: item bought in the shop.
+  Person& Buys(const std::string& item) {
+    m_text << "during results\n0 buy " << item << "\n";
+    m_event = 0;
+    return *this;
+  }
   std::string Text() const { return m_text.str(); }
 
  private:
@@ -170,6 +176,8 @@ class Person {
 // turns hurry those along. Between the throws the event waits on sounds:
 // the crash, each word of the distance, the comment, a foul's call.
 const Round kThrow = {{0, "TAB down"}, {70, "SPACE down"}, {75, "SPACE up"}, {75, "TAB up"}};
+// A longer run: throws that win prize money.
+const Round kThrowFar = {{0, "TAB down"}, {90, "SPACE down"}, {95, "SPACE up"}, {95, "TAB up"}};
 constexpr int kThrowPeriod = 250;
 // The Hippo race: pushing up the course beside the hippo, punching now and
 // then (the turn to pushing comes first, by action 2 three times).
@@ -281,6 +289,29 @@ TEST(AutoplayNetwork, TheClientLeftAloneWhenTheHostDiesFinishesTheChampionship) 
   EXPECT_EQ(EventLines(client).size(), 10u) << Printed(client);
   const std::vector<std::string>& lines = client.Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "phase finals"), lines.end()) << Printed(client);
+}
+
+// The person at the client wins prize money in the first event and buys
+// speed with it; Crazy Climbing, next, sets each climber's pace from the
+// records as it is built, so the purchase must be on the host by then. The
+// host's person ends the climb with a chat command.
+TEST(AutoplayNetwork, APurchaseInTheShopIsOnEveryMachineBeforeTheNextEventIsBuilt) {
+  const std::string thrower = Person().Plays(1, 40, kThrowPeriod, 40, kThrowFar).Types(2, 500, "SKIP EVENT").Text();
+  const std::string buyer = Person().Plays(1, 40, kThrowPeriod, 40, kThrowFar).Buys("speed").Text();
+  Game game(2, "--championship --humans 2", 0, {thrower, buyer});
+  std::vector<std::vector<std::string>> lines;
+  for (auto& p : game.all) {
+    ASSERT_TRUE(p->WaitForLine("event 2 ", 240s)) << Printed(*p);
+    lines.push_back(EventLines(*p));
+    lines.back().resize(2);
+  }
+  // Training costs $2000: the last place's prize would not reach.
+  std::istringstream first(lines[0][0]);
+  std::string word;
+  int places[2] = {};
+  first >> word >> word >> word >> places[0] >> places[1];
+  EXPECT_LT(places[1], 3) << lines[0][0];
+  EXPECT_EQ(lines[1], lines[0]);
 }
 
 // Four machines, a person at each: one opens the overlay now and then, one

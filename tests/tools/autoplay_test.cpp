@@ -141,12 +141,40 @@ TEST(Autoplay, AScriptPressesKeysCountedFromAPhase) {
                        Case{"10 NOKEY tap\n", "script line 1: unknown key 'NOKEY'"},
                        Case{"10 focus lost\n20 focus away\n", "script line 2: 'focus' needs lost or gained"},
                        Case{"10 overlay\n", "script line 1: 'overlay' needs open or close"},
+                       Case{"0 buy sword\n", "script line 1: 'buy' needs strength, speed, endurance, weapons, pill or juice"},
                        Case{"during\n", "script line 1: 'during' needs a phase name"}}) {
     std::ofstream(dir.File("bad.txt")) << c.lines;
     const RunResult bad = Autoplay("--event 1 --script '" + dir.File("bad.txt") + "'");
     EXPECT_EQ(bad.code, 2) << c.lines;
     EXPECT_NE(bad.out.find(c.says), std::string::npos) << c.lines << "\n" << bad.out;
   }
+}
+
+// A person who wins the first event buys in the shop after it: the second
+// event starts from a record with less money and more speed. A purchase
+// asked for once the shop takes keys is not made.
+TEST(Autoplay, APersonBuysInTheShop) {
+  testsupport::TempDir dir;
+  std::string win = "during event1\n";
+  for (int r = 0; r < 40; ++r) {
+    const int at = 40 + 250 * r;
+    win += std::to_string(at) + " TAB down\n" + std::to_string(at + 90) + " SPACE down\n" + std::to_string(at + 95) +
+           " SPACE up\n+0 TAB up\n";
+  }
+  std::vector<std::vector<std::string>> events;
+  for (const char* shop : {"", "during results\n0 buy speed\n", "during results\n60 buy speed\n"}) {
+    std::ofstream(dir.File("keys.txt")) << win << shop << "during event2\n500 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
+    const RunResult r = Autoplay("--championship --humans 1 --max-frames 6000 --script '" + dir.File("keys.txt") + "'");
+    std::vector<std::string> lines;
+    for (const std::string& line : r.lines)
+      if (line.rfind("event ", 0) == 0 && lines.size() < 2) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    ASSERT_EQ(lines[0].rfind("event 1 places 0 ", 0), 0u) << lines[0];
+    events.push_back(lines);
+  }
+  EXPECT_EQ(events[1][0], events[0][0]);
+  EXPECT_NE(events[1][1], events[0][1]);
+  EXPECT_EQ(events[2], events[0]);
 }
 
 }  // namespace

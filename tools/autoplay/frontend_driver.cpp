@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "frontend/shop.h"
 #include "platform/keys.h"
 #include "platform/session.h"
 
@@ -19,6 +21,8 @@ constexpr std::uint64_t kPageGap = 80;   // a choice: the flash, then the new pa
 constexpr std::uint64_t kHoldFrames = 15;  // Enter held over a step at the name, as a person holds it
 constexpr std::uint64_t kTurnWait = 260;   // the carousel turning off a taken character
 constexpr std::uint64_t kVoiceWait = 220;  // the chosen character's voice
+constexpr std::uint64_t kStageGap = 20;    // between keys at the results
+constexpr std::uint64_t kBusyWait = 60;    // the shop busy after a purchase
 
 void Key(std::vector<TimedAction>& out, std::uint64_t at, int key, Action::Kind kind) {
   out.push_back({at, Action{kind, key, {}, 0, 0}});
@@ -50,6 +54,33 @@ std::uint64_t TakeSeat(std::vector<TimedAction>& out, std::uint64_t at, const st
   at += kVoiceWait;
   Tap(out, at, plat::VK_RETURN);
   return at + 4 * kKeyGap;
+}
+
+// Moves the shop's highlight from item to target by its own rules, the
+// fewest keys first; the frame after.
+std::uint64_t ShopMoves(std::vector<TimedAction>& out, std::uint64_t at, int item, int target) {
+  constexpr std::pair<ShopKey, int> kMoves[] = {
+      {ShopKey::Right, plat::VK_RIGHT}, {ShopKey::Left, plat::VK_LEFT}, {ShopKey::Down, plat::VK_DOWN}, {ShopKey::Up, plat::VK_UP}};
+  std::vector<std::vector<int>> paths(kShopItems);
+  std::vector<bool> seen(kShopItems);
+  std::vector<int> queue = {item};
+  seen[static_cast<std::size_t>(item)] = true;
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    const int from = queue[q];
+    for (const auto& [move, key] : kMoves) {
+      const int to = MoveShopItem(from, move);
+      if (seen[static_cast<std::size_t>(to)]) continue;
+      seen[static_cast<std::size_t>(to)] = true;
+      paths[static_cast<std::size_t>(to)] = paths[static_cast<std::size_t>(from)];
+      paths[static_cast<std::size_t>(to)].push_back(key);
+      queue.push_back(to);
+    }
+  }
+  for (const int key : paths[static_cast<std::size_t>(target)]) {
+    Tap(out, at, key);
+    at += kStageGap;
+  }
+  return at;
 }
 
 }  // namespace
@@ -87,18 +118,31 @@ std::vector<TimedAction> MainMenuQuitKeys() {
   return out;
 }
 
-std::vector<TimedAction> ResultsKeys(const StartRequest& request, int eventNumber) {
+std::vector<TimedAction> ResultsKeys(const StartRequest& request, int eventNumber, const std::vector<int>& purchases) {
   // The screen acts every 65 ms (six or seven frames): a key per stage,
-  // 20 frames apart. The shop opens on Strength; Up reaches EXIT and
-  // Space (action 1) takes it. The second person shops after the first.
+  // 20 frames apart. The shop opens on Strength; Space (action 1) buys the
+  // item lit, or takes EXIT. After a purchase the shop is busy for seven
+  // steps. The second person shops after the first.
   std::vector<TimedAction> out;
   Tap(out, 20, plat::VK_SPACE);
   Tap(out, 40, plat::VK_SPACE);
   const bool shop = request.championship && eventNumber < 10;
   const int shoppers = !shop ? 0 : std::min(request.humans, request.mode == 1 ? 2 : 1);
+  std::uint64_t at = kShopKeysFrom;
   for (int k = 0; k < shoppers; ++k) {
-    Tap(out, 60 + 140 * static_cast<std::uint64_t>(k), plat::VK_UP);
-    Tap(out, 80 + 140 * static_cast<std::uint64_t>(k), plat::VK_SPACE);
+    int item = kItemStrength;
+    if (k == 0) {
+      for (const int wanted : purchases) {
+        at = ShopMoves(out, at, item, wanted);
+        item = wanted;
+        Tap(out, at, plat::VK_SPACE);
+        at += kBusyWait;
+      }
+    }
+    at = ShopMoves(out, at, item, kItemExit);
+    Tap(out, at, plat::VK_SPACE);
+    // The next person's shop fades in.
+    at += 120;
   }
   return out;
 }

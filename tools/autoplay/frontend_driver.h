@@ -29,8 +29,13 @@ std::vector<TimedAction> MainMenuStartKeys(const StartRequest& request);
 std::vector<TimedAction> MainMenuQuitKeys();
 // At the selection: take the seats and start.
 std::vector<TimedAction> SelectionKeys(const StartRequest& request);
-// At the results of an event: skip the podium and the standings, and leave
-// the shop (each local person's in turn) without buying.
-std::vector<TimedAction> ResultsKeys(const StartRequest& request, int eventNumber);
+// At the results of an event: skip the podium and the standings, buy the
+// items of purchases (for the first local person), and leave the shop (each
+// local person's in turn).
+std::vector<TimedAction> ResultsKeys(const StartRequest& request, int eventNumber,
+                                     const std::vector<int>& purchases = {});
+// The frame after the results came up from which the shop takes keys: a
+// purchase asked for later comes too late.
+inline constexpr std::uint64_t kShopKeysFrom = 60;
 
 }  // namespace autoplay

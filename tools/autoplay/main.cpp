@@ -90,6 +90,9 @@ constexpr const char* kUsage =
     "                         the sound device goes off or on and the screen is told; no GameTick\n"
     "                         runs while the focus is away (in a network game each such frame also\n"
     "                         waits 10 ms for real, as the others wait for this machine)\n"
+    "  FRAME buy ITEM         at the results, the person buys ITEM in the shop (strength, speed,\n"
+    "                         endurance, weapons, pill or juice) before the driver leaves it; one line\n"
+    "                         a purchase, all before frame 60 of the results (the first local person's)\n"
     "  FRAME overlay open|close  the options overlay by its keys: a tap of Escape opens it; a tap of\n"
     "                         Up and one of Enter four frames later choose \"Return To Game\" on the\n"
     "                         page it opens on\n"
@@ -278,12 +281,21 @@ class FrontEndDriver {
     } else if (phase == kPhaseSelection) {
       if (!m_network) keys = autoplay::SelectionKeys(m_request);
     } else if (phase == kPhaseResults) {
-      autoplay::StartRequest request = m_request;
-      // Each machine shops for its own seat, when a person holds it.
-      if (m_network) request.humans = NetOwnSlot(0) < m_request.humans ? 1 : 0;
-      keys = autoplay::ResultsKeys(request, gEventNumber);
+      m_resultsFrame = frame;
+      m_purchases.clear();
+      keys = ShopKeys();
     }
     for (const auto& k : keys) m_pending.push_back({frame + k.delay, k.action});
+  }
+
+  // A person's purchase in the shop of these results: the way out of the
+  // shop comes after it. Once the shop takes keys it comes too late.
+  void Buy(int item, std::uint64_t frame) {
+    if (gPhase != kPhaseResults || frame >= m_resultsFrame + autoplay::kShopKeysFrom) return;
+    m_purchases.push_back(item);
+    std::erase_if(m_pending, [&](const autoplay::TimedAction& k) { return k.delay >= frame; });
+    for (const auto& k : ShopKeys())
+      if (m_resultsFrame + k.delay >= frame) m_pending.push_back({m_resultsFrame + k.delay, k.action});
   }
 
   std::vector<autoplay::Action> Due(std::uint64_t frame) {
@@ -300,9 +312,18 @@ class FrontEndDriver {
   }
 
  private:
+  std::vector<autoplay::TimedAction> ShopKeys() const {
+    autoplay::StartRequest request = m_request;
+    // Each machine shops for its own seat, when a person holds it.
+    if (m_network) request.humans = NetOwnSlot(0) < m_request.humans ? 1 : 0;
+    return autoplay::ResultsKeys(request, gEventNumber, m_purchases);
+  }
+
   autoplay::StartRequest m_request;
   bool m_network = false;
   bool m_started = false;
+  std::uint64_t m_resultsFrame = 0;
+  std::vector<int> m_purchases;
   std::vector<autoplay::TimedAction> m_pending;  // delay holds the absolute frame
 };
 
@@ -386,6 +407,7 @@ int main(int argc, char** argv) {
   for (; frame < options.maxFrames && !quit; ++frame) {
     for (const auto& a : script.Due(frame)) {
       if (a.kind == autoplay::Action::Kind::Say) std::printf("%s\n", a.text.c_str());
+      if (a.kind == autoplay::Action::Kind::Buy && !options.scriptOnly) driver.Buy(a.item, frame);
       autoplay::PostAction(a);
     }
     if (!options.scriptOnly)

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
+#include "frontend/shop.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 
@@ -30,6 +33,11 @@ constexpr NamedKey kKeys[] = {
     {"HOME", plat::VK_HOME},     {"END", plat::VK_END},       {"INSERT", plat::VK_INSERT},
     {"DELETE", plat::VK_DELETE}, {"PAGEUP", plat::VK_PRIOR},  {"PAGEDOWN", plat::VK_NEXT},
 };
+
+// The shop's items by the names a script gives them.
+constexpr std::pair<const char*, int> kItems[] = {{"STRENGTH", kItemStrength}, {"SPEED", kItemSpeed},
+                                                   {"ENDURANCE", kItemEndurance}, {"WEAPONS", kItemWeapons},
+                                                   {"PILL", kItemPill},           {"JUICE", kItemJuice}};
 
 bool ParseNumber(const std::string& s, std::uint64_t* out) {
   if (s.empty() || s.size() > 18) return false;
@@ -114,6 +122,14 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, std:
         return fail("'focus' needs lost or gained");
       line.action.kind = Action::Kind::Focus;
       line.action.focused = Upper(how) == "GAINED";
+    } else if (verb == "BUY") {
+      std::string name;
+      words >> name;
+      const auto* item = std::find_if(std::begin(kItems), std::end(kItems),
+                                      [&](const auto& k) { return Upper(name) == k.first; });
+      if (item == std::end(kItems)) return fail("'buy' needs strength, speed, endurance, weapons, pill or juice");
+      line.action.kind = Action::Kind::Buy;
+      line.action.item = item->second;
     } else if (verb == "OVERLAY") {
       std::string how;
       if (!(words >> how) || (Upper(how) != "OPEN" && Upper(how) != "CLOSE"))
@@ -173,7 +189,7 @@ std::vector<Action> ScriptPlayer::Due(std::uint64_t frame) {
       // The phase is over: its lines go unplayed, and what they hold is let go.
       m_during = false;
       m_previous = m_entries[m_anchorEntry + 1].second;
-      for (const int key : m_held) due.push_back(Action{Action::Kind::KeyUp, key, {}, 0, 0, false});
+      for (const int key : m_held) due.push_back(Action{Action::Kind::KeyUp, key, {}, 0, 0, false, 0});
       m_held.clear();
       while (m_next < m_lines.size() && !m_lines[m_next].anchor) ++m_next;
       continue;
@@ -228,6 +244,7 @@ void PostAction(const Action& action) {
                                                    ((static_cast<std::uint32_t>(action.y) & 0xFFFF) << 16)));
       break;
     case Action::Kind::Say:
+    case Action::Kind::Buy:
       break;
   }
 }

@@ -1,6 +1,6 @@
-// The headless driver's input: key presses, typed text, mouse moves and the
-// window's focus coming and going at given frames, from a script file or from
-// the driver's own way through the menus.
+// The headless driver's input: key presses, typed text, mouse moves, the
+// window's focus coming and going and purchases in the shop at given frames,
+// from a script file or from the driver's own way through the menus.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,13 @@
 namespace autoplay {
 
 struct Action {
-  enum class Kind { KeyDown, KeyUp, Type, Mouse, Say, Focus };
+  enum class Kind { KeyDown, KeyUp, Type, Mouse, Say, Focus, Buy };
   Kind kind = Kind::KeyDown;
   int key = 0;       // virtual-key code
   std::string text;  // for Type and Say
   int x = 0, y = 0;  // for Mouse
   bool focused = false;  // for Focus: gained, else lost
+  int item = 0;          // for Buy: the shop's item
 };
 
 // One script line: an action at a frame, or an anchor that waits for a phase.
@@ -57,8 +58,8 @@ class ScriptPlayer {
   std::vector<int> m_held;        // keys this part of the script pressed and has not let go
 };
 
-// Posts an action to the game window as the window system would (Say
-// posts nothing).
+// Posts an action to the game window as the window system would (Say and
+// Buy post nothing: a purchase is the driver's to key in).
 void PostAction(const Action& action);
 
 }  // namespace autoplay

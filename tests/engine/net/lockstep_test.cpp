@@ -754,6 +754,24 @@ TEST_F(BarrierTest, ARecordForTheNextBarrierWaitsForIt) {
   EXPECT_EQ(host.players[1][40], 99);
 }
 
+// A record that came before its seat left counts on every survivor, on one
+// that was in the barrier then as on one still in the event before.
+TEST_F(BarrierTest, TheRecordOfASeatThatLeftDuringTheBarrierIsTheSameOnEverySurvivor) {
+  NetGame game(3);
+  Start(game);
+  game[0].session.BeginWaitForAllPlayers(1);
+  game[2].players[2][40] = 88;
+  game[2].session.BeginWaitForAllPlayers(1);
+  game[2].session.SendLeaving();
+  game[2].session.Close();
+  game.Settle();
+  game[1].session.BeginWaitForAllPlayers(1);
+  const auto done = Poll(game, {0, 1}, 1000);
+  ASSERT_TRUE(done[0] && done[1]);
+  EXPECT_EQ(game[0].players[2], game[1].players[2]);
+  EXPECT_EQ(game[1].players[2][40], 88);
+}
+
 TEST_F(BarrierTest, TwoInTimeShowNoScreen) {
   NetGame game(2);
   game.Form();
