@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/pausemenu.h"
 #include "screen/screen.h"

@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/testing.h"
 
 namespace eventbench {
 

@@ -13,6 +13,7 @@
 #include "events/athletics/climb/climbscreen.h"
 #include "frontend/players.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "support/display_fixture.h"
 #include "support/event_fixture.h"

@@ -11,6 +11,7 @@
 #include "events/race/rollerderby/derbyscreen.h"
 #include "frontend/players.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "support/game_fixture.h"
 

@@ -10,6 +10,7 @@
 #include "events/athletics/doggie/doggiescreen.h"
 #include "frontend/players.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "support/event_fixture.h"
 #include "support/game_fixture.h"

@@ -21,6 +21,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/strings.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/shared.h"
 #include "support/display_fixture.h"

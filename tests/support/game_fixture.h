@@ -21,6 +21,7 @@
 #include "input/keyboard.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"

@@ -17,6 +17,7 @@
 #include "frontend/players.h"
 #include "input/controls.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/statehash.h"

@@ -15,6 +15,7 @@
 #include "frontend/players.h"
 #include "input/controls.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "support/event_fixture.h"
 #include "support/game_fixture.h"

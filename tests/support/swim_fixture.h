@@ -13,6 +13,7 @@
 #include "events/race/swimming/swimscreen.h"
 #include "frontend/players.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "support/event_fixture.h"
 #include "support/game_fixture.h"

@@ -31,6 +31,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/registry.h"
+#include "platform/testing.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "support/game_fixture.h"

@@ -20,6 +20,7 @@
 #include "frontend/halloffame.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/shared.h"
 #include "support/game_fixture.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/testing.h"
 #include "support/net_machine.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"

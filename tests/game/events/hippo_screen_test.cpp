@@ -16,6 +16,7 @@
 #include "display/spriteset.h"
 #include "events/athletics/hippo/hippocourse.h"
 #include "input/keyboard.h"
+#include "platform/testing.h"
 #include "screen/netlink.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"

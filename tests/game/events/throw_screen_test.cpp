@@ -16,6 +16,7 @@
 #include "media/soundsystem.h"
 #include "net/netsession.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "screen/netlink.h"
 #include "screen/shared.h"
 #include "screen/statehash.h"

@@ -18,6 +18,7 @@
 #include "frontend/players.h"
 #include "input/keyboard.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/screen.h"

@@ -11,6 +11,7 @@
 #include "input/controls.h"
 #include "platform/keys.h"
 #include "platform/registry.h"
+#include "platform/testing.h"
 #include "support/frontend_fixture.h"
 
 namespace {

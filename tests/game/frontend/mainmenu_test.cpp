@@ -9,6 +9,7 @@
 #include "frontend/menunet.h"
 #include "frontend/players.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "support/frontend_fixture.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "net/netsession.h"
 #include "platform/keys.h"
 #include "platform/session_enet.h"
+#include "platform/testing.h"
 #include "screen/netlink.h"
 #include "support/frontend_fixture.h"
 

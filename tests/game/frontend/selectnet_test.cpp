@@ -12,6 +12,7 @@
 #include "frontend/players.h"
 #include "frontend/select.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "support/frontend_fixture.h"
 #include "support/game_peer.h"
 

@@ -11,6 +11,7 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "events/race/rollerderby/rm/rmframework.h"
+#include "platform/testing.h"
 #include "platform/trace.h"
 #include "screen/shared.h"
 #include "support/game_fixture.h"

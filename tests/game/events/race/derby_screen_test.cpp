@@ -14,6 +14,7 @@
 #include "display/display.h"
 #include "events/race/rollerderby/rm/rmframework.h"
 #include "input/controls.h"
+#include "platform/testing.h"
 #include "screen/shared.h"
 #include "support/derby_fixture.h"
 
