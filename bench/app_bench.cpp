@@ -19,7 +19,7 @@
 #include "screen/gamestate.h"
 #include "screen/pausemenu.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/sharedart.h"
 
 namespace {
 

@@ -42,7 +42,8 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 
 int gScreenshotCount = 0;
 

@@ -16,7 +16,7 @@
 #include "platform/registry.h"
 #include "screen/gamestate.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 
 plat::HWND gMainWindow = 0;
 int gAppActive = 0;

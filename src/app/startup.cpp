@@ -25,7 +25,8 @@
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 
 namespace {
 

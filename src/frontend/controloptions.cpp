@@ -12,7 +12,7 @@
 #include "media/soundsystem.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
-#include "screen/shared.h"
+#include "screen/sharedart.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "media/soundsystem.h"
 #include "media/videoscreen.h"
 #include "screen/gamestate.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 
 namespace {
 

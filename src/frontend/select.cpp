@@ -24,7 +24,8 @@
 #include "platform/strings.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 
 int gAutoTurnPending = 0;
 int gLastHoverNation = -1;

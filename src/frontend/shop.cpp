@@ -19,7 +19,8 @@
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
-#include "screen/shared.h"
+#include "screen/sharedart.h"
 
 namespace {
 

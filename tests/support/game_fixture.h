@@ -26,7 +26,7 @@
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {

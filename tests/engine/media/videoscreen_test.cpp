@@ -17,7 +17,7 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "screen/gamestate.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/display_fixture.h"
 #include "support/temp_dir.h"
 

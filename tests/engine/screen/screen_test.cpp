@@ -23,7 +23,7 @@
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/sharedart.h"
 #include "screen/statehash.h"
 #include "support/display_fixture.h"
 #include "support/game_fixture.h"

@@ -18,7 +18,7 @@
 #include "input/keyboard.h"
 #include "platform/testing.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "screen/statehash.h"
 #include "support/display_fixture.h"
 #include "support/golden.h"

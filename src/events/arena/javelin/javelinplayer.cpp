@@ -14,7 +14,7 @@
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "screen/statehash.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "frontend/players.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "screen/statehash.h"
 
 namespace {

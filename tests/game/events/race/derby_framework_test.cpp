@@ -13,7 +13,7 @@
 #include "events/race/rollerderby/rm/rmframework.h"
 #include "platform/testing.h"
 #include "platform/trace.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "events/race/rollerderby/rm/rmframework.h"
 #include "input/controls.h"
 #include "platform/testing.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/derby_fixture.h"
 
 namespace {
