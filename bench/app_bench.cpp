@@ -15,10 +15,11 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/pausemenu.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/sharedart.h"
 
 namespace {
 

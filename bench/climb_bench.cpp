@@ -6,6 +6,7 @@
 // machine; making a new event (and its title) is left out of the time.
 #include "event_bench.h"
 #include "events/athletics/climb/climbscreen.h"
+#include "platform/testing.h"
 
 namespace {
 

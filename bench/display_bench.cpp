@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "display/rle.h"
 #include "platform/draw.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/testing.h"
 #include "screen/players.h"
 
 namespace eventbench {

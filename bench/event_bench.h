@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/screen.h"
 

@@ -5,6 +5,7 @@
 // the time.
 #include "event_bench.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
+#include "platform/testing.h"
 #include "screen/facepanel.h"
 
 namespace {

@@ -5,6 +5,7 @@
 // and its intro are left out of the time.
 #include "event_bench.h"
 #include "events/arena/skating/skatingscreen.h"
+#include "platform/testing.h"
 
 namespace {
 

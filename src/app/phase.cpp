@@ -41,7 +41,8 @@
 #include "screen/netlink.h"
 #include "screen/players.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "screen/videoscreen.h"
 
 int gScreenshotCount = 0;

@@ -16,7 +16,7 @@
 #include "platform/registry.h"
 #include "screen/gamestate.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "screen/shellservices.h"
 
 plat::HWND gMainWindow = 0;

@@ -24,7 +24,8 @@
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "screen/videoscreen.h"
 
 namespace {

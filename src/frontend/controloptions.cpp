@@ -11,7 +11,7 @@
 #include "media/soundsystem.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
-#include "screen/shared.h"
+#include "screen/sharedart.h"
 #include "screen/shellservices.h"
 
 namespace {
@@ -102,14 +102,19 @@ std::array<int, 2> AssignKey(int set, int line, int key) {
   return swapped;
 }
 
+// "Player N" and the name of the player's control set.
+static void ControlsLineText(int player, char (&label)[100]) {
+  char set[8];
+  std::snprintf(label, sizeof label, "%s", MenuText(kTextPlayer1));
+  RaiseDigit(label, player);
+  ControlSetName(gPlayerControl[player], set);
+  std::strncat(label, set, sizeof label - std::strlen(label) - 1);
+}
+
 void CMainMenuScreen::BuildControlsPage() {
   for (int player = 0; player < kPlayerLineCount; ++player) {
     char label[100];
-    char set[8];
-    std::snprintf(label, sizeof label, "%s", MenuText(kTextPlayer1));
-    RaiseDigit(label, player);
-    ControlSetName(gPlayerControl[player], set);
-    std::strncat(label, set, sizeof label - std::strlen(label) - 1);
+    ControlsLineText(player, label);
     SetLine(player + 1, label, 1, 1, kAlignCentre, 0);
   }
   SetLine(3, MenuText(kTextConfigureControl), 1, 1, kAlignCentre, 0);
@@ -119,13 +124,8 @@ void CMainMenuScreen::BuildControlsPage() {
 }
 
 void CMainMenuScreen::RebuildControlsLine(int line) {
-  const int player = line - 1;
   char label[100];
-  char set[8];
-  std::snprintf(label, sizeof label, "%s", MenuText(kTextPlayer1));
-  RaiseDigit(label, player);
-  ControlSetName(gPlayerControl[player], set);
-  std::strncat(label, set, sizeof label - std::strlen(label) - 1);
+  ControlsLineText(line - 1, label);
   SetLine(line, label, 1, 1, kAlignCentre, 0);
   HighlightFirst(kMenuPageControls, line);
 }

@@ -23,7 +23,8 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "screen/shellservices.h"
 #include "screen/statehash.h"
 

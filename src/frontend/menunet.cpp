@@ -9,7 +9,8 @@
 #include "base/str.h"
 #include "net/netsession.h"
 #include "platform/session.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 
 namespace menunet {
 namespace {

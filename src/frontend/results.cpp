@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 
 namespace {
 

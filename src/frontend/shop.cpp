@@ -19,7 +19,8 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 
 namespace {
 

@@ -18,8 +18,6 @@ namespace {
 constexpr int kFormat8 = 4;
 constexpr int kFormat555 = 7;
 constexpr int kFormat565 = 9;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 
 // The notify windows of open players.
 std::map<plat::HWND, CAviDraw*>& NotifyWindows() {
@@ -80,7 +78,7 @@ struct Layout {
   int j0, j1;      // output columns inside the target
 };
 
-// Converts with explicit settings; zoom 1 also serves hardware stretching.
+// Converts with explicit settings.
 void Convert(const plat::DibFormat& header, const std::uint8_t* data, int srcStride, const FrameTarget& dst, int zoom,
              int interlaced, int x, int y) {
   const int w = header.width, h = header.height;
@@ -237,8 +235,6 @@ int CAviDraw::Open(const char* path, plat::HWND parent, CDDDib* target) {
   m_table = nullptr;
   m_playing = 0;
   m_target = target;
-  // Our display has no hardware stretching: frames are always doubled in software.
-  m_stretchCaps = 0;
   m_device->SetNotifyWindow(m_window);
   gCurrentAviPlayer = this;
   m_device->SetDrawProcedure(AviDrawProc);
@@ -273,18 +269,9 @@ void CAviDraw::Wait(std::uint32_t ms) {
   if (spent < ms) plat::SleepMs(ms - spent);
 }
 
-bool CAviDraw::HardwareStretch() const {
-  return m_zoom == 2 && (m_stretchCaps & kFxCapsBltStretchX) && (m_stretchCaps & kFxCapsBltStretchY);
-}
-
 std::intptr_t CAviDraw::BeginDraw(std::uintptr_t, const plat::DrawBegin* begin) {
   if (!begin || !begin->format || begin->format->compression != plat::kBiRgb) return plat::kIcBadFormat;
   if (begin->flags & plat::kIcDrawQuery) return plat::kIcOk;
-  const plat::DibFormat& f = *begin->format;
-  if (HardwareStretch()) {
-    m_ownSurface.Create(f.width, f.height < 0 ? -f.height : f.height, 0, 1, 0);
-    if (!m_ownSurface.IsInVideoMemory()) m_stretchCaps = 0;
-  }
   if (!m_target) return plat::kIcOk;
   switch (m_target->GetFormatCode()) {
     case kFormat8: {
@@ -304,8 +291,8 @@ std::intptr_t CAviDraw::BeginDraw(std::uintptr_t, const plat::DrawBegin* begin) 
       break;
     }
     case kFormat565:
-      m_table = m_zoom == 2 && !HardwareStretch() ? static_cast<const void*>(GetRgb565DoubleTable())
-                                                  : static_cast<const void*>(GetRgb565Table());
+      // Our display has no hardware stretching: frames are always doubled in software.
+      m_table = m_zoom == 2 ? static_cast<const void*>(GetRgb565DoubleTable()) : static_cast<const void*>(GetRgb565Table());
       break;
     default:
       m_table = nullptr;
@@ -330,20 +317,13 @@ void CAviDraw::DrawFrame(const plat::DrawFrame* frame) {
   if (f.width <= 0 || f.height <= 0 || f.width > plat::kMovieMaxSide || f.height > plat::kMovieMaxSide) return;
   const int stride = f.Stride();
   if (static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(f.height) > frame->size) return;
-  CDDDib* into = HardwareStretch() ? &m_ownSurface : m_target;
-  if (!into) return;
+  if (!m_target) return;
   std::uint8_t* bits = nullptr;
   int pitch = 0;
-  if (into->Lock(&bits, &pitch) != kDibOk) return;
-  const FrameTarget dst{bits, pitch, into->GetWidth(), into->GetHeight(), into->GetFormatCode()};
-  if (into == &m_ownSurface) {
-    Convert(f, frame->data, stride, dst, 1, 0, 0, 0);
-    m_ownSurface.Unlock();
-    if (m_target) m_target->StretchBlt(0, 0, kScreenWidth, kScreenHeight, &m_ownSurface, 0, 0, f.width, f.height, 0);
-  } else {
-    ConvertFrame(f, frame->data, stride, dst);
-    into->Unlock();
-  }
+  if (m_target->Lock(&bits, &pitch) != kDibOk) return;
+  const FrameTarget dst{bits, pitch, m_target->GetWidth(), m_target->GetHeight(), m_target->GetFormatCode()};
+  ConvertFrame(f, frame->data, stride, dst);
+  m_target->Unlock();
 }
 
 void CAviDraw::ConvertFrame(const plat::DibFormat& header, const std::uint8_t* data, int srcStride,

@@ -27,10 +27,6 @@ const std::uint32_t* GetRgb565DoubleTable();
 // The 256 colours the pairs are drawn with.
 void GetVideoPalette(plat::PaletteEntry out[256]);
 
-// The display's stretching capabilities that hardware doubling needs.
-constexpr std::uint32_t kFxCapsBltStretchX = 0x00200000;
-constexpr std::uint32_t kFxCapsBltStretchY = 0x00800000;
-
 // Where a frame is converted to: locked pixels and their size and format code.
 struct FrameTarget {
   std::uint8_t* bits = nullptr;
@@ -72,7 +68,6 @@ class CAviDraw {
   void ConvertFrame(const plat::DibFormat& header, const std::uint8_t* data, int srcStride, const FrameTarget& dst) const;
 
   CDDDib* m_target = nullptr;
-  CDDDib m_ownSurface;  // the frame's size, for hardware stretching
   std::unique_ptr<plat::Movie> m_device;
   int m_interlaced = 1;
   int m_zoom = 2;
@@ -82,10 +77,8 @@ class CAviDraw {
   int m_paletteReused = 0;
   plat::HWND m_window = 0;
   int m_playing = 0;
-  std::uint32_t m_stretchCaps = 0;
 
  private:
-  bool HardwareStretch() const;
   void ReleaseDrawPalette();
 };
 

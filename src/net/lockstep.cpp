@@ -42,7 +42,7 @@ int CNetSession::SendInputFrame(std::uint8_t end) {
   frame.end = end;
   EncodeInputFrame(kNetInputFrame, frame, m_msg);
   Send(kNetInputFrame, plat::DPID_ALLPLAYERS);
-  return kNetAlone;
+  return kNetFrameSent;
 }
 
 // Of the occupied slots other than the own one whose frame has not come,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/testing.h"
 
 namespace plat {
 namespace {

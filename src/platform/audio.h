@@ -5,7 +5,8 @@
 //
 // Where no device opens, playback advances by the clock of platform/clock.h,
 // so a sound still ends in its own time (and a fake clock drives it in
-// tests); in manual mode nothing advances until the caller pulls frames.
+// tests); in manual mode nothing advances until the caller pulls frames
+// (the switches are in platform/testing.h).
 // Every operation is safe from any thread.
 #pragma once
 
@@ -43,16 +44,6 @@ void CloseAudio();
 AudioBackend GetAudioBackend();
 // Output frames per second while open.
 std::uint32_t GetOutputRate();
-
-// What opening the output opens: a device when one opens, else the clock
-// (the default); the clock only; or nothing, playback moving only by
-// PullAudio (tests, benchmarks), at the given rate. Takes effect at the next
-// opening of a closed output.
-enum class AudioOutput { Auto, Clock, Manual };
-void SetAudioOutput(AudioOutput output, std::uint32_t manualRate = 44100);
-// Mixes the next frames into interleaved stereo samples (left, right), as
-// the device would receive them; only with the Manual output, else silence.
-void PullAudio(std::span<std::int16_t> stereo);
 
 // Gain of the whole output, per side, 0 to 1 (the wave-out mixer line).
 void SetOutputGain(float left, float right);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/testing.h"
+
 namespace plat {
 namespace {
 

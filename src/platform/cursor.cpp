@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/testing.h"
+
 namespace plat {
 namespace {
 

@@ -39,11 +39,4 @@ std::shared_ptr<Cursor> CurrentCursor();
 // cursor is visible while the count is 0 or more. It starts at 0.
 int ShowCursor(bool show);
 
-// Tests: how often ShowCursor was called each way.
-struct CursorCalls {
-  int shows = 0;
-  int hides = 0;
-};
-CursorCalls GetCursorCalls();
-
 }  // namespace plat

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/testing.h"
+
 namespace plat {
 
 struct SurfaceAccess {
   static std::vector<std::uint8_t>& Pixels(Surface& s) { return s.m_pixels; }
+  static const std::vector<std::uint8_t>& Pixels(const Surface& s) { return s.m_pixels; }
   static bool InVideoMemory(const Surface& s) { return (s.m_caps & kCapsVideoMemory) != 0; }
   static bool IsScreen(const Surface& s) { return (s.m_caps & (kCapsPrimarySurface | kCapsBackBuffer)) != 0; }
-  static void Lose(Surface& s) { s.SimulateLoss(); }
+  static void Lose(Surface& s) { s.Lose(); }
 };
 
 namespace {
@@ -488,16 +491,20 @@ DrawResult Surface::Restore() {
   return DrawResult::Ok;
 }
 
-void Surface::SimulateLoss() {
+void Surface::Lose() {
   m_lost = true;
   std::fill(m_pixels.begin(), m_pixels.end(), kLostFill);
 }
 
-std::vector<std::uint8_t> Surface::ReadPixels() const {
-  const int rowBytes = RowBytes(m_width, static_cast<int>(m_format.bitCount));
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(m_height));
-  for (int y = 0; y < m_height; ++y)
-    std::memcpy(out.data() + static_cast<std::size_t>(y) * rowBytes, m_pixels.data() + static_cast<std::size_t>(y) * m_pitch,
+void SimulateLoss(Surface& surface) { SurfaceAccess::Lose(surface); }
+
+std::vector<std::uint8_t> ReadPixels(const Surface& surface) {
+  const int width = surface.Width(), height = surface.Height(), pitch = surface.Pitch();
+  const std::vector<std::uint8_t>& pixels = SurfaceAccess::Pixels(surface);
+  const int rowBytes = RowBytes(width, static_cast<int>(surface.Format().bitCount));
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * rowBytes, pixels.data() + static_cast<std::size_t>(y) * pitch,
                 static_cast<std::size_t>(rowBytes));
   return out;
 }

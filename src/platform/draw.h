@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -170,11 +169,6 @@ class Surface {
   // Gives the memory back (its contents undefined); the primary restores its back buffer too.
   DrawResult Restore();
 
-  // Tests: take the memory away as a mode switch does.
-  void SimulateLoss();
-  // Tests: the pixel rows packed without padding, read without a lock.
-  std::vector<std::uint8_t> ReadPixels() const;
-
  private:
   friend DrawResult CreateSurface(const SurfaceDesc&, std::shared_ptr<Surface>*);
   friend struct SurfaceAccess;
@@ -182,6 +176,8 @@ class Surface {
 
   int BytesPerPixel() const { return static_cast<int>(m_format.bitCount + 7) / 8; }
   void Presented();
+  // The memory taken away, as by a mode switch.
+  void Lose();
 
   int m_width = 0, m_height = 0, m_pitch = 0;
   PixelFormat m_format;
@@ -219,18 +215,5 @@ DrawResult CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Surface>* out)
 DrawResult CreatePalette(std::uint32_t caps, std::span<const PaletteEntry> entries,
                          std::shared_ptr<Palette>* out);
 std::shared_ptr<Clipper> CreateClipper();
-
-// The front surface's picture as 0xAARRGGBB, packed rows: what presentation shows.
-bool RenderFrontToArgb(std::vector<std::uint32_t>* out, int* width, int* height);
-// How often the screen was presented (counted also without a window).
-std::uint64_t PresentCount();
-// Tests: called at every presentation, with or without a window (null: none).
-void SetPresentObserver(std::function<void()> observer);
-
-// Test switches.
-void SetPitchPadding(int bytes);          // offscreen rows this many bytes wider
-void SetVideoMemoryBudget(std::size_t bytes);
-void SimulateBusy(int calls);             // the next calls of Lock, Blt, BltFast, Flip answer busy
-void SimulateLossOfAll(bool systemMemoryToo);
 
 }  // namespace plat

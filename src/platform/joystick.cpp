@@ -6,6 +6,8 @@
 #include <array>
 #include <chrono>
 
+#include "platform/testing.h"
+
 namespace plat {
 namespace {
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace plat {
@@ -33,10 +32,6 @@ struct JoystickPos {
 // leaves device 0 absent rather than giving it the second.
 bool GetJoystickCaps(int device, JoystickCaps* caps);
 bool GetJoystickPos(int device, JoystickPos* pos);
-
-// Makes a device read the given position instead of the hardware (tests and
-// the headless driver); nullopt gives the hardware back.
-void SetJoystickOverride(int device, std::optional<JoystickPos> pos);
 
 // Calls a function every period on a thread of its own, in place of a
 // periodic multimedia timer. Stop waits for a call in progress to end.

@@ -18,6 +18,7 @@ extern "C" {
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/testing.h"
 
 namespace plat {
 namespace {

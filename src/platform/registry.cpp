@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/settingstext.h"
+#include "platform/testing.h"
 
 namespace plat {
 namespace {

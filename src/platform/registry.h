@@ -62,7 +62,4 @@ class CRegBatch {
   bool m_written = true;
 };
 
-// How often the file has been written by this process (tests count writes).
-std::uint64_t SettingsWriteCount();
-
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/files.h"
+#include "platform/testing.h"
 
 namespace plat {
 

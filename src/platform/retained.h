@@ -253,12 +253,4 @@ class RmSystem : public RmObject {
   int m_textureColours = 64, m_textureShades = 16;
 };
 
-// Lines of 3D output the tests can read: the number of faces and decals
-// drawn by the last Render.
-struct RmRenderStats {
-  int faces = 0;
-  int decals = 0;
-};
-RmRenderStats RmLastRenderStats();
-
 }  // namespace plat

@@ -143,6 +143,15 @@ bool HasMark(std::span<const std::uint8_t> bytes, std::uint8_t tag) {
          bytes[5] == kVersion;
 }
 
+// The mark, the tag and the version that open a query or an answer.
+Writer Marked(std::uint8_t tag) {
+  Writer w;
+  w.Bytes(kMark);
+  w.U8(tag);
+  w.U8(kVersion);
+  return w;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> Encode(const Packet& p) {
@@ -256,10 +265,7 @@ std::optional<Packet> Decode(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> EncodeQuery(const SessionApp& app) {
-  Writer w;
-  w.Bytes(kMark);
-  w.U8(kQueryTag);
-  w.U8(kVersion);
+  Writer w = Marked(kQueryTag);
   w.Bytes(app);
   std::vector<std::uint8_t> out = w.Take();
   out.resize(kQueryBytes, 0);
@@ -278,10 +284,7 @@ std::optional<SessionApp> DecodeQuery(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> EncodeAnswer(const Answer& a) {
-  Writer w;
-  w.Bytes(kMark);
-  w.U8(kAnswerTag);
-  w.U8(kVersion);
+  Writer w = Marked(kAnswerTag);
   w.Bytes(a.app);
   w.U64(a.instance);
   w.U8(a.maxPlayers);

@@ -23,7 +23,7 @@
 #include "screen/pausemenu.h"
 #include "screen/players.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/sharedart.h"
 
 namespace {
 
@@ -159,15 +159,19 @@ CDDPalette* CScreen::LoadingPalette() const {
   return DialogPalette();
 }
 
+void CScreen::KeepScreenPaletteAndFadeOut() {
+  m_savedEntries = PaletteEntryTable{};
+  if (gFrontDib && gFrontDib->GetPalette()) gFrontDib->GetPalette()->GetEntries(0, 256, m_savedEntries.data());
+  if (m_savedPalette) m_savedPalette->Release();
+  m_savedPalette = CreatePalette(kPaletteCaps, m_savedEntries.data());
+  FadePalette(m_savedPalette, kFadeSteps, 0);
+}
+
 void CScreen::ShowLoadingScreen(int percent, const char* picturePath) {
   if (m_loadingShown) {
     DrawLoadingProgress(percent, 1);
   } else {
-    m_savedEntries = PaletteEntryTable{};
-    if (gFrontDib && gFrontDib->GetPalette()) gFrontDib->GetPalette()->GetEntries(0, 256, m_savedEntries.data());
-    if (m_savedPalette) m_savedPalette->Release();
-    m_savedPalette = CreatePalette(kPaletteCaps, m_savedEntries.data());
-    FadePalette(m_savedPalette, kFadeSteps, 0);
+    KeepScreenPaletteAndFadeOut();
     if (!m_loadingPicture && picturePath) m_loadingPicture = new CSpriteSet(picturePath, kSpriteLoadAll);
     DrawLoadingProgress(percent, 1);
     FadePalette(LoadingPalette(), kFadeSteps, 1);
@@ -201,11 +205,7 @@ void CScreen::ShowTextScreen(const char* text) {
   if (m_loadingShown) {
     DrawTextScreen(text, 1);
   } else {
-    m_savedEntries = PaletteEntryTable{};
-    if (gFrontDib && gFrontDib->GetPalette()) gFrontDib->GetPalette()->GetEntries(0, 256, m_savedEntries.data());
-    if (m_savedPalette) m_savedPalette->Release();
-    m_savedPalette = CreatePalette(kPaletteCaps, m_savedEntries.data());
-    FadePalette(m_savedPalette, kFadeSteps, 0);
+    KeepScreenPaletteAndFadeOut();
     DrawTextScreen(text, 1);
     FadePalette(DialogPalette(), kFadeSteps, 1);
     m_loadingShown = 1;

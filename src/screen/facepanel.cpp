@@ -5,7 +5,7 @@
 #include "display/dddib.h"
 #include "display/spriteset.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 
 CFacePanel* gFacePanel = nullptr;
 

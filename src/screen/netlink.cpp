@@ -132,7 +132,8 @@ int NetSendInputFrame(int reader, int resetAfterRead, int endFlag) {
   s->m_resetControls = resetAfterRead ? 1 : 0;
   const int r = s->SendInputFrame(end);
   s->m_resetControls = 1;
-  if (reader == 0 && end && r == kNetAlone) gEndSent = true;
+  // Alone, there is no one left to tell.
+  if (reader == 0 && end && (r == kNetFrameSent || r == kNetAlone)) gEndSent = true;
   return r;
 }
 

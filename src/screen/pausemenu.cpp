@@ -18,7 +18,8 @@
 #include "platform/font.h"
 #include "screen/gamestate.h"
 #include "screen/helptext.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 
 int CPauseMenu::s_chosenPage = 0;
 int CPauseMenu::s_chosenItem = 0;

@@ -15,7 +15,7 @@
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/sharedart.h"
 
 namespace {
 

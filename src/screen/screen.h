@@ -122,6 +122,8 @@ class CScreen {
  private:
   // The loading picture's palette, or the dialog pictures' when there is none.
   CDDPalette* LoadingPalette() const;
+  // What the screen shows now is kept for EndLoadingScreen, and faded out.
+  void KeepScreenPaletteAndFadeOut();
   // WaitFrame's clock when the screen's stopwatch is not allocated.
   std::uint32_t m_ownFrameStart = 0;
   std::string m_refusedFile;

@@ -1,4 +1,5 @@
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 
 CStr gExePath;
 CStr gDataPath;

@@ -6,7 +6,7 @@
 #include "media/soundsystem.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "display_fuzz_support.h"
+#include "platform/testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::OpenDisplayOnce();
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CDDDib dib;
   if (dib.LoadBitmap(std::move(image), 1, 0) != 0 || !dib.GetSurface()) return 0;
   gBackDib->BltKeyed(-3, -2, dib.GetWidth(), dib.GetHeight(), &dib, 0, 0);
-  dib.GetSurface()->SimulateLoss();
+  plat::SimulateLoss(*dib.GetSurface());
   dib.Restore();
   dib.RemapToPalette(gBackDib->GetPalette(), 1);
   return 0;

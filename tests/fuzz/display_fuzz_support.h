@@ -12,6 +12,7 @@
 #include "display/display.h"
 #include "platform/draw.h"
 #include "platform/files.h"
+#include "platform/testing.h"
 
 namespace fuzzsupport {
 

@@ -4,6 +4,7 @@
 
 #include "display/spriteset.h"
 #include "display_fuzz_support.h"
+#include "platform/testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::OpenDisplayOnce();
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       set.Draw(n, gBackDib, -7, 470);
       set.DrawMapped(n, gBackDib, 630, -5, table, 1 + (n & 1));
       set.CopyFrameTo(n, buffer, 96, 1);
-      if (CDDDib* s = set.GetSurface(n)) s->GetSurface()->SimulateLoss();
+      if (CDDDib* s = set.GetSurface(n)) plat::SimulateLoss(*s->GetSurface());
       set.GetSurface(n);
     }
     if (flags == 0) set.RemapToPalette(gBackDib->GetPalette(), 2, 250, 1, 0);

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/session_memory.h"
 #include "platform/session_wire.h"
+#include "platform/testing.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "media/wavfile.h"
 #include "platform/audio.h"
+#include "platform/testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool opened = [] {

@@ -15,6 +15,7 @@
 #include "input/controls.h"
 #include "input/joystick.h"
 #include "platform/joystick.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "screen/netlink.h"
 #include "support/frontend_fixture.h"

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/clock.h"
+#include "platform/testing.h"
 
 namespace {
 

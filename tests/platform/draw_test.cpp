@@ -6,6 +6,7 @@
 #include <array>
 #include <numeric>
 
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST_F(DrawTest, PitchPaddingMakesRowsWiderThanTheWidth) {
   auto s = Offscreen(10, 4);
   EXPECT_EQ(s->Pitch(), 12 + 12);
   Pattern(*s);
-  const auto packed = s->ReadPixels();
+  const auto packed = plat::ReadPixels(*s);
   ASSERT_EQ(packed.size(), 40u);
   EXPECT_EQ(packed[10], 16);  // row 1, column 0
 }
@@ -175,7 +176,7 @@ TEST_F(DrawTest, SixteenBitFillAndCopiesBetweenDepthsRefused) {
   auto s8 = Offscreen(4, 4, 8);
   Rect r{1, 1, 3, 3};
   ASSERT_EQ(s16->Blt(&r, nullptr, nullptr, plat::kBltColorFill, 0xF81F), DrawResult::Ok);
-  const auto px = s16->ReadPixels();
+  const auto px = plat::ReadPixels(*s16);
   EXPECT_EQ(px[(1 * 4 + 1) * 2], 0x1F);
   EXPECT_EQ(px[(1 * 4 + 1) * 2 + 1], 0xF8);
   EXPECT_EQ(px[0], 0);

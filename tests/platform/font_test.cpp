@@ -6,6 +6,7 @@
 
 #include "platform/draw.h"
 #include "platform/gdi.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(DeviceContextTest, TextTakesTheNearestPaletteColourAndStaysInItsRectangle
     EXPECT_EQ(s->IsLocked(), true);
   }
   EXPECT_FALSE(s->IsLocked());
-  const auto px = s->ReadPixels();
+  const auto px = plat::ReadPixels(*s);
   int ink = 0;
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 120; ++x) {
@@ -143,7 +144,7 @@ TEST_F(DeviceContextTest, RectangleOutlinesInThePen) {
     dc.SetPen(2, plat::RgbColour(4, 104, 0));
     dc.Rectangle(10, 10, 30, 20);
   }
-  const auto px = s->ReadPixels();
+  const auto px = plat::ReadPixels(*s);
   auto at = [&](int x, int y) { return px[static_cast<std::size_t>((y * 120 + x) * 2)] | px[static_cast<std::size_t>((y * 120 + x) * 2 + 1)] << 8; };
   const int green = (104 >> 2) << 5;
   EXPECT_EQ(at(10, 10), green);

@@ -1,4 +1,5 @@
 #include "platform/joystick.h"
+#include "platform/testing.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "data/synth.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "support/temp_dir.h"
 

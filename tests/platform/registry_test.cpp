@@ -1,4 +1,5 @@
 #include "platform/registry.h"
+#include "platform/testing.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

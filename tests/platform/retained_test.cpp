@@ -10,6 +10,7 @@
 
 #include "data/xmesh.h"
 #include "platform/draw.h"
+#include "platform/testing.h"
 #include "platform/xfile.h"
 
 namespace {
@@ -337,7 +338,7 @@ class RetainedTest : public ::testing::Test {
     return s;
   }
 
-  static std::vector<std::uint8_t> Pixels(plat::Surface& s) { return s.ReadPixels(); }
+  static std::vector<std::uint8_t> Pixels(plat::Surface& s) { return plat::ReadPixels(s); }
 
   plat::RmSystem* system = nullptr;
 };

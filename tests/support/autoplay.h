@@ -59,6 +59,18 @@ inline std::string RunAutoplay(const std::string& arguments, int* status) {
   return RunAutoplayOn(AutoplayData(), arguments, status);
 }
 
+// Two runs with the same arguments: both succeed and print the same. The
+// first run's output.
+inline std::string RunAutoplayTwiceAlike(const std::string& arguments) {
+  int status = 0;
+  const std::string first = RunAutoplay(arguments, &status);
+  EXPECT_EQ(status, 0) << first;
+  const std::string second = RunAutoplay(arguments, &status);
+  EXPECT_EQ(status, 0) << second;
+  EXPECT_EQ(first, second);
+  return first;
+}
+
 // Writes text to name inside dir; its path.
 inline std::string WriteScript(const TempDir& dir, const std::string& text, const std::string& name = "script.txt") {
   const std::string path = dir.File(name);

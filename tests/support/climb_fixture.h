@@ -12,6 +12,7 @@
 #include "events/athletics/climb/climber.h"
 #include "events/athletics/climb/climbscreen.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "support/display_fixture.h"

@@ -10,6 +10,7 @@
 #include "events/race/rollerderby/derbyobjects.h"
 #include "events/race/rollerderby/derbyscreen.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "support/game_fixture.h"

@@ -13,6 +13,7 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "platform/draw.h"
+#include "platform/testing.h"
 
 namespace testsupport {
 
@@ -35,7 +36,7 @@ class DisplayTest : public ::testing::Test {
 
 // The pixels of an 8-bit surface, rows packed without padding.
 inline std::vector<std::uint8_t> Pixels(const CDDDib& dib) {
-  return dib.GetSurface() ? dib.GetSurface()->ReadPixels() : std::vector<std::uint8_t>{};
+  return dib.GetSurface() ? plat::ReadPixels(*dib.GetSurface()) : std::vector<std::uint8_t>{};
 }
 
 inline std::uint8_t PixelAt(const CDDDib& dib, int x, int y) {

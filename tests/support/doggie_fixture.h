@@ -9,6 +9,7 @@
 #include "data/generator.h"
 #include "events/athletics/doggie/doggiescreen.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "support/event_fixture.h"

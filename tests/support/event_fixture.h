@@ -7,6 +7,7 @@
 
 #include "input/keyboard.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "screen/screen.h"

@@ -20,12 +20,13 @@
 #include "input/keyboard.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
 #include "screen/players.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {

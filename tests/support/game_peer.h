@@ -11,6 +11,7 @@
 
 #include "net/netsession.h"
 #include "platform/session_memory.h"
+#include "platform/testing.h"
 #include "screen/netlink.h"
 #include "support/net_machine.h"
 

@@ -19,6 +19,7 @@
 #include "events/athletics/hippo/hippostate.h"
 #include "input/controls.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "support/event_fixture.h"

@@ -11,6 +11,7 @@
 #include "events/arena/javelin/javelinplayer.h"
 #include "events/arena/javelin/javelinscreen.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "support/event_fixture.h"

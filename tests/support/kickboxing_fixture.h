@@ -16,6 +16,7 @@
 #include "events/arena/kickboxing/kickboxingtables.h"
 #include "input/controls.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"

@@ -15,6 +15,7 @@
 #include "net/netsession.h"
 #include "platform/clock.h"
 #include "platform/session_memory.h"
+#include "platform/testing.h"
 
 namespace testsupport {
 

@@ -14,6 +14,7 @@
 #include "events/arena/skating/skatingweapon.h"
 #include "input/controls.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "support/event_fixture.h"

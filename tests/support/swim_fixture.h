@@ -12,6 +12,7 @@
 #include "events/race/swimming/swimobjects.h"
 #include "events/race/swimming/swimscreen.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "support/event_fixture.h"

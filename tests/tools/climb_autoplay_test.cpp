@@ -19,6 +19,7 @@
 namespace {
 
 using testsupport::RunAutoplay;
+using testsupport::RunAutoplayTwiceAlike;
 
 // The event line: four different places; the results are times in seconds.
 std::smatch ExpectEventLine(const std::string& out) {
@@ -45,17 +46,12 @@ std::string Script(const std::string& text) {
 class ClimbAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(ClimbAutoplayTest, FourComputerClimbersTwiceAlike) {
-  int status = 0;
-  const std::string first = RunAutoplay("--event 2 --seed 11", &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike("--event 2 --seed 11");
   const std::smatch m = ExpectEventLine(first);
   // Three were carried up at their times; the fourth was placed at once.
   int timed = 0;
   for (int i = 5; i <= 8 && !m.empty(); ++i) timed += std::stoi(m[i]) > 0;
   EXPECT_GE(timed, 3);
-  const std::string second = RunAutoplay("--event 2 --seed 11", &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 TEST_F(ClimbAutoplayTest, OneScriptedPersonClimbsAndThrowsTwiceAlike) {
@@ -67,22 +63,17 @@ TEST_F(ClimbAutoplayTest, OneScriptedPersonClimbsAndThrowsTwiceAlike) {
   const std::string path = Script(script.str());
   int status = 0;
   const std::string args = "--event 2 --seed 3 --humans 1 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  EXPECT_EQ(RunAutoplay(args, &status), first);
   EXPECT_NE(RunAutoplay("--event 2 --seed 4 --humans 1 --script " + path, &status), first);
 }
 
 TEST_F(ClimbAutoplayTest, SplitScreenInAChampionshipTwiceAlike) {
   // A single event is played alone; two players at one keyboard reach the
   // climb in a championship, every seat the computer's.
-  int status = 0;
   const std::string args = "--championship --mode 1 --seed 5";
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  EXPECT_EQ(RunAutoplay(args, &status), first);
 }
 
 }  // namespace

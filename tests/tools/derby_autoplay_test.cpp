@@ -19,6 +19,7 @@
 namespace {
 
 using testsupport::RunAutoplay;
+using testsupport::RunAutoplayTwiceAlike;
 using testsupport::WriteScript;
 
 // The event line: four different places; a racer with a time (a finisher)
@@ -53,13 +54,8 @@ void ExpectEventLine(const std::string& out, bool someoneFinished = true) {
 class DerbyAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(DerbyAutoplayTest, FourComputerPlayersTwiceAlike) {
-  int status = 0;
-  const std::string first = RunAutoplay("--event 10 --seed 21", &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike("--event 10 --seed 21");
   ExpectEventLine(first);
-  const std::string second = RunAutoplay("--event 10 --seed 21", &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 TEST_F(DerbyAutoplayTest, OneScriptedPersonTwiceAlike) {
@@ -78,12 +74,8 @@ TEST_F(DerbyAutoplayTest, OneScriptedPersonTwiceAlike) {
   const std::string path = WriteScript(dir, script.str());
   int status = 0;
   const std::string args = "--event 10 --seed 5 --humans 1 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
   const std::string other = RunAutoplay("--event 10 --seed 6 --humans 1 --script " + path, &status);
   EXPECT_NE(first, other);
 }
@@ -98,14 +90,9 @@ TEST_F(DerbyAutoplayTest, SplitScreenTwiceAlike) {
   script << "+1 UP up\n";
   testsupport::TempDir dir;
   const std::string path = WriteScript(dir, script.str());
-  int status = 0;
   const std::string args = "--event 10 --seed 8 --mode 1 --humans 1 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 namespace {
 
 using testsupport::RunAutoplay;
+using testsupport::RunAutoplayTwiceAlike;
 using testsupport::WriteScript;
 
 // Checks the event line: four different places, results by place.
@@ -51,25 +52,16 @@ class DoggieAutoplayTest : public testsupport::AutoplayTest {
 };
 
 TEST_F(DoggieAutoplayTest, FourComputerJumpersTwiceAlike) {
-  int status = 0;
-  const std::string first = RunAutoplay("--event 4 --seed 11", &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike("--event 4 --seed 11");
   ExpectEventLine(first);
-  const std::string second = RunAutoplay("--event 4 --seed 11", &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 TEST_F(DoggieAutoplayTest, OneScriptedPersonTwiceAlike) {
   const std::string path = WriteScript(m_dir, PersonScript(), "person.txt");
   int status = 0;
   const std::string args = "--event 4 --seed 3 --humans 1 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
   // Another seed, another game.
   const std::string other = RunAutoplay("--event 4 --seed 4 --humans 1 --script " + path, &status);
   EXPECT_NE(first, other);
@@ -91,14 +83,9 @@ TEST_F(DoggieAutoplayTest, TwoPeopleAtOneKeyboardTakeTheirTurnsTwiceAlike) {
   // Rizeva Rorer waits for both people to finish: the typed command ends it.
   script << "after event10\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
   const std::string path = WriteScript(m_dir, script.str(), "two.txt");
-  int status = 0;
   const std::string args = "--championship --seed 7 --mode 1 --humans 2 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 }  // namespace

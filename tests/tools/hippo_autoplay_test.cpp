@@ -48,13 +48,8 @@ class HippoAutoplayTest : public testsupport::AutoplayTest {
  protected:
   // Two runs alike; the first run's output.
   static std::string TwiceAlike(const std::string& args) {
-    int status = 0;
-    const std::string first = RunAutoplay(args, &status);
-    EXPECT_EQ(status, 0) << first;
+    const std::string first = testsupport::RunAutoplayTwiceAlike(args);
     ExpectEventLine(first);
-    const std::string second = RunAutoplay(args, &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(first, second);
     return first;
   }
 };

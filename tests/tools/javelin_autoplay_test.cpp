@@ -19,6 +19,7 @@
 namespace {
 
 using testsupport::RunAutoplay;
+using testsupport::RunAutoplayTwiceAlike;
 using testsupport::WriteScript;
 
 // The event line: four different places, and a better place never has a
@@ -47,13 +48,8 @@ void ExpectEventLine(const std::string& out) {
 class JavelinAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(JavelinAutoplayTest, FourComputerPlayersTwiceAlike) {
-  int status = 0;
-  const std::string first = RunAutoplay("--event 9 --seed 21", &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike("--event 9 --seed 21");
   ExpectEventLine(first);
-  const std::string second = RunAutoplay("--event 9 --seed 21", &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 TEST_F(JavelinAutoplayTest, OneScriptedPersonTwiceAlike) {
@@ -71,12 +67,8 @@ TEST_F(JavelinAutoplayTest, OneScriptedPersonTwiceAlike) {
   const std::string path = WriteScript(dir, script.str());
   int status = 0;
   const std::string args = "--event 9 --seed 5 --humans 1 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
   const std::string other = RunAutoplay("--event 9 --seed 6 --humans 1 --script " + path, &status);
   EXPECT_NE(first, other);
 }
@@ -93,14 +85,9 @@ TEST_F(JavelinAutoplayTest, TwoPeopleOnTheSplitScreenTwiceAlike) {
   }
   testsupport::TempDir dir;
   const std::string path = WriteScript(dir, script.str());
-  int status = 0;
   const std::string args = "--event 9 --seed 8 --mode 1 --humans 2 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ namespace {
 using testsupport::AutoplayData;
 using testsupport::AutoplayDriver;
 using testsupport::RunAutoplay;
+using testsupport::RunAutoplayTwiceAlike;
 using testsupport::WriteScript;
 
 // Four different places; the results (points) fall with the places.
@@ -92,27 +93,18 @@ TEST_F(KickboxingAutoplayTest, OneScriptedPersonTwiceAlike) {
   const std::string path = WriteScript(dir, PersonScript(), "person.txt");
   int status = 0;
   const std::string args = "--event 8 --seed 3 --humans 1 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   const std::array<int, 4> results = ExpectEventLine(first);
   EXPECT_NE(results, (std::array<int, 4>{0, 0, 0, 0})) << first;
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
   const std::string other = RunAutoplay("--event 8 --seed 4 --humans 1 --script " + path, &status);
   ASSERT_EQ(status, 0);
   EXPECT_NE(first, other);
 }
 
 TEST_F(KickboxingAutoplayTest, TwoPeopleInSplitViewsTwiceAlike) {
-  int status = 0;
   const std::string args = "--event 8 --mode 1 --seed 21 --humans 2";
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 

@@ -18,6 +18,7 @@
 namespace {
 
 using testsupport::RunAutoplay;
+using testsupport::RunAutoplayTwiceAlike;
 
 // The maze's event line: four different places; only the winner (place 0)
 // has a result, the maze score it reached. In a championship the others
@@ -54,13 +55,8 @@ void ExpectMazeLine(const std::string& out, bool alone = true) {
 class MazeAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(MazeAutoplayTest, FourComputerPlayersTwiceAlike) {
-  int status = 0;
-  const std::string first = RunAutoplay("--event 7 --seed 11", &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike("--event 7 --seed 11");
   ExpectMazeLine(first);
-  const std::string second = RunAutoplay("--event 7 --seed 11", &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 TEST_F(MazeAutoplayTest, OneScriptedPersonTwiceAlike) {
@@ -72,10 +68,8 @@ TEST_F(MazeAutoplayTest, OneScriptedPersonTwiceAlike) {
                          "+100 RIGHT down\n+60 RIGHT up\n+200 UP up\n";
   int status = 0;
   const std::string args = "--event 7 --seed 5 --humans 1 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectMazeLine(first);
-  EXPECT_EQ(first, RunAutoplay(args, &status));
   // The person's keys change the game.
   EXPECT_NE(first, RunAutoplay("--event 7 --seed 5 --humans 1", &status));
 }
@@ -83,11 +77,8 @@ TEST_F(MazeAutoplayTest, OneScriptedPersonTwiceAlike) {
 TEST_F(MazeAutoplayTest, TheSplitScreenOfTwoAtOneKeyboardTwiceAlike) {
   // A single event is played alone; two players at one keyboard reach the
   // maze in a championship.
-  int status = 0;
-  const std::string first = RunAutoplay("--championship --mode 1 --seed 3", &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike("--championship --mode 1 --seed 3");
   ExpectMazeLine(first, false);
-  EXPECT_EQ(first, RunAutoplay("--championship --mode 1 --seed 3", &status));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 namespace {
 
 using testsupport::RunAutoplay;
+using testsupport::RunAutoplayTwiceAlike;
 using testsupport::WriteScript;
 
 // Four different places, and a better place never with fewer points; the
@@ -71,16 +72,11 @@ std::string SkaterScript(const char* right, const char* down, const char* left, 
 class SkatingAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(SkatingAutoplayTest, FourComputerSkatersTwiceAlike) {
-  int status = 0;
-  const std::string first = RunAutoplay("--event 6 --seed 11", &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike("--event 6 --seed 11");
   const std::array<int, 4> points = ExpectEventLine(first);
   int scored = 0;
   for (const int p : points) scored += p > 0;
   EXPECT_GE(scored, 2) << first;
-  const std::string second = RunAutoplay("--event 6 --seed 11", &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 TEST_F(SkatingAutoplayTest, OneScriptedPersonTwiceAlike) {
@@ -89,12 +85,8 @@ TEST_F(SkatingAutoplayTest, OneScriptedPersonTwiceAlike) {
       WriteScript(dir, "after event6\n" + SkaterScript("RIGHT", "DOWN", "LEFT", "UP", "SPACE", "TAB", 60), "person.txt");
   int status = 0;
   const std::string args = "--event 6 --seed 3 --humans 1 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
   const std::string other = RunAutoplay("--event 6 --seed 4 --humans 1 --script " + path, &status);
   EXPECT_NE(first, other);
 }
@@ -121,14 +113,9 @@ TEST_F(SkatingAutoplayTest, TwoPeopleAtOneKeyboardInSplitViewsTwiceAlike) {
     out << "after event6\n";
     for (const auto& [at, what] : keys) out << at << " " << what << "\n";
   }
-  int status = 0;
   const std::string args = "--event 6 --mode 1 --seed 8 --humans 2 --script " + both;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 namespace {
 
 using testsupport::RunAutoplay;
+using testsupport::RunAutoplayTwiceAlike;
 using testsupport::WriteScript;
 
 struct EventLine {
@@ -64,13 +65,8 @@ void ExpectEventLine(const std::string& out) {
 class SwimmingAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(SwimmingAutoplayTest, FourComputerPlayersTwiceAlike) {
-  int status = 0;
-  const std::string first = RunAutoplay("--event 5 --seed 21", &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike("--event 5 --seed 21");
   ExpectEventLine(first);
-  const std::string second = RunAutoplay("--event 5 --seed 21", &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 // Computer swimmers find their way: on each of ten courses three of the four
@@ -114,14 +110,9 @@ TEST_F(SwimmingAutoplayTest, OneScriptedPersonTwiceAlike) {
   }
   testsupport::TempDir dir;
   const std::string path = WriteScript(dir, script.str());
-  int status = 0;
   const std::string args = "--event 5 --seed 5 --humans 1 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 TEST_F(SwimmingAutoplayTest, TwoPeopleOnTheSplitScreenTwiceAlike) {
@@ -134,14 +125,9 @@ TEST_F(SwimmingAutoplayTest, TwoPeopleOnTheSplitScreenTwiceAlike) {
   }
   testsupport::TempDir dir;
   const std::string path = WriteScript(dir, script.str());
-  int status = 0;
   const std::string args = "--event 5 --seed 8 --mode 1 --humans 2 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 }  // namespace

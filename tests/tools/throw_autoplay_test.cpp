@@ -18,6 +18,7 @@
 namespace {
 
 using testsupport::RunAutoplay;
+using testsupport::RunAutoplayTwiceAlike;
 using testsupport::WriteScript;
 
 // Checks the event line: four different places, results by place.
@@ -36,13 +37,8 @@ void ExpectEventLine(const std::string& out) {
 class ThrowAutoplayTest : public testsupport::AutoplayTest {};
 
 TEST_F(ThrowAutoplayTest, FourComputerThrowersTwiceAlike) {
-  int status = 0;
-  const std::string first = RunAutoplay("--event 1 --seed 11", &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike("--event 1 --seed 11");
   ExpectEventLine(first);
-  const std::string second = RunAutoplay("--event 1 --seed 11", &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
 }
 
 TEST_F(ThrowAutoplayTest, OneScriptedPersonTwiceAlike) {
@@ -58,12 +54,8 @@ TEST_F(ThrowAutoplayTest, OneScriptedPersonTwiceAlike) {
   const std::string path = WriteScript(dir, script.str(), "person.txt");
   int status = 0;
   const std::string args = "--event 1 --seed 3 --humans 1 --script " + path;
-  const std::string first = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0) << first;
+  const std::string first = RunAutoplayTwiceAlike(args);
   ExpectEventLine(first);
-  const std::string second = RunAutoplay(args, &status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(first, second);
   // Another seed, another game.
   const std::string other = RunAutoplay("--event 1 --seed 4 --humans 1 --script " + path, &status);
   EXPECT_NE(first, other);

@@ -30,12 +30,14 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "screen/statehash.h"
 
 namespace {

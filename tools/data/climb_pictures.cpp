@@ -19,32 +19,17 @@
 #include "data/figure.h"
 #include "data/generator.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/pixfont.h"
 #include "events/athletics/climb/climbtables.h"
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::Grey;
-using datagen::MbmFrame;
-using datagen::Rect;
+using namespace datagen::picturekit;
 namespace art = datagen::climbart;
 using art::Hue;
 using art::Ink;
-
-constexpr std::uint8_t kClear = datagen::kTransparent;
-constexpr double kPi = 3.14159265358979323846;
-
-datagen::TextStyle<std::uint8_t> Style(std::uint8_t colour, int scale = 1, datagen::Align align = datagen::Align::Centre,
-                                       std::optional<std::uint8_t> outline = std::nullopt) {
-  datagen::TextStyle<std::uint8_t> s;
-  s.colour = colour;
-  s.scale = scale;
-  s.align = align;
-  s.outline = outline;
-  return s;
-}
 
 // The picture turned by angle about its centre, nearest neighbour.
 Canvas8 Turned(const Canvas8& src, double angle) {

@@ -18,27 +18,16 @@
 #include "data/figure.h"
 #include "data/generator.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/pixfont.h"
 #include "data/synth.h"
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::MbmFrame;
+using namespace datagen::picturekit;
 using datagen::Pose;
-using datagen::Rect;
-using datagen::Rgb;
 namespace arena = datagen::arena;
-
-constexpr double kPi = 3.14159265358979323846;
-
-MbmFrame Frame(const Canvas8& c, datagen::FrameKind kind = datagen::FrameKind::Trle) {
-  MbmFrame f;
-  f.image = datagen::ToIndexedImage(c);
-  f.kind = kind;
-  return f;
-}
 
 struct Anim {
   int first[8];

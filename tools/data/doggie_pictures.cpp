@@ -17,22 +17,14 @@
 #include "data/frontend_art.h"
 #include "data/generator.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/pixfont.h"
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::FrameKind;
-using datagen::Grey;
-using datagen::Hue;
-using datagen::MbmFrame;
-using datagen::Rect;
-using datagen::Shade;
+using namespace datagen::picturekit;
 namespace art = datagen::doggieart;
-
-constexpr std::uint8_t kClear = datagen::kTransparent;
-constexpr double kPi = 3.14159265358979323846;
 
 Canvas8 NewCanvas(int w, int h, std::uint8_t fill = kClear) {
   Canvas8 c(w, h, fill);
@@ -40,26 +32,8 @@ Canvas8 NewCanvas(int w, int h, std::uint8_t fill = kClear) {
   return c;
 }
 
-MbmFrame Frame(const Canvas8& c, FrameKind kind = FrameKind::Trle) {
-  MbmFrame f;
-  f.image = datagen::ToIndexedImage(c);
-  f.kind = kind;
-  return f;
-}
-
 void Write(const datagen::Tree& tree, const char* name, const std::vector<MbmFrame>& frames) {
   datagen::WriteMbm(tree.DataDir() / "dog" / name, frames, true);
-}
-
-datagen::TextStyle<std::uint8_t> Style(std::uint8_t colour, int scale = 1,
-                                       datagen::Align align = datagen::Align::Centre,
-                                       std::optional<std::uint8_t> outline = std::nullopt) {
-  datagen::TextStyle<std::uint8_t> s;
-  s.colour = colour;
-  s.scale = scale;
-  s.align = align;
-  s.outline = outline;
-  return s;
 }
 
 std::uint8_t Sky(int i) { return static_cast<std::uint8_t>(art::kSkyFirst + std::clamp(i, 0, art::kSkyCount - 1)); }
@@ -303,34 +277,14 @@ datagen::Figure JudgeFigure() {
 }
 
 std::vector<MbmFrame> Judge() {
-  std::vector<MbmFrame> f;
-  const datagen::Figure judge = JudgeFigure();
-  constexpr int kW = 110, kH = 220, kHipX = 55, kFeet = 210, kHeight = 120;
-  for (int i = 0; i < 17; ++i) {  // 1..17: walking in from the right
-    Canvas8 c = NewCanvas(kW, kH);
-    datagen::Pose p = datagen::WalkPose(i / 17.0);
-    p.faceLeft = true;
-    p.armNear = 10, p.elbowNear = 80;
-    datagen::DrawFigure(c, kHipX, kFeet, kHeight, judge, p);
-    c.FillRect(Rect{kHipX - 34, 126, 30, 16}, Grey(15));
-    f.push_back(Frame(c));
-  }
-  for (int i = 0; i < 62; ++i) {  // 18..79: raising the sign, then holding it up
-    const double u = std::min(1.0, i / 25.0);
-    Canvas8 c = NewCanvas(kW, kH);
-    datagen::Pose p = datagen::StandPose();
-    p.view = datagen::View::Front;
-    p.armNear = p.armFar = 30 + 140 * u;
-    p.elbowNear = p.elbowFar = 40 * (1 - u) + 15;
-    p.expression = u >= 1 ? datagen::Expression::Happy : datagen::Expression::Neutral;
-    datagen::DrawFigure(c, kHipX, kFeet, kHeight, judge, p);
-    // The game writes the distance on the board, centred 53 pixels in and
-    // from 32 pixels down once it is up.
-    const int boardY = static_cast<int>(130 - 104 * u);
-    datagen::DrawLabelledBox(c, Rect{18, boardY, 70, 28}, Grey(15), Grey(2), Grey(15), "", 1);
-    f.push_back(Frame(c));
-  }
-  return f;
+  datagen::JudgeLayout l;
+  l.width = 110, l.height = 220, l.hipX = 55, l.feet = 210, l.figureHeight = 120;
+  l.carried = Rect{l.hipX - 34, 126, 30, 16}, l.carriedInk = Grey(15);
+  l.rise = 25;
+  // The game writes the distance on the board, centred 53 pixels in and
+  // from 32 pixels down once it is up.
+  l.boardX = 18, l.boardWidth = 70, l.boardLow = 130, l.boardLift = 104;
+  return datagen::JudgeFrames(JudgeFigure(), art::EventPalette(-1), l);
 }
 
 // --- Title, loading picture, palette and font ---------------------------------

@@ -15,20 +15,15 @@
 #include "data/generator.h"
 #include "data/hippo_art.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/pixfont.h"
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::Hue;
-using datagen::MbmFrame;
-using datagen::Rect;
+using namespace datagen::picturekit;
 namespace art = datagen::hippoart;
 using art::Course;
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr std::uint8_t kClear = datagen::kTransparent;
 
 // The course picture: every window a view shows of runners anywhere on the
 // course (x 0..500, y 0..2700), with room to spare.
@@ -39,23 +34,6 @@ Canvas8 NewCanvas(int w, int h, std::uint8_t fill = kClear) {
   Canvas8 c(w, h, fill);
   c.palette = art::EventPalette();
   return c;
-}
-
-MbmFrame Frame(const Canvas8& c, datagen::FrameKind kind = datagen::FrameKind::Trle) {
-  MbmFrame f;
-  f.image = datagen::ToIndexedImage(c);
-  f.kind = kind;
-  return f;
-}
-
-datagen::TextStyle<std::uint8_t> Style(std::uint8_t colour, int scale, datagen::Align align = datagen::Align::Centre,
-                                       std::optional<std::uint8_t> outline = std::nullopt) {
-  datagen::TextStyle<std::uint8_t> s;
-  s.colour = colour;
-  s.scale = scale;
-  s.align = align;
-  s.outline = outline;
-  return s;
 }
 
 // Textures repeat every 8 pixels so that the picture's 4 by 4 blocks repeat.

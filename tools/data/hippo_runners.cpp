@@ -17,6 +17,7 @@
 #include "data/generator.h"
 #include "data/hippo_art.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/pixfont.h"
 #include "events/athletics/hippo/hippoobjects.h"
@@ -24,27 +25,15 @@
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::Hue;
-using datagen::MbmFrame;
-using datagen::Rect;
+using namespace datagen::picturekit;
 namespace art = datagen::hippoart;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr std::uint8_t kClear = datagen::kTransparent;
 constexpr int kFigureHeight = 74;
 
 constexpr std::array<const char*, kHippoRows> kRunnerFiles = {"monkey8.mbm", "vido8.mbm",  "rooto8.mbm",
                                                               "ampush8.mbm", "gcpush8.mbm", "stud8.mbm"};
 constexpr std::array<const char*, kHippoRows> kWeaponFiles = {"banana.mbm", "ship.mbm",  "boomran.mbm",
                                                               "dagger.mbm", "pizza.mbm", "dumbell.mbm"};
-
-MbmFrame Frame(const Canvas8& c) {
-  MbmFrame f;
-  f.image = datagen::ToIndexedImage(c);
-  f.kind = datagen::FrameKind::Trle;
-  return f;
-}
 
 int MaxOffset(int row, int state) {
   int m = 0;

@@ -18,20 +18,14 @@
 #include "data/figure.h"
 #include "data/generator.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/pixfont.h"
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::FrameKind;
-using datagen::MbmFrame;
-using datagen::Rect;
-using datagen::Rgb;
+using namespace datagen::picturekit;
 namespace arena = datagen::arena;
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr std::uint8_t kClear = datagen::kTransparent;
 
 // The game's projection: screen x = cos a (x + y) + 351, y = sin a (x - y)
 // - height + 433; the arena picture is drawn 40 rows up from it.
@@ -59,25 +53,8 @@ Canvas8 NewCanvas(int w, int h, std::uint8_t fill = kClear) {
   return c;
 }
 
-MbmFrame Frame(const Canvas8& c, FrameKind kind = FrameKind::Trle) {
-  MbmFrame f;
-  f.image = datagen::ToIndexedImage(c);
-  f.kind = kind;
-  return f;
-}
-
 void Write(const datagen::Tree& tree, const char* name, const std::vector<MbmFrame>& frames) {
   datagen::WriteMbm(tree.DataDir() / "jc" / name, frames, true);
-}
-
-datagen::TextStyle<std::uint8_t> Style(std::uint8_t colour, int scale, datagen::Align align = datagen::Align::Centre,
-                                       std::optional<std::uint8_t> outline = std::nullopt) {
-  datagen::TextStyle<std::uint8_t> s;
-  s.colour = colour;
-  s.scale = scale;
-  s.align = align;
-  s.outline = outline;
-  return s;
 }
 
 std::uint32_t Hash(std::uint32_t a, std::uint32_t b) {

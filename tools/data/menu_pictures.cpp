@@ -8,29 +8,17 @@
 #include "data/canvas.h"
 #include "data/generator.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/pixfont.h"
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::FrameKind;
-using datagen::Hue;
-using datagen::MbmFrame;
+using namespace datagen::picturekit;
 using datagen::Point;
-using datagen::Rect;
-
-constexpr std::uint8_t kClear = datagen::kTransparent;
 
 // The dialog pictures show the progress fill in their own palette's index 2.
 constexpr int kProgressIndex = 2;
-
-MbmFrame Frame(const Canvas8& c, FrameKind kind) {
-  MbmFrame f;
-  f.image = datagen::ToIndexedImage(c);
-  f.kind = kind;
-  return f;
-}
 
 // One frame per character 32..255: the glyph at scale, on the transparent
 // colour, with an outline or a shadow, as wide as the glyph advances.

@@ -22,21 +22,17 @@
 #include "data/figure.h"
 #include "data/generator.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/pixfont.h"
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::FrameKind;
-using datagen::MbmFrame;
-using datagen::Rect;
+using namespace datagen::picturekit;
 namespace arena = datagen::arena;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTheta = 0.410152374218;
 const double kCos = std::cos(kTheta), kSin = std::sin(kTheta);
-constexpr std::uint8_t kClear = datagen::kTransparent;
 
 constexpr int kPictureWidth = 1504, kPictureHeight = 832, kLift = 40;
 constexpr int kBoardHeight = 26;
@@ -187,13 +183,6 @@ Canvas8 PanelCanvas(int w, int h, std::uint8_t fill) {
   Canvas8 c(w, h, fill);
   c.palette = arena::EventPalette();
   return c;
-}
-
-MbmFrame Frame(const Canvas8& c, FrameKind kind = FrameKind::Trle) {
-  MbmFrame f;
-  f.image = datagen::ToIndexedImage(c);
-  f.kind = kind;
-  return f;
 }
 
 void Background(const datagen::Tree& tree) {

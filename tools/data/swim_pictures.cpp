@@ -17,28 +17,15 @@
 #include "data/figure.h"
 #include "data/generator.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/pixfont.h"
 #include "data/swim_art.h"
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::FrameKind;
-using datagen::MbmFrame;
-using datagen::Rect;
-using datagen::Rgb;
+using namespace datagen::picturekit;
 namespace swim = datagen::swim;
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr std::uint8_t kClear = datagen::kTransparent;
-
-MbmFrame Frame(const Canvas8& c, FrameKind kind = FrameKind::Trle) {
-  MbmFrame f;
-  f.image = datagen::ToIndexedImage(c);
-  f.kind = kind;
-  return f;
-}
 
 void Write(const datagen::Tree& tree, const char* name, const std::vector<MbmFrame>& frames) {
   datagen::WriteMbm(tree.DataDir() / "swim" / name, frames, true);

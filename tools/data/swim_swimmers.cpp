@@ -15,27 +15,19 @@
 #include "data/figure.h"
 #include "data/generator.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/swim_art.h"
 #include "data/swim_layout.h"
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::MbmFrame;
+using namespace datagen::picturekit;
 using datagen::Pose;
 namespace swim = datagen::swim;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kSets[6] = {"gcswim8.mbm", "apswim8.mbm", "stswim8.mbm", "amswim8.mbm", "krswim8.mbm", "fdswim8.mbm"};
 constexpr const char* kWeapons[6] = {"swpizza8.mbm", "swbana8.mbm", "swdumb8.mbm", "swdagg8.mbm", "swboom8.mbm", "swship8.mbm"};
-
-MbmFrame Frame(const Canvas8& c) {
-  MbmFrame f;
-  f.image = datagen::ToIndexedImage(c);
-  f.kind = datagen::FrameKind::Trle;
-  return f;
-}
 
 datagen::Palette SwimmerPalette(int character) {
   datagen::Palette p = swim::EventPalette();

@@ -16,23 +16,15 @@
 #include "data/figure.h"
 #include "data/generator.h"
 #include "data/palette.h"
+#include "data/picture_kit.h"
 #include "data/pictures.h"
 #include "data/pixfont.h"
 #include "data/throw_art.h"
 
 namespace {
 
-using datagen::Canvas8;
-using datagen::FrameKind;
-using datagen::Grey;
-using datagen::Hue;
-using datagen::MbmFrame;
-using datagen::Rect;
-using datagen::Shade;
+using namespace datagen::picturekit;
 namespace art = datagen::throwart;
-
-constexpr std::uint8_t kClear = datagen::kTransparent;
-constexpr double kPi = 3.14159265358979323846;
 
 Canvas8 NewCanvas(int w, int h, std::uint8_t fill = kClear) {
   Canvas8 c(w, h, fill);
@@ -40,25 +32,8 @@ Canvas8 NewCanvas(int w, int h, std::uint8_t fill = kClear) {
   return c;
 }
 
-MbmFrame Frame(const Canvas8& c, FrameKind kind = FrameKind::Trle) {
-  MbmFrame f;
-  f.image = datagen::ToIndexedImage(c);
-  f.kind = kind;
-  return f;
-}
-
 void Write(const datagen::Tree& tree, const char* name, const std::vector<MbmFrame>& frames) {
   datagen::WriteMbm(tree.DataDir() / "comp" / name, frames, true);
-}
-
-datagen::TextStyle<std::uint8_t> Style(std::uint8_t colour, int scale = 1, datagen::Align align = datagen::Align::Centre,
-                                       std::optional<std::uint8_t> outline = std::nullopt) {
-  datagen::TextStyle<std::uint8_t> s;
-  s.colour = colour;
-  s.scale = scale;
-  s.align = align;
-  s.outline = outline;
-  return s;
 }
 
 // --- Scenery: misc.mbm ---------------------------------------------------
@@ -370,33 +345,13 @@ datagen::Figure JudgeFigure() {
 }
 
 std::vector<MbmFrame> Judge() {
-  std::vector<MbmFrame> f;
-  const datagen::Figure judge = JudgeFigure();
-  constexpr int kW = 130, kH = 165, kHipX = 65, kFeet = 160, kHeight = 100;
-  for (int i = 0; i < 17; ++i) {  // 1..17: walking in from the right
-    Canvas8 c = NewCanvas(kW, kH);
-    datagen::Pose p = datagen::WalkPose(i / 17.0);
-    p.faceLeft = true;
-    p.armNear = 10, p.elbowNear = 80;
-    datagen::DrawFigure(c, kHipX, kFeet, kHeight, judge, p);
-    c.FillRect(Rect{kHipX - 30, 96, 30, 16}, Grey(14));
-    f.push_back(Frame(c));
-  }
-  for (int i = 0; i < 62; ++i) {  // 18..79: raising the sign, then holding it up
-    const double u = std::min(1.0, i / 22.0);
-    Canvas8 c = NewCanvas(kW, kH);
-    datagen::Pose p = datagen::StandPose();
-    p.view = datagen::View::Front;
-    p.armNear = p.armFar = 30 + 140 * u;
-    p.elbowNear = p.elbowFar = 40 * (1 - u) + 15;
-    p.expression = u >= 1 ? datagen::Expression::Happy : datagen::Expression::Neutral;
-    datagen::DrawFigure(c, kHipX, kFeet, kHeight, judge, p);
-    const int boardY = static_cast<int>(104 - 76 * u);
-    // The game writes the distance on the board's face, centred 60 pixels in.
-    datagen::DrawLabelledBox(c, Rect{22, boardY, 76, 28}, Grey(15), Grey(2), Grey(15), "", 1);
-    f.push_back(Frame(c));
-  }
-  return f;
+  datagen::JudgeLayout l;
+  l.width = 130, l.height = 165, l.hipX = 65, l.feet = 160, l.figureHeight = 100;
+  l.carried = Rect{l.hipX - 30, 96, 30, 16}, l.carriedInk = Grey(14);
+  l.rise = 22;
+  // The game writes the distance on the board's face, centred 60 pixels in.
+  l.boardX = 22, l.boardWidth = 76, l.boardLow = 104, l.boardLift = 76;
+  return datagen::JudgeFrames(JudgeFigure(), art::EventPalette(-1), l);
 }
 
 // --- Title ---------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "base/trace.h"
 #include "display/bitmap.h"
 #include "platform/files.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 
 namespace {
 

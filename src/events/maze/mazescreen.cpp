@@ -12,7 +12,7 @@
 #include "platform/keys.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 
 namespace {
 

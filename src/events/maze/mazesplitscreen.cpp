@@ -11,7 +11,7 @@
 #include "media/soundsystem.h"
 #include "net/netresult.h"
 #include "platform/keys.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/registry.h"
+#include "platform/testing.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/videoscreen.h"

@@ -14,7 +14,7 @@
 #include "media/soundsystem.h"
 #include "platform/window.h"
 #include "screen/gamestate.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "screen/shellservices.h"
 #include "support/display_fixture.h"
 #include "support/game_fixture.h"

@@ -20,8 +20,10 @@
 #include "frontend/halloffame.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/pictures.h"
+#include "platform/testing.h"
 #include "support/display_fixture.h"
 #include "support/temp_dir.h"
 

@@ -5,6 +5,7 @@
 #include "data/pictures.h"
 #include "display/spriteset.h"
 #include "platform/cursor.h"
+#include "platform/testing.h"
 #include "support/display_fixture.h"
 #include "support/temp_dir.h"
 

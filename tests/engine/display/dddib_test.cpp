@@ -8,6 +8,7 @@
 
 #include "data/pictures.h"
 #include "display/colour.h"
+#include "platform/testing.h"
 #include "platform/trace.h"
 #include "support/display_fixture.h"
 #include "support/temp_dir.h"
@@ -222,7 +223,7 @@ TEST_F(DisplayTest, DamagedBitmapsAreRefused) {
 TEST_F(DisplayTest, LockOfALostSurfaceRestoresItAndFailsOnce) {
   CDDDib dib(8, 8, 4, 1, 0);
   ASSERT_TRUE(dib.IsInVideoMemory());
-  dib.GetSurface()->SimulateLoss();
+  plat::SimulateLoss(*dib.GetSurface());
   EXPECT_EQ(dib.IsLost(), 7);
   plat::TraceCapture trace;
   std::uint8_t* bits = nullptr;

@@ -6,6 +6,7 @@
 
 #include "base/timerset.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "support/display_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(DisplayTest, FlipShowsTheBackBufferAndALostChainDropsOneFrame) {
   FlipScreen();
   EXPECT_EQ(testsupport::PixelAt(*gFrontDib, 10, 10), 5);
   EXPECT_EQ(testsupport::PixelAt(*gBackDib, 10, 10), 6);
-  gPrimarySurface->SimulateLoss();
+  plat::SimulateLoss(*gPrimarySurface);
   FlipScreen();
   EXPECT_EQ(gPrimarySurface->IsLost(), plat::DrawResult::Ok);
   gBackDib->Fill(0, 0, 640, 480, 7);

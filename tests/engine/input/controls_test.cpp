@@ -8,6 +8,7 @@
 #include "input/keyboard.h"
 #include "platform/joystick.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 
 namespace {
 

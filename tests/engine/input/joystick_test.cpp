@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/joystick.h"
+#include "platform/testing.h"
 
 namespace {
 

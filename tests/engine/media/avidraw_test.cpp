@@ -11,6 +11,7 @@
 #include "data/generator.h"
 #include "data/pictures.h"
 #include "display/display.h"
+#include "platform/testing.h"
 #include "support/display_fixture.h"
 #include "support/temp_dir.h"
 
@@ -301,11 +302,11 @@ TEST_F(AviDrawOnDisplay, FramesThatAreNotDrawn) {
   player.m_target = &target;
   player.SetZoom(1);
   target.Fill(0, 0, 16, 8, 0x1234);
-  const std::vector<std::uint8_t> before = target.GetSurface()->ReadPixels();
+  const std::vector<std::uint8_t> before = plat::ReadPixels(*target.GetSurface());
   for (std::uint32_t flags : {plat::kIcDrawHurryUp, plat::kIcDrawUpdate, plat::kIcDrawNullFrame, plat::kIcDrawPreroll}) {
     const plat::DrawFrame d = FrameOf(header, dib, flags);
     player.DrawFrame(&d);
-    EXPECT_EQ(target.GetSurface()->ReadPixels(), before) << std::hex << flags;
+    EXPECT_EQ(plat::ReadPixels(*target.GetSurface()), before) << std::hex << flags;
   }
   plat::DrawFrame noData = FrameOf(header, dib, 0);
   noData.data = nullptr;
@@ -313,11 +314,11 @@ TEST_F(AviDrawOnDisplay, FramesThatAreNotDrawn) {
   plat::DrawFrame shortData = FrameOf(header, dib, 0);
   shortData.size -= 1;
   player.DrawFrame(&shortData);
-  EXPECT_EQ(target.GetSurface()->ReadPixels(), before);
+  EXPECT_EQ(plat::ReadPixels(*target.GetSurface()), before);
 
   const plat::DrawFrame drawn = FrameOf(header, dib, plat::kIcDrawNotKeyFrame);
   player.DrawFrame(&drawn);
-  EXPECT_NE(target.GetSurface()->ReadPixels(), before);
+  EXPECT_NE(plat::ReadPixels(*target.GetSurface()), before);
 }
 
 TEST_F(AviDrawOnDisplay, DriverMessages) {

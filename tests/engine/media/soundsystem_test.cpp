@@ -8,6 +8,7 @@
 #include "data/generator.h"
 #include "data/wav.h"
 #include "platform/audio.h"
+#include "platform/testing.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/testing.h"
 #include "support/net_machine.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST_F(LockstepTest, AResendRequestForTheFrameBeforeGoesToAllAndTheCurrentToTheR
   // Machine 0 sends frame 1 too, so it keeps frames 0 and 1.
   auto& host = game[0];
   host.session.m_frame = 1;
-  host.session.SendInputFrame(0);
+  EXPECT_EQ(host.session.SendInputFrame(0), kNetFrameSent);
   game.Settle(5);
   host.session.BeginReceiveInputFrames();
   // Machine 1 asks machine 0 (seat 0) for frame 0.

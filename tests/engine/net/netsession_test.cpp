@@ -8,6 +8,7 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "support/net_machine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "display/spriteset.h"
 #include "screen/facepanel.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/display_fixture.h"
 #include "support/game_fixture.h"
 

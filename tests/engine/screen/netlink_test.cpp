@@ -14,6 +14,7 @@
 #include "net/netsession.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"

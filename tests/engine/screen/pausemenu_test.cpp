@@ -14,7 +14,8 @@
 #include "platform/keys.h"
 #include "screen/gamestate.h"
 #include "screen/pausemenu.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "support/display_fixture.h"
 #include "support/game_fixture.h"
 

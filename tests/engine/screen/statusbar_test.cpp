@@ -9,7 +9,7 @@
 #include "display/spriteset.h"
 #include "screen/players.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/sharedart.h"
 #include "support/display_fixture.h"
 #include "support/game_fixture.h"
 

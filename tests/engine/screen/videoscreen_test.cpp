@@ -14,9 +14,10 @@
 #include "input/keyboard.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "screen/gamestate.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/display_fixture.h"
 #include "support/temp_dir.h"
 
@@ -71,7 +72,7 @@ class VideoScreenTest : public testsupport::DisplayTest {
     return -1;
   }
   static std::uint16_t Pixel16(int x, int y) {
-    const std::vector<std::uint8_t> p = gFrontDib->GetSurface()->ReadPixels();
+    const std::vector<std::uint8_t> p = plat::ReadPixels(*gFrontDib->GetSurface());
     const std::size_t at = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 2;
     return static_cast<std::uint16_t>(p[at] | p[at + 1] << 8);
   }

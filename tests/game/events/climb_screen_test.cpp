@@ -15,7 +15,7 @@
 #include "events/athletics/climb/climbobjects.h"
 #include "media/soundsystem.h"
 #include "screen/facepanel.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "screen/statehash.h"
 #include "support/climb_fixture.h"
 

@@ -20,7 +20,7 @@
 #include "media/soundsystem.h"
 #include "platform/keys.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "screen/statehash.h"
 #include "support/doggie_fixture.h"
 

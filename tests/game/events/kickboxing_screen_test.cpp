@@ -12,7 +12,7 @@
 #include "input/controls.h"
 #include "screen/facepanel.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/display_fixture.h"
 #include "support/kickboxing_fixture.h"
 

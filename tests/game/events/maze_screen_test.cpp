@@ -10,6 +10,7 @@
 #include "events/maze/mazesplitscreen.h"
 #include "input/keyboard.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "net/netsession.h"
 #include "screen/netlink.h"
 #include "support/game_peer.h"

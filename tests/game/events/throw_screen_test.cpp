@@ -16,8 +16,9 @@
 #include "media/soundsystem.h"
 #include "net/netsession.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "screen/statehash.h"
 #include "support/throw_fixture.h"
 

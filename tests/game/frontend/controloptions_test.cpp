@@ -10,7 +10,7 @@
 #include "input/controls.h"
 #include "platform/keys.h"
 #include "platform/registry.h"
-#include "screen/shared.h"
+#include "platform/testing.h"
 #include "support/frontend_fixture.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/registry.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/display_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "base/registry.h"
 #include "platform/registry.h"
+#include "platform/testing.h"
 #include "support/temp_dir.h"
 
 namespace {

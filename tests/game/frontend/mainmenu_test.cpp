@@ -8,6 +8,7 @@
 #include "frontend/mainmenu.h"
 #include "frontend/menunet.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "screen/players.h"
 #include "support/frontend_fixture.h"
 

@@ -12,8 +12,10 @@
 #include "net/netsession.h"
 #include "platform/keys.h"
 #include "platform/session_enet.h"
+#include "platform/testing.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "support/frontend_fixture.h"
 
 namespace {

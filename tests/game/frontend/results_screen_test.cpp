@@ -21,7 +21,7 @@
 #include "platform/keys.h"
 #include "media/wavfile.h"
 #include "screen/netlink.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/display_fixture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "frontend/menunet.h"
 #include "frontend/select.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "screen/players.h"
 #include "support/frontend_fixture.h"
 

@@ -11,6 +11,7 @@
 #include "frontend/menunet.h"
 #include "frontend/select.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "screen/players.h"
 #include "support/frontend_fixture.h"
 #include "support/game_peer.h"

@@ -26,7 +26,8 @@
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "screen/statehash.h"
 
 int gJavelinFaceFrameCount = 1;

@@ -8,7 +8,7 @@
 #include "events/athletics/climb/climbscreen.h"
 #include "media/soundsystem.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 
 namespace {
 

@@ -23,7 +23,8 @@
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "screen/statehash.h"
 
 namespace {

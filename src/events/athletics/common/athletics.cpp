@@ -7,7 +7,8 @@
 #include "media/soundsystem.h"
 #include "screen/players.h"
 #include "screen/screen.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 
 int AthleticsRow(int character) {
   static constexpr int kRows[kCharacterCount] = {3, 0, 4, 5, 1, 2};

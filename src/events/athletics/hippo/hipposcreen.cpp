@@ -21,7 +21,8 @@
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "screen/statehash.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "screen/statehash.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "screen/statehash.h"
 
 namespace {

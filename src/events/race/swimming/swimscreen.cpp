@@ -29,7 +29,8 @@
 #include "screen/netlink.h"
 #include "screen/pausemenu.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
+#include "screen/sharedart.h"
 #include "screen/statehash.h"
 
 unsigned gSwimTime = 0;

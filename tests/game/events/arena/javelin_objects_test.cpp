@@ -19,7 +19,7 @@
 #include "events/arena/javelin/javelinscreen.h"
 #include "input/controls.h"
 #include "screen/players.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "screen/netlink.h"
 #include "screen/statehash.h"
 #include "support/game_peer.h"

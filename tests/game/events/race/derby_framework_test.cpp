@@ -11,8 +11,9 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "events/race/rollerderby/rm/rmframework.h"
+#include "platform/testing.h"
 #include "platform/trace.h"
-#include "screen/shared.h"
+#include "screen/settings.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -14,7 +14,8 @@
 #include "display/display.h"
 #include "events/race/rollerderby/rm/rmframework.h"
 #include "input/controls.h"
-#include "screen/shared.h"
+#include "platform/testing.h"
+#include "screen/settings.h"
 #include "support/derby_fixture.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "platform/keys.h"
+#include "platform/testing.h"
 #include "screen/netlink.h"
 #include "screen/statehash.h"
 #include "support/swim_fixture.h"

@@ -1,14 +1,9 @@
-// What start-up makes for every screen: the three folders, the settings the
-// screens and the options overlay read and change, the shared fonts and
-// pictures, the menu sound slots, and the mouse position the window
-// procedure keeps.
+// What start-up sets for every screen: the three folders, the settings the
+// screens and the options overlay read and change, and the mouse position
+// the window procedure keeps.
 #pragma once
 
 #include "base/str.h"
-
-class CBitmapFont;
-class CSpriteSet;
-class CDDPalette;
 
 // The key the settings live under.
 inline constexpr const char* kConfigKey = "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG";
@@ -33,17 +28,6 @@ extern int gFullScreenWindow;
 extern int gLowMemory;
 // The sprite-set load flags of event and results pictures.
 extern int gSpriteLoadFlags;
-
-extern CBitmapFont* gCharFont;
-extern CBitmapFont* gSmallFont;
-extern CSpriteSet* gDialogSprites;
-extern CDDPalette* gBlackPalette;
-
-// Sound slots: the main menu's music (loaded by the menu), the navigation
-// blip and the selection chime.
-extern int gMenuMusicSlot;
-extern int gNaviSlot;
-extern int gSelectSlot;
 
 // Client coordinates of the last mouse move.
 extern int gMouseX;
