@@ -1,6 +1,7 @@
 #include "events/race/swimming/swimmer.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "base/random.h"
@@ -79,9 +80,7 @@ CSwimmer::CSwimmer(int slot, CSwimmingScreen* screen) : m_screen(screen), m_slot
     m_sharkVoices[static_cast<std::size_t>(n - 1)] = LoadSound(voice + "shrk" + std::to_string(n) + ".wav");
   }
   m_sprites = new CSpriteSet((gDataPath + f.sprites).Text(), kSpriteLoadAll);
-  CSpriteSet*& weapon = screen->m_weaponSprites[static_cast<std::size_t>(slot)];
-  delete weapon;
-  weapon = new CSpriteSet((gDataPath + f.weapon).Text(), kSpriteLoadAll);
+  screen->m_weaponSprites[static_cast<std::size_t>(slot)] = std::make_unique<CSpriteSet>((gDataPath + f.weapon).Text(), kSpriteLoadAll);
   LoadSwd((gDataPath + SwimmerDataFile(IsCharacter(character) ? character : 0)).Text());
   StartAnimation(0, 0);
   m_x = 200;

@@ -370,7 +370,7 @@ TEST_F(DerbyTest, ViewportsForOneAndTwoViewsShrinkWithoutTheBigViewport) {
   EXPECT_EQ(r->width, 256);
   EXPECT_EQ(e.screen->m_marginCount, 5);
   e.screen->SetupViewports(0, 1);
-  EXPECT_EQ(e.screen->m_device->target, e.screen->m_lowDetail);
+  EXPECT_EQ(e.screen->m_device->target, e.screen->m_lowDetail.get());
   EXPECT_EQ(e.screen->m_viewports[1]->width, 160);
   gPlayMode = kPlayAlone;
   // A changed setting rebuilds the views at the next frame.
