@@ -12,7 +12,7 @@
 #include "display/dddib.h"
 #include "display/ddpalette.h"
 #include "display/display.h"
-#include "events/race/rollerderby/rm/rmframework.h"
+#include "events/race/derby/rm/rmframework.h"
 #include "input/controls.h"
 #include "screen/shared.h"
 #include "support/derby_fixture.h"

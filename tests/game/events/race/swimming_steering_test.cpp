@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/random.h"
-#include "events/race/swimming/seacreature.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimmer.h"
-#include "events/race/swimming/swimobjects.h"
+#include "events/race/swim/swimcreature.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimmer.h"
+#include "events/race/swim/swimobjects.h"
 #include "input/controls.h"
 #include "support/swim_fixture.h"
 

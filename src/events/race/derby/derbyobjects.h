@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "events/race/rollerderby/derbytrack.h"
+#include "events/race/derby/derbytrack.h"
 
 class CDDDib;
 class CDDPalette;

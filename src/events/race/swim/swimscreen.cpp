@@ -1,4 +1,4 @@
-#include "events/race/swimming/swimscreen.h"
+#include "events/race/swim/swimscreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,12 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "display/spriteset.h"
-#include "events/race/swimming/pathfinder.h"
-#include "events/race/swimming/seacreature.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimmer.h"
-#include "events/race/swimming/swimobjects.h"
-#include "events/race/swimming/swimsprites.h"
+#include "events/race/swim/swimpath.h"
+#include "events/race/swim/swimcreature.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimmer.h"
+#include "events/race/swim/swimobjects.h"
+#include "events/race/swim/swimsprites.h"
 #include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "input/keyboard.h"

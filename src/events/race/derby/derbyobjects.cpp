@@ -1,4 +1,4 @@
-#include "events/race/rollerderby/derbyobjects.h"
+#include "events/race/derby/derbyobjects.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,8 +6,8 @@
 #include "display/dddib.h"
 #include "display/ddpalette.h"
 #include "display/spriteset.h"
-#include "events/race/rollerderby/derbyscreen.h"
-#include "events/race/rollerderby/rm/rmframework.h"
+#include "events/race/derby/derbyscreen.h"
+#include "events/race/derby/rm/rmframework.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/players.h"

@@ -1,4 +1,4 @@
-#include "events/race/rollerderby/derbyscreen.h"
+#include "events/race/derby/derbyscreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "display/spriteset.h"
-#include "events/race/rollerderby/rm/rmframework.h"
+#include "events/race/derby/rm/rmframework.h"
 #include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"

@@ -15,8 +15,8 @@
 
 #include "display/ddpalette.h"
 #include "display/spriteset.h"
-#include "events/race/rollerderby/derbyobjects.h"
-#include "events/race/rollerderby/derbytrack.h"
+#include "events/race/derby/derbyobjects.h"
+#include "events/race/derby/derbytrack.h"
 #include "media/soundsystem.h"
 #include "screen/eventscreen.h"
 

@@ -1,4 +1,4 @@
-#include "events/race/swimming/swimmer.h"
+#include "events/race/swim/swimmer.h"
 
 #include <cstdlib>
 #include <memory>
@@ -8,11 +8,11 @@
 #include "base/str.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "events/race/swimming/seacreature.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimobjects.h"
-#include "events/race/swimming/swimscreen.h"
-#include "events/race/swimming/swimsprites.h"
+#include "events/race/swim/swimcreature.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimobjects.h"
+#include "events/race/swim/swimscreen.h"
+#include "events/race/swim/swimsprites.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"

@@ -1,14 +1,14 @@
-#include "events/race/swimming/swimobjects.h"
+#include "events/race/swim/swimobjects.h"
 
 #include <algorithm>
 
 #include "base/random.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "events/race/swimming/seacreature.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimscreen.h"
-#include "events/race/swimming/swimsprites.h"
+#include "events/race/swim/swimcreature.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimscreen.h"
+#include "events/race/swim/swimsprites.h"
 #include "screen/statehash.h"
 
 SpriteSize FrameSize(CSpriteSet* sprites, int n) {
