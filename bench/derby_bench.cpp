@@ -4,7 +4,7 @@
 // and the flip), as the frame tick runs it. Four computer players race one
 // event after another; making a new event is left out of the time.
 #include "event_bench.h"
-#include "events/race/rollerderby/derbyscreen.h"
+#include "events/race/derby/derbyscreen.h"
 #include "input/controls.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // and the clock, and the flip), as the frame tick runs it. Four computer players play events one after another; making a
 // new event is left out of the time.
 #include "event_bench.h"
-#include "events/race/swimming/swimscreen.h"
+#include "events/race/swim/swimscreen.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "display/ddpalette.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "events/race/rollerderby/rm/rmframework.h"
+#include "events/race/derby/rm/rmframework.h"
 #include "frontend/halloffame.h"
 #include "frontend/mainmenu.h"
 #include "input/controls.h"

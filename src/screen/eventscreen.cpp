@@ -8,7 +8,7 @@ CEventScreen::CEventScreen(unsigned frameMs, FrameOrder order, bool streams)
 
 int CEventScreen::Tick() {
   PollChat();
-  if (!WaitFrame(m_frameTimer.Index(), m_frameMs)) return kGoOn;
+  if (!WaitFrame(m_frameTimer.Index(), WaitMs(), m_frameMs)) return kGoOn;
   if (m_streams && gSoundSystem) gSoundSystem->UpdateStreams();
   const int overlay = CScreen::Tick();
   if (overlay == kOverlayQuit) return kAbandoned;
@@ -22,7 +22,7 @@ int CEventScreen::Tick() {
     BeforeExchange();
     received = ReceiveInputs();
     if (NetEndFlag(received)) return kFinished;
-  } else {
+  } else if (m_order == FrameOrder::kExchangeThenStep) {
     received = ReceiveInputs();
   }
   const int result = Step(received);

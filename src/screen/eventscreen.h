@@ -30,6 +30,9 @@ enum class FrameOrder {
   // Exchange, then the step, which reads the end flag and flips once it has
   // a picture.
   kExchangeThenStep,
+  // Only the step: it works out what it needs before the flip, flips, and
+  // exchanges when it is ready (it may end before).
+  kStepOnly,
 };
 
 class CEventScreen : public CScreen {
@@ -48,6 +51,10 @@ class CEventScreen : public CScreen {
   virtual int Step(int received) = 0;
   // The frame's picture on the back surface, flipped at the next frame.
   virtual void Draw() = 0;
+
+  // The wall-clock time of a frame now (the game time of one stays the
+  // frame time the screen was made with).
+  virtual unsigned WaitMs() const { return m_frameMs; }
 
   int FrameTimer() const { return m_frameTimer.Index(); }
 

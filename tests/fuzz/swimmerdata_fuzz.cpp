@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "events/race/swimming/swimmerdata.h"
+#include "events/race/swim/swimmerdata.h"
 #include "platform/files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "events/race/swimming/swimmer.h"
+#include "events/race/swim/swimmer.h"
 #include "frontend/mainmenu.h"
 #include "input/controls.h"
 #include "input/joystick.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "data/generator.h"
-#include "events/race/rollerderby/derbyobjects.h"
-#include "events/race/rollerderby/derbyscreen.h"
+#include "events/race/derby/derbyobjects.h"
+#include "events/race/derby/derbyscreen.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "screen/gamestate.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "data/generator.h"
-#include "events/race/swimming/seacreature.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimobjects.h"
-#include "events/race/swimming/swimscreen.h"
+#include "events/race/swim/swimcreature.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimobjects.h"
+#include "events/race/swim/swimscreen.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
 #include "screen/gamestate.h"

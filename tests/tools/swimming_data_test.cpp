@@ -16,7 +16,7 @@
 #include "display/dddib.h"
 #include "display/ddpalette.h"
 #include "display/spriteset.h"
-#include "events/race/swimming/swimmerdata.h"
+#include "events/race/swim/swimmerdata.h"
 #include "media/wavfile.h"
 #include "support/display_fixture.h"
 #include "support/swim_fixture.h"

@@ -10,7 +10,7 @@
 #include "display/dddib.h"
 #include "display/ddpalette.h"
 #include "display/display.h"
-#include "events/race/rollerderby/rm/rmframework.h"
+#include "events/race/derby/rm/rmframework.h"
 #include "platform/testing.h"
 #include "platform/trace.h"
 #include "screen/settings.h"

@@ -12,7 +12,7 @@
 #include "display/dddib.h"
 #include "display/ddpalette.h"
 #include "display/display.h"
-#include "events/race/rollerderby/rm/rmframework.h"
+#include "events/race/derby/rm/rmframework.h"
 #include "input/controls.h"
 #include "platform/testing.h"
 #include "screen/settings.h"
@@ -371,7 +371,7 @@ TEST_F(DerbyTest, ViewportsForOneAndTwoViewsShrinkWithoutTheBigViewport) {
   EXPECT_EQ(r->width, 256);
   EXPECT_EQ(e.screen->m_marginCount, 5);
   e.screen->SetupViewports(0, 1);
-  EXPECT_EQ(e.screen->m_device->target, e.screen->m_lowDetail);
+  EXPECT_EQ(e.screen->m_device->target, e.screen->m_lowDetail.get());
   EXPECT_EQ(e.screen->m_viewports[1]->width, 160);
   gPlayMode = kPlayAlone;
   // A changed setting rebuilds the views at the next frame.

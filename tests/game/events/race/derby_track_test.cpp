@@ -6,7 +6,7 @@
 #include <set>
 
 #include "base/geometry.h"
-#include "events/race/rollerderby/derbytrack.h"
+#include "events/race/derby/derbytrack.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/random.h"
-#include "events/race/swimming/pathfinder.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimmerdata.h"
+#include "events/race/swim/swimpath.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimmerdata.h"
 
 namespace {
 

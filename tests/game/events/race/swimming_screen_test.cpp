@@ -9,11 +9,11 @@
 
 #include "display/dddib.h"
 #include "display/display.h"
-#include "events/race/swimming/seacreature.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimmer.h"
-#include "events/race/swimming/swimobjects.h"
-#include "events/race/swimming/swimsprites.h"
+#include "events/race/swim/swimcreature.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimmer.h"
+#include "events/race/swim/swimobjects.h"
+#include "events/race/swim/swimsprites.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "platform/keys.h"
@@ -124,7 +124,7 @@ TEST_F(SwimRules, AirGoesOnOddTicksAndComesBackAtAPump) {
   s.Update();
   EXPECT_EQ(s.m_air, before);
   // A pump where the swimmer floats: six idle frames, then breathing.
-  e.screen->m_pumps.push_back(new CAirPump(e.screen, e.screen->m_pumpSprites, s.m_x + 6, s.m_y + 16));
+  e.screen->m_pumps.push_back(new CAirPump(e.screen, e.screen->m_pumpSprites.get(), s.m_x + 6, s.m_y + 16));
   s.m_vx = s.m_vy = 0;
   s.m_idleX = s.m_idleY = 0;
   int breathingAt = -1;
@@ -179,10 +179,10 @@ TEST_F(SwimRules, ThrowsByTheSpeedAndVidoCannotThrowStraight) {
 TEST_F(SwimRules, AWeaponStopsTheFirstCreatureItHitsAndEndsOnLand) {
   SwimEvent e;
   OpenSea(*e.screen);
-  auto* shark = new CSeaCreature(e.screen->m_sharkSprites, 5000, 5000);
+  auto* shark = new CSeaCreature(e.screen->m_sharkSprites.get(), 5000, 5000);
   shark->m_screen = e.screen;
   e.screen->m_sharks[0] = shark;
-  auto* eel = new CEel(e.screen->m_eelSprites, 5000, 5000);
+  auto* eel = new CEel(e.screen->m_eelSprites.get(), 5000, 5000);
   eel->m_screen = e.screen;
   e.screen->m_eels[0] = eel;
   // Thrown right from left of the shark's box, at its height.
@@ -221,9 +221,9 @@ TEST_F(SwimRules, CreatureAttacksTakeEnergyByEnduranceAndStun) {
   };
   for (const Case c : {Case{kCreatureShark, 3, kSwimSwimming}, Case{kCreatureEel, -1, kSwimShocked},
                        Case{kCreatureJellyfish, -2, kSwimStung}}) {
-    CSeaCreature* creature = c.kind == kCreatureShark ? new CSeaCreature(e.screen->m_sharkSprites, 5000, 5000)
-                             : c.kind == kCreatureEel ? static_cast<CSeaCreature*>(new CEel(e.screen->m_eelSprites, 5000, 5000))
-                                                      : new CJellyfish(e.screen->m_jellySprites, 5000, 5000);
+    CSeaCreature* creature = c.kind == kCreatureShark ? new CSeaCreature(e.screen->m_sharkSprites.get(), 5000, 5000)
+                             : c.kind == kCreatureEel ? static_cast<CSeaCreature*>(new CEel(e.screen->m_eelSprites.get(), 5000, 5000))
+                                                      : new CJellyfish(e.screen->m_jellySprites.get(), 5000, 5000);
     creature->m_screen = e.screen;
     EXPECT_EQ(creature->m_state, kCreatureSwimLeft);
     EXPECT_LT(creature->m_vx, 0);
@@ -244,7 +244,7 @@ TEST_F(SwimRules, CreatureAttacksTakeEnergyByEnduranceAndStun) {
     delete creature;
   }
   // Endurance 50, factor 0.2: 10.5 off.
-  auto* shark = new CSeaCreature(e.screen->m_sharkSprites, 5000, 5000);
+  auto* shark = new CSeaCreature(e.screen->m_sharkSprites.get(), 5000, 5000);
   shark->m_screen = e.screen;
   s.m_stun = 0;
   gPlayers[1].endurance = 50;
@@ -277,7 +277,7 @@ TEST_F(SwimRules, CreaturesLeaveBreathingSwimmersAndCrowdsAlone) {
   s.m_x = 5100;
   s.m_y = 5000;
   s.FillHistory();
-  auto* shark = new CSeaCreature(e.screen->m_sharkSprites, 5200, 5000);
+  auto* shark = new CSeaCreature(e.screen->m_sharkSprites.get(), 5200, 5000);
   shark->m_screen = e.screen;
   e.screen->m_sharks[0] = shark;
   s.m_state = kSwimBreathing;

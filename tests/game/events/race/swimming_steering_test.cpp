@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/random.h"
-#include "events/race/swimming/seacreature.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimmer.h"
-#include "events/race/swimming/swimobjects.h"
+#include "events/race/swim/swimcreature.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimmer.h"
+#include "events/race/swim/swimobjects.h"
 #include "input/controls.h"
 #include "support/swim_fixture.h"
 
@@ -213,7 +213,7 @@ TEST_F(SwimTest, OutOfAirAComputerSwimmerMakesForAPumpInReachElseFollowsTheRoute
   const auto pumpAt = [&](int x, int y) {
     for (CAirPump* p : screen.m_pumps) delete p;
     screen.m_pumps.clear();
-    screen.m_pumps.push_back(new CAirPump(&screen, screen.m_pumpSprites, x, y));
+    screen.m_pumps.push_back(new CAirPump(&screen, screen.m_pumpSprites.get(), x, y));
   };
   // In reach, ahead and below: strokes toward it, once its air is below 50
   // of the 50000 a full breath holds, and not before.
@@ -261,9 +261,9 @@ struct Creatures {
   explicit Creatures(SwimEvent& e) {
     OpenSea(*e.screen);
     CSwimmingScreen& s = *e.screen;
-    shark = new CSeaCreature(s.m_sharkSprites, 5000, 5050);
-    eel = new CEel(s.m_eelSprites, 5000, 6050);
-    jelly = new CJellyfish(s.m_jellySprites, 5000, 7050);
+    shark = new CSeaCreature(s.m_sharkSprites.get(), 5000, 5050);
+    eel = new CEel(s.m_eelSprites.get(), 5000, 6050);
+    jelly = new CJellyfish(s.m_jellySprites.get(), 5000, 7050);
     for (CSeaCreature* c : {shark, eel, jelly}) c->m_screen = &s;
     s.m_sharks[0] = shark;
     s.m_eels[0] = eel;

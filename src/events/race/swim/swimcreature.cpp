@@ -1,4 +1,4 @@
-#include "events/race/swimming/seacreature.h"
+#include "events/race/swim/swimcreature.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include "base/random.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimmer.h"
-#include "events/race/swimming/swimscreen.h"
-#include "events/race/swimming/swimsprites.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimmer.h"
+#include "events/race/swim/swimscreen.h"
+#include "events/race/swim/swimsprites.h"
 #include "media/soundsystem.h"
 #include "screen/players.h"
 #include "screen/statehash.h"

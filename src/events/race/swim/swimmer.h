@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "events/race/swimming/swimmerdata.h"
+#include "events/race/swim/swimmerdata.h"
 
 class CSpriteSet;
 class CStateHash;

@@ -1,10 +1,10 @@
-#include "events/race/swimming/pathfinder.h"
+#include "events/race/swim/swimpath.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
-#include "events/race/swimming/swimcourse.h"
+#include "events/race/swim/swimcourse.h"
 
 CPathCell::CPathCell(int topY, int topLeftX, int topRightX, int bottomY, int bottomLeftX, int bottomRightX)
     : m_topY(topY),

@@ -1,4 +1,4 @@
-#include "events/race/swimming/swimcourse.h"
+#include "events/race/swim/swimcourse.h"
 
 #include "base/random.h"
 

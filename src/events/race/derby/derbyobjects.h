@@ -10,13 +10,16 @@
 #include <array>
 #include <cstdint>
 
-#include "events/race/rollerderby/derbytrack.h"
+#include "events/race/derby/derbytrack.h"
 
 class CDDDib;
 class CDDPalette;
 class CRollerDerbyScreen;
 class CSpriteSet;
 class CStateHash;
+struct InputRecord;
+struct PlayerRecord;
+
 namespace plat {
 class RmFrame;
 class RmTexture;
@@ -149,6 +152,26 @@ class CRollerDerbyRacer : public CRollerDerbyObject {
   // The view's half turn about a finisher: frames swung and held.
   int m_swing = 0, m_hold = 0;
   CSpriteSet* m_sprites = nullptr;  // the screen's
+
+ private:
+  // The frame's direction holds, as read before the buttons are used.
+  struct DerbyHolds {
+    bool up, down, left, right;
+  };
+  // The steps of Update, in its order; px, pz where the racer stood.
+  void TakeOwnHolds(InputRecord& in) const;
+  void Upkeep(PlayerRecord& me, const InputRecord& in);
+  void CountPieces(float px, float pz);
+  void ComputerEffort(PlayerRecord& me, InputRecord& in);
+  void UseButtons(PlayerRecord& me, const InputRecord& in);
+  void Animate(DerbyObjectTable& objects, PlayerRecord& me, const DerbyHolds& holds, float turn, bool computer);
+  // Another racer in the way keeps this one where it stood (nx, nz back to
+  // px, pz) and may come to blows.
+  void Collide(DerbyObjectTable& objects, const PlayerRecord& me, float turn, float px, float pz, float& nx, float& nz,
+               bool computer);
+  void ComputerSteer(const DerbyObjectTable& objects, InputRecord& in, float turn, float px, float pz);
+  void HitWalls(const InputRecord& in, float px, float pz, bool computer);
+  void ComputerAim(const DerbyObjectTable& objects, const PlayerRecord& me, float turn);
 };
 
 class CChaseCamera : public CRollerDerbyObject {

@@ -1,4 +1,4 @@
-#include "events/race/rollerderby/rm/rmframework.h"
+#include "events/race/derby/rm/rmframework.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "events/race/rollerderby/derbyobjects.h"
+#include "events/race/derby/derbyobjects.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,8 +6,8 @@
 #include "display/dddib.h"
 #include "display/ddpalette.h"
 #include "display/spriteset.h"
-#include "events/race/rollerderby/derbyscreen.h"
-#include "events/race/rollerderby/rm/rmframework.h"
+#include "events/race/derby/derbyscreen.h"
+#include "events/race/derby/rm/rmframework.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/players.h"
@@ -122,8 +122,8 @@ CDDPalette* FirstPalette(CSpriteSet* s) { return s ? s->GetPalette(1) : nullptr;
 CRollerDerbyWeapon::CRollerDerbyWeapon(CRollerDerbyScreen* owner, int slot, const CRollerDerbyRacer& thrower)
     : CRollerDerbyObject(owner, slot, 2.0f, 2.0f, kWeaponLooks[thrower.m_character % 6].surface,
                          kWeaponLooks[thrower.m_character % 6].surface,
-                         FirstPalette(owner->m_weaponSprites[static_cast<std::size_t>(thrower.Player())])) {
-  m_sprites = owner->m_weaponSprites[static_cast<std::size_t>(thrower.Player())];
+                         FirstPalette(owner->m_weaponSprites[static_cast<std::size_t>(thrower.Player())].get())) {
+  m_sprites = owner->m_weaponSprites[static_cast<std::size_t>(thrower.Player())].get();
   m_frameCount = kWeaponLooks[thrower.m_character % 6].frames;
   m_ownerSlot = static_cast<std::uint8_t>(thrower.m_slot);
   m_x = thrower.m_x;
@@ -188,9 +188,9 @@ int FirstWidth(CSpriteSet* s) {
 }  // namespace
 
 CRollerDerbyExplosion::CRollerDerbyExplosion(CRollerDerbyScreen* owner, int slot, float x, float y, float z)
-    : CRollerDerbyObject(owner, slot, 10.0f, 10.0f, FirstWidth(owner->m_explosionSprites),
-                         FirstHeight(owner->m_explosionSprites), FirstPalette(owner->m_explosionSprites)) {
-  m_sprites = owner->m_explosionSprites;
+    : CRollerDerbyObject(owner, slot, 10.0f, 10.0f, FirstWidth(owner->m_explosionSprites.get()),
+                         FirstHeight(owner->m_explosionSprites.get()), FirstPalette(owner->m_explosionSprites.get())) {
+  m_sprites = owner->m_explosionSprites.get();
   m_frameCount = m_sprites ? m_sprites->GetFrameCount() : 1;
   m_x = x, m_y = y, m_z = z;
   m_piece = PieceAt(x, z);

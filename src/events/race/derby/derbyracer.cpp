@@ -6,9 +6,9 @@
 #include "base/random.h"
 #include "display/dddib.h"
 #include "display/spriteset.h"
-#include "events/race/rollerderby/derbyobjects.h"
-#include "events/race/rollerderby/derbyscreen.h"
-#include "events/race/rollerderby/rm/rmframework.h"
+#include "events/race/derby/derbyobjects.h"
+#include "events/race/derby/derbyscreen.h"
+#include "events/race/derby/rm/rmframework.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
@@ -160,19 +160,47 @@ void CRollerDerbyRacer::Update(DerbyObjectTable& objects) {
   // A seat given to the computer during the race (one that finishes does
   // not count) races at the computer's pace from then on.
   if (computer && me.place < 0) TakeComputerPace();
+  if (computer) TakeOwnHolds(in);
+  Upkeep(me, in);
+  const float px = m_x, pz = m_z;
+  CountPieces(px, pz);
+  if (computer) ComputerEffort(me, in);
+  // 8.
+  const DerbyHolds holds{in.Held(kActionUp), in.Held(kActionDown), in.Held(kActionLeft), in.Held(kActionRight)};
+  UseButtons(me, in);
+  Animate(objects, me, holds, turn, computer);
+  // 15.
+  if (m_heading < 0) m_heading += kTwoPi;
+  else if (m_heading > kTwoPi) m_heading -= kTwoPi;
+  // 16.
+  const float mult = static_cast<float>(m_pillMultiplier);
+  float nx = m_x + std::cos(m_heading) * m_speed * mult;
+  float nz = m_z + std::sin(m_heading) * m_speed * mult;
+  Collide(objects, me, turn, px, pz, nx, nz, computer);
+  m_x = nx, m_z = nz;
+  if (computer && m_animation != kDerbyBlownUp) ComputerSteer(objects, in, turn, px, pz);
+  HitWalls(in, px, pz, computer);
+  if (computer) ComputerAim(objects, me, turn);
+  // 21.
+  m_piece = PieceAt(m_x, m_z);
+  m_previousHeight = m_y;
+  m_y = TrackHeight(m_piece, {m_x, m_z});
+}
 
+void CRollerDerbyRacer::TakeOwnHolds(InputRecord& in) const {
   // 1. A computer-driven racer whose record a machine's controls fill (a
   // person who has finished, or the seat of this machine when a computer
   // player has it) takes no keys: its record gets back the holds it set
   // itself, on every machine alike.
   const bool fedByControls = m_owner->m_savedHuman[static_cast<std::size_t>(Player())] ||
                              (gPlayMode != kPlayNetwork && m_slot == m_owner->LocalRacerSlot());
-  if (computer && fedByControls) {
-    for (const int i : {kActionRight, kActionDown, kActionLeft, kActionUp, kActionFire1, kActionFire2}) in[i] = 0;
-    Hold(in, kActionLeft, (m_steerHeld & 1) != 0);
-    Hold(in, kActionRight, (m_steerHeld & 2) != 0);
-  }
+  if (!fedByControls) return;
+  for (const int i : {kActionRight, kActionDown, kActionLeft, kActionUp, kActionFire1, kActionFire2}) in[i] = 0;
+  Hold(in, kActionLeft, (m_steerHeld & 1) != 0);
+  Hold(in, kActionRight, (m_steerHeld & 2) != 0);
+}
 
+void CRollerDerbyRacer::Upkeep(PlayerRecord& me, const InputRecord& in) {
   // 2.
   if ((m_selected == kDerbyItemPill && me.pills <= 0) || (m_selected == kDerbyItemWeapon && me.weapons <= 0))
     m_selected = kDerbyItemNone;
@@ -187,8 +215,10 @@ void CRollerDerbyRacer::Update(DerbyObjectTable& objects) {
     m_regeneration = 0;
     me.energy = std::min(100, me.energy + 1);
   }
+}
+
+void CRollerDerbyRacer::CountPieces(float px, float pz) {
   // 6.
-  const float px = m_x, pz = m_z;
   m_previousPiece = m_currentPiece;
   const int here = PieceAt(px, pz);
   if (here != kNoPiece) m_currentPiece = static_cast<std::uint8_t>(here);
@@ -198,28 +228,30 @@ void CRollerDerbyRacer::Update(DerbyObjectTable& objects) {
     m_pieces = 0;
     ++m_lap;
   }
+}
+
+void CRollerDerbyRacer::ComputerEffort(PlayerRecord& me, InputRecord& in) {
   // 7.
-  if (computer) {
-    bool backToGlide = false;
-    if (m_animation != kDerbyBlownUp && m_animation != kDerbyGetUp && m_animation != kDerbyKnockedOver) {
-      Hold(in, kActionUp, true);
-      if (me.energy < 21) m_resting = 1;
-      if (m_resting && m_animation != kDerbyThrow) {
-        Hold(in, kActionUp, false);
-        me.energy = std::min(100, me.energy + 1);
-        if (me.energy > 39) m_resting = 0;
-        backToGlide = true;
-      }
-    }
-    if (m_selected == kDerbyItemWeapon) {
-      if (me.place < 0) m_animation = kDerbyThrow;
-      else m_selected = kDerbyItemNone;
-    } else if (backToGlide) {
-      m_animation = kDerbyGlide;
+  bool backToGlide = false;
+  if (m_animation != kDerbyBlownUp && m_animation != kDerbyGetUp && m_animation != kDerbyKnockedOver) {
+    Hold(in, kActionUp, true);
+    if (me.energy < 21) m_resting = 1;
+    if (m_resting && m_animation != kDerbyThrow) {
+      Hold(in, kActionUp, false);
+      me.energy = std::min(100, me.energy + 1);
+      if (me.energy > 39) m_resting = 0;
+      backToGlide = true;
     }
   }
-  // 8.
-  const bool up = in.Held(kActionUp), down = in.Held(kActionDown), left = in.Held(kActionLeft), right = in.Held(kActionRight);
+  if (m_selected == kDerbyItemWeapon) {
+    if (me.place < 0) m_animation = kDerbyThrow;
+    else m_selected = kDerbyItemNone;
+  } else if (backToGlide) {
+    m_animation = kDerbyGlide;
+  }
+}
+
+void CRollerDerbyRacer::UseButtons(PlayerRecord& me, const InputRecord& in) {
   // 9.
   if (in.Presses(kActionFire2)) {
     if (m_selected == kDerbyItemNone) m_selected = me.weapons > 0 ? kDerbyItemWeapon : me.pills > 0 ? kDerbyItemPill : kDerbyItemNone;
@@ -246,6 +278,11 @@ void CRollerDerbyRacer::Update(DerbyObjectTable& objects) {
       m_owner->PlaySound(kDerbySoundPill);
     }
   }
+}
+
+void CRollerDerbyRacer::Animate(DerbyObjectTable& objects, PlayerRecord& me, const DerbyHolds& holds, float turn,
+                                bool computer) {
+  const auto [up, down, left, right] = holds;
   // 11.
   if (m_previousHeight == m_y) m_speed *= 0.995f;
   // 12.
@@ -323,13 +360,10 @@ void CRollerDerbyRacer::Update(DerbyObjectTable& objects) {
     default:
       break;
   }
-  // 15.
-  if (m_heading < 0) m_heading += kTwoPi;
-  else if (m_heading > kTwoPi) m_heading -= kTwoPi;
-  // 16.
-  const float mult = static_cast<float>(m_pillMultiplier);
-  float nx = m_x + std::cos(m_heading) * m_speed * mult;
-  float nz = m_z + std::sin(m_heading) * m_speed * mult;
+}
+
+void CRollerDerbyRacer::Collide(DerbyObjectTable& objects, const PlayerRecord& me, float turn, float px, float pz, float& nx,
+                                float& nz, bool computer) {
   // 17.
   for (int s = kDerbyFirstRacerSlot; s < kDerbyFirstRacerSlot + 4; ++s) {
     if (s == m_slot) continue;
@@ -369,51 +403,54 @@ void CRollerDerbyRacer::Update(DerbyObjectTable& objects) {
       other->KnockOver(static_cast<int>(m_pillMultiplier * me.strength * 5.0));
     }
   }
-  m_x = nx, m_z = nz;
+}
+
+void CRollerDerbyRacer::ComputerSteer(const DerbyObjectTable& objects, InputRecord& in, float turn, float px, float pz) {
   // 18.
-  if (computer && m_animation != kDerbyBlownUp) {
-    const float look = m_speed + 110.0f;
-    if (m_swerve == 0) {
-      CTrackPoint a{px, pz}, b{px + look * std::cos(m_heading), pz + look * std::sin(m_heading)}, h;
-      if (!TrackWallHit(a, b, h)) {
+  const float look = m_speed + 110.0f;
+  if (m_swerve == 0) {
+    CTrackPoint a{px, pz}, b{px + look * std::cos(m_heading), pz + look * std::sin(m_heading)}, h;
+    if (!TrackWallHit(a, b, h)) {
+      Hold(in, kActionLeft, false);
+      Hold(in, kActionRight, false);
+      m_steerHeld = 0;
+    } else if (!RightAngle(a, {px, pz}, h)) {
+      const float w = std::atan2(b.z - a.z, b.x - a.x);
+      if (std::fabs(w - m_heading) <= kPi / 24.0f) {
+        m_x = px, m_z = pz;
+        m_heading = w;
         Hold(in, kActionLeft, false);
         Hold(in, kActionRight, false);
         m_steerHeld = 0;
-      } else if (!RightAngle(a, {px, pz}, h)) {
-        const float w = std::atan2(b.z - a.z, b.x - a.x);
-        if (std::fabs(w - m_heading) <= kPi / 24.0f) {
-          m_x = px, m_z = pz;
-          m_heading = w;
-          Hold(in, kActionLeft, false);
-          Hold(in, kActionRight, false);
-          m_steerHeld = 0;
-          m_animation = kDerbyGlide;
-        } else {
-          m_animation = kDerbyPush;
-          float d = (w < 0 ? w + kTwoPi : w) - m_heading;
-          if (d > kPi) d -= kTwoPi;
-          else if (d < -kPi) d += kTwoPi;
-          Hold(in, kActionLeft, d >= 0);
-          Hold(in, kActionRight, d < 0);
-          m_steerHeld = d >= 0 ? 1 : 2;
-        }
-        m_speed *= 0.9f;
+        m_animation = kDerbyGlide;
+      } else {
+        m_animation = kDerbyPush;
+        float d = (w < 0 ? w + kTwoPi : w) - m_heading;
+        if (d > kPi) d -= kTwoPi;
+        else if (d < -kPi) d += kTwoPi;
+        Hold(in, kActionLeft, d >= 0);
+        Hold(in, kActionRight, d < 0);
+        m_steerHeld = d >= 0 ? 1 : 2;
       }
+      m_speed *= 0.9f;
     }
-    const float ahead = m_speed < 15.0f ? m_speed + 20.0f : m_speed + 5.0f;
-    const float qx = px + ahead * std::cos(m_heading), qz = pz + ahead * std::sin(m_heading);
-    if (m_swerve == 0) {
-      for (int s = kDerbyFirstMineSlot; s <= kDerbyLastMineSlot; ++s) {
-        const CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)];
-        if (o && Distance2(o->m_x, o->m_z, qx, qz) < 9.0f) {
-          m_swerve = RandomFloat() >= 0.5 ? 2 : 1;
-          break;
-        }
-      }
-    }
-    if (m_swerve == 1) m_heading += turn;
-    else if (m_swerve == 2) m_heading -= turn;
   }
+  const float ahead = m_speed < 15.0f ? m_speed + 20.0f : m_speed + 5.0f;
+  const float qx = px + ahead * std::cos(m_heading), qz = pz + ahead * std::sin(m_heading);
+  if (m_swerve == 0) {
+    for (int s = kDerbyFirstMineSlot; s <= kDerbyLastMineSlot; ++s) {
+      const CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)];
+      if (o && Distance2(o->m_x, o->m_z, qx, qz) < 9.0f) {
+        m_swerve = RandomFloat() >= 0.5 ? 2 : 1;
+        break;
+      }
+    }
+  }
+  if (m_swerve == 1) m_heading += turn;
+  else if (m_swerve == 2) m_heading -= turn;
+}
+
+void CRollerDerbyRacer::HitWalls(const InputRecord& in, float px, float pz, bool computer) {
   // 19.
   if (m_x != px || m_z != pz) {
     CTrackPoint a{px, pz}, b{m_x, m_z}, h;
@@ -455,23 +492,20 @@ void CRollerDerbyRacer::Update(DerbyObjectTable& objects) {
       }
     }
   }
+}
+
+void CRollerDerbyRacer::ComputerAim(const DerbyObjectTable& objects, const PlayerRecord& me, float turn) {
   // 20.
-  if (computer) {
-    for (int s = kDerbyFirstRacerSlot; s < kDerbyFirstRacerSlot + 4; ++s) {
-      if (s == m_slot) continue;
-      const CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)];
-      if (!o) continue;
-      const float dx = o->m_x - m_x, dz = o->m_z - m_z;
-      if (dx == 0 && dz == 0) continue;
-      float a = dx == 0 ? (dz > 0 ? kPi / 2 : -kPi / 2) : std::atan(dz / dx);
-      if (o->m_x < m_x) a += kPi;
-      if (std::fabs(m_heading - a) < turn && m_y <= o->m_y && me.weapons > 0) m_selected = kDerbyItemWeapon;
-    }
+  for (int s = kDerbyFirstRacerSlot; s < kDerbyFirstRacerSlot + 4; ++s) {
+    if (s == m_slot) continue;
+    const CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)];
+    if (!o) continue;
+    const float dx = o->m_x - m_x, dz = o->m_z - m_z;
+    if (dx == 0 && dz == 0) continue;
+    float a = dx == 0 ? (dz > 0 ? kPi / 2 : -kPi / 2) : std::atan(dz / dx);
+    if (o->m_x < m_x) a += kPi;
+    if (std::fabs(m_heading - a) < turn && m_y <= o->m_y && me.weapons > 0) m_selected = kDerbyItemWeapon;
   }
-  // 21.
-  m_piece = PieceAt(m_x, m_z);
-  m_previousHeight = m_y;
-  m_y = TrackHeight(m_piece, {m_x, m_z});
 }
 
 void CRollerDerbyRacer::Draw(DerbyObjectTable& objects, int viewer) {

@@ -1,4 +1,4 @@
-#include "events/race/rollerderby/derbyscreen.h"
+#include "events/race/derby/derbyscreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "display/spriteset.h"
-#include "events/race/rollerderby/rm/rmframework.h"
+#include "events/race/derby/rm/rmframework.h"
 #include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
@@ -62,12 +62,8 @@ constexpr int kBarMaxima[3] = {100, 48, 100};
 constexpr char kBarLabels[3][kBarLabelSize] = {"energy", "distance", ""};
 constexpr int kColumnX[4] = {89, 249, 411, 572};
 
-CSpriteSet* LoadData(const std::string& name, int flags) { return new CSpriteSet((gDataPath + name.c_str()).Text(), flags); }
-
-template <class T>
-void Delete(T*& p) {
-  delete p;
-  p = nullptr;
+std::unique_ptr<CSpriteSet> LoadData(const std::string& name, int flags) {
+  return std::make_unique<CSpriteSet>((gDataPath + name.c_str()).Text(), flags);
 }
 
 void ReleaseFrame(plat::RmFrame*& f) {
@@ -82,13 +78,7 @@ int Character(int player) { return std::clamp(gPlayers[player].character, 0, 5);
 
 }  // namespace
 
-CRollerDerbyScreen::CRollerDerbyScreen() : CScreen(1) {
-  // The intro and the end wait for sounds: on game time they end at the same
-  // frame on every machine.
-  if (gSoundSystem) {
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
-  }
+CRollerDerbyScreen::CRollerDerbyScreen() : CEventScreen(kDerbyFrameMs, FrameOrder::kStepOnly, false) {
   // 1.
   SetDisplayMode(640, 480, 8, 2, 1);
   for (int i = 0; i < 2; ++i) {
@@ -103,126 +93,25 @@ CRollerDerbyScreen::CRollerDerbyScreen() : CScreen(1) {
     }
   }
   ShowLoadingScreen(0, (gVideoPath + "video\\loadinga.mbm").Text());
-  // 2.
-  m_sounds.fill(-1);
-  for (const int s : kLoadOrder) {
-    if (!gSoundSystem) break;
-    const int slot = gSoundSystem->AllocSlot();
-    m_sounds[static_cast<std::size_t>(s)] = slot;
-    const SoundFile& f = kSoundFiles[s];
-    if (slot >= 0) gSoundSystem->LoadWave(slot, (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
-  }
+  LoadSounds();
   DrawLoadingProgress(10, 1);
-  // 3.
-  m_clipper = CreateRectClipper(ClipRect{0, 0, 640, 480});
-  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper);
-  m_palette = LoadPaletteFromBitmap((gDataPath + "rd\\palette1.bmp").Text());
-  // 4.
-  m_statusPanel = new CDDDib((gExePath + "menu\\statnew.bmp").Text(), gDDEmulation ? 0 : 1, 0);
-  m_starSprites = LoadData("rd\\stars1.mbm", kSpriteLoadAll);
-  m_iconSprites = LoadData("rd\\icons.mbm", gSpriteLoadFlags);
-  m_explosionSprites = LoadData("rd\\explos8.mbm", kSpriteLoadAll);
-  const auto racerSet = [&](int p) {
-    m_racerSprites[static_cast<std::size_t>(p)] = LoadData(std::string("rd\\") + kSets[Character(p)].racer, kSpriteLoadData);
-  };
-  racerSet(0);
-  m_faceSprites = new CSpriteSet((gExePath + "menu\\sfaces250.mbm").Text(), kSpriteLoadData);
-  DrawLoadingProgress(20, 1);
-  m_introSprites = LoadData("rd\\icon.mbm", kSpriteLoadHeaders);
-  m_introSurface = new CDDDib(kIntroSize, kIntroSize, 0, 0, 0);
-  m_dissolve = new CDissolve(gBackDib, ClipRect{170, 50, kIntroSize, kIntroSize}, nullptr, m_introSurface, 1);
-  racerSet(1);
-  racerSet(2);
-  DrawLoadingProgress(30, 1);
-  racerSet(3);
-  for (int p = 0; p < 4; ++p)
-    m_weaponSprites[static_cast<std::size_t>(p)] = LoadData(std::string("rd\\") + kSets[Character(p)].weapon, kSpriteLoadData);
-  DrawLoadingProgress(40, 1);
-  // 5.
-  if (m_palette) {
-    for (int p = 0; p < 4; ++p)
-      if (const CDDPalette* own = m_racerSprites[static_cast<std::size_t>(p)]->GetPalette(1))
-        m_palette->CopyEntries(kFirstRacerEntry + kRacerEntries * p, kRacerEntries, 2, own);
-    plat::PaletteEntry entries[256];
-    m_palette->GetEntries(0, 256, entries);
-    for (plat::PaletteEntry& e : entries) e.flags = 0x40;
-    m_palette->SetEntries(0, 256, entries);
-    for (int p = 0; p < 4; ++p) {
-      m_racerSprites[static_cast<std::size_t>(p)]->RemapToPalette(m_palette, 0, 256, 1, 0);
-      m_weaponSprites[static_cast<std::size_t>(p)]->RemapToPalette(m_palette, 0, 256, 1, 0);
-      if (p == 1) DrawLoadingProgress(50, 1);
-      if (p == 3) DrawLoadingProgress(60, 1);
-    }
-    m_starSprites->RemapToPalette(m_palette, 0, 256, 1, 0);
-  }
-  CreateMenuDialog(m_palette);
-  if (m_palette && m_statusPanel->GetSurface()) {
-    std::array<int, 256> usable;
-    usable.fill(1);
-    m_statusPanel->RemapMasked(m_palette, 0, usable);
-  }
-  // 6.
-  m_font = new CBitmapFont(32, 96, 20, 0, 700, 0, 0, 0, 1, nullptr);
-  m_font->SetInkColour(plat::PaletteEntry{0, 248, 0, 0});
-  if (m_palette) m_font->RemapToPalette(m_palette, 0, 256, 1, 0);
-  if (gBackDib && m_palette) gBackDib->SetPalette(m_palette);
-  DrawLoadingProgress(70, 1);
+  LoadPictures();
+  ColourPictures();
   // 7.
-  InitStatusBars(m_statusPanel, 3, kBarMaxima, kBarLabels, 120, 128);
+  InitStatusBars(m_statusPanel.get(), 3, kBarMaxima, kBarLabels, 120, 128);
   if (gFacePanel) gFacePanel->SetExpressionCallback(RollerDerbyFaceExpression);
   m_statusPanel->KeepCopy();
   DrawLoadingProgress(80, 1);
-  CreateMenuDialog(m_palette);
-  // 8.
-  BuildTrackGeometry(m_track);
-  DrawLoadingProgress(90, 1);
-  // 9. A start-up without the 3D layer (tests that make the screen alone)
-  // starts it here.
-  if (!GetD3DRM()) InitD3DRM();
-  if (plat::RmSystem* rm = GetD3DRM()) m_scene = rm->CreateFrame(nullptr);
-  D3DRMSetDefaultTextureColors(256);
-  D3DRMSetDefaultTextureShades(1);
-  BuildTrack();
-  const std::string rd = (gDataPath + "rd").Text();
-  m_mineMeshes[0] = RMLoadFrameFromFile((rd + "\\mineoff.x").c_str(), rd.c_str(), nullptr, 1, kRMQualitySolidFlat, 8, 50.0f);
-  m_mineMeshes[1] = RMLoadFrameFromFile((rd + "\\mineon.x").c_str(), rd.c_str(), nullptr, 1, kRMQualitySolidFlat, 8, 50.0f);
-  // 10.
-  if (gTimers) {
-    m_frameTimer = gTimers->Allocate();
-    if (m_frameTimer >= 0) gTimers->Restart(m_frameTimer);
-  }
-  m_lowDetail = new CDDDib(320, 200, 0, 0, 1);
-  if (m_palette) m_lowDetail->SetPalette(m_palette);
-  SetupViewports(gHighDetail, gBigViewport);
-  m_objects.fill(nullptr);
-  if (m_palette) m_faceSprites->RemapToPalette(m_palette, 2, 250, 1, 0);
-  DrawLoadingProgress(100, 1);
-  // 11.
-  for (int i = 0; i < 4; ++i) {
-    CSpriteSet* set = m_racerSprites[static_cast<std::size_t>(i)];
-    auto* r = new CRollerDerbyRacer(this, i + kDerbyFirstRacerSlot, 16.0f, 16.0f, 128, 128, set->GetPalette(1));
-    r->m_sprites = set;
-    r->m_x = 76.0f + 10.0f * static_cast<float>(i);
-    r->m_y = 0;
-    r->m_z = 320.0f;
-    r->m_viewHeight = 2.5f;
-    r->m_heading = kPi / 2;
-    r->m_piece = TrackPieceAt(m_track, r->m_x, r->m_z);
-    r->m_speedFactor = 1.4f + 0.01f * static_cast<float>(gPlayers[i].speed - 20);
-    r->m_character = Character(i);
-    r->LoadSounds();
-    if (gPlayers[i].human == 0) r->TakeComputerPace();
-    gPlayers[i].place = -1;
-    gPlayers[i].result = 0;
-    m_objects[static_cast<std::size_t>(i + kDerbyFirstRacerSlot)] = r;
-  }
+  CreateMenuDialog(m_palette.get());
+  BuildScene();
+  PlaceRacers();
   // 12.
   if (const char* record = GetRecordText(10)) m_recordText = record;
   // The racers with their weapons, and the track (when there is a 3D layer
   // to build it in).
   for (int p = 0; p < 4; ++p) {
-    NeedSprites(m_racerSprites[static_cast<std::size_t>(p)]);
-    NeedSprites(m_weaponSprites[static_cast<std::size_t>(p)]);
+    NeedSprites(m_racerSprites[static_cast<std::size_t>(p)].get());
+    NeedSprites(m_weaponSprites[static_cast<std::size_t>(p)].get());
   }
   if (GetD3DRM()) {
     for (int t = 0; t < kPieceTypes; ++t)
@@ -253,23 +142,13 @@ CRollerDerbyScreen::CRollerDerbyScreen() : CScreen(1) {
   m_leader = -1;
 }
 
-CRollerDerbyScreen::~CRollerDerbyScreen() { Destroy(); }
-
-void CRollerDerbyScreen::Destroy() {
+CRollerDerbyScreen::~CRollerDerbyScreen() {
   // 1.
   bool missing = false;
   for (const PlayerRecord& r : gPlayers) missing = missing || r.place < 0;
   if (missing) RankPlayers(m_objects);
   // 2.
-  if (gSoundSystem) {
-    for (int& slot : m_sounds) {
-      if (slot >= 0) {
-        gSoundSystem->Unload(slot);
-        gSoundSystem->FreeSlot(slot);
-      }
-      slot = -1;
-    }
-  }
+  for (CSoundSlot& slot : m_sounds) slot.Reset();
   // A seat whose machine has gone stays the computer's.
   for (int i = 0; i < 4; ++i) gPlayers[i].human = m_savedHuman[static_cast<std::size_t>(i)] && !NetSeatGone(i) ? 1 : 0;
   if (gFrontDib) gFrontDib->Fill(0, 0, 640, 480, 0);
@@ -277,7 +156,10 @@ void CRollerDerbyScreen::Destroy() {
   // 3.
   for (plat::RmFrame*& f : m_pieceMeshes) ReleaseFrame(f);
   for (plat::RmFrame*& f : m_mineMeshes) ReleaseFrame(f);
-  for (CRollerDerbyObject*& o : m_objects) Delete(o);
+  for (CRollerDerbyObject*& o : m_objects) {
+    delete o;
+    o = nullptr;
+  }
   for (plat::RmFrame*& f : m_pieceFrames) ReleaseFrame(f);
   for (RMViewportRecord*& v : m_viewports) {
     if (v) RMReleaseViewport(v);
@@ -288,47 +170,143 @@ void CRollerDerbyScreen::Destroy() {
   ReleaseFrame(m_scene);
   // 4.
   SetDisplayMode(640, 480, 8, 2, 0);
-  if (m_palette) m_palette->Release();
-  m_palette = nullptr;
+  m_palette.reset();
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
-  if (m_clipper) m_clipper->Release();
-  m_clipper = nullptr;
-  Delete(m_statusPanel);
-  for (CSpriteSet*& s : m_racerSprites) Delete(s);
-  for (CSpriteSet*& s : m_weaponSprites) Delete(s);
-  Delete(m_lowDetail);
-  Delete(m_faceSprites);
-  Delete(m_starSprites);
-  Delete(m_iconSprites);
-  Delete(m_explosionSprites);
-  Delete(m_font);
-  FreeIntro();
-  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
-  m_frameTimer = -1;
+  m_clipper.reset();
   if (gFacePanel) gFacePanel->SetExpressionCallback(nullptr);
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
-  CScreen::Destroy();
 }
 
 void CRollerDerbyScreen::FreeIntro() {
-  Delete(m_introSprites);
-  Delete(m_dissolve);
-  Delete(m_introSurface);
-  int& announcer = m_sounds[kDerbySoundAnnouncer];
-  if (gSoundSystem && announcer >= 0) {
-    gSoundSystem->Unload(announcer);
-    gSoundSystem->FreeSlot(announcer);
+  m_introSprites.reset();
+  m_dissolve.reset();
+  m_introSurface.reset();
+  m_sounds[kDerbySoundAnnouncer].Reset();
+}
+
+void CRollerDerbyScreen::LoadSounds() {
+  // 2.
+  for (const int s : kLoadOrder) {
+    if (!gSoundSystem) break;
+    CSoundSlot& slot = m_sounds[static_cast<std::size_t>(s)];
+    slot = CSoundSlot::Allocate();
+    const SoundFile& f = kSoundFiles[s];
+    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
   }
-  announcer = -1;
+}
+
+void CRollerDerbyScreen::LoadPictures() {
+  // 3.
+  m_clipper.reset(CreateRectClipper(ClipRect{0, 0, 640, 480}));
+  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper.get());
+  m_palette.reset(LoadPaletteFromBitmap((gDataPath + "rd\\palette1.bmp").Text()));
+  // 4.
+  m_statusPanel = std::make_unique<CDDDib>((gExePath + "menu\\statnew.bmp").Text(), gDDEmulation ? 0 : 1, 0);
+  m_starSprites = LoadData("rd\\stars1.mbm", kSpriteLoadAll);
+  m_iconSprites = LoadData("rd\\icons.mbm", gSpriteLoadFlags);
+  m_explosionSprites = LoadData("rd\\explos8.mbm", kSpriteLoadAll);
+  const auto racerSet = [&](int p) {
+    m_racerSprites[static_cast<std::size_t>(p)] = LoadData(std::string("rd\\") + kSets[Character(p)].racer, kSpriteLoadData);
+  };
+  racerSet(0);
+  m_faceSprites = std::make_unique<CSpriteSet>((gExePath + "menu\\sfaces250.mbm").Text(), kSpriteLoadData);
+  DrawLoadingProgress(20, 1);
+  m_introSprites = LoadData("rd\\icon.mbm", kSpriteLoadHeaders);
+  m_introSurface = std::make_unique<CDDDib>(kIntroSize, kIntroSize, 0, 0, 0);
+  m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kIntroSize, kIntroSize}, nullptr, m_introSurface.get(), 1);
+  racerSet(1);
+  racerSet(2);
+  DrawLoadingProgress(30, 1);
+  racerSet(3);
+  for (int p = 0; p < 4; ++p)
+    m_weaponSprites[static_cast<std::size_t>(p)] = LoadData(std::string("rd\\") + kSets[Character(p)].weapon, kSpriteLoadData);
+  DrawLoadingProgress(40, 1);
+}
+
+void CRollerDerbyScreen::ColourPictures() {
+  // 5.
+  if (m_palette) {
+    for (int p = 0; p < 4; ++p)
+      if (const CDDPalette* own = m_racerSprites[static_cast<std::size_t>(p)]->GetPalette(1))
+        m_palette->CopyEntries(kFirstRacerEntry + kRacerEntries * p, kRacerEntries, 2, own);
+    plat::PaletteEntry entries[256];
+    m_palette->GetEntries(0, 256, entries);
+    for (plat::PaletteEntry& e : entries) e.flags = 0x40;
+    m_palette->SetEntries(0, 256, entries);
+    for (int p = 0; p < 4; ++p) {
+      m_racerSprites[static_cast<std::size_t>(p)]->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
+      m_weaponSprites[static_cast<std::size_t>(p)]->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
+      if (p == 1) DrawLoadingProgress(50, 1);
+      if (p == 3) DrawLoadingProgress(60, 1);
+    }
+    m_starSprites->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
+  }
+  CreateMenuDialog(m_palette.get());
+  if (m_palette && m_statusPanel->GetSurface()) {
+    std::array<int, 256> usable;
+    usable.fill(1);
+    m_statusPanel->RemapMasked(m_palette.get(), 0, usable);
+  }
+  // 6.
+  m_font = std::make_unique<CBitmapFont>(32, 96, 20, 0, 700, 0, 0, 0, 1, nullptr);
+  m_font->SetInkColour(plat::PaletteEntry{0, 248, 0, 0});
+  if (m_palette) m_font->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
+  if (gBackDib && m_palette) gBackDib->SetPalette(m_palette.get());
+  DrawLoadingProgress(70, 1);
+}
+
+void CRollerDerbyScreen::BuildScene() {
+  // 8.
+  BuildTrackGeometry(m_track);
+  DrawLoadingProgress(90, 1);
+  // 9. A start-up without the 3D layer (tests that make the screen alone)
+  // starts it here.
+  if (!GetD3DRM()) InitD3DRM();
+  if (plat::RmSystem* rm = GetD3DRM()) m_scene = rm->CreateFrame(nullptr);
+  D3DRMSetDefaultTextureColors(256);
+  D3DRMSetDefaultTextureShades(1);
+  BuildTrack();
+  const std::string rd = (gDataPath + "rd").Text();
+  m_mineMeshes[0] = RMLoadFrameFromFile((rd + "\\mineoff.x").c_str(), rd.c_str(), nullptr, 1, kRMQualitySolidFlat, 8, 50.0f);
+  m_mineMeshes[1] = RMLoadFrameFromFile((rd + "\\mineon.x").c_str(), rd.c_str(), nullptr, 1, kRMQualitySolidFlat, 8, 50.0f);
+  // 10.
+  if (gTimers) gTimers->Restart(FrameTimer());
+  m_lowDetail = std::make_unique<CDDDib>(320, 200, 0, 0, 1);
+  if (m_palette) m_lowDetail->SetPalette(m_palette.get());
+  SetupViewports(gHighDetail, gBigViewport);
+  m_objects.fill(nullptr);
+  if (m_palette) m_faceSprites->RemapToPalette(m_palette.get(), 2, 250, 1, 0);
+  DrawLoadingProgress(100, 1);
+}
+
+void CRollerDerbyScreen::PlaceRacers() {
+  // 11.
+  for (int i = 0; i < 4; ++i) {
+    CSpriteSet* set = m_racerSprites[static_cast<std::size_t>(i)].get();
+    auto* r = new CRollerDerbyRacer(this, i + kDerbyFirstRacerSlot, 16.0f, 16.0f, 128, 128, set->GetPalette(1));
+    r->m_sprites = set;
+    r->m_x = 76.0f + 10.0f * static_cast<float>(i);
+    r->m_y = 0;
+    r->m_z = 320.0f;
+    r->m_viewHeight = 2.5f;
+    r->m_heading = kPi / 2;
+    r->m_piece = TrackPieceAt(m_track, r->m_x, r->m_z);
+    r->m_speedFactor = 1.4f + 0.01f * static_cast<float>(gPlayers[i].speed - 20);
+    r->m_character = Character(i);
+    r->LoadSounds();
+    if (gPlayers[i].human == 0) r->TakeComputerPace();
+    gPlayers[i].place = -1;
+    gPlayers[i].result = 0;
+    m_objects[static_cast<std::size_t>(i + kDerbyFirstRacerSlot)] = r;
+  }
 }
 
 void CRollerDerbyScreen::PlaySound(int sound) {
   if (!gSoundSystem || sound < 0 || sound >= kDerbySoundCount) return;
-  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)], 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)].Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
 }
 
 bool CRollerDerbyScreen::SoundPlaying(int sound) const {
-  const int slot = m_sounds[static_cast<std::size_t>(sound)];
+  const int slot = m_sounds[static_cast<std::size_t>(sound)].Get();
   return gSoundSystem && slot >= 0 && gSoundSystem->IsPlaying(slot);
 }
 
@@ -377,7 +355,7 @@ void CRollerDerbyScreen::SetupViewports(int highDetail, int bigViewport) {
   }
   if (m_device) RMReleaseDevice(m_device);
   m_device = nullptr;
-  CDDDib* surface = highDetail ? gBackDib : m_lowDetail;
+  CDDDib* surface = highDetail ? gBackDib : m_lowDetail.get();
   const int w = highDetail ? 640 : 320, h = highDetail ? 400 : 200;
   m_device = RMCreateDevice(surface, 1, 0);
   RMSetBufferCount(m_device, highDetail ? 2 : 1);
@@ -472,18 +450,7 @@ void CRollerDerbyScreen::RunFinishSwing(CRollerDerbyRacer& r) {
   if (gPlayMode == kPlayTwoLocal && r.m_slot == 3) m_cameraDone[1] = 1;
 }
 
-int CRollerDerbyScreen::Tick() {
-  // 1.
-  PollChat();
-  // The overlay is polled faster, but every frame is still one race frame.
-  if (!WaitFrame(m_frameTimer, m_pauseMenuOpen ? 50 : kDerbyFrameMs, kDerbyFrameMs)) return 0;
-  PollChat();
-  const int base = CScreen::Tick();
-  if (base == -1) return -1;
-  if (base == 2) {
-    FlipScreen();
-    return 0;
-  }
+int CRollerDerbyScreen::Step(int) {
   // 2.
   FindLeader();
   // 3.
@@ -491,6 +458,30 @@ int CRollerDerbyScreen::Tick() {
   // 4.
   if (gHighDetail != m_highDetail || gBigViewport != m_bigViewport) SetupViewports(gHighDetail, gBigViewport);
   if (gSoundSystem) gSoundSystem->UpdateStreams();
+  if (PlaceFinishers() == kFinished) return kFinished;
+  // 8.
+  if (NetEndFlag(ReceiveInputs())) return kFinished;
+  // 9.
+  if (m_introPhase == 4) {
+    for (int i = 0; i < kDerbyObjectCount; ++i)
+      if (CRollerDerbyObject* o = m_objects[static_cast<std::size_t>(i)]) o->Update(m_objects);
+    for (int p = 0; p < 4; ++p)
+      if (CRollerDerbyRacer* r = DerbyRacer(m_objects, p)) RunFinishSwing(*r);
+  }
+  // 10. The race clock rises with the drawing of the time box, but
+  // whether or not there is a surface to draw on.
+  if (m_frameCounter >= 2 && m_frameCounter % 10 == 0) ++m_seconds;
+  Render();
+  // 11.
+  StepIntro();
+  // 12.
+  if (SendInputs() == 1) return kFinished;
+  // 13.
+  if (++m_frameCounter % 4 == 0) m_blink = !m_blink;
+  return kGoOn;
+}
+
+int CRollerDerbyScreen::PlaceFinishers() {
   // 5.
   for (int p = 0; p < 4; ++p) {
     CRollerDerbyRacer* r = DerbyRacer(m_objects, p);
@@ -507,60 +498,40 @@ int CRollerDerbyScreen::Tick() {
     }
   }
   if ((gPlayMode == kPlayAlone && m_cameraDone[0]) || (gPlayMode == kPlayTwoLocal && m_cameraDone[0] && m_cameraDone[1]))
-    return 1;
+    return kFinished;
   // 6. and 7.
-  if (m_finishCount >= 3) {
-    bool swinging = false;
-    for (int p = 0; p < 4; ++p)
-      if (const CRollerDerbyRacer* r = DerbyRacer(m_objects, p))
-        swinging = swinging || (r->m_finished && gPlayers[p].place >= 0 && gPlayers[p].place <= 2);
-    bool voice = false;
-    for (int p = 0; p < 4; ++p)
-      if (const CRollerDerbyRacer* r = DerbyRacer(m_objects, p)) voice = voice || r->SlotPlaying(r->m_finishVoice);
-    if (!swinging && !voice && !SoundPlaying(kDerbySoundCheer)) {
-      if (m_finishCount == 3)
-        for (PlayerRecord& rec : gPlayers)
-          if (rec.place < 0) rec.place = 3;
-      ReceiveInputs();
-      return 1;
-    }
-  }
-  // 8.
-  if (NetEndFlag(ReceiveInputs())) return 1;
-  // 9.
-  if (m_introPhase == 4) {
-    for (int i = 0; i < kDerbyObjectCount; ++i)
-      if (CRollerDerbyObject* o = m_objects[static_cast<std::size_t>(i)]) o->Update(m_objects);
-    for (int p = 0; p < 4; ++p)
-      if (CRollerDerbyRacer* r = DerbyRacer(m_objects, p)) RunFinishSwing(*r);
-  }
-  // 10. The race clock rises with the drawing of the time box, but
-  // whether or not there is a surface to draw on.
-  if (m_frameCounter >= 2 && m_frameCounter % 10 == 0) ++m_seconds;
-  Render();
-  // 11.
-  StepIntro();
-  // 12.
-  if (SendInputs() == 1) return 1;
-  // 13.
-  if (++m_frameCounter % 4 == 0) m_blink = !m_blink;
+  if (m_finishCount < 3) return kGoOn;
+  bool swinging = false;
+  for (int p = 0; p < 4; ++p)
+    if (const CRollerDerbyRacer* r = DerbyRacer(m_objects, p))
+      swinging = swinging || (r->m_finished && gPlayers[p].place >= 0 && gPlayers[p].place <= 2);
+  bool voice = false;
+  for (int p = 0; p < 4; ++p)
+    if (const CRollerDerbyRacer* r = DerbyRacer(m_objects, p)) voice = voice || r->SlotPlaying(r->m_finishVoice);
+  if (swinging || voice || SoundPlaying(kDerbySoundCheer)) return kGoOn;
+  if (m_finishCount == 3)
+    for (PlayerRecord& rec : gPlayers)
+      if (rec.place < 0) rec.place = 3;
+  ReceiveInputs();
+  return kFinished;
+}
+
+void CRollerDerbyScreen::Draw() {
   // 14.
-  if (m_frameCounter >= 3 && gBackDib) {
-    if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 430, 10, 200, 110);
-    if (m_faceSprites)
-      for (int p = 0; p < 4; ++p) {
-        const CRollerDerbyRacer* r = DerbyRacer(m_objects, p);
-        if (r && gPlayers[p].place < 0)
-          m_faceSprites->Draw(Character(p) + 1, gBackDib, static_cast<int>(r->m_x * 0.1f) + 440, 100 - static_cast<int>(r->m_z * 0.1f));
-      }
+  if (m_frameCounter < 3 || !gBackDib) return;
+  if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 430, 10, 200, 110);
+  if (!m_faceSprites) return;
+  for (int p = 0; p < 4; ++p) {
+    const CRollerDerbyRacer* r = DerbyRacer(m_objects, p);
+    if (r && gPlayers[p].place < 0)
+      m_faceSprites->Draw(Character(p) + 1, gBackDib, static_cast<int>(r->m_x * 0.1f) + 440, 100 - static_cast<int>(r->m_z * 0.1f));
   }
-  return 0;
 }
 
 void CRollerDerbyScreen::DrawIntroFrame() {
   if (m_introSurface) {
     m_introSurface->Fill(0, 0, kIntroSize, kIntroSize, 1);
-    if (m_introSprites) m_introSprites->Draw(m_introFrame, m_introSurface, 0, 0);
+    if (m_introSprites) m_introSprites->Draw(m_introFrame, m_introSurface.get(), 0, 0);
   }
   if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
   if (++m_introFrame > gDerbyIntroFrames) m_introFrame = 1;
@@ -578,7 +549,7 @@ void CRollerDerbyScreen::StepIntro() {
       DrawIntroFrame();
       m_dissolveLevel = std::min(64, m_dissolveLevel + 8);
       if (NetAnyPlayerState(0, 1)) {
-        const int announcer = m_sounds[kDerbySoundAnnouncer];
+        const int announcer = m_sounds[kDerbySoundAnnouncer].Get();
         if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
         m_introPhase = 2;
       } else if (AnyMenuInput(0) || !SoundPlaying(kDerbySoundAnnouncer)) {
@@ -606,7 +577,7 @@ void CRollerDerbyScreen::StepIntro() {
 }
 
 void CRollerDerbyScreen::Render() {
-  CDDDib* surface = m_highDetail ? gBackDib : m_lowDetail;
+  CDDDib* surface = m_highDetail ? gBackDib : m_lowDetail.get();
   // 1.
   if (!m_bigViewport && surface)
     for (int i = 0; i < m_marginCount; ++i) {
@@ -633,7 +604,7 @@ void CRollerDerbyScreen::Render() {
   }
   // 5.
   RMUpdateDevice(m_device);
-  if (!m_highDetail && gBackDib && m_lowDetail) gBackDib->StretchBlt(0, 0, 640, 400, m_lowDetail, 0, 0, 320, 200, 0);
+  if (!m_highDetail && gBackDib && m_lowDetail) gBackDib->StretchBlt(0, 0, 640, 400, m_lowDetail.get(), 0, 0, 320, 200, 0);
   DrawOverlay3D();
 }
 
@@ -646,8 +617,8 @@ void CRollerDerbyScreen::DrawOverlay3D() {
     faces[p] = r ? r->m_pillMultiplier - 1 : 0;
     distances[p] = r ? 48 - r->Progress() : 48;
   }
-  DrawStatusBars(m_statusPanel, 0, energies, faces);
-  DrawStatusBars(m_statusPanel, 1, distances, nullptr);
+  DrawStatusBars(m_statusPanel.get(), 0, energies, faces);
+  DrawStatusBars(m_statusPanel.get(), 1, distances, nullptr);
   if (!gBackDib) return;
   // 7. and 8.
   for (int p = 0; p < 4; ++p) {
@@ -666,7 +637,7 @@ void CRollerDerbyScreen::DrawOverlay3D() {
       if (gCharFont) gCharFont->DrawText(gBackDib, x + 25, 456, std::to_string(value).c_str());
     };
     if (r->m_selected == kDerbyItemWeapon) {
-      if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(p)]) w->Draw(w->GetFrameCount(), gBackDib, x, 456);
+      if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(p)].get()) w->Draw(w->GetFrameCount(), gBackDib, x, 456);
       number(gPlayers[p].weapons);
     } else if (r->m_selected == kDerbyItemPill) {
       if (m_iconSprites) m_iconSprites->Draw(1, gBackDib, x, 456);

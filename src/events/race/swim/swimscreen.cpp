@@ -1,4 +1,4 @@
-#include "events/race/swimming/swimscreen.h"
+#include "events/race/swim/swimscreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,12 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "display/spriteset.h"
-#include "events/race/swimming/pathfinder.h"
-#include "events/race/swimming/seacreature.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimmer.h"
-#include "events/race/swimming/swimobjects.h"
-#include "events/race/swimming/swimsprites.h"
+#include "events/race/swim/swimpath.h"
+#include "events/race/swim/swimcreature.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimmer.h"
+#include "events/race/swim/swimobjects.h"
+#include "events/race/swim/swimsprites.h"
 #include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
@@ -59,53 +59,32 @@ constexpr SoundFile kSoundFiles[kSwimSoundCount] = {
     {true, "swim\\wpnhit03.wav"},
 };
 
-CSpriteSet* LoadSet(const char* name, int flags) { return new CSpriteSet((gDataPath + name).Text(), flags); }
-
-template <class T>
-void Delete(T*& p) {
-  delete p;
-  p = nullptr;
-}
-
-void Release(CDDPalette*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
-
-void Release(CDDClipper*& p) {
-  if (p) p->Release();
-  p = nullptr;
+std::unique_ptr<CSpriteSet> LoadSet(const char* name, int flags) {
+  return std::make_unique<CSpriteSet>((gDataPath + name).Text(), flags);
 }
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
 
-CSwimmingScreen::CSwimmingScreen() : CScreen(1) {
+CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExchangeThenStep, true) {
   while (GetTypedChar() != 0) {
-  }
-  // Whether a sound still plays ends the race and the intro: on game time
-  // every machine sees the same.
-  if (gSoundSystem) {
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
   }
   m_viewWidth = gPlayMode == kPlayTwoLocal ? 320 : 640;
   m_halfViewWidth = m_viewWidth / 2;
   m_viewCount = gPlayMode == kPlayTwoLocal ? 2 : 1;
   ShowLoadingScreen(0, (gVideoPath + "video\\loading5.mbm").Text());
 
-  m_sounds.fill(-1);
   for (int i = 0; i < kSwimSoundCount && gSoundSystem; ++i) {
-    const int slot = gSoundSystem->AllocSlot();
-    m_sounds[static_cast<std::size_t>(i)] = slot;
+    CSoundSlot& slot = m_sounds[static_cast<std::size_t>(i)];
+    slot = CSoundSlot::Allocate();
     const SoundFile& f = kSoundFiles[i];
-    if (slot >= 0) gSoundSystem->LoadWave(slot, (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
+    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
   }
   DrawLoadingProgress(10, 1);
 
-  m_statusPanel = new CDDDib((gDataPath + "Swim\\statnew2.bmp").Text(), 0, 0);
-  m_palette = m_statusPanel->GetPalette();
+  m_statusPanel = std::make_unique<CDDDib>((gDataPath + "Swim\\statnew2.bmp").Text(), 0, 0);
+  m_palette.reset(m_statusPanel->GetPalette());
   if (m_palette) m_palette->AddRef();
   m_pumpSprites = LoadSet("Swim\\airpump8.mbm", kSpriteLoadHeaders);
   m_sharkSprites = LoadSet("Swim\\shark8.mbm", kSpriteLoadHeaders);
@@ -117,7 +96,7 @@ CSwimmingScreen::CSwimmingScreen() : CScreen(1) {
   m_flagSprites = LoadSet("Swim\\Flag8.mbm", kSpriteLoadHeaders);
   m_tileSprites = LoadSet("Swim\\Tiles8.mbm", kSpriteLoadAll);
   m_starSprites = LoadSet("jc\\star2.mbm", kSpriteLoadHeaders);
-  if (m_palette) m_starSprites->RemapToPalette(m_palette, 2, 250, 1, 0);
+  if (m_palette) m_starSprites->RemapToPalette(m_palette.get(), 2, 250, 1, 0);
   DrawLoadingProgress(20, 1);
 
   m_pumps.clear();
@@ -138,34 +117,31 @@ CSwimmingScreen::CSwimmingScreen() : CScreen(1) {
     const int first = kFirstBandEntry + kBandEntries * slot;
     if (m_palette && s->m_sprites) {
       if (const CDDPalette* own = s->m_sprites->GetPalette(1)) m_palette->CopyEntries(first, kBandEntries, 2, own);
-      s->m_sprites->RemapToPalette(m_palette, first, kBandEntries, 1, 0);
+      s->m_sprites->RemapToPalette(m_palette.get(), first, kBandEntries, 1, 0);
     }
     gPlayers[slot].place = -1;
     gPlayers[slot].result = 0;
-    if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(slot)]; w && m_palette) w->RemapToPalette(m_palette, 2, 250, 1, 0);
+    if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(slot)].get(); w && m_palette) w->RemapToPalette(m_palette.get(), 2, 250, 1, 0);
     DrawLoadingProgress(50 + 10 * slot, 1);
   }
 
   m_weapons.fill(nullptr);
   PlaceCreatures();
   DrawLoadingProgress(90, 1);
-  m_flag = new CFinishFlag(this, m_flagSprites);
+  m_flag = new CFinishFlag(this, m_flagSprites.get());
   m_flag->m_y = m_goalRow * 100 + 120;
 
   m_titleSprites = LoadSet("swim\\swimming.mbm", kSpriteLoadHeaders);
-  CreateMenuDialog(m_palette);
-  m_titleSurface = new CDDDib(kTitleSize, kTitleSize, 0, 0, 0);
-  m_dissolve = new CDissolve(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface, 1);
-  if (gTimers) {
-    m_frameTimer = gTimers->Allocate();
-    if (m_frameTimer >= 0) gTimers->Restart(m_frameTimer);
-  }
+  CreateMenuDialog(m_palette.get());
+  m_titleSurface = std::make_unique<CDDDib>(kTitleSize, kTitleSize, 0, 0, 0);
+  m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface.get(), 1);
+  if (gTimers) gTimers->Restart(FrameTimer());
 
   gRipplePhase = 0;
   gRippleStep = 2;
   for (int i = 0; i < 500; ++i) gRippleTable[static_cast<std::size_t>(i)] = static_cast<int>(gRippleAmplitude * (std::sin(i) + 1) + 0.5);
 
-  m_waterStrip = new CDDDib(kStripWidth, kSwimViewHeight, 0, 0, 0);
+  m_waterStrip = std::make_unique<CDDDib>(kStripWidth, kSwimViewHeight, 0, 0, 0);
   m_finishCount = 0;
   m_tickCounter = 0;
   gSwimTime = 0;
@@ -175,9 +151,9 @@ CSwimmingScreen::CSwimmingScreen() : CScreen(1) {
   m_sceneryPhase = 1;
   PlaceCameras();
 
-  m_font = new CBitmapFont(32, 96, 20, 0, 700, 0, 0, 0, 1, nullptr);
+  m_font = std::make_unique<CBitmapFont>(32, 96, 20, 0, 700, 0, 0, 0, 1, nullptr);
   m_font->SetInkColour(plat::PaletteEntry{0, 248, 0, 0});
-  if (m_palette) m_font->RemapToPalette(m_palette, 0, 256, 1, 0);
+  if (m_palette) m_font->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
   if (const char* record = GetRecordText(5)) m_recordText = record;
   DrawLoadingProgress(100, 1);
 
@@ -185,80 +161,69 @@ CSwimmingScreen::CSwimmingScreen() : CScreen(1) {
   const int maxima[3] = {100, kSwimFullAir, static_cast<int>(std::sqrt(9800.0 * 9800.0 + double(rows) * rows))};
   static constexpr char kLabels[3][kBarLabelSize] = {"energy", "air", "distance"};
   // The course's tiles and the swimmers with what they throw.
-  NeedSprites(m_tileSprites);
+  NeedSprites(m_tileSprites.get());
   for (int slot = 0; slot < kPlayerCount; ++slot) {
     NeedSprites(m_swimmers[static_cast<std::size_t>(slot)]->m_sprites);
-    NeedSprites(m_weaponSprites[static_cast<std::size_t>(slot)]);
+    NeedSprites(m_weaponSprites[static_cast<std::size_t>(slot)].get());
   }
   EndLoadingScreen();
   SyncEventStart();
-  InitStatusBars(m_statusPanel, 3, maxima, kLabels, kFirstBandEntry, 4 * kBandEntries);
+  InitStatusBars(m_statusPanel.get(), 3, maxima, kLabels, kFirstBandEntry, 4 * kBandEntries);
   if (gFacePanel) gFacePanel->SetExpressionCallback(SwimmingFaceExpression);
 
   if (gBackDib) {
     gBackDib->Fill(0, 0, 640, 40, 0);
-    if (m_statusPanel) gBackDib->Blt(0, kSwimViewHeight, 640, 80, m_statusPanel, 0, 0);
+    if (m_statusPanel) gBackDib->Blt(0, kSwimViewHeight, 640, 80, m_statusPanel.get(), 0, 0);
   }
-  m_clipper = CreateRectClipper(ClipRect{0, 0, 640, 480});
-  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper);
+  m_clipper.reset(CreateRectClipper(ClipRect{0, 0, 640, 480}));
+  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper.get());
   DrawViews();
   if (m_flag) m_flag->Draw();
   DrawStatus();
   if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
-  FadePalette(m_palette, kFadeInSteps, 1);
+  FadePalette(m_palette.get(), kFadeInSteps, 1);
   m_introState = 0;
 }
 
 CSwimmingScreen::~CSwimmingScreen() {
   RankPlayers();
   FreeIntro();
-  Delete(m_waterStrip);
-  if (gSoundSystem) {
-    for (int& slot : m_sounds) {
-      if (slot >= 0) {
-        gSoundSystem->Unload(slot);
-        gSoundSystem->FreeSlot(slot);
-      }
-      slot = -1;
-    }
-  }
   gCourseMap.Free();
   gOccupancyMap.Free();
-  FadePalette(m_palette, kFadeOutSteps, 0);
-  for (CSwimmer*& s : m_swimmers) Delete(s);
+  // The sounds stop before the fade.
+  for (CSoundSlot& slot : m_sounds) slot.Reset();
+  FadePalette(m_palette.get(), kFadeOutSteps, 0);
+  for (CSwimmer*& s : m_swimmers) {
+    delete s;
+    s = nullptr;
+  }
   for (auto* table : {&m_sharks, &m_eels, &m_jellyfish})
-    for (CSeaCreature*& c : *table) Delete(c);
-  Delete(m_flagSprites);
+    for (CSeaCreature*& c : *table) {
+      delete c;
+      c = nullptr;
+    }
   for (CAirPump* p : m_pumps) delete p;
   m_pumps.clear();
-  for (CSwimmingWeapon*& w : m_weapons) Delete(w);
-  for (CSpriteSet*& s : m_weaponSprites) Delete(s);
+  for (CSwimmingWeapon*& w : m_weapons) {
+    delete w;
+    w = nullptr;
+  }
   while (m_scenery) {
     CSwimmingScenery* next = m_scenery->m_next;
     delete m_scenery;
     m_scenery = next;
   }
-  Delete(m_flag);
-  for (CSpriteSet** s : {&m_sharkSprites, &m_jellySprites, &m_eelSprites, &m_weedSprites, &m_decorSprites, &m_tileSprites,
-                         &m_fishSprites, &m_starSprites, &m_pumpSprites})
-    Delete(*s);
-  Delete(m_font);
-  Delete(m_statusPanel);
+  delete m_flag;
+  m_flag = nullptr;
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
-  Release(m_clipper);
-  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
-  m_frameTimer = -1;
   if (gFacePanel) gFacePanel->SetExpressionCallback(nullptr);
-  Release(m_palette);
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
-  Destroy();
 }
 
 void CSwimmingScreen::FreeIntro() {
-  Delete(m_titleSprites);
-  Delete(m_dissolve);
-  Delete(m_titleSurface);
-  int& announcer = m_sounds[kSwimSoundAnnouncer];
+  m_titleSprites.reset();
+  m_dissolve.reset();
+  m_titleSurface.reset();
+  const int announcer = m_sounds[kSwimSoundAnnouncer].Get();
   if (gSoundSystem && announcer >= 0) gSoundSystem->Unload(announcer);
 }
 
@@ -291,12 +256,12 @@ void CSwimmingScreen::PumpRule(int row, int column) {
     add = row >= last->m_y / 100 + 6 || std::abs(column - last->m_x / 100) > 7;
   }
   if (!add) return;
-  m_pumps.push_back(new CAirPump(this, m_pumpSprites, column * 100 + 50, row * 100 - 40));
+  m_pumps.push_back(new CAirPump(this, m_pumpSprites.get(), column * 100 + 50, row * 100 - 40));
   gOccupancyMap.Set(row, column, 255);
 }
 
 void CSwimmingScreen::AddScenery(int x, int y, int type) {
-  auto* s = new CSwimmingScenery(this, type >= 14 ? m_weedSprites : m_decorSprites, x, y, type);
+  auto* s = new CSwimmingScenery(this, type >= 14 ? m_weedSprites.get() : m_decorSprites.get(), x, y, type);
   s->m_next = m_scenery;
   m_scenery = s;
 }
@@ -304,7 +269,7 @@ void CSwimmingScreen::AddScenery(int x, int y, int type) {
 void CSwimmingScreen::DecorationRule(int r, int c) {
   if (gOccupancyMap.At(r, c) != 0 || !(RandomFloat() < 0.6)) return;
   const int t = std::min(16, static_cast<int>(RandomFloat() * 16 + 0.5) + 1);
-  const auto half = [&](int frame) { return FrameSize(m_decorSprites, frame).width / 2; };
+  const auto half = [&](int frame) { return FrameSize(m_decorSprites.get(), frame).width / 2; };
   const auto bank = [&](int column) { return column < gCourseSize && gCourseMap.At(r, column) == kTileLowerBank; };
   if (t <= 3) {
     if (bank(c + 1)) {
@@ -355,9 +320,9 @@ void CSwimmingScreen::PlaceCreatures() {
       }
     }
   };
-  place([&](int x, int y) -> CSeaCreature* { return new CSeaCreature(m_sharkSprites, x, y); }, m_sharks);
-  place([&](int x, int y) -> CSeaCreature* { return new CJellyfish(m_jellySprites, x, y); }, m_jellyfish);
-  place([&](int x, int y) -> CSeaCreature* { return new CEel(m_eelSprites, x, y); }, m_eels);
+  place([&](int x, int y) -> CSeaCreature* { return new CSeaCreature(m_sharkSprites.get(), x, y); }, m_sharks);
+  place([&](int x, int y) -> CSeaCreature* { return new CJellyfish(m_jellySprites.get(), x, y); }, m_jellyfish);
+  place([&](int x, int y) -> CSeaCreature* { return new CEel(m_eelSprites.get(), x, y); }, m_eels);
 }
 
 int CSwimmingScreen::LocalSlot(int reader) const { return std::clamp(NetOwnSlot(reader), 0, kPlayerCount - 1); }
@@ -400,12 +365,12 @@ bool CSwimmingScreen::Overlaps(int k, int x0, int y0, int x1, int y1) const {
 
 void CSwimmingScreen::PlaySound(int sound) {
   if (!gSoundSystem || sound < 0 || sound >= kSwimSoundCount) return;
-  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)], 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)].Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
 }
 
 bool CSwimmingScreen::IsPlaying(int sound) const {
   if (!gSoundSystem || sound < 0 || sound >= kSwimSoundCount) return false;
-  return gSoundSystem->IsPlaying(m_sounds[static_cast<std::size_t>(sound)]) != 0;
+  return gSoundSystem->IsPlaying(m_sounds[static_cast<std::size_t>(sound)].Get()) != 0;
 }
 
 bool CSwimmingScreen::AnyVoicePlaying() const {
@@ -420,38 +385,29 @@ bool CSwimmingScreen::AnyVoicePlaying() const {
   return false;
 }
 
-int CSwimmingScreen::Tick() {
-  PollChat();
-  if (!WaitFrame(m_frameTimer, kSwimFrameMs)) return 0;
+int CSwimmingScreen::Step(int received) {
   const unsigned own = NetPlayerState(LocalSlot(0), 0);
   SetDebugLine(5, (CStr("Player Data 0: ") + CStr::FromUInt(own)).Text());
   SetDebugLine(6, (CStr("Player Data 1: ") + CStr::FromUInt(own)).Text());
   SetDebugLine(7, (CStr("DPlay.snum: ") + CStr::FromUInt(static_cast<unsigned>(NetFrameNumber())).Text()).Text());
-  if (gSoundSystem) gSoundSystem->UpdateStreams();
-  const int base = CScreen::Tick();
-  if (base == -1) return -1;
-  if (base == 2) {
-    FlipScreen();
-    return 0;
-  }
-  const int received = ReceiveInputs();
+  m_raceFrame = false;
   if (m_introState < 4) {
     StepIntro(m_introState);
     SendInputs();
-    return 0;
+    return kGoOn;
   }
   return Race(received);
 }
 
 void CSwimmingScreen::StepIntro(int state) {
-  const int announcer = m_sounds[kSwimSoundAnnouncer];
+  const int announcer = m_sounds[kSwimSoundAnnouncer].Get();
   const auto showTitle = [&](int step) {
     FlipScreen();
     DrawViews();
     DrawStatus();
     if (m_titleSurface) {
       m_titleSurface->Fill(0, 0, kTitleSize, kTitleSize, 1);
-      if (m_titleSprites) m_titleSprites->Draw(m_titleFrame, m_titleSurface, 0, 0);
+      if (m_titleSprites) m_titleSprites->Draw(m_titleFrame, m_titleSurface.get(), 0, 0);
     }
     if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
     m_dissolveLevel = std::clamp(m_dissolveLevel + step, 0, 64);
@@ -498,7 +454,7 @@ int CSwimmingScreen::Race(int received) {
   if (m_tickCounter >= 3) FlipScreen();
   // Every end is taken here, where another machine's end arrives, so that
   // all machines of a network game end after the same frame.
-  if (NetEndFlag(received) || m_endPending || m_tickCounter > kSwimRaceFrames) return 1;
+  if (NetEndFlag(received) || m_endPending || m_tickCounter > kSwimRaceFrames) return kFinished;
   for (CSwimmer* s : m_swimmers)
     if (s) s->Update();
   for (int slot = 0; slot < kPlayerCount; ++slot) {
@@ -507,7 +463,7 @@ int CSwimmingScreen::Race(int received) {
     if (!s || s->m_x <= kSwimCourseLength - 1 || p.place >= 0) continue;
     p.result = static_cast<int>(gSwimTime);
     PlaySound(kSwimSoundCheer);
-    if (p.human && gPlayMode == kPlayAlone) return 1;
+    if (p.human && gPlayMode == kPlayAlone) return kFinished;
     p.place = m_finishCount++;
   }
   bool end = false;
@@ -531,23 +487,28 @@ int CSwimmingScreen::Race(int received) {
   if (people && peopleDone && !IsPlaying(kSwimSoundCheer)) end = true;
   // A machine that ended straight away could reach the others before they
   // ran this frame: in a network game the end waits for the next frame.
-  if (end && gPlayMode != kPlayNetwork) return 1;
+  if (end && gPlayMode != kPlayNetwork) return kFinished;
   m_endPending = end;
   // The clock the next frame's finishers are timed by; it shows in the HUD
   // below, but runs whether or not anything is drawn.
   if (m_tickCounter >= 2) gSwimTime = (m_tickCounter + 19) / 20;
   SendInputs();
+  m_raceFrame = true;
+  return kGoOn;
+}
+
+void CSwimmingScreen::Draw() {
+  if (!m_raceFrame) return;
   PlaceCameras();
   DrawViews();
   if (m_flag) m_flag->Draw();
-  if (m_tickCounter % 2 == 0 && ++m_fishFrame > FrameCount(m_fishSprites)) m_fishFrame = 1;
+  if (m_tickCounter % 2 == 0 && ++m_fishFrame > FrameCount(m_fishSprites.get())) m_fishFrame = 1;
   if (m_tickCounter % 4 == 0 && ++m_sceneryPhase > 12) m_sceneryPhase = 1;
   if (m_flag) m_flag->Animate();
   DrawObjects();
   ClipToScreen();
   DrawStatus();
   DrawHud();
-  return 0;
 }
 
 void CSwimmingScreen::DrawObjects() {
@@ -565,7 +526,10 @@ void CSwimmingScreen::DrawObjects() {
   for (CSwimmingWeapon*& w : m_weapons) {
     if (!w) continue;
     w->Draw();
-    if (!w->Update()) Delete(w);
+    if (!w->Update()) {
+      delete w;
+      w = nullptr;
+    }
   }
   for (CSwimmingScenery* s = m_scenery; s; s = s->m_next)
     if (s->m_type >= 14) {
@@ -577,7 +541,7 @@ void CSwimmingScreen::DrawObjects() {
 void CSwimmingScreen::DrawHud() {
   if (!gBackDib) return;
   for (int slot = 0; slot < kPlayerCount; ++slot) {
-    if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(slot)]) w->Draw(kWeaponIconFrame, gBackDib, 90 + 160 * slot, 456);
+    if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(slot)].get()) w->Draw(kWeaponIconFrame, gBackDib, 90 + 160 * slot, 456);
     if (gCharFont) {
       gCharFont->SetAlign(0);
       gCharFont->DrawText(gBackDib, 115 + 160 * slot, 461, CStr::FromInt(gPlayers[slot].weapons).Text());
@@ -638,9 +602,9 @@ void CSwimmingScreen::DrawView(int viewX, int camX, int camY) {
   gRipplePhase += gRippleStep;
 
   if (m_waterStrip) {
-    gBackDib->Blt(viewX, 0, kStripWidth - offset, kSwimViewHeight, m_waterStrip, offset, 0);
+    gBackDib->Blt(viewX, 0, kStripWidth - offset, kSwimViewHeight, m_waterStrip.get(), offset, 0);
     for (int x = viewX + kStripWidth - offset; x < viewX + m_viewWidth; x += kStripWidth)
-      gBackDib->Blt(x, 0, kStripWidth, kSwimViewHeight, m_waterStrip, 0, 0);
+      gBackDib->Blt(x, 0, kStripWidth, kSwimViewHeight, m_waterStrip.get(), 0, 0);
   }
   if (m_tickCounter >= 2 && m_fishSprites) m_fishSprites->Draw(m_fishFrame, gBackDib, viewX, 0);
 
@@ -671,9 +635,9 @@ void CSwimmingScreen::DrawStatus() {
     const double dx = s ? kSwimCourseLength - s->m_x : 0, dy = s ? m_goalRow - s->m_y / 100 : 0;
     distance[k] = static_cast<int>(std::sqrt(dx * dx + dy * dy));
   }
-  DrawStatusBars(m_statusPanel, 0, energy, nullptr);
-  DrawStatusBars(m_statusPanel, 1, air, nullptr);
-  DrawStatusBars(m_statusPanel, 2, distance, nullptr);
+  DrawStatusBars(m_statusPanel.get(), 0, energy, nullptr);
+  DrawStatusBars(m_statusPanel.get(), 1, air, nullptr);
+  DrawStatusBars(m_statusPanel.get(), 2, distance, nullptr);
 }
 
 void CSwimmingScreen::RankPlayers() {

@@ -9,20 +9,21 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "screen/screen.h"
+#include "display/ddpalette.h"
+#include "display/spriteset.h"
+#include "media/soundsystem.h"
+#include "screen/eventscreen.h"
 
 class CAirPump;
 class CBitmapFont;
-class CDDClipper;
 class CDDDib;
-class CDDPalette;
 class CDissolve;
 class CFinishFlag;
 class CSeaCreature;
-class CSpriteSet;
 class CSwimmer;
 class CSwimmingScenery;
 class CSwimmingWeapon;
@@ -58,13 +59,11 @@ struct SwimView {
   int cameraY = 0;
 };
 
-class CSwimmingScreen : public CScreen {
+class CSwimmingScreen : public CEventScreen {
  public:
   CSwimmingScreen();
   ~CSwimmingScreen() override;
 
-  // 0 go on, 1 the event is over, -1 abandoned through the options overlay.
-  int Tick() override;
   void OnDeactivate() override {}
   void OnActivate() override {}
   int GetStatus() override { return m_status; }
@@ -103,18 +102,21 @@ class CSwimmingScreen : public CScreen {
   std::array<CSwimmingWeapon*, kSwimWeaponSlots> m_weapons{};
   CSwimmingScenery* m_scenery = nullptr;
   CFinishFlag* m_flag = nullptr;
-  std::array<CSpriteSet*, 4> m_weaponSprites{};
-  CSpriteSet* m_sharkSprites = nullptr;
-  CSpriteSet* m_jellySprites = nullptr;
-  CSpriteSet* m_eelSprites = nullptr;
-  CSpriteSet* m_weedSprites = nullptr;
-  CSpriteSet* m_decorSprites = nullptr;
-  CSpriteSet* m_tileSprites = nullptr;
-  CSpriteSet* m_fishSprites = nullptr;
-  CSpriteSet* m_flagSprites = nullptr;
-  CSpriteSet* m_starSprites = nullptr;
-  CSpriteSet* m_pumpSprites = nullptr;
-  CSpriteSet* m_titleSprites = nullptr;
+  // Declared first, so it goes last: everything below is coloured by it.
+  PaletteRef m_palette;
+  ClipperRef m_clipper;
+  std::array<std::unique_ptr<CSpriteSet>, 4> m_weaponSprites{};
+  std::unique_ptr<CSpriteSet> m_sharkSprites;
+  std::unique_ptr<CSpriteSet> m_jellySprites;
+  std::unique_ptr<CSpriteSet> m_eelSprites;
+  std::unique_ptr<CSpriteSet> m_weedSprites;
+  std::unique_ptr<CSpriteSet> m_decorSprites;
+  std::unique_ptr<CSpriteSet> m_tileSprites;
+  std::unique_ptr<CSpriteSet> m_fishSprites;
+  std::unique_ptr<CSpriteSet> m_flagSprites;
+  std::unique_ptr<CSpriteSet> m_starSprites;
+  std::unique_ptr<CSpriteSet> m_pumpSprites;
+  std::unique_ptr<CSpriteSet> m_titleSprites;
   std::array<CSwimmer*, 4> m_swimmers{};
   std::array<SwimView, 2> m_views{};
   int m_viewCount = 1;
@@ -124,18 +126,15 @@ class CSwimmingScreen : public CScreen {
   int m_startOffset = 0;
   int m_goalRow = 0;
   unsigned m_tickCounter = 0;
-  std::array<int, kSwimSoundCount> m_sounds{};
+  std::array<CSoundSlot, kSwimSoundCount> m_sounds{};
   int m_finishCount = 0;
-  CBitmapFont* m_font = nullptr;
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CDDDib* m_statusPanel = nullptr;
-  CDDDib* m_waterStrip = nullptr;
-  CDDDib* m_titleSurface = nullptr;
-  CDissolve* m_dissolve = nullptr;
-  CDDClipper* m_clipper = nullptr;  // one reference, owned
+  std::unique_ptr<CBitmapFont> m_font;
+  std::unique_ptr<CDDDib> m_statusPanel;
+  std::unique_ptr<CDDDib> m_waterStrip;
+  std::unique_ptr<CDDDib> m_titleSurface;
+  std::unique_ptr<CDissolve> m_dissolve;
   int m_titleFrame = 1;
   int m_dissolveLevel = 0;
-  int m_frameTimer = -1;
   int m_fishFrame = 1;
   int m_sceneryPhase = 1;
   std::string m_recordText;
@@ -145,6 +144,8 @@ class CSwimmingScreen : public CScreen {
   bool m_endPending = false;
 
  private:
+  int Step(int received) override;
+  void Draw() override;
   void SetUpPass();
   void PlaceCreatures();
   void PumpRule(int row, int column);
@@ -156,8 +157,9 @@ class CSwimmingScreen : public CScreen {
   void DrawObjects();
   void DrawHud();
   void FreeIntro();
-
-  bool m_hadGameClock = false;
+  // The frame's step ran the race: Draw draws it (the intro draws as it
+  // steps).
+  bool m_raceFrame = false;
 };
 
 extern unsigned gSwimTime;

@@ -10,18 +10,19 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
-#include "events/race/rollerderby/derbyobjects.h"
-#include "events/race/rollerderby/derbytrack.h"
-#include "screen/screen.h"
+#include "display/ddpalette.h"
+#include "display/spriteset.h"
+#include "events/race/derby/derbyobjects.h"
+#include "events/race/derby/derbytrack.h"
+#include "media/soundsystem.h"
+#include "screen/eventscreen.h"
 
 class CBitmapFont;
-class CDDClipper;
 class CDDDib;
-class CDDPalette;
 class CDissolve;
-class CSpriteSet;
 struct RMDeviceRecord;
 struct RMViewportRecord;
 
@@ -37,14 +38,11 @@ enum DerbySound : int {
 constexpr int kDerbyFrameMs = 100;
 constexpr int kDerbyLaps = 2;
 
-class CRollerDerbyScreen : public CScreen {
+class CRollerDerbyScreen : public CEventScreen {
  public:
   CRollerDerbyScreen();
   ~CRollerDerbyScreen() override;
 
-  // 0 go on, 1 the race is over (also when another machine ended it), -1
-  // abandoned through the options overlay.
-  int Tick() override;
   void OnDeactivate() override {}
   void OnActivate() override {}
   int GetStatus() override { return 1; }
@@ -57,7 +55,6 @@ class CRollerDerbyScreen : public CScreen {
   void UpdateVisiblePieces(int viewer);
   // Places by lap, then piece, then z; every racer's lap is spent (-1).
   static void RankPlayers(DerbyObjectTable& objects);
-  void Destroy();
 
   void PlaySound(int sound);
   bool SoundPlaying(int sound) const;
@@ -77,22 +74,22 @@ class CRollerDerbyScreen : public CScreen {
   int m_frameCounter = 0;
   int m_seconds = 0;
   std::string m_recordText;
-  std::array<int, kDerbySoundCount> m_sounds{};
-  CSpriteSet* m_starSprites = nullptr;
-  CSpriteSet* m_iconSprites = nullptr;
-  CSpriteSet* m_explosionSprites = nullptr;
-  CSpriteSet* m_introSprites = nullptr;
-  CSpriteSet* m_faceSprites = nullptr;
-  std::array<CSpriteSet*, 4> m_racerSprites{};
-  std::array<CSpriteSet*, 4> m_weaponSprites{};
-  CDDDib* m_statusPanel = nullptr;
-  CDDDib* m_lowDetail = nullptr;
-  CDDDib* m_introSurface = nullptr;
-  CDissolve* m_dissolve = nullptr;
-  CDDPalette* m_palette = nullptr;
-  CDDClipper* m_clipper = nullptr;
-  int m_frameTimer = -1;
-  CBitmapFont* m_font = nullptr;
+  std::array<CSoundSlot, kDerbySoundCount> m_sounds{};
+  // Declared before what it colours, so it goes after them.
+  PaletteRef m_palette;
+  ClipperRef m_clipper;
+  std::unique_ptr<CSpriteSet> m_starSprites;
+  std::unique_ptr<CSpriteSet> m_iconSprites;
+  std::unique_ptr<CSpriteSet> m_explosionSprites;
+  std::unique_ptr<CSpriteSet> m_introSprites;
+  std::unique_ptr<CSpriteSet> m_faceSprites;
+  std::array<std::unique_ptr<CSpriteSet>, 4> m_racerSprites{};
+  std::array<std::unique_ptr<CSpriteSet>, 4> m_weaponSprites{};
+  std::unique_ptr<CDDDib> m_statusPanel;
+  std::unique_ptr<CDDDib> m_lowDetail;
+  std::unique_ptr<CDDDib> m_introSurface;
+  std::unique_ptr<CDissolve> m_dissolve;
+  std::unique_ptr<CBitmapFont> m_font;
 
   plat::RmFrame* m_scene = nullptr;
   RMDeviceRecord* m_device = nullptr;
@@ -115,14 +112,24 @@ class CRollerDerbyScreen : public CScreen {
   int m_dissolveLevel = 0;
 
  private:
+  // The overlay is polled faster, but every frame is still one race frame.
+  unsigned WaitMs() const override { return m_pauseMenuOpen ? 50 : kDerbyFrameMs; }
+  int Step(int received) override;
+  void Draw() override;
+  // The finishers get their places; kFinished once the race may end.
+  int PlaceFinishers();
+  // The constructor's steps.
+  void LoadSounds();
+  void LoadPictures();
+  void ColourPictures();
+  void BuildScene();
+  void PlaceRacers();
   void FindLeader();
   void StepIntro();
   void DrawIntroFrame();
   void DrawOverlay3D();
   void FreeIntro();
   bool AnyVoicePlaying() const;
-
-  bool m_hadGameClock = false;
 };
 
 extern int gDerbyIntroFrames;

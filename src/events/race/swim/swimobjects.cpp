@@ -1,14 +1,14 @@
-#include "events/race/swimming/swimobjects.h"
+#include "events/race/swim/swimobjects.h"
 
 #include <algorithm>
 
 #include "base/random.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "events/race/swimming/seacreature.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimscreen.h"
-#include "events/race/swimming/swimsprites.h"
+#include "events/race/swim/swimcreature.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimscreen.h"
+#include "events/race/swim/swimsprites.h"
 #include "screen/statehash.h"
 
 SpriteSize FrameSize(CSpriteSet* sprites, int n) {
@@ -119,7 +119,7 @@ constexpr Velocity kWeaponVelocity[8] = {{15, -15}, {21, 0}, {15, 15}, {-15, 15}
 
 CSwimmingWeapon::CSwimmingWeapon(CSwimmingScreen* screen, int x, int y, int direction, int ownerSlot)
     : m_screen(screen), m_owner(ownerSlot), m_x(x), m_y(y), m_direction(std::clamp(direction, 0, 7)) {
-  m_sprites = screen->m_weaponSprites[static_cast<std::size_t>(std::clamp(ownerSlot, 0, 3))];
+  m_sprites = screen->m_weaponSprites[static_cast<std::size_t>(std::clamp(ownerSlot, 0, 3))].get();
   const int d = m_direction >= 6 ? 0 : m_direction;
   m_frame = 5 * d + 1;
   m_endFrame = 5 * d + 6;

@@ -1,17 +1,18 @@
-#include "events/race/swimming/swimmer.h"
+#include "events/race/swim/swimmer.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "base/random.h"
 #include "base/str.h"
 #include "display/display.h"
 #include "display/spriteset.h"
-#include "events/race/swimming/seacreature.h"
-#include "events/race/swimming/swimcourse.h"
-#include "events/race/swimming/swimobjects.h"
-#include "events/race/swimming/swimscreen.h"
-#include "events/race/swimming/swimsprites.h"
+#include "events/race/swim/swimcreature.h"
+#include "events/race/swim/swimcourse.h"
+#include "events/race/swim/swimobjects.h"
+#include "events/race/swim/swimscreen.h"
+#include "events/race/swim/swimsprites.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/gamestate.h"
@@ -79,9 +80,7 @@ CSwimmer::CSwimmer(int slot, CSwimmingScreen* screen) : m_screen(screen), m_slot
     m_sharkVoices[static_cast<std::size_t>(n - 1)] = LoadSound(voice + "shrk" + std::to_string(n) + ".wav");
   }
   m_sprites = new CSpriteSet((gDataPath + f.sprites).Text(), kSpriteLoadAll);
-  CSpriteSet*& weapon = screen->m_weaponSprites[static_cast<std::size_t>(slot)];
-  delete weapon;
-  weapon = new CSpriteSet((gDataPath + f.weapon).Text(), kSpriteLoadAll);
+  screen->m_weaponSprites[static_cast<std::size_t>(slot)] = std::make_unique<CSpriteSet>((gDataPath + f.weapon).Text(), kSpriteLoadAll);
   LoadSwd((gDataPath + SwimmerDataFile(IsCharacter(character) ? character : 0)).Text());
   StartAnimation(0, 0);
   m_x = 200;

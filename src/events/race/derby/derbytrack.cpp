@@ -1,4 +1,4 @@
-#include "events/race/rollerderby/derbytrack.h"
+#include "events/race/derby/derbytrack.h"
 
 #include <cmath>
 #include <numbers>

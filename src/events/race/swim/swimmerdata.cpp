@@ -1,4 +1,4 @@
-#include "events/race/swimming/swimmerdata.h"
+#include "events/race/swim/swimmerdata.h"
 
 std::array<int, kSwimmerDataValues> ParseSwimmerValues(std::span<const std::uint8_t> text, SwimmerDataReport* report) {
   SwimmerDataReport own;
