@@ -79,13 +79,8 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
     DrawNames();
     if (pass == 0) FlipScreen();
   }
-  FadePalette(m_palette, 64, 1);
+  FadePalette(m_palette.get(), 64, 1);
   PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer]);
-}
-
-CMazeScreen::~CMazeScreen() {
-  DestroyMaze();
-  Destroy();
 }
 
 void CMazeScreen::DrawView() {
@@ -95,7 +90,7 @@ void CMazeScreen::DrawView() {
   m_view->DrawWide();
 }
 
-int CMazeScreen::DrawFrame() {
+void CMazeScreen::Draw() {
   SendInputs();
   gMazeHud->UpdateExplored();
   if (LockMazeSurface()) {
@@ -113,7 +108,6 @@ int CMazeScreen::DrawFrame() {
   }
   DrawNames();
   ClearStruck();
-  return 0;
 }
 
 void CMazeScreen::IntroStep() {
@@ -169,39 +163,7 @@ void CMazeScreen::IntroStep() {
   SetUpCamera(0);
 }
 
-int CMazeScreen::Tick() {
-  if (LoadRefused()) return kAbandoned;
-  if (!FrameDue()) return 0;
-  ++gMazeFrame;
-  // Another machine ended the event after the frame before this one.
-  if (NetEndFlag(ReceiveInputs())) return 1;
-  if (m_introPhase < 5) {
-    const int r = CScreen::Tick();
-    if (r == -1) {
-      FreeIntro();
-      return -1;
-    }
-    if (r == 2) {
-      FlipScreen();
-      return 0;
-    }
-    if (r != 1) IntroStep();
-    return DrawFrame();
-  }
-  PollChat();
-  const int r = CScreen::Tick();
-  if (r == -1) return -1;
-  if (r == 2) {
-    FlipScreen();
-    return 0;
-  }
-  FlipScreen();
-  ApplyFloorRequest();
+void CMazeScreen::ReadCameraKeys() {
   CameraKeys(0, kViewKeys);
   gMazeViewDistance = m_views[0].distance;
-  if (gMazeState == kMazePlay)
-    PlayFrame();
-  else if (WinSequenceStep())
-    return 1;
-  return DrawFrame();
 }

@@ -77,14 +77,9 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
     DrawNames();
     if (pass == 0) FlipScreen();
   }
-  FadePalette(m_palette, 64, 1);
+  FadePalette(m_palette.get(), 64, 1);
   StartFrameClock();
   PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer]);
-}
-
-CMazeSplitScreen::~CMazeSplitScreen() {
-  DestroyMaze();
-  Destroy();
 }
 
 void CMazeSplitScreen::DrawView(int k) {
@@ -102,7 +97,7 @@ void CMazeSplitScreen::DrawViews() {
   DrawView(0);
 }
 
-int CMazeSplitScreen::DrawFrame() {
+void CMazeSplitScreen::Draw() {
   gMazeHud->UpdateExplored();
   SendInputs();
   if (LockMazeSurface()) {
@@ -118,7 +113,6 @@ int CMazeSplitScreen::DrawFrame() {
   }
   DrawNames();
   ClearStruck();
-  return 0;
 }
 
 void CMazeSplitScreen::IntroStep() {
@@ -154,38 +148,7 @@ void CMazeSplitScreen::IntroStep() {
   SetUpCamera(1);
 }
 
-int CMazeSplitScreen::Tick() {
-  if (LoadRefused()) return kAbandoned;
-  if (!FrameDue()) return 0;
-  ++gMazeFrame;
-  // Another machine ended the event after the frame before this one.
-  if (NetEndFlag(ReceiveInputs())) return 1;
-  if (m_introPhase < 4) {
-    const int r = CScreen::Tick();
-    if (r == -1) {
-      FreeIntro();
-      return -1;
-    }
-    if (r == 2) {
-      FlipScreen();
-      return 0;
-    }
-    if (r != 1) IntroStep();
-    return DrawFrame();
-  }
-  const int r = CScreen::Tick();
-  if (r == -1) return -1;
-  if (r == 2) {
-    FlipScreen();
-    return 0;
-  }
-  FlipScreen();
-  ApplyFloorRequest();
+void CMazeSplitScreen::ReadCameraKeys() {
   CameraKeys(0, kView1Keys);
   CameraKeys(1, kView2Keys);
-  if (gMazeState == kMazePlay)
-    PlayFrame();
-  else if (WinSequenceStep())
-    return 1;
-  return DrawFrame();
 }
