@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "events/maze/characters/mazeplayer.h"
+#include "events/maze/mazedraw.h"
 #include "events/maze/mazegraph.h"
 #include "events/maze/mazehud.h"
 #include "events/maze/mazemover.h"
@@ -101,23 +102,13 @@ CMazeEventScreen::CMazeEventScreen(bool singleView)
       m_introEnd(singleView ? 5 : 4) {
   // A network game's machines use one asset set, whatever their memory.
   m_lowMemorySet = gLowMemory != 0 && gPlayMode != kPlayNetwork;
-  gMazeSoundSlots.fill(-1);
   for (auto& seat : gMazePlayerSounds) seat.fill(-1);
 }
 
 CMazeEventScreen::~CMazeEventScreen() {
-  if (gSoundSystem) {
-    for (const int i : {kMazeRoar, kMazeRegen, kMazeDestroy, kMazeShoot, kMazeRockHit, kMazePill}) {
-      int& slot = gMazeSoundSlots[static_cast<std::size_t>(i)];
-      if (slot >= 0) {
-        gSoundSystem->Stop(slot);
-        gSoundSystem->FreeSlot(slot);
-      }
-      slot = -1;
-    }
-  }
+  for (CSoundSlot& slot : gMazeSoundSlots) slot.Reset();
   // An event abandoned during the intro has it still.
-  if (gMazeSoundSlots[kMazeAnnouncer] >= 0 || m_introSurface || m_dissolve) {
+  if (m_introSurface || m_dissolve) {
     const int state = gMazeState;
     FreeIntro();
     gMazeState = state;
@@ -318,6 +309,29 @@ void CMazeEventScreen::ChooseFloor() {
   m_itemStep = 800 / rate;
 }
 
+void CMazeEventScreen::StartIntro() {
+  gMazeKeyAtRest = 1;
+  gMazeState = kMazeIntro;
+  CreateIntro();
+  CreateMazePalette();
+}
+
+void CMazeEventScreen::ShowFirstFrame() {
+  for (int pass = 0; pass < 2; ++pass) {
+    if (LockMazeSurface()) {
+      DrawViews();
+      gMazeHud->DrawFaces();
+      gMazeHud->DrawStatusPanel();
+      gMazeHud->DrawEnergyBars();
+      if (!m_singleView) gMazeHud->DrawViewSeparator();
+      UnlockMazeSurface();
+    }
+    DrawNames();
+    if (pass == 0) FlipScreen();
+  }
+  FadePalette(m_palette.get(), 64, 1);
+}
+
 void CMazeEventScreen::CreateIntro() {
   m_introSurface = std::make_unique<CDDDib>(kIntroSize, kIntroSize, 0, 0, 0);
   m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kIntroSize, kIntroSize}, nullptr, m_introSurface.get(), 1);
@@ -344,9 +358,9 @@ void CMazeEventScreen::LoadSounds() {
       {kMazePill, "sounds\\powerpil.wav", true},
   };
   for (const File& f : kFiles) {
-    int& slot = gMazeSoundSlots[static_cast<std::size_t>(f.slot)];
-    slot = gSoundSystem ? gSoundSystem->AllocSlot() : -1;
-    if (slot >= 0) gSoundSystem->LoadWave(slot, ((f.program ? gExePath : gDataPath) + f.name).Text(), 0, 1, 0);
+    CSoundSlot& slot = gMazeSoundSlots[static_cast<std::size_t>(f.slot)];
+    slot = CSoundSlot::Allocate();
+    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), ((f.program ? gExePath : gDataPath) + f.name).Text(), 0, 1, 0);
   }
 }
 
@@ -412,12 +426,7 @@ void CMazeEventScreen::CopyIntroFrame() {
 }
 
 void CMazeEventScreen::FreeIntro() {
-  int& announcer = gMazeSoundSlots[kMazeAnnouncer];
-  if (gSoundSystem && announcer >= 0) {
-    gSoundSystem->Stop(announcer);
-    gSoundSystem->FreeSlot(announcer);
-  }
-  announcer = -1;
+  gMazeSoundSlots[kMazeAnnouncer].Reset();
   m_introPicture.reset();
   m_introSurface.reset();
   m_dissolve.reset();
@@ -560,7 +569,7 @@ bool CMazeEventScreen::WinSequenceStep() {
   CMazePlayer* winner = m_characters[static_cast<std::size_t>(w)].get();
   InputRecord& in = gInputs[w];
   if (gMazeState == kMazeEnteringGate) {
-    PlayMazeSoundOnce(gMazeSoundSlots[kMazeRoar]);
+    PlayMazeSoundOnce(gMazeSoundSlots[kMazeRoar].Get());
     gMazePlayerStates[static_cast<std::size_t>(w)].score += 300;
     for (int i = 0; i <= kInputAction2; ++i) in[i] = 0;
     if (gMazeHud) gMazeHud->OpenGoalStep();
@@ -601,6 +610,12 @@ void CMazeEventScreen::ClearStruck() {
 }
 
 void CMazeEventScreen::UpdateItems() {
+  MonstersStep();
+  ProjectilesStep();
+  HitEffectsStep();
+}
+
+void CMazeEventScreen::MonstersStep() {
   const auto& monsterRow = gMazeSpriteRows[kRowMonster];
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
     MazeItem& m = gMazeItems[static_cast<std::size_t>(i)];
@@ -610,7 +625,7 @@ void CMazeEventScreen::UpdateItems() {
         m.frame = 0;
         m.row = kMonsterShooting;
       } else {
-        if (m.frame == 12 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeRegen]);
+        if (m.frame == 12 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeRegen].Get());
         m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
         --m.frame;
       }
@@ -626,7 +641,7 @@ void CMazeEventScreen::UpdateItems() {
         m.picture = monsterRow.groups[0];
         continue;
       }
-      if (m.frame == 4 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeShoot]);
+      if (m.frame == 4 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeShoot].Get());
       m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
       if (m.frame == 8) {
         for (int r = kFirstProjectile; r <= kLastLaunchRecord; ++r) {
@@ -653,13 +668,15 @@ void CMazeEventScreen::UpdateItems() {
         m.left = 0;
         m.active = 0;
       } else {
-        if (m.frame == 9 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeDestroy]);
+        if (m.frame == 9 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeDestroy].Get());
         m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
         ++m.frame;
       }
     }
   }
+}
 
+void CMazeEventScreen::ProjectilesStep() {
   for (int i = kFirstProjectile; i <= kLastProjectile; ++i) {
     MazeItem& p = gMazeItems[static_cast<std::size_t>(i)];
     if (!p.active) continue;
@@ -675,7 +692,7 @@ void CMazeEventScreen::UpdateItems() {
       } else if (p.type == 1 || p.type == 3 || p.type == 5) {
         HitByWeaponB(p, hit);
       } else {
-        if (NearFollowed(p.owner)) PlayMazeSound(gMazeSoundSlots[kMazeRockHit]);
+        if (NearFollowed(p.owner)) PlayMazeSound(gMazeSoundSlots[kMazeRockHit].Get());
         HitByWeaponB(p, hit);
       }
     } else if (hit >= kFirstMonster && hit <= kLastMonster) {
@@ -692,7 +709,9 @@ void CMazeEventScreen::UpdateItems() {
     p.left = static_cast<std::uint16_t>(p.left - m_itemStep);
     p.step = static_cast<std::int16_t>(m_itemStep);
   }
+}
 
+void CMazeEventScreen::HitEffectsStep() {
   for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
     MazeItem& e = gMazeItems[static_cast<std::size_t>(i)];
     if (!e.active) continue;

@@ -79,6 +79,8 @@ class CMazeEventScreen : public CEventScreen {
 
   // The intro's frame, flipped; the intro is over at phase m_introEnd.
   virtual void IntroStep() = 0;
+  // The 3D views, on the locked back surface.
+  virtual void DrawViews() = 0;
   // The camera keys of the views.
   virtual void ReadCameraKeys() = 0;
   // A play frame: the floor request, the camera keys, then play or the win
@@ -93,6 +95,10 @@ class CMazeEventScreen : public CEventScreen {
   // The frame rate of ten frames drawn by draw, 1..16.
   int TimeFrames(const std::function<void()>& draw);
   void ChooseFloor();
+  // The intro's start: its pictures, the palette, a clear frame count, the sounds.
+  void StartIntro();
+  // The first picture, drawn on both surfaces, then the fade in.
+  void ShowFirstFrame();
   void CreateIntro();
   void CreateMazePalette();
   void LoadSounds();
@@ -135,5 +141,10 @@ class CMazeEventScreen : public CEventScreen {
   int m_layout = 0;
 
  private:
+  // The item frame's three steps: monsters rise, shoot and sink; thrown
+  // things and rocks fly and strike; hit effects play out.
+  void MonstersStep();
+  void ProjectilesStep();
+  void HitEffectsStep();
   void PlayerHit(MazeItem& projectile, int n, int reaction);
 };

@@ -40,7 +40,7 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   if (gPlayMode != kPlayNetwork) {
     const auto frame = [this] {
       if (!LockMazeSurface()) return;
-      DrawView();
+      DrawViews();
       UnlockMazeSurface();
     };
     for (int i = 0; i < 10; ++i) frame();
@@ -53,10 +53,7 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   DrawLoadingProgress(90, 1);
   ChooseFloor();
 
-  gMazeKeyAtRest = 1;
-  gMazeState = kMazeIntro;
-  CreateIntro();
-  CreateMazePalette();
+  StartIntro();
   gMazeFrame = 0;
   gMazeFloor = -1;
   m_introPhase = 1;
@@ -68,22 +65,11 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   SyncEventStart();
   NetSetLocalState(0, 0);
 
-  for (int pass = 0; pass < 2; ++pass) {
-    if (LockMazeSurface()) {
-      DrawView();
-      gMazeHud->DrawFaces();
-      gMazeHud->DrawStatusPanel();
-      gMazeHud->DrawEnergyBars();
-      UnlockMazeSurface();
-    }
-    DrawNames();
-    if (pass == 0) FlipScreen();
-  }
-  FadePalette(m_palette.get(), 64, 1);
-  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer]);
+  ShowFirstFrame();
+  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer].Get());
 }
 
-void CMazeScreen::DrawView() {
+void CMazeScreen::DrawViews() {
   m_view->SetCamera(gMazeActors[kMazeCamera1]);
   m_view->CastWalls();
   m_view->CollectSprites();
@@ -94,7 +80,7 @@ void CMazeScreen::Draw() {
   SendInputs();
   gMazeHud->UpdateExplored();
   if (LockMazeSurface()) {
-    DrawView();
+    DrawViews();
     gMazeHud->DrawFaces();
     gMazeHud->DrawStatusPanel();
     gMazeHud->DrawEnergyBars();
@@ -112,7 +98,7 @@ void CMazeScreen::Draw() {
 
 void CMazeScreen::IntroStep() {
   CopyIntroFrame();
-  const int announcer = gMazeSoundSlots[kMazeAnnouncer];
+  const int announcer = gMazeSoundSlots[kMazeAnnouncer].Get();
   // A skip is agreed through state byte 0: every machine leaves the intro
   // at the frame it sees some machine's byte set.
   const auto agreed = [&] {

@@ -12,7 +12,7 @@ class CMazeScreen : public CMazeEventScreen {
   CMazeScreen();
 
  private:
-  void DrawView();
+  void DrawViews() override;
   void IntroStep() override;
   void ReadCameraKeys() override;
   void Draw() override;

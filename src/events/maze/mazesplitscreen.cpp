@@ -50,10 +50,7 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   DrawLoadingProgress(75, 1);
   ChooseFloor();
 
-  gMazeKeyAtRest = 1;
-  gMazeState = kMazeIntro;
-  CreateIntro();
-  CreateMazePalette();
+  StartIntro();
   DrawLoadingProgress(90, 1);
   gMazeFrame = 0;
   gMazeFloor = -1;
@@ -65,21 +62,9 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   EndLoadingScreen();
   SyncEventStart();
 
-  for (int pass = 0; pass < 2; ++pass) {
-    if (LockMazeSurface()) {
-      DrawViews();
-      gMazeHud->DrawFaces();
-      gMazeHud->DrawStatusPanel();
-      gMazeHud->DrawEnergyBars();
-      gMazeHud->DrawViewSeparator();
-      UnlockMazeSurface();
-    }
-    DrawNames();
-    if (pass == 0) FlipScreen();
-  }
-  FadePalette(m_palette.get(), 64, 1);
+  ShowFirstFrame();
   StartFrameClock();
-  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer]);
+  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer].Get());
 }
 
 void CMazeSplitScreen::DrawView(int k) {
@@ -117,7 +102,7 @@ void CMazeSplitScreen::Draw() {
 
 void CMazeSplitScreen::IntroStep() {
   CopyIntroFrame();
-  const int announcer = gMazeSoundSlots[kMazeAnnouncer];
+  const int announcer = gMazeSoundSlots[kMazeAnnouncer].Get();
   const auto stopAnnouncer = [&] {
     if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
     ResetMenuControls();

@@ -11,7 +11,7 @@ class CMazeSplitScreen : public CMazeEventScreen {
 
  private:
   void DrawView(int k);
-  void DrawViews();
+  void DrawViews() override;
   void IntroStep() override;
   void ReadCameraKeys() override;
   void Draw() override;
