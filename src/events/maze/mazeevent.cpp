@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "events/maze/characters/mazeplayer.h"
+#include "events/maze/mazedraw.h"
 #include "events/maze/mazegraph.h"
 #include "events/maze/mazehud.h"
 #include "events/maze/mazemover.h"
@@ -19,6 +20,7 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "net/netresult.h"
 #include "platform/clock.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -93,21 +95,58 @@ std::array<int, 4> MazePlaces(std::array<int, 4> score) {
   return places;
 }
 
-CMazeEventScreen::CMazeEventScreen(bool singleView) : CScreen(1), m_singleView(singleView), m_viewCount(singleView ? 1 : 2) {
+CMazeEventScreen::CMazeEventScreen(bool singleView)
+    // The frame time is the maze's own (m_frameMs); the order is that of its Tick.
+    : CEventScreen(0, FrameOrder::kExchangeThenStep, false),
+      m_singleView(singleView),
+      m_viewCount(singleView ? 1 : 2),
+      m_introEnd(singleView ? 5 : 4) {
   // A network game's machines use one asset set, whatever their memory.
   m_lowMemorySet = gLowMemory != 0 && gPlayMode != kPlayNetwork;
-  // The intro waits on the announcer: on game time it ends at the same
-  // frame on every machine.
-  if (gSoundSystem) {
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
-  }
-  gMazeSoundSlots.fill(-1);
   for (auto& seat : gMazePlayerSounds) seat.fill(-1);
 }
 
 CMazeEventScreen::~CMazeEventScreen() {
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
+  for (CSoundSlot& slot : gMazeSoundSlots) slot.Reset();
+  // An event abandoned during the intro has it still.
+  if (m_introSurface || m_dissolve) {
+    const int state = gMazeState;
+    FreeIntro();
+    gMazeState = state;
+  }
+  if (m_singleView) SendEventEnd();
+
+  std::array<int, 4> scores{};
+  for (int j = 0; j < 4; ++j) scores[static_cast<std::size_t>(j)] = gMazePlayerStates[static_cast<std::size_t>(j)].score;
+  const std::array<int, 4> places = MazePlaces(scores);
+  for (int i = 0; i < 4; ++i) gPlayers[i].place = places[static_cast<std::size_t>(i)];
+
+  FadePalette(m_palette.get(), 64, 0);
+  FreeMazeTables();
+  gMazeLevel.wallTextures.clear();
+  gMazeLevel.wallTextureCount = 0;
+  gMazeLevel.floorTextures.clear();
+  gMazeLevel.floorTextureCount = 0;
+  for (const int r : {kRowKeyCarrier, kRowMeleeHit1, kRowMeleeHit2, kRowProjectileOnPlayer, kRowProjectileOnWall, kRowMonster, kRowRock})
+    gMazeSpriteRows[static_cast<std::size_t>(r)] = MazeSpriteRow{};
+  for (MazeItem& item : gMazeItems) item.picture = {};
+
+  gMazePalette = RgbQuadTable{};
+  if (gFrontDib && gFrontDib->GetPalette()) {
+    const std::array<plat::PaletteEntry, 256> black{};
+    gFrontDib->GetPalette()->SetEntries(0, 256, black.data());
+  }
+
+  m_view.reset();
+  for (auto& c : m_characters) c.reset();
+  for (MazeActor& a : gMazeActors) a.frames = {};
+  delete gMazeHud;
+  gMazeHud = nullptr;
+  delete gMazeGraph;
+  gMazeGraph = nullptr;
+  delete gMazeZones;
+  gMazeZones = nullptr;
+  gMazeSpawnPoints.fill(nullptr);
 }
 
 void CMazeEventScreen::CreateObjects() {
@@ -271,17 +310,40 @@ void CMazeEventScreen::ChooseFloor() {
   m_itemStep = 800 / rate;
 }
 
+void CMazeEventScreen::StartIntro() {
+  gMazeKeyAtRest = 1;
+  gMazeState = kMazeIntro;
+  CreateIntro();
+  CreateMazePalette();
+}
+
+void CMazeEventScreen::ShowFirstFrame() {
+  for (int pass = 0; pass < 2; ++pass) {
+    if (LockMazeSurface()) {
+      DrawViews();
+      gMazeHud->DrawFaces();
+      gMazeHud->DrawStatusPanel();
+      gMazeHud->DrawEnergyBars();
+      if (!m_singleView) gMazeHud->DrawViewSeparator();
+      UnlockMazeSurface();
+    }
+    DrawNames();
+    if (pass == 0) FlipScreen();
+  }
+  FadePalette(m_palette.get(), 64, 1);
+}
+
 void CMazeEventScreen::CreateIntro() {
-  m_introSurface = new CDDDib(kIntroSize, kIntroSize, 0, 0, 0);
-  m_dissolve = new CDissolve(gBackDib, ClipRect{170, 50, kIntroSize, kIntroSize}, nullptr, m_introSurface, 1);
+  m_introSurface = std::make_unique<CDDDib>(kIntroSize, kIntroSize, 0, 0, 0);
+  m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kIntroSize, kIntroSize}, nullptr, m_introSurface.get(), 1);
 }
 
 void CMazeEventScreen::CreateMazePalette() {
   std::array<plat::PaletteEntry, 256> entries{};
   for (std::size_t i = 0; i < entries.size(); ++i)
     entries[i] = {gMazePalette[i].red, gMazePalette[i].green, gMazePalette[i].blue, 0};
-  m_palette = CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256, entries.data());
-  CreateMenuDialog(m_palette);
+  m_palette.reset(CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256, entries.data()));
+  CreateMenuDialog(m_palette.get());
 }
 
 void CMazeEventScreen::LoadSounds() {
@@ -297,21 +359,58 @@ void CMazeEventScreen::LoadSounds() {
       {kMazePill, "sounds\\powerpil.wav", true},
   };
   for (const File& f : kFiles) {
-    int& slot = gMazeSoundSlots[static_cast<std::size_t>(f.slot)];
-    slot = gSoundSystem ? gSoundSystem->AllocSlot() : -1;
-    if (slot >= 0) gSoundSystem->LoadWave(slot, ((f.program ? gExePath : gDataPath) + f.name).Text(), 0, 1, 0);
+    CSoundSlot& slot = gMazeSoundSlots[static_cast<std::size_t>(f.slot)];
+    slot = CSoundSlot::Allocate();
+    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), ((f.program ? gExePath : gDataPath) + f.name).Text(), 0, 1, 0);
   }
 }
 
 void CMazeEventScreen::StartFrameClock() {
-  if (gTimers && m_frameTimer < 0) m_frameTimer = gTimers->Allocate();
-  if (gTimers && m_frameTimer >= 0) gTimers->Restart(m_frameTimer);
+  if (gTimers && FrameTimer() >= 0) gTimers->Restart(FrameTimer());
+  m_clockStarted = true;
 }
 
 bool CMazeEventScreen::FrameDue() {
-  if (gTimers && m_frameTimer < 0) m_frameTimer = gTimers->Allocate();
+  if (!m_clockStarted) StartFrameClock();
   // A frame starts only once more than frameMs have passed.
-  return WaitFrame(m_frameTimer, static_cast<unsigned>(m_frameMs + 1)) != 0;
+  return WaitFrame(FrameTimer(), static_cast<unsigned>(m_frameMs + 1)) != 0;
+}
+
+int CMazeEventScreen::Tick() {
+  if (LoadRefused()) return kAbandoned;
+  if (!FrameDue()) return kGoOn;
+  ++gMazeFrame;
+  // Another machine ended the event after the frame before this one.
+  if (NetEndFlag(ReceiveInputs())) return kFinished;
+  const bool intro = m_introPhase < m_introEnd;
+  if (!intro && m_singleView) PollChat();
+  const int overlay = CScreen::Tick();
+  if (overlay == kOverlayQuit) {
+    if (intro) FreeIntro();
+    return kAbandoned;
+  }
+  if (overlay == kOverlayHeld) {
+    FlipScreen();
+    return kGoOn;
+  }
+  if (intro) {
+    if (overlay != kOverlayReturned) IntroStep();
+  } else {
+    FlipScreen();
+    if (const int result = Step(0); result != kGoOn) return result;
+  }
+  Draw();
+  return kGoOn;
+}
+
+int CMazeEventScreen::Step(int) {
+  ApplyFloorRequest();
+  ReadCameraKeys();
+  if (gMazeState == kMazePlay)
+    PlayFrame();
+  else if (WinSequenceStep())
+    return kFinished;
+  return kGoOn;
 }
 
 void CMazeEventScreen::CopyIntroFrame() {
@@ -328,17 +427,10 @@ void CMazeEventScreen::CopyIntroFrame() {
 }
 
 void CMazeEventScreen::FreeIntro() {
-  int& announcer = gMazeSoundSlots[kMazeAnnouncer];
-  if (gSoundSystem && announcer >= 0) {
-    gSoundSystem->Stop(announcer);
-    gSoundSystem->FreeSlot(announcer);
-  }
-  announcer = -1;
+  gMazeSoundSlots[kMazeAnnouncer].Reset();
   m_introPicture.reset();
-  delete m_introSurface;
-  m_introSurface = nullptr;
-  delete m_dissolve;
-  m_dissolve = nullptr;
+  m_introSurface.reset();
+  m_dissolve.reset();
   gMazeState = kMazePlay;
 }
 
@@ -478,7 +570,7 @@ bool CMazeEventScreen::WinSequenceStep() {
   CMazePlayer* winner = m_characters[static_cast<std::size_t>(w)].get();
   InputRecord& in = gInputs[w];
   if (gMazeState == kMazeEnteringGate) {
-    PlayMazeSoundOnce(gMazeSoundSlots[kMazeRoar]);
+    PlayMazeSoundOnce(gMazeSoundSlots[kMazeRoar].Get());
     gMazePlayerStates[static_cast<std::size_t>(w)].score += 300;
     for (int i = 0; i <= kInputAction2; ++i) in[i] = 0;
     if (gMazeHud) gMazeHud->OpenGoalStep();
@@ -519,6 +611,12 @@ void CMazeEventScreen::ClearStruck() {
 }
 
 void CMazeEventScreen::UpdateItems() {
+  MonstersStep();
+  ProjectilesStep();
+  HitEffectsStep();
+}
+
+void CMazeEventScreen::MonstersStep() {
   const auto& monsterRow = gMazeSpriteRows[kRowMonster];
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
     MazeItem& m = gMazeItems[static_cast<std::size_t>(i)];
@@ -528,7 +626,7 @@ void CMazeEventScreen::UpdateItems() {
         m.frame = 0;
         m.row = kMonsterShooting;
       } else {
-        if (m.frame == 12 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeRegen]);
+        if (m.frame == 12 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeRegen].Get());
         m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
         --m.frame;
       }
@@ -544,7 +642,7 @@ void CMazeEventScreen::UpdateItems() {
         m.picture = monsterRow.groups[0];
         continue;
       }
-      if (m.frame == 4 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeShoot]);
+      if (m.frame == 4 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeShoot].Get());
       m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
       if (m.frame == 8) {
         for (int r = kFirstProjectile; r <= kLastLaunchRecord; ++r) {
@@ -571,13 +669,15 @@ void CMazeEventScreen::UpdateItems() {
         m.left = 0;
         m.active = 0;
       } else {
-        if (m.frame == 9 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeDestroy]);
+        if (m.frame == 9 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeDestroy].Get());
         m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
         ++m.frame;
       }
     }
   }
+}
 
+void CMazeEventScreen::ProjectilesStep() {
   for (int i = kFirstProjectile; i <= kLastProjectile; ++i) {
     MazeItem& p = gMazeItems[static_cast<std::size_t>(i)];
     if (!p.active) continue;
@@ -593,7 +693,7 @@ void CMazeEventScreen::UpdateItems() {
       } else if (p.type == 1 || p.type == 3 || p.type == 5) {
         HitByWeaponB(p, hit);
       } else {
-        if (NearFollowed(p.owner)) PlayMazeSound(gMazeSoundSlots[kMazeRockHit]);
+        if (NearFollowed(p.owner)) PlayMazeSound(gMazeSoundSlots[kMazeRockHit].Get());
         HitByWeaponB(p, hit);
       }
     } else if (hit >= kFirstMonster && hit <= kLastMonster) {
@@ -610,7 +710,9 @@ void CMazeEventScreen::UpdateItems() {
     p.left = static_cast<std::uint16_t>(p.left - m_itemStep);
     p.step = static_cast<std::int16_t>(m_itemStep);
   }
+}
 
+void CMazeEventScreen::HitEffectsStep() {
   for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
     MazeItem& e = gMazeItems[static_cast<std::size_t>(i)];
     if (!e.active) continue;
@@ -690,66 +792,6 @@ void CMazeEventScreen::PlayerHit(MazeItem& p, int n, int reaction) {
     a.viewAngle = a.moveAngle = WrappedHalfTurn(p.angle);
   }
   RaiseHitEffect(kRowProjectileOnPlayer, a.x, a.y);
-}
-
-void CMazeEventScreen::DestroyMaze() {
-  if (gSoundSystem) {
-    for (const int i : {kMazeRoar, kMazeRegen, kMazeDestroy, kMazeShoot, kMazeRockHit, kMazePill}) {
-      int& slot = gMazeSoundSlots[static_cast<std::size_t>(i)];
-      if (slot >= 0) {
-        gSoundSystem->Stop(slot);
-        gSoundSystem->FreeSlot(slot);
-      }
-      slot = -1;
-    }
-  }
-  // An event abandoned during the intro has it still.
-  if (gMazeSoundSlots[kMazeAnnouncer] >= 0 || m_introSurface || m_dissolve) {
-    const int state = gMazeState;
-    FreeIntro();
-    gMazeState = state;
-  }
-  if (m_singleView) SendEventEnd();
-
-  std::array<int, 4> scores{};
-  for (int j = 0; j < 4; ++j) scores[static_cast<std::size_t>(j)] = gMazePlayerStates[static_cast<std::size_t>(j)].score;
-  const std::array<int, 4> places = MazePlaces(scores);
-  for (int i = 0; i < 4; ++i) gPlayers[i].place = places[static_cast<std::size_t>(i)];
-
-  FadePalette(m_palette, 64, 0);
-  FreeMazeTables();
-  gMazeLevel.wallTextures.clear();
-  gMazeLevel.wallTextureCount = 0;
-  gMazeLevel.floorTextures.clear();
-  gMazeLevel.floorTextureCount = 0;
-  for (const int r : {kRowKeyCarrier, kRowMeleeHit1, kRowMeleeHit2, kRowProjectileOnPlayer, kRowProjectileOnWall, kRowMonster, kRowRock})
-    gMazeSpriteRows[static_cast<std::size_t>(r)] = MazeSpriteRow{};
-  for (MazeItem& item : gMazeItems) item.picture = {};
-  m_keymanFrames.reset();
-  m_powFrames.reset();
-  m_monsterFrames.reset();
-
-  gMazePalette = RgbQuadTable{};
-  if (gFrontDib && gFrontDib->GetPalette()) {
-    const std::array<plat::PaletteEntry, 256> black{};
-    gFrontDib->GetPalette()->SetEntries(0, 256, black.data());
-  }
-
-  m_view.reset();
-  for (auto& c : m_characters) c.reset();
-  for (MazeActor& a : gMazeActors) a.frames = {};
-  if (gMazeHud) gMazeHud->FreeBitmaps();
-  delete gMazeHud;
-  gMazeHud = nullptr;
-  delete gMazeGraph;
-  gMazeGraph = nullptr;
-  delete gMazeZones;
-  gMazeZones = nullptr;
-  gMazeSpawnPoints.fill(nullptr);
-  if (m_palette) m_palette->Release();
-  m_palette = nullptr;
-  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
-  m_frameTimer = -1;
 }
 
 void CMazeEventScreen::HashState(CStateHash& hash) const {

@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "events/maze/mazeworld.h"
-#include "screen/screen.h"
+#include "display/ddpalette.h"
+#include "screen/eventscreen.h"
 
 class CDDDib;
-class CDDPalette;
 class CDissolve;
 class CMazePlayer;
 class CMazeView;
@@ -45,8 +45,15 @@ struct MazeCameraKeys {
   int eyeMin, eyeMax;
 };
 
-class CMazeEventScreen : public CScreen {
+// The maze exchanges the inputs before the options overlay and polls the
+// chat only while a single view plays, at a frame time that changes with the
+// floor; the base's Tick would reorder that, so the maze keeps its own Tick
+// on the base's game clock, stopwatch and results.
+class CMazeEventScreen : public CEventScreen {
  public:
+  int Tick() override;
+  void OnDeactivate() override {}
+  void OnActivate() override {}
   void HashState(CStateHash& hash) const override;
   int GetStatus() override { return 1; }
 
@@ -66,7 +73,19 @@ class CMazeEventScreen : public CScreen {
 
  protected:
   explicit CMazeEventScreen(bool singleView);
+  // The intro left over by an abandoned event, the places, the fade, and
+  // the tables the loaders filled.
   ~CMazeEventScreen() override;
+
+  // The intro's frame, flipped; the intro is over at phase m_introEnd.
+  virtual void IntroStep() = 0;
+  // The 3D views, on the locked back surface.
+  virtual void DrawViews() = 0;
+  // The camera keys of the views.
+  virtual void ReadCameraKeys() = 0;
+  // A play frame: the floor request, the camera keys, then play or the win
+  // sequence (kFinished once it is over).
+  int Step(int received) override;
 
   // The constructor's shared steps, in the order the screens call them.
   void CreateObjects();
@@ -76,6 +95,10 @@ class CMazeEventScreen : public CScreen {
   // The frame rate of ten frames drawn by draw, 1..16.
   int TimeFrames(const std::function<void()>& draw);
   void ChooseFloor();
+  // The intro's start: its pictures, the palette, a clear frame count, the sounds.
+  void StartIntro();
+  // The first picture, drawn on both surfaces, then the fade in.
+  void ShowFirstFrame();
   void CreateIntro();
   void CreateMazePalette();
   void LoadSounds();
@@ -97,9 +120,6 @@ class CMazeEventScreen : public CScreen {
   // Whether an item is within hearing of a followed competitor.
   bool NearFollowed(int item) const;
 
-  // The destructor's shared work, before CScreen::Destroy.
-  void DestroyMaze();
-
   bool m_singleView;
   int m_viewCount;
   bool m_lowMemorySet = false;
@@ -109,17 +129,22 @@ class CMazeEventScreen : public CScreen {
   int m_rateTextured = 16, m_rateFlat = 16;
   int m_introPhase = 1;
   int m_frameMs = 62, m_itemStep = 50;
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CDissolve* m_dissolve = nullptr;
-  CDDDib* m_introSurface = nullptr;
+  int m_introEnd;
+  PaletteRef m_palette;
+  std::unique_ptr<CDissolve> m_dissolve;
+  std::unique_ptr<CDDDib> m_introSurface;
   std::unique_ptr<MazePicture> m_introPicture;
   int m_introFrame = 0;
   int m_dissolveLevel = 0;
-  int m_frameTimer = -1;
-  bool m_hadGameClock = false;
+  bool m_clockStarted = false;
   std::unique_ptr<MazeSpriteFile> m_keymanFrames, m_powFrames, m_monsterFrames;
   int m_layout = 0;
 
  private:
+  // The item frame's three steps: monsters rise, shoot and sink; thrown
+  // things and rocks fly and strike; hit effects play out.
+  void MonstersStep();
+  void ProjectilesStep();
+  void HitEffectsStep();
   void PlayerHit(MazeItem& projectile, int n, int reaction);
 };

@@ -54,13 +54,6 @@ CMazeHud::CMazeHud() = default;
 
 int CMazeHud::BarOf(std::int32_t energy) { return ((energy / 100) * 60) >> 16; }
 
-void CMazeHud::FreeBitmaps() {
-  statusPanel.reset();
-  itemIcons.reset();
-  for (auto& f : faces) f.reset();
-  for (auto& w : weaponIcons) w.reset();
-}
-
 void CMazeHud::DrawStatusPanel() {
   if (!gMazeBits || !statusPanel || !statusPanel->Fits(kScreenWidth, kScreenHeight - kPanelTop)) return;
   for (int y = 0; y < kScreenHeight - kPanelTop; ++y) {

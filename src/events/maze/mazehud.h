@@ -25,8 +25,6 @@ class CMazeHud {
  public:
   CMazeHud();
 
-  // Releases the pictures (the panel, faces, weapon icons, item icons).
-  void FreeBitmaps();
   void DrawStatusPanel();
   void DrawFaces();
   void DrawEnergyBars();

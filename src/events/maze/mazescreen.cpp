@@ -40,7 +40,7 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   if (gPlayMode != kPlayNetwork) {
     const auto frame = [this] {
       if (!LockMazeSurface()) return;
-      DrawView();
+      DrawViews();
       UnlockMazeSurface();
     };
     for (int i = 0; i < 10; ++i) frame();
@@ -53,10 +53,7 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   DrawLoadingProgress(90, 1);
   ChooseFloor();
 
-  gMazeKeyAtRest = 1;
-  gMazeState = kMazeIntro;
-  CreateIntro();
-  CreateMazePalette();
+  StartIntro();
   gMazeFrame = 0;
   gMazeFloor = -1;
   m_introPhase = 1;
@@ -68,38 +65,22 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   SyncEventStart();
   NetSetLocalState(0, 0);
 
-  for (int pass = 0; pass < 2; ++pass) {
-    if (LockMazeSurface()) {
-      DrawView();
-      gMazeHud->DrawFaces();
-      gMazeHud->DrawStatusPanel();
-      gMazeHud->DrawEnergyBars();
-      UnlockMazeSurface();
-    }
-    DrawNames();
-    if (pass == 0) FlipScreen();
-  }
-  FadePalette(m_palette, 64, 1);
-  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer]);
+  ShowFirstFrame();
+  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer].Get());
 }
 
-CMazeScreen::~CMazeScreen() {
-  DestroyMaze();
-  Destroy();
-}
-
-void CMazeScreen::DrawView() {
+void CMazeScreen::DrawViews() {
   m_view->SetCamera(gMazeActors[kMazeCamera1]);
   m_view->CastWalls();
   m_view->CollectSprites();
   m_view->DrawWide();
 }
 
-int CMazeScreen::DrawFrame() {
+void CMazeScreen::Draw() {
   SendInputs();
   gMazeHud->UpdateExplored();
   if (LockMazeSurface()) {
-    DrawView();
+    DrawViews();
     gMazeHud->DrawFaces();
     gMazeHud->DrawStatusPanel();
     gMazeHud->DrawEnergyBars();
@@ -113,12 +94,11 @@ int CMazeScreen::DrawFrame() {
   }
   DrawNames();
   ClearStruck();
-  return 0;
 }
 
 void CMazeScreen::IntroStep() {
   CopyIntroFrame();
-  const int announcer = gMazeSoundSlots[kMazeAnnouncer];
+  const int announcer = gMazeSoundSlots[kMazeAnnouncer].Get();
   // A skip is agreed through state byte 0: every machine leaves the intro
   // at the frame it sees some machine's byte set.
   const auto agreed = [&] {
@@ -169,39 +149,7 @@ void CMazeScreen::IntroStep() {
   SetUpCamera(0);
 }
 
-int CMazeScreen::Tick() {
-  if (LoadRefused()) return kAbandoned;
-  if (!FrameDue()) return 0;
-  ++gMazeFrame;
-  // Another machine ended the event after the frame before this one.
-  if (NetEndFlag(ReceiveInputs())) return 1;
-  if (m_introPhase < 5) {
-    const int r = CScreen::Tick();
-    if (r == -1) {
-      FreeIntro();
-      return -1;
-    }
-    if (r == 2) {
-      FlipScreen();
-      return 0;
-    }
-    if (r != 1) IntroStep();
-    return DrawFrame();
-  }
-  PollChat();
-  const int r = CScreen::Tick();
-  if (r == -1) return -1;
-  if (r == 2) {
-    FlipScreen();
-    return 0;
-  }
-  FlipScreen();
-  ApplyFloorRequest();
+void CMazeScreen::ReadCameraKeys() {
   CameraKeys(0, kViewKeys);
   gMazeViewDistance = m_views[0].distance;
-  if (gMazeState == kMazePlay)
-    PlayFrame();
-  else if (WinSequenceStep())
-    return 1;
-  return DrawFrame();
 }

@@ -50,10 +50,7 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   DrawLoadingProgress(75, 1);
   ChooseFloor();
 
-  gMazeKeyAtRest = 1;
-  gMazeState = kMazeIntro;
-  CreateIntro();
-  CreateMazePalette();
+  StartIntro();
   DrawLoadingProgress(90, 1);
   gMazeFrame = 0;
   gMazeFloor = -1;
@@ -65,26 +62,9 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   EndLoadingScreen();
   SyncEventStart();
 
-  for (int pass = 0; pass < 2; ++pass) {
-    if (LockMazeSurface()) {
-      DrawViews();
-      gMazeHud->DrawFaces();
-      gMazeHud->DrawStatusPanel();
-      gMazeHud->DrawEnergyBars();
-      gMazeHud->DrawViewSeparator();
-      UnlockMazeSurface();
-    }
-    DrawNames();
-    if (pass == 0) FlipScreen();
-  }
-  FadePalette(m_palette, 64, 1);
+  ShowFirstFrame();
   StartFrameClock();
-  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer]);
-}
-
-CMazeSplitScreen::~CMazeSplitScreen() {
-  DestroyMaze();
-  Destroy();
+  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer].Get());
 }
 
 void CMazeSplitScreen::DrawView(int k) {
@@ -102,7 +82,7 @@ void CMazeSplitScreen::DrawViews() {
   DrawView(0);
 }
 
-int CMazeSplitScreen::DrawFrame() {
+void CMazeSplitScreen::Draw() {
   gMazeHud->UpdateExplored();
   SendInputs();
   if (LockMazeSurface()) {
@@ -118,12 +98,11 @@ int CMazeSplitScreen::DrawFrame() {
   }
   DrawNames();
   ClearStruck();
-  return 0;
 }
 
 void CMazeSplitScreen::IntroStep() {
   CopyIntroFrame();
-  const int announcer = gMazeSoundSlots[kMazeAnnouncer];
+  const int announcer = gMazeSoundSlots[kMazeAnnouncer].Get();
   const auto stopAnnouncer = [&] {
     if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
     ResetMenuControls();
@@ -154,38 +133,7 @@ void CMazeSplitScreen::IntroStep() {
   SetUpCamera(1);
 }
 
-int CMazeSplitScreen::Tick() {
-  if (LoadRefused()) return kAbandoned;
-  if (!FrameDue()) return 0;
-  ++gMazeFrame;
-  // Another machine ended the event after the frame before this one.
-  if (NetEndFlag(ReceiveInputs())) return 1;
-  if (m_introPhase < 4) {
-    const int r = CScreen::Tick();
-    if (r == -1) {
-      FreeIntro();
-      return -1;
-    }
-    if (r == 2) {
-      FlipScreen();
-      return 0;
-    }
-    if (r != 1) IntroStep();
-    return DrawFrame();
-  }
-  const int r = CScreen::Tick();
-  if (r == -1) return -1;
-  if (r == 2) {
-    FlipScreen();
-    return 0;
-  }
-  FlipScreen();
-  ApplyFloorRequest();
+void CMazeSplitScreen::ReadCameraKeys() {
   CameraKeys(0, kView1Keys);
   CameraKeys(1, kView2Keys);
-  if (gMazeState == kMazePlay)
-    PlayFrame();
-  else if (WinSequenceStep())
-    return 1;
-  return DrawFrame();
 }

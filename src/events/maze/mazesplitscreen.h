@@ -8,16 +8,11 @@
 class CMazeSplitScreen : public CMazeEventScreen {
  public:
   CMazeSplitScreen();
-  ~CMazeSplitScreen() override;
-
-  // 0 go on, 1 the event is over, -1 abandoned through the options overlay.
-  int Tick() override;
-  void OnDeactivate() override {}
-  void OnActivate() override {}
 
  private:
   void DrawView(int k);
-  void DrawViews();
-  int DrawFrame();
-  void IntroStep();
+  void DrawViews() override;
+  void IntroStep() override;
+  void ReadCameraKeys() override;
+  void Draw() override;
 };

@@ -7,7 +7,7 @@ std::array<MazeItem, kMazeItemCount> gMazeItems{};
 std::array<MazeSpriteRow, kMazeSpriteRowCount> gMazeSpriteRows{};
 std::array<MazePlayerState, 4> gMazePlayerStates{};
 std::array<std::array<int, kPlayerSoundCount>, 4> gMazePlayerSounds{};
-std::array<int, kMazeSoundCount> gMazeSoundSlots{-1, -1, -1, -1, -1, -1, -1};
+std::array<CSoundSlot, kMazeSoundCount> gMazeSoundSlots{};
 
 int gMazeSingleView = 0;
 int gMazeState = kMazeIntro;

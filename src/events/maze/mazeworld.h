@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "events/maze/mazefiles.h"
+#include "media/soundsystem.h"
 
 class CMazeHud;
 class CMazeGraph;
@@ -155,7 +156,7 @@ extern std::array<std::array<int, kPlayerSoundCount>, 4> gMazePlayerSounds;
 
 // The maze screen's sound slots, in this order.
 enum : int { kMazePill = 0, kMazeRockHit, kMazeShoot, kMazeDestroy, kMazeRegen, kMazeRoar, kMazeAnnouncer, kMazeSoundCount };
-extern std::array<int, kMazeSoundCount> gMazeSoundSlots;
+extern std::array<CSoundSlot, kMazeSoundCount> gMazeSoundSlots;
 
 // gMazeState: the time of day while the level loads, then these.
 enum : int { kMazeIntro = -1, kMazePlay = 0, kMazeEnteringGate = 1, kMazeGateOpen = 2, kMazeHidden = 7, kMazeOver = 21 };

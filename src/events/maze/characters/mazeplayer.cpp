@@ -406,7 +406,7 @@ void CMazeCharacter::CommandStep() {
     }
   } else if (itemSelection == kItemPill) {
     if (Held(kInputAction1) && pillStart == 0) {
-      if (m_data.fullSet) PlayMazeSound(gMazeSoundSlots[kMazePill]);
+      if (m_data.fullSet) PlayMazeSound(gMazeSoundSlots[kMazePill].Get());
       pillBonus = static_cast<std::int16_t>(topSpeed >> 16);
       pillStart = static_cast<std::uint32_t>(gMazeFrame);
       if (gMazeHud) {
