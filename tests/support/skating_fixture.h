@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/generator.h"
-#include "events/arena/skating/skater.h"
+#include "events/arena/skating/skatingplayer.h"
 #include "events/arena/skating/skatingscreen.h"
 #include "events/arena/skating/skatingweapon.h"
 #include "input/controls.h"

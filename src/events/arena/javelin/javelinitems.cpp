@@ -57,7 +57,8 @@ const RemapTable& JavelinShadeTable() {
 
 // --- Weapon ------------------------------------------------------------------
 
-CJavelinWeapon::CJavelinWeapon(CJavelinScreen* screen, int tableSlot, int ownerSlot, int x, int y, int direction) {
+CJavelinWeapon::CJavelinWeapon(CJavelinScreen* screen, JavelinObjectTable& objects, int tableSlot, int ownerSlot,
+                               int x, int y, int direction) {
   m_screen = screen;
   m_owner = ownerSlot;
   m_tableIndex = tableSlot;
@@ -66,19 +67,21 @@ CJavelinWeapon::CJavelinWeapon(CJavelinScreen* screen, int tableSlot, int ownerS
   m_x = x;
   m_y = y;
   m_direction = direction;
-  m_sprites = ownerSlot >= 0 && ownerSlot < 4 ? gJavelinWeaponSprites[static_cast<std::size_t>(ownerSlot)] : nullptr;
+  m_sprites = screen && ownerSlot >= 0 && ownerSlot < 4
+                  ? screen->World().weaponSprites[static_cast<std::size_t>(ownerSlot)].get()
+                  : nullptr;
   m_animLength = 5;
   m_firstFrame = direction * 5 + 1;
   m_frame = m_firstFrame;
   m_height = 40;
   m_state = kWeaponFlying;
-  CJavelinPlayer* owner = JavelinPlayer(gJavelinObjects, ownerSlot);
+  const CJavelinPlayer* owner = JavelinPlayer(objects, ownerSlot);
   if (owner && owner->IsVido()) {
     m_height = 140;
     m_state = kWeaponSinking;
   }
   for (int k = 0; k < 4; ++k) {
-    if (CJavelinPlayer* p = JavelinPlayer(gJavelinObjects, k)) {
+    if (CJavelinPlayer* p = JavelinPlayer(objects, k)) {
       p->m_bumped = 0;
       p->m_fleeing = 0;
     }
@@ -136,7 +139,7 @@ CJavelinFallingItem::CJavelinFallingItem(CJavelinScreen* screen, int tableSlot, 
   m_tableIndex = tableSlot;
   m_owner = kind;
   m_category = kCategoryFalling;
-  m_sprites = gJavelinItemSprites;
+  m_sprites = screen ? screen->World().itemSprites.get() : nullptr;
   m_x = x;
   m_y = y;
   m_height = kFallingStartHeight;
@@ -171,9 +174,9 @@ void CJavelinFallingItem::Update(JavelinObjectTable& objects) {
 }
 
 void CJavelinFallingItem::Draw(CDDDib* surface, int scrollX, int scrollY, int originX, int originY) {
-  if (m_height >= 7 && gJavelinItemSprites) {
-    gJavelinItemSprites->DrawMapped(kShadowFrame, surface, m_screenX - scrollX + originX - 10,
-                                    m_screenY + m_height - scrollY + originY - 8, JavelinShadeTable(), 2);
+  if (m_height >= 7 && m_sprites) {
+    m_sprites->DrawMapped(kShadowFrame, surface, m_screenX - scrollX + originX - 10,
+                          m_screenY + m_height - scrollY + originY - 8, JavelinShadeTable(), 2);
   }
   CJavelinObject::Draw(surface, scrollX, scrollY, originX, originY);
 }
@@ -190,7 +193,7 @@ CJavelinExplosion::CJavelinExplosion(CJavelinScreen* screen, JavelinObjectTable&
   m_screen = screen;
   m_tableIndex = tableSlot;
   m_owner = kind;
-  m_sprites = gJavelinItemSprites;
+  m_sprites = screen ? screen->World().itemSprites.get() : nullptr;
   m_x = x;
   m_y = y;
   m_height = 0;

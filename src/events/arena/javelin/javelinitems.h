@@ -13,7 +13,8 @@ enum JavelinWeaponState : int { kWeaponFlying = 0, kWeaponSinking = 1 };
 class CJavelinWeapon : public CJavelinObject {
  public:
   // Ends every computer player's flight; the thrower sets the hot spot.
-  CJavelinWeapon(CJavelinScreen* screen, int tableSlot, int ownerSlot, int x, int y, int direction);
+  CJavelinWeapon(CJavelinScreen* screen, JavelinObjectTable& objects, int tableSlot, int ownerSlot, int x, int y,
+                 int direction);
   void Update(JavelinObjectTable& objects) override;
   void Interact(JavelinObjectTable& objects) override;
   void HashState(CStateHash& hash) const override;

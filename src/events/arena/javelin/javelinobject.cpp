@@ -5,10 +5,12 @@
 #include "display/spriteset.h"
 #include "screen/statehash.h"
 
-JavelinObjectTable gJavelinObjects{};
-std::array<CSpriteSet*, 4> gJavelinBodySprites{};
-std::array<CSpriteSet*, 4> gJavelinWeaponSprites{};
-CSpriteSet* gJavelinItemSprites = nullptr;
+JavelinWorld::~JavelinWorld() {
+  for (CJavelinObject*& o : objects) {
+    delete o;
+    o = nullptr;
+  }
+}
 
 namespace {
 

@@ -16,10 +16,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+
+#include "display/spriteset.h"
 
 class CDDDib;
 class CJavelinScreen;
-class CSpriteSet;
 class CStateHash;
 
 constexpr int kJavelinObjectCount = 150;
@@ -39,12 +41,21 @@ enum JavelinCategory : int {
 class CJavelinObject;
 using JavelinObjectTable = std::array<CJavelinObject*, kJavelinObjectCount>;
 
-extern JavelinObjectTable gJavelinObjects;
-// Owned by the screen: by player slot, and the set of the falling objects,
-// their shadow and the explosions.
-extern std::array<CSpriteSet*, 4> gJavelinBodySprites;
-extern std::array<CSpriteSet*, 4> gJavelinWeaponSprites;
-extern CSpriteSet* gJavelinItemSprites;
+// The arena as the event runs it: the object table and what its objects
+// are drawn with (by player slot, and the set of the falling objects, their
+// shadow and the explosions). The screen owns it; a fresh one is empty.
+struct JavelinWorld {
+  JavelinWorld() = default;
+  // Deletes the objects still in the table, before their pictures go.
+  ~JavelinWorld();
+  JavelinWorld(const JavelinWorld&) = delete;
+  JavelinWorld& operator=(const JavelinWorld&) = delete;
+
+  JavelinObjectTable objects{};
+  std::array<std::unique_ptr<CSpriteSet>, 4> bodySprites;
+  std::array<std::unique_ptr<CSpriteSet>, 4> weaponSprites;
+  std::unique_ptr<CSpriteSet> itemSprites;
+};
 
 class CJavelinObject {
  public:

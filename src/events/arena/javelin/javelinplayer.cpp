@@ -134,7 +134,7 @@ CJavelinPlayer::CJavelinPlayer(CJavelinScreen* screen, int slot) {
   m_category = kCategoryCompetitor;
   m_x = kStartX[m_owner];
   m_y = kStartY[m_owner];
-  m_sprites = gJavelinBodySprites[static_cast<std::size_t>(m_owner)];
+  m_sprites = screen ? screen->World().bodySprites[static_cast<std::size_t>(m_owner)].get() : nullptr;
   if (screen) {
     m_hitStars = screen->HitStars();
     m_dazeStars = screen->DazeStars();
@@ -262,7 +262,7 @@ void CJavelinPlayer::Interact(JavelinObjectTable& objects) {
     if (IsVido() && m_handMode == kHandWeapon) {
       const int slot = FirstFreeSlot(objects, kJavelinFirstWeaponSlot);
       if (slot < 0 || Record().weapons <= 0) return;
-      auto* ship = new CJavelinWeapon(m_screen, slot, m_owner, m_x, m_y, m_direction);
+      auto* ship = new CJavelinWeapon(m_screen, objects, slot, m_owner, m_x, m_y, m_direction);
       ship->m_hotX = 60;
       ship->m_hotY = 50;
       objects[static_cast<std::size_t>(slot)] = ship;
@@ -450,7 +450,7 @@ void CJavelinPlayer::Attack(JavelinObjectTable& objects) {
       const int slot = FirstFreeSlot(objects, kJavelinFirstWeaponSlot);
       if (slot < 0) return;
       if (Record().weapons > 0) {
-        auto* weapon = new CJavelinWeapon(m_screen, slot, m_owner, m_x, m_y, m_direction);
+        auto* weapon = new CJavelinWeapon(m_screen, objects, slot, m_owner, m_x, m_y, m_direction);
         weapon->m_hotX = 20;
         weapon->m_hotY = 20;
         objects[static_cast<std::size_t>(slot)] = weapon;

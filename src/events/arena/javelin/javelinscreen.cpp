@@ -30,9 +30,6 @@
 #include "screen/sharedart.h"
 #include "screen/statehash.h"
 
-int gJavelinFaceFrameCount = 1;
-int gJavelinSecondsLeft = 180;
-
 namespace {
 
 constexpr int kFadeSteps = 64;
@@ -63,22 +60,8 @@ constexpr CharacterSets kCharacterSets[kCharacterCount] = {
     {"jc\\roojav8.mbm", "jc\\boomran2.mbm"},  {"jc\\J8alien.mbm", "jc\\sship2.mbm"},
 };
 
-CSpriteSet* LoadSet(const char* name, int flags) { return new CSpriteSet((gDataPath + name).Text(), flags); }
-
-template <class T>
-void Delete(T*& p) {
-  delete p;
-  p = nullptr;
-}
-
-void Release(CDDPalette*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
-
-void Release(CDDClipper*& p) {
-  if (p) p->Release();
-  p = nullptr;
+std::unique_ptr<CSpriteSet> LoadSet(const char* name, int flags) {
+  return std::make_unique<CSpriteSet>((gDataPath + name).Text(), flags);
 }
 
 constexpr int kBarMaxima[2] = {100, 0};
@@ -86,35 +69,26 @@ constexpr char kBarLabels[2][kBarLabelSize] = {"energy", ""};
 
 }  // namespace
 
-CJavelinScreen::CJavelinScreen() : CScreen(1) {
+// The intro waits for the announcer: on the base's game clock it ends at the
+// same frame on every machine.
+CJavelinScreen::CJavelinScreen() : CEventScreen(kJavelinFrameMs, FrameOrder::kExchangeThenStep, true) {
   while (GetTypedChar() != 0) {
-  }
-  // The intro waits for the announcer: on game time it ends at the same
-  // frame on every machine.
-  if (gSoundSystem) {
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
   }
   ShowLoadingScreen(0, (gVideoPath + "video\\loading9.mbm").Text());
 
-  m_sounds.fill(-1);
   for (int i = 0; i < kJavelinSoundCount && gSoundSystem; ++i) {
-    const int slot = gSoundSystem->AllocSlot();
-    m_sounds[static_cast<std::size_t>(i)] = slot;
+    CSoundSlot& sound = m_sounds[static_cast<std::size_t>(i)];
+    sound = CSoundSlot::Allocate();
+    const int slot = sound.Get();
     const SoundFile& f = kSoundFiles[i];
     if (slot >= 0) gSoundSystem->LoadWave(slot, (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
   }
   DrawLoadingProgress(10, 1);
 
-  gJavelinBodySprites.fill(nullptr);
-  gJavelinWeaponSprites.fill(nullptr);
-  gJavelinItemSprites = nullptr;
-  gJavelinObjects.fill(nullptr);
-
-  m_statusPanel = new CDDDib((gDataPath + "jc\\statnew.bmp").Text(), 0, 0);
-  m_palette = m_statusPanel->GetPalette();
+  m_statusPanel = std::make_unique<CDDDib>((gDataPath + "jc\\statnew.bmp").Text(), 0, 0);
+  m_palette = PaletteRef(m_statusPanel->GetPalette());
   if (m_palette) m_palette->AddRef();
-  m_background = new CBlockPicture((gDataPath + "jc\\back.bbm").Text());
+  m_background = std::make_unique<CBlockPicture>((gDataPath + "jc\\back.bbm").Text());
   if (m_palette) {
     PaletteEntryTable entries{};
     m_palette->GetEntries(0, 256, entries.data());
@@ -125,40 +99,37 @@ CJavelinScreen::CJavelinScreen() : CScreen(1) {
   for (int slot = 0; slot < kPlayerCount; ++slot) {
     const int character = gPlayers[slot].character;
     if (IsCharacter(character)) {
-      CSpriteSet* body = LoadSet(kCharacterSets[character].body, kSpriteLoadAll);
-      CSpriteSet* weapon = LoadSet(kCharacterSets[character].weapon, kSpriteLoadAll);
-      gJavelinBodySprites[static_cast<std::size_t>(slot)] = body;
-      gJavelinWeaponSprites[static_cast<std::size_t>(slot)] = weapon;
+      m_world.bodySprites[static_cast<std::size_t>(slot)] = LoadSet(kCharacterSets[character].body, kSpriteLoadAll);
+      m_world.weaponSprites[static_cast<std::size_t>(slot)] = LoadSet(kCharacterSets[character].weapon, kSpriteLoadAll);
+      CSpriteSet* body = m_world.bodySprites[static_cast<std::size_t>(slot)].get();
+      CSpriteSet* weapon = m_world.weaponSprites[static_cast<std::size_t>(slot)].get();
       const int first = kFirstBodyEntry + kBodyEntries * slot;
       if (m_palette) {
         if (const CDDPalette* own = body->GetPalette(1)) m_palette->CopyEntries(first, kBodyEntries, 2, own);
-        body->RemapToPalette(m_palette, first, kBodyEntries, 1, 0);
-        weapon->RemapToPalette(m_palette, first, kBodyEntries, 1, 0);
+        body->RemapToPalette(m_palette.get(), first, kBodyEntries, 1, 0);
+        weapon->RemapToPalette(m_palette.get(), first, kBodyEntries, 1, 0);
       }
     }
     gPlayers[slot].result = 0;
     DrawLoadingProgress(30 + 10 * slot, 1);
   }
 
-  gJavelinItemSprites = LoadSet("jc\\objects.mbm", kSpriteLoadAll);
-  gJavelinItemSprites->RemapToPalette(m_palette, 2, 254, 1, 0);
+  m_world.itemSprites = LoadSet("jc\\objects.mbm", kSpriteLoadAll);
+  m_world.itemSprites->RemapToPalette(m_palette.get(), 2, 254, 1, 0);
   m_fenceSprites = LoadSet("jc\\fence.mbm", kSpriteLoadAll);
-  m_fenceSprites->RemapToPalette(m_palette, 2, 254, 0, 0);
+  m_fenceSprites->RemapToPalette(m_palette.get(), 2, 254, 0, 0);
   DrawLoadingProgress(70, 1);
   m_cannonSprites = LoadSet("jc\\Canfire8.mbm", kSpriteLoadSurfaces);
-  m_cannonSprites->RemapToPalette(m_palette, 2, 254, 0, 0);
+  m_cannonSprites->RemapToPalette(m_palette.get(), 2, 254, 0, 0);
   DrawLoadingProgress(80, 1);
   m_hitStarSprites = LoadSet("jc\\star1.mbm", kSpriteLoadAll);
-  m_hitStarSprites->RemapToPalette(m_palette, 2, 250, 1, 0);
+  m_hitStarSprites->RemapToPalette(m_palette.get(), 2, 250, 1, 0);
   m_dazeStarSprites = LoadSet("jc\\star2.mbm", kSpriteLoadAll);
-  m_dazeStarSprites->RemapToPalette(m_palette, 2, 250, 1, 0);
+  m_dazeStarSprites->RemapToPalette(m_palette.get(), 2, 250, 1, 0);
   m_iconSprites = LoadSet("jc\\icons.mbm", kSpriteLoadAll);
-  m_iconSprites->RemapToPalette(m_palette, 2, 32, 1, 0);
+  m_iconSprites->RemapToPalette(m_palette.get(), 2, 32, 1, 0);
 
-  if (gTimers) {
-    m_frameTimer = gTimers->Allocate();
-    if (m_frameTimer >= 0) gTimers->Restart(m_frameTimer);
-  }
+  if (gTimers && FrameTimer() >= 0) gTimers->Restart(FrameTimer());
   m_frameCounter = 0;
   m_faceFrame = 1;
   m_dissolveLevel = 0;
@@ -173,176 +144,143 @@ CJavelinScreen::CJavelinScreen() : CScreen(1) {
     const int slot = n == 0 ? own : (n <= own ? n - 1 : n);
     auto* player = new CJavelinPlayer(this, slot);
     player->m_direction = 1;
-    gJavelinObjects[static_cast<std::size_t>(slot)] = player;
+    m_world.objects[static_cast<std::size_t>(slot)] = player;
   }
 
-  m_font = new CBitmapFont(32, 96, 20, 0, 700, 0, 0, 0, 0, nullptr);
+  m_font = std::make_unique<CBitmapFont>(32, 96, 20, 0, 700, 0, 0, 0, 0, nullptr);
   m_font->SetInkColour(plat::PaletteEntry{0, 248, 0, 0});
-  m_font->RemapToPalette(m_palette, 0, 256, 1, 0);
+  m_font->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
   if (const char* record = GetRecordText(9)) m_recordText = record;
   m_faceSprites = LoadSet("jc\\jcc.mbm", kSpriteLoadHeaders);
-  m_savedPicture = new CDDDib(640, 480, 0, 0, 0);
+  m_savedPicture = std::make_unique<CDDDib>(640, 480, 0, 0, 0);
   DrawLoadingProgress(95, 1);
-  CreateMenuDialog(m_palette);
+  CreateMenuDialog(m_palette.get());
 
-  m_facePicture = new CDDDib(kFacePictureSize, kFacePictureSize, 0, 0, 0);
-  m_dissolve = new CDissolve(gBackDib, ClipRect{170, 50, kFacePictureSize, kFacePictureSize}, nullptr, m_facePicture, 1);
+  m_facePicture = std::make_unique<CDDDib>(kFacePictureSize, kFacePictureSize, 0, 0, 0);
+  m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kFacePictureSize, kFacePictureSize}, nullptr,
+                                           m_facePicture.get(), 1);
 
   if (gSoundSystem)
-    gSoundSystem->Play(m_sounds[kJavelinSoundCrowd], 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
+    gSoundSystem->Play(m_sounds[kJavelinSoundCrowd].Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
 
-  InitStatusBars(m_statusPanel, 2, kBarMaxima, kBarLabels, kFirstBodyEntry, 4 * kBodyEntries);
+  InitStatusBars(m_statusPanel.get(), 2, kBarMaxima, kBarLabels, kFirstBodyEntry, 4 * kBodyEntries);
   if (gFacePanel) gFacePanel->SetExpressionCallback(JavelinFaceExpression);
 
   // The competitors with what they throw, and the javelins and other items.
-  NeedSprites(gJavelinItemSprites);
+  NeedSprites(m_world.itemSprites.get());
   for (int slot = 0; slot < kPlayerCount; ++slot) {
     if (!IsCharacter(gPlayers[slot].character)) continue;
-    NeedSprites(gJavelinBodySprites[static_cast<std::size_t>(slot)]);
-    NeedSprites(gJavelinWeaponSprites[static_cast<std::size_t>(slot)]);
+    NeedSprites(m_world.bodySprites[static_cast<std::size_t>(slot)].get());
+    NeedSprites(m_world.weaponSprites[static_cast<std::size_t>(slot)].get());
   }
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
   SyncEventStart();
 
-  m_clipper = CreateRectClipper(ClipRect{0, 0, 640, kViewHeight});
+  m_clipper = ClipperRef(CreateRectClipper(ClipRect{0, 0, 640, kViewHeight}));
   // Every competitor's place on the screen, the same on every machine (a
   // frame of the local competitor's alone would put the machines out of step).
   for (int slot = 0; slot < kPlayerCount; ++slot)
-    if (CJavelinObject* o = gJavelinObjects[static_cast<std::size_t>(slot)]) o->Project();
+    if (CJavelinObject* o = m_world.objects[static_cast<std::size_t>(slot)]) o->Project();
   m_drawCount = 0;
-  if (const CJavelinObject* local = gJavelinObjects[static_cast<std::size_t>(own)])
+  if (const CJavelinObject* local = m_world.objects[static_cast<std::size_t>(own)])
     DrawView(local->m_screenX - 320, local->m_screenY - 200, 0, 0, 640, kViewHeight, false);
   DrawStatus();
   if (m_savedPicture && gBackDib) m_savedPicture->Blt(0, 0, 640, 480, gBackDib, 0, 0);
   if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
-  FadePalette(m_palette, kFadeSteps, 1);
+  FadePalette(m_palette.get(), kFadeSteps, 1);
   m_introPhase = 0;
 }
 
 CJavelinScreen::~CJavelinScreen() {
-  Delete(m_font);
-  RankPlayers(gJavelinObjects);
-  if (gSoundSystem) {
-    for (int& slot : m_sounds) {
-      if (slot >= 0) {
-        gSoundSystem->Unload(slot);
-        gSoundSystem->FreeSlot(slot);
-      }
-      slot = -1;
-    }
-  }
-  FadePalette(m_palette, kFadeSteps, 0);
+  m_font.reset();
+  RankPlayers(m_world.objects);
+  for (CSoundSlot& sound : m_sounds) sound.Reset();
+  FadePalette(m_palette.get(), kFadeSteps, 0);
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
-  FreeIntro();
-  Delete(m_statusPanel);
   if (m_background) m_background->Free();
-  Delete(m_background);
-  Delete(m_fenceSprites);
-  Delete(m_cannonSprites);
-  Delete(m_hitStarSprites);
-  Delete(m_dazeStarSprites);
-  Delete(m_iconSprites);
-  for (CJavelinObject*& o : gJavelinObjects) Delete(o);
-  for (CSpriteSet*& s : gJavelinBodySprites) Delete(s);
-  for (CSpriteSet*& s : gJavelinWeaponSprites) Delete(s);
-  Delete(gJavelinItemSprites);
-  Release(m_clipper);
-  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
-  m_frameTimer = -1;
   if (gFacePanel) gFacePanel->SetExpressionCallback(nullptr);
-  Release(m_palette);
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
-  Destroy();
 }
 
 void CJavelinScreen::FreeIntro() {
-  Delete(m_faceSprites);
-  Delete(m_dissolve);
-  Delete(m_facePicture);
-  Delete(m_savedPicture);
-  int& announcer = m_sounds[kJavelinSoundAnnouncer];
-  if (gSoundSystem && announcer >= 0) {
-    gSoundSystem->Unload(announcer);
-    gSoundSystem->FreeSlot(announcer);
-  }
-  announcer = -1;
+  m_faceSprites.reset();
+  m_dissolve.reset();
+  m_facePicture.reset();
+  m_savedPicture.reset();
+  m_sounds[kJavelinSoundAnnouncer].Reset();
 }
 
 void CJavelinScreen::PlaySound(int sound) {
   if (!gSoundSystem || sound < 0 || sound >= kJavelinSoundCount) return;
-  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)], 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)].Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
 }
 
 void CJavelinScreen::OnActivate() {
   if (gSoundSystem)
-    gSoundSystem->Play(m_sounds[kJavelinSoundCrowd], 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
+    gSoundSystem->Play(m_sounds[kJavelinSoundCrowd].Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
 }
 
-int CJavelinScreen::Tick() {
-  PollChat();
-  if (!WaitFrame(m_frameTimer, kJavelinFrameMs)) return 0;
-  if (gSoundSystem) gSoundSystem->UpdateStreams();
-  const int base = CScreen::Tick();
-  if (base == -1) return -1;
-  if (base == 2) {
-    FlipScreen();
-    return 0;
-  }
-  const int received = ReceiveInputs();
-
-  if (m_introPhase < 4) {
+int CJavelinScreen::Step(int received) {
+  m_playFrame = m_introPhase >= 4;
+  if (!m_playFrame) {
     // A machine that ended the event during the intro ends it here too.
-    if (NetEndFlag(received)) return 1;
+    if (NetEndFlag(received)) return kFinished;
     StepIntro();
     SendInputs();
-    return 0;
+    return kGoOn;
   }
 
   ++m_frameCounter;
   if (m_frameCounter > 2) FlipScreen();
-  if (NetEndFlag(received) || m_frameCounter > kJavelinEventFrames) return 1;
+  if (NetEndFlag(received) || m_frameCounter > kJavelinEventFrames) return kFinished;
   for (int i = 0; i < kJavelinObjectCount; ++i)
-    if (CJavelinObject* o = gJavelinObjects[static_cast<std::size_t>(i)]) o->Interact(gJavelinObjects);
+    if (CJavelinObject* o = m_world.objects[static_cast<std::size_t>(i)]) o->Interact(m_world.objects);
   for (int i = 0; i < kJavelinObjectCount; ++i)
-    if (CJavelinObject* o = gJavelinObjects[static_cast<std::size_t>(i)]) o->Update(gJavelinObjects);
+    if (CJavelinObject* o = m_world.objects[static_cast<std::size_t>(i)]) o->Update(m_world.objects);
   SendInputs();
 
   m_drawCount = 0;
   for (int i = 0; i < kJavelinObjectCount; ++i) {
-    const CJavelinObject* o = gJavelinObjects[static_cast<std::size_t>(i)];
+    const CJavelinObject* o = m_world.objects[static_cast<std::size_t>(i)];
     if (o && o->m_visible) m_drawList[static_cast<std::size_t>(m_drawCount++)] = i;
   }
-  std::stable_sort(m_drawList.begin(), m_drawList.begin() + m_drawCount, [](int a, int b) {
-    return CompareJavelinDepth(*gJavelinObjects[static_cast<std::size_t>(a)], *gJavelinObjects[static_cast<std::size_t>(b)]);
+  std::stable_sort(m_drawList.begin(), m_drawList.begin() + m_drawCount, [this](int a, int b) {
+    return CompareJavelinDepth(*m_world.objects[static_cast<std::size_t>(a)], *m_world.objects[static_cast<std::size_t>(b)]);
   });
 
+  // The cannon fires after the draw list is made: a shot shows from the
+  // next frame.
   RunCannon();
+  return kGoOn;
+}
+
+// The intro draws its own pictures.
+void CJavelinScreen::Draw() {
+  if (!m_playFrame) return;
   DrawViews(true);
   DrawStatus();
   DrawBox();
-  return 0;
 }
 
 void CJavelinScreen::StepIntro() {
   FlipScreen();
-  if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture, 0, 0);
+  if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture.get(), 0, 0);
   const auto showFace = [&] {
     if (m_facePicture) {
       m_facePicture->Fill(0, 0, kFacePictureSize, kFacePictureSize, 1);
-      if (m_faceSprites) m_faceSprites->Draw(m_faceFrame, m_facePicture, 0, 0);
+      if (m_faceSprites) m_faceSprites->Draw(m_faceFrame, m_facePicture.get(), 0, 0);
     }
     if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
   };
   const auto nextFace = [&] {
-    if (++m_faceFrame > gJavelinFaceFrameCount) m_faceFrame = 1;
+    if (++m_faceFrame > m_faceFrameCount) m_faceFrame = 1;
     m_frameCounter = 1;
   };
-  const int announcer = m_sounds[kJavelinSoundAnnouncer];
+  const int announcer = m_sounds[kJavelinSoundAnnouncer].Get();
   switch (m_introPhase) {
     case 0:
       PlaySound(kJavelinSoundAnnouncer);
-      gJavelinFaceFrameCount = gLowMemory || !m_faceSprites ? 1 : std::max(1, m_faceSprites->GetFrameCount());
+      m_faceFrameCount = gLowMemory || !m_faceSprites ? 1 : std::max(1, m_faceSprites->GetFrameCount());
       m_introPhase = 1;
       [[fallthrough]];
     case 1:
@@ -404,28 +342,28 @@ void CJavelinScreen::RunCannon() {
 void CJavelinScreen::DropItem() {
   int slot = -1;
   for (int i = kJavelinFirstFallingSlot; i < kJavelinObjectCount && slot < 0; ++i)
-    if (!gJavelinObjects[static_cast<std::size_t>(i)]) slot = i;
+    if (!m_world.objects[static_cast<std::size_t>(i)]) slot = i;
   if (slot < 0) return;
   PlaySound(kJavelinSoundCannon);
   const double r = RandomFloat();
   const int kind = r < 0.4 ? kItemBomb : r < 0.6 ? kItemJavelin : r < 0.75 ? kItemJuice : r < 0.88 ? kItemWeapons : kItemMoney;
   const int y = RandomInt(330);
   const int x = RandomInt(530);
-  gJavelinObjects[static_cast<std::size_t>(slot)] = new CJavelinFallingItem(this, slot, kind, x, y);
+  m_world.objects[static_cast<std::size_t>(slot)] = new CJavelinFallingItem(this, slot, kind, x, y);
 }
 
 void CJavelinScreen::DrawView(int scrollX, int scrollY, int originX, int originY, int width, int height,
                               bool withObjects) {
   if (!gBackDib) return;
-  if (m_clipper) {
+  if (m_clipper.get()) {
     m_clipper->SetRect(ClipRect{originX, originY, width, height});
-    gBackDib->SetClipper(m_clipper);
+    gBackDib->SetClipper(m_clipper.get());
   }
   if (m_background) m_background->Draw(gBackDib, originX, originY, width, height, scrollX, scrollY - 40);
   if (m_cannonSprites) m_cannonSprites->Draw(m_cannonFrame, gBackDib, 292 - scrollX + originX, 180 - scrollY + originY);
   if (withObjects) {
     for (int k = 0; k < m_drawCount; ++k)
-      if (CJavelinObject* o = gJavelinObjects[static_cast<std::size_t>(m_drawList[static_cast<std::size_t>(k)])])
+      if (CJavelinObject* o = m_world.objects[static_cast<std::size_t>(m_drawList[static_cast<std::size_t>(k)])])
         o->Draw(gBackDib, scrollX, scrollY, originX, originY);
   }
   if (m_fenceSprites) m_fenceSprites->Draw(1, gBackDib, 316 - scrollX + originX, 416 - scrollY + originY);
@@ -434,34 +372,34 @@ void CJavelinScreen::DrawView(int scrollX, int scrollY, int originX, int originY
 
 void CJavelinScreen::DrawViews(bool withObjects) {
   if (gPlayMode == kPlayTwoLocal) {
-    const CJavelinObject* left = gJavelinObjects[0];
-    const CJavelinObject* right = gJavelinObjects[1];
+    const CJavelinObject* left = m_world.objects[0];
+    const CJavelinObject* right = m_world.objects[1];
     if (left) DrawView(left->m_screenX - 160, left->m_screenY - 200, 0, 0, 320, kViewHeight, withObjects);
     if (right) DrawView(right->m_screenX - 160, right->m_screenY - 200, 320, 0, 320, kViewHeight, withObjects);
     if (gBackDib) gBackDib->Fill(319, 0, 3, kViewHeight, 0);
     return;
   }
   const int own = std::clamp(NetOwnSlot(0), 0, kPlayerCount - 1);
-  if (const CJavelinObject* local = gJavelinObjects[static_cast<std::size_t>(own)])
+  if (const CJavelinObject* local = m_world.objects[static_cast<std::size_t>(own)])
     DrawView(local->m_screenX - 320, local->m_screenY - 200, 0, 0, 640, kViewHeight, withObjects);
 }
 
 void CJavelinScreen::DrawStatus() {
   int energies[kPlayerCount], stars[kPlayerCount], points[kPlayerCount];
   for (int k = 0; k < kPlayerCount; ++k) {
-    const CJavelinPlayer* p = JavelinPlayer(gJavelinObjects, k);
+    const CJavelinPlayer* p = JavelinPlayer(m_world.objects, k);
     energies[k] = gPlayers[k].energy;
     stars[k] = p && p->m_speedFactor == 2 ? 1 : 0;
     points[k] = p ? p->m_points : 0;
   }
-  DrawStatusBars(m_statusPanel, 0, energies, stars);
-  DrawStatusBars(m_statusPanel, 1, points, nullptr);
+  DrawStatusBars(m_statusPanel.get(), 0, energies, stars);
+  DrawStatusBars(m_statusPanel.get(), 1, points, nullptr);
 }
 
 void CJavelinScreen::DrawBox() {
   if (!gBackDib) return;
   for (int k = 0; k < kPlayerCount; ++k) {
-    const CJavelinPlayer* p = JavelinPlayer(gJavelinObjects, k);
+    const CJavelinPlayer* p = JavelinPlayer(m_world.objects, k);
     if (!p) continue;
     const int x = 90 + 160 * k, y = 456;
     const auto number = [&](int value) {
@@ -471,7 +409,7 @@ void CJavelinScreen::DrawBox() {
       }
     };
     if (p->m_handMode == kHandWeapon) {
-      if (CSpriteSet* weapon = gJavelinWeaponSprites[static_cast<std::size_t>(k)]) weapon->Draw(kWeaponFrame, gBackDib, x, y);
+      if (CSpriteSet* weapon = m_world.weaponSprites[static_cast<std::size_t>(k)].get()) weapon->Draw(kWeaponFrame, gBackDib, x, y);
       number(gPlayers[k].weapons);
     } else if (p->m_pillSelected) {
       if (m_iconSprites) m_iconSprites->Draw(1, gBackDib, x, y);
@@ -482,12 +420,12 @@ void CJavelinScreen::DrawBox() {
   }
 
   if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 335, 180, 60);
-  gJavelinSecondsLeft = SecondsLeft();
-  const int beep = m_sounds[kJavelinSoundBeep];
-  if (gJavelinSecondsLeft <= 4 && m_frameCounter % 20 == 0 && gSoundSystem && !gSoundSystem->IsPlaying(beep))
+  m_secondsShown = SecondsLeft();
+  const int beep = m_sounds[kJavelinSoundBeep].Get();
+  if (m_secondsShown <= 4 && m_frameCounter % 20 == 0 && gSoundSystem && !gSoundSystem->IsPlaying(beep))
     PlaySound(kJavelinSoundBeep);
   if (!m_font) return;
-  const int minutes = gJavelinSecondsLeft / 60, seconds = gJavelinSecondsLeft % 60;
+  const int minutes = m_secondsShown / 60, seconds = m_secondsShown % 60;
   const std::string time =
       std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
   const std::string best = std::to_string(BestHumanScore()) + " points";
@@ -507,10 +445,10 @@ int CJavelinScreen::SecondsLeft() const { return 180 - m_frameCounter / 20; }
 
 int CJavelinScreen::BestHumanScore() const {
   const int own = std::clamp(NetOwnSlot(0), 0, kPlayerCount - 1);
-  const CJavelinPlayer* local = JavelinPlayer(gJavelinObjects, own);
+  const CJavelinPlayer* local = JavelinPlayer(m_world.objects, own);
   int best = local ? local->m_points : 0;
   for (int k = 0; k < kPlayerCount; ++k) {
-    const CJavelinPlayer* p = JavelinPlayer(gJavelinObjects, k);
+    const CJavelinPlayer* p = JavelinPlayer(m_world.objects, k);
     if (p && k != own && gPlayers[k].human && p->m_points > best) best = p->m_points;
   }
   return best;
@@ -544,7 +482,7 @@ void CJavelinScreen::HashState(CStateHash& hash) const {
   for (const int v : {m_frameCounter, m_introPhase, m_dissolveLevel, m_cannonCounter, m_waveOn, m_shotsInWave, m_cannonFrame})
     hash.AddInt(v);
   for (int i = 0; i < kJavelinObjectCount; ++i) {
-    const CJavelinObject* o = gJavelinObjects[static_cast<std::size_t>(i)];
+    const CJavelinObject* o = m_world.objects[static_cast<std::size_t>(i)];
     if (!o) continue;
     hash.AddInt(i);
     o->HashState(hash);
@@ -552,7 +490,8 @@ void CJavelinScreen::HashState(CStateHash& hash) const {
 }
 
 int JavelinFaceExpression(int player) {
-  CJavelinPlayer* p = JavelinPlayer(gJavelinObjects, player);
+  auto* screen = dynamic_cast<CJavelinScreen*>(gCurrentScreen);
+  CJavelinPlayer* p = screen ? JavelinPlayer(screen->World().objects, player) : nullptr;
   if (!p) return 4;
   const bool rose = p->m_points > p->m_lastPoints;
   p->m_lastPoints = p->m_points;

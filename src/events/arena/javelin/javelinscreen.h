@@ -11,18 +11,17 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
+#include "display/bitmapfont.h"
+#include "display/blockpicture.h"
+#include "display/dddib.h"
+#include "display/ddpalette.h"
+#include "display/dissolve.h"
 #include "events/arena/javelin/javelinobject.h"
-#include "screen/screen.h"
-
-class CBitmapFont;
-class CBlockPicture;
-class CDDClipper;
-class CDDDib;
-class CDDPalette;
-class CDissolve;
-class CSpriteSet;
+#include "media/soundsystem.h"
+#include "screen/eventscreen.h"
 
 // The screen's sounds by role.
 enum JavelinSound : int {
@@ -44,14 +43,11 @@ enum JavelinSound : int {
 constexpr int kJavelinFrameMs = 50;
 constexpr int kJavelinEventFrames = 3600;
 
-class CJavelinScreen : public CScreen {
+class CJavelinScreen : public CEventScreen {
  public:
   CJavelinScreen();
   ~CJavelinScreen() override;
 
-  // 0 go on, 1 the event is over (also when another machine ended it), -1
-  // abandoned through the options overlay.
-  int Tick() override;
   void OnDeactivate() override {}
   // The crowd ambience again, looped.
   void OnActivate() override;
@@ -67,8 +63,10 @@ class CJavelinScreen : public CScreen {
 
   void PlaySound(int sound);
   int FrameCounter() const { return m_frameCounter; }
-  CSpriteSet* HitStars() const { return m_hitStarSprites; }
-  CSpriteSet* DazeStars() const { return m_dazeStarSprites; }
+  CSpriteSet* HitStars() const { return m_hitStarSprites.get(); }
+  CSpriteSet* DazeStars() const { return m_dazeStarSprites.get(); }
+  JavelinWorld& World() { return m_world; }
+  const JavelinWorld& World() const { return m_world; }
 
   // The cannon frame this running frame shows.
   int CannonFrame() const { return m_cannonFrame; }
@@ -76,25 +74,27 @@ class CJavelinScreen : public CScreen {
   // The seconds the box shows; the best human score it shows.
   int SecondsLeft() const;
   int BestHumanScore() const;
+  // What the box showed last.
+  int SecondsShown() const { return m_secondsShown; }
 
   int m_status = 0;  // never set: what GetStatus answers
-  std::array<int, kJavelinSoundCount> m_sounds{};
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CDDDib* m_statusPanel = nullptr;
-  CBlockPicture* m_background = nullptr;
-  CSpriteSet* m_fenceSprites = nullptr;
-  CSpriteSet* m_cannonSprites = nullptr;
-  CSpriteSet* m_hitStarSprites = nullptr;
-  CSpriteSet* m_dazeStarSprites = nullptr;
-  CSpriteSet* m_iconSprites = nullptr;
-  CSpriteSet* m_faceSprites = nullptr;  // the intro's, freed after it
-  CBitmapFont* m_font = nullptr;
+  // Declared first, so it goes last: everything below is coloured by it.
+  PaletteRef m_palette;
+  std::array<CSoundSlot, kJavelinSoundCount> m_sounds{};
+  std::unique_ptr<CDDDib> m_statusPanel;
+  std::unique_ptr<CBlockPicture> m_background;
+  std::unique_ptr<CSpriteSet> m_fenceSprites;
+  std::unique_ptr<CSpriteSet> m_cannonSprites;
+  std::unique_ptr<CSpriteSet> m_hitStarSprites;
+  std::unique_ptr<CSpriteSet> m_dazeStarSprites;
+  std::unique_ptr<CSpriteSet> m_iconSprites;
+  std::unique_ptr<CSpriteSet> m_faceSprites;  // the intro's, freed after it
+  std::unique_ptr<CBitmapFont> m_font;
   std::string m_recordText;
-  CDDDib* m_savedPicture = nullptr;
-  CDDDib* m_facePicture = nullptr;
-  CDissolve* m_dissolve = nullptr;
-  CDDClipper* m_clipper = nullptr;  // one reference, owned
-  int m_frameTimer = -1;
+  std::unique_ptr<CDDDib> m_savedPicture;
+  std::unique_ptr<CDDDib> m_facePicture;
+  std::unique_ptr<CDissolve> m_dissolve;
+  ClipperRef m_clipper;
   // The event's own frame count (the base class counts drawn overlays).
   int m_frameCounter = 0;
   int m_introPhase = 0;
@@ -107,6 +107,8 @@ class CJavelinScreen : public CScreen {
   std::array<int, kJavelinObjectCount> m_drawList{};
 
  private:
+  int Step(int received) override;
+  void Draw() override;
   void StepIntro();
   void RunCannon();
   void DrawView(int scrollX, int scrollY, int originX, int originY, int width, int height, bool withObjects);
@@ -116,11 +118,13 @@ class CJavelinScreen : public CScreen {
   void FreeIntro();
 
   int m_cannonFrame = 20;
-  bool m_hadGameClock = false;
+  int m_faceFrameCount = 1;
+  int m_secondsShown = 180;
+  // The frame stepped the play, not the intro.
+  bool m_playFrame = false;
+  // Last among the members, so its objects go before the pictures above.
+  JavelinWorld m_world;
 };
-
-extern int gJavelinFaceFrameCount;
-extern int gJavelinSecondsLeft;
 
 // The faces panel's callback: the next expression 0..5 of a player slot.
 int JavelinFaceExpression(int player);

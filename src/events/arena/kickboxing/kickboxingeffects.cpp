@@ -27,7 +27,7 @@ constexpr int kPuffSize = 40;
 CKickboxingWeapon::CKickboxingWeapon(CKickboxingScreen* screen, int slot, int seat, int character)
     : CKickboxingObject(screen, slot) {
   const int s = std::clamp(seat, 0, kPlayerCount - 1);
-  m_sprites = screen ? screen->m_weaponSets[static_cast<std::size_t>(s)] : nullptr;
+  m_sprites = screen ? screen->m_weaponSets[static_cast<std::size_t>(s)].get() : nullptr;
   m_kind = kKindWeapon;
   if (CDDDib* first = m_sprites ? m_sprites->GetSurface(1) : nullptr) {
     m_hotX = first->GetWidth() / 2;
@@ -103,7 +103,7 @@ void CKickboxingWeapon::HashState(CStateHash& hash) const {
 
 CDustPuff::CDustPuff(CKickboxingScreen* screen, int slot) : CKickboxingObject(screen, slot) {
   m_kind = kKindDustPuff;
-  m_sprites = screen ? screen->m_scenerySet : nullptr;
+  m_sprites = screen ? screen->m_scenerySet.get() : nullptr;
   m_hotX = 20;
   m_hotY = 20;
 }
@@ -142,7 +142,7 @@ void CDustPuff::HashState(CStateHash& hash) const {
 
 CSkidDust::CSkidDust(CKickboxingScreen* screen, int slot) : CKickboxingObject(screen, slot) {
   m_kind = kKindSkidDust;
-  m_sprites = screen ? screen->m_smokeSet : nullptr;
+  m_sprites = screen ? screen->m_smokeSet.get() : nullptr;
   m_hotX = 5;
   m_hotY = 5;
   m_radius = 0.0f;

@@ -78,7 +78,7 @@ CKickboxingFighter::CKickboxingFighter(CKickboxingScreen* screen, int slot, int 
     : CKickboxingObject(screen, slot), m_player(std::clamp(seat, 0, kPlayerCount - 1)) {
   const PlayerRecord& record = RecordOf(m_player);
   const KickboxingCharacter& c = KickboxingCharacterOf(record.character);
-  m_sprites = screen ? screen->m_bodySets[static_cast<std::size_t>(m_player)] : nullptr;
+  m_sprites = screen ? screen->m_bodySets[static_cast<std::size_t>(m_player)].get() : nullptr;
   m_state = kFighterStanding;
   m_kind = kKindFighter;
   m_fireMode = kFireAttack;
@@ -151,7 +151,7 @@ void CKickboxingFighter::Update() {
       if (f && f != this && f->Out()) ++out;
     }
     if (m_screen->VoicesLoaded() && m_screen->VoiceFree()) CKickboxingScreen::Play(m_fallVoice);
-    CKickboxingScreen::Play(m_screen->m_crowdBooSound);
+    CKickboxingScreen::Play(m_screen->m_crowdBooSound.Get());
     m_points = 100 * out - 300;
   }
 
@@ -383,7 +383,7 @@ void CKickboxingFighter::Fire() {
         --record.pills;
         m_boostFrames = kPillFrames;
         m_speedFactor = 2;
-        if (m_screen) CKickboxingScreen::Play(m_screen->m_powerPillSound);
+        if (m_screen) CKickboxingScreen::Play(m_screen->m_powerPillSound.Get());
       }
       break;
     default:

@@ -120,7 +120,7 @@ int KickboxingPillarRank(int tile) { return Order().rank[static_cast<std::size_t
 int KickboxingPillarAt(int rank) { return Order().tile[static_cast<std::size_t>(std::clamp(rank, 0, 99))]; }
 
 CPillar::CPillar(CKickboxingScreen* screen, int index) : CKickboxingObject(screen, index) {
-  m_sprites = screen ? screen->m_scenerySet : nullptr;
+  m_sprites = screen ? screen->m_scenerySet.get() : nullptr;
   m_frame = kPillarFrames[RandomRaw() % 3];
   m_kind = kKindPillar;
   m_state = kPillarDown;
@@ -139,7 +139,7 @@ void CPillar::Update() {
       m_z = kKickboxingPillarTop;
       m_state = kPillarRaised;
     } else if (m_screen) {
-      m_screen->PlayUnlessPlaying(m_screen->m_pillarSound);
+      m_screen->PlayUnlessPlaying(m_screen->m_pillarSound.Get());
     }
   } else if (m_state == kPillarSinking) {
     m_z -= 2.0f;
@@ -147,7 +147,7 @@ void CPillar::Update() {
       m_z = 0.0f;
       m_state = kPillarDown;
     } else if (m_screen) {
-      m_screen->PlayUnlessPlaying(m_screen->m_pillarSound);
+      m_screen->PlayUnlessPlaying(m_screen->m_pillarSound.Get());
     }
   }
   ComputeScreenPosition();

@@ -49,45 +49,42 @@ constexpr int kRightStartX = 317, kRightStartY = 36;
 constexpr int kEnergyMaxima[2] = {100, 0};
 constexpr char kBarLabels[2][kBarLabelSize] = {"energy", ""};
 
-template <class T>
-void Delete(T*& p) {
-  delete p;
-  p = nullptr;
-}
-
-void Release(CDDPalette*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
-
-void Release(CDDClipper*& p) {
-  if (p) p->Release();
-  p = nullptr;
-}
-
-int AllocAndLoad(const CStr& path) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
+int LoadWaveInto(int slot, const CStr& path) {
+  if (gSoundSystem && slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
   return slot;
 }
 
-CSpriteSet* LoadSet(const CStr& path, int flags) { return new CSpriteSet(path.Text(), flags, -1); }
+CSoundSlot AllocAndLoad(const CStr& path) {
+  CSoundSlot slot = CSoundSlot::Allocate();
+  LoadWaveInto(slot.Get(), path);
+  return slot;
+}
+
+// A fighter's voice: the fighter frees its slots itself.
+int AllocAndLoadVoice(const CStr& path) { return LoadWaveInto(gSoundSystem ? gSoundSystem->AllocSlot() : -1, path); }
+
+std::unique_ptr<CSpriteSet> LoadSet(const CStr& path, int flags) {
+  return std::make_unique<CSpriteSet>(path.Text(), flags, -1);
+}
 
 int EntryOf(const void* data) { return static_cast<int>(reinterpret_cast<std::intptr_t>(data)); }
 
 }  // namespace
 
+KickboxingObjectTable::~KickboxingObjectTable() {
+  for (CKickboxingObject*& o : *this) {
+    CKickboxingObject* object = o;
+    o = nullptr;
+    delete object;
+  }
+}
+
 // --- Construction ------------------------------------------------------------
 
-CKickboxingScreen::CKickboxingScreen() : CScreen(1) {
+// The end waits for the crowd's boos; on the base's game clock every machine
+// hears them end at the same frame.
+CKickboxingScreen::CKickboxingScreen() : CEventScreen(kFrameMs, FrameOrder::kExchangeThenStep, true) {
   m_lowMemory = gLowMemory != 0;
-  // The end waits for the crowd's boos; on game time every machine hears
-  // them end at the same frame.
-  if (gSoundSystem) {
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
-  }
   m_pillarSlots.fill(-1);
 
   ShowLoadingScreen(0, (gVideoPath + "video\\loading8.mbm").Text());
@@ -98,14 +95,14 @@ CKickboxingScreen::CKickboxingScreen() : CScreen(1) {
   m_powerPillSound = AllocAndLoad(gExePath + "sounds\\powerpil.wav");
   DrawLoadingProgress(10, 1);
 
-  m_palette = LoadPaletteFromBitmap((gDataPath + "boxing\\palette.bmp").Text());
-  m_statusPanel = new CDDDib((gExePath + "menu\\statnew.bmp").Text(), 1, 0);
+  m_palette = PaletteRef(LoadPaletteFromBitmap((gDataPath + "boxing\\palette.bmp").Text()));
+  m_statusPanel = std::make_unique<CDDDib>((gExePath + "menu\\statnew.bmp").Text(), 1, 0);
   {
     // Entries 127 to 254 take the fighters' colours.
     std::array<int, 256> usable{};
     for (int i = 0; i < kFighterBand; ++i) usable[static_cast<std::size_t>(i)] = 1;
     usable[255] = 1;
-    m_statusPanel->RemapMasked(m_palette, 0, UsableTable(usable));
+    m_statusPanel->RemapMasked(m_palette.get(), 0, UsableTable(usable));
   }
   m_scenerySet = LoadSet(gDataPath + "boxing\\misc.mbm", kSetFlags);
   m_tileSet = LoadSet(gDataPath + "boxing\\tiles.mbm", kSetFlags);
@@ -113,28 +110,28 @@ CKickboxingScreen::CKickboxingScreen() : CScreen(1) {
   m_smokeSet = LoadSet(gDataPath + "boxing\\smoke.mbm", kSetFlags);
   m_titleSet = LoadSet(gDataPath + "boxing\\boxing.mbm", kSpriteLoadHeaders);
 
-  m_savedPicture = new CDDDib(640, 480, 0, 0, 0);
-  m_titleSurface = new CDDDib(kTitleSize, kTitleSize, 0, 0, 0);
-  m_titleDissolve = new CDissolve(gBackDib, ClipRect{kTitleX, kTitleY, kTitleSize, kTitleSize}, nullptr, m_titleSurface, 1);
+  m_savedPicture = std::make_unique<CDDDib>(640, 480, 0, 0, 0);
+  m_titleSurface = std::make_unique<CDDDib>(kTitleSize, kTitleSize, 0, 0, 0);
+  m_titleDissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{kTitleX, kTitleY, kTitleSize, kTitleSize}, nullptr,
+                                                m_titleSurface.get(), 1);
 
   for (int seat = 0; seat < kPlayerCount; ++seat) {
     const int band = kFighterBand + kBandSize * seat;
     const KickboxingCharacter& c = KickboxingCharacterOf(gPlayers[seat].character);
-    CSpriteSet* body = LoadSet(gDataPath + "boxing\\" + c.bodySet, kSpriteLoadData);
-    m_bodySets[static_cast<std::size_t>(seat)] = body;
+    m_bodySets[static_cast<std::size_t>(seat)] = LoadSet(gDataPath + "boxing\\" + c.bodySet, kSpriteLoadData);
+    CSpriteSet* body = m_bodySets[static_cast<std::size_t>(seat)].get();
     DrawLoadingProgress(30 + 10 * seat, 1);
     m_weaponSets[static_cast<std::size_t>(seat)] = LoadSet(gDataPath + "boxing\\" + c.weaponSet, kSpriteLoadData);
     if (m_palette) m_palette->CopyEntries(band, kBandSize, 2, body->GetPalette(1));
-    body->RemapToPalette(m_palette, band, kBandSize, 1, 0);
+    body->RemapToPalette(m_palette.get(), band, kBandSize, 1, 0);
     gPlayers[seat].place = -1;
     gPlayers[seat].result = 0;
   }
 
-  m_hudFont = new CBitmapFont(32, 96, 20, 0, 700, 0, 0, 0, plat::kFixedPitch, nullptr);
+  m_hudFont = std::make_unique<CBitmapFont>(32, 96, 20, 0, 700, 0, 0, 0, plat::kFixedPitch, nullptr);
   m_hudFont->SetInkColour(plat::PaletteEntry{0, 248, 0, 0});
-  m_hudFont->RemapToPalette(m_palette, 0, 256, 1, 0);
+  m_hudFont->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
 
-  m_objects.fill(nullptr);
   for (int i = 0; i < kPillarCount; ++i) m_objects[static_cast<std::size_t>(i)] = new CPillar(this, i);
   DrawLoadingProgress(70, 1);
   for (int seat = 0; seat < kPlayerCount; ++seat)
@@ -143,26 +140,23 @@ CKickboxingScreen::CKickboxingScreen() : CScreen(1) {
   LoadVoices();
   DrawLoadingProgress(90, 1);
 
-  CreateMenuDialog(m_palette);
-  if (gTimers) {
-    m_frameTimer = gTimers->Allocate();
-    if (m_frameTimer >= 0) gTimers->Restart(m_frameTimer);
-  }
-  m_fullViewClipper = CreateRectClipper(ClipRect{0, 0, 640, 400});
-  m_screenClipper = CreateRectClipper(ClipRect{0, 0, 640, 480});
-  m_leftClipper = CreateRectClipper(ClipRect{0, 0, 320, 400});
-  m_rightClipper = CreateRectClipper(ClipRect{320, 0, 320, 400});
+  CreateMenuDialog(m_palette.get());
+  if (gTimers && FrameTimer() >= 0) gTimers->Restart(FrameTimer());
+  m_fullViewClipper = ClipperRef(CreateRectClipper(ClipRect{0, 0, 640, 400}));
+  m_screenClipper = ClipperRef(CreateRectClipper(ClipRect{0, 0, 640, 480}));
+  m_leftClipper = ClipperRef(CreateRectClipper(ClipRect{0, 0, 320, 400}));
+  m_rightClipper = ClipperRef(CreateRectClipper(ClipRect{320, 0, 320, 400}));
 
-  InitStatusBars(m_statusPanel, 2, kEnergyMaxima, kBarLabels, 120, 128);
+  InitStatusBars(m_statusPanel.get(), 2, kEnergyMaxima, kBarLabels, 120, 128);
   if (gFacePanel) gFacePanel->SetExpressionCallback(KickboxingFaceExpression);
   m_statusPanel->KeepCopy();
 
   m_recordText = GetRecordText(8);
   // The platform's tiles and the fighters with their weapons.
-  NeedSprites(m_tileSet);
+  NeedSprites(m_tileSet.get());
   for (int seat = 0; seat < kPlayerCount; ++seat) {
-    NeedSprites(m_bodySets[static_cast<std::size_t>(seat)]);
-    NeedSprites(m_weaponSets[static_cast<std::size_t>(seat)]);
+    NeedSprites(m_bodySets[static_cast<std::size_t>(seat)].get());
+    NeedSprites(m_weaponSets[static_cast<std::size_t>(seat)].get());
   }
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
@@ -186,9 +180,10 @@ void CKickboxingScreen::LoadVoices() {
     if (m_lowMemory) continue;
     CKickboxingFighter* f = Fighter(seat);
     const std::string prefix = std::string("extra\\boxing\\") + KickboxingCharacterOf(gPlayers[seat].character).voicePrefix;
-    const int fall = AllocAndLoad(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
+    const int fall = AllocAndLoadVoice(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
     int knockouts[5];
-    for (int k = 0; k < 5; ++k) knockouts[k] = AllocAndLoad(gDataPath + (prefix + "tko" + std::to_string(k + 1) + ".wav").c_str());
+    for (int k = 0; k < 5; ++k)
+      knockouts[k] = AllocAndLoadVoice(gDataPath + (prefix + "tko" + std::to_string(k + 1) + ".wav").c_str());
     if (!f) continue;
     f->m_fallVoice = fall;
     std::copy(std::begin(knockouts), std::end(knockouts), f->m_knockoutVoices);
@@ -212,11 +207,11 @@ void CKickboxingScreen::DrawFightersWithFrames(int originX, int originY) {
 
 void CKickboxingScreen::DrawFirstPicture() {
   if (gPlayMode == kPlayTwoLocal) {
-    if (gBackDib) gBackDib->SetClipper(m_leftClipper);
+    if (gBackDib) gBackDib->SetClipper(m_leftClipper.get());
     DrawBackground(kLeftStartX, kLeftStartY);
     DrawPillarsInRowOrder(kLeftStartX, kLeftStartY);
     DrawFightersWithFrames(kLeftStartX, kLeftStartY);
-    if (gBackDib) gBackDib->SetClipper(m_rightClipper);
+    if (gBackDib) gBackDib->SetClipper(m_rightClipper.get());
     DrawBackground(kRightStartX, kRightStartY);
     DrawPillarsInRowOrder(kRightStartX, kRightStartY);
     DrawFightersWithFrames(kRightStartX, kRightStartY);
@@ -229,70 +224,28 @@ void CKickboxingScreen::DrawFirstPicture() {
     DrawPillarsInRowOrder(x, y);
     DrawFightersWithFrames(x, y);
   }
-  if (gBackDib) gBackDib->SetClipper(m_screenClipper);
+  if (gBackDib) gBackDib->SetClipper(m_screenClipper.get());
   int energies[kPlayerCount];
   FillEnergies(energies);
-  DrawStatusBars(m_statusPanel, 0, energies, nullptr);
+  DrawStatusBars(m_statusPanel.get(), 0, energies, nullptr);
   if (gPlayMode == kPlayTwoLocal && gBackDib) gBackDib->Fill(319, 0, 3, 400, 0);
   if (gBackDib) {
     if (m_savedPicture) m_savedPicture->Blt(0, 0, 640, 480, gBackDib, 0, 0);
     if (gFrontDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
   }
-  FadePalette(m_palette, kFadeSteps, 1);
+  FadePalette(m_palette.get(), kFadeSteps, 1);
 }
 
 // --- Destruction -------------------------------------------------------------
 
-CKickboxingScreen::~CKickboxingScreen() { Destroy(); }
-
-void CKickboxingScreen::Destroy() {
-  if (m_destroyed) return;
-  m_destroyed = true;
+CKickboxingScreen::~CKickboxingScreen() {
   bool placed = true;
   for (const PlayerRecord& r : gPlayers) placed = placed && r.place >= 0;
   if (!placed) RankPlayers();
 
-  if (gSoundSystem) {
-    for (int* slot : {&m_crowdBooSound, &m_pillarSound, &m_beepSound, &m_powerPillSound})
-      if (*slot >= 0) gSoundSystem->Unload(*slot);
-    for (int* slot : {&m_announcerSound, &m_crowdBooSound, &m_pillarSound, &m_beepSound, &m_powerPillSound}) {
-      gSoundSystem->FreeSlot(*slot);
-      *slot = -1;
-    }
-  }
-
-  FadePalette(m_palette, kFadeSteps, 0);
-  Release(m_palette);
-
+  FadePalette(m_palette.get(), kFadeSteps, 0);
   // The back surface must not keep a clipper of a screen that is gone.
   if (gBackDib) gBackDib->SetClipper(nullptr);
-  Release(m_fullViewClipper);
-  Release(m_screenClipper);
-  Release(m_leftClipper);
-  Release(m_rightClipper);
-  Delete(m_statusPanel);
-  Delete(m_tileSet);
-  Delete(m_scenerySet);
-  Delete(m_smokeSet);
-  Delete(m_titleSet);
-  Delete(m_savedPicture);
-  Delete(m_hudFont);
-  Delete(m_titleSurface);
-  Delete(m_titleDissolve);
-
-  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
-  m_frameTimer = -1;
-  for (CSpriteSet*& s : m_bodySets) Delete(s);
-  for (CSpriteSet*& s : m_weaponSets) Delete(s);
-
-  for (CKickboxingObject*& o : m_objects) {
-    CKickboxingObject* object = o;
-    o = nullptr;
-    delete object;
-  }
-  for (CList& list : m_drawLists) list.RemoveAll();
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
-  CScreen::Destroy();
 }
 
 void CKickboxingScreen::RankPlayers() {
@@ -402,20 +355,12 @@ void CKickboxingScreen::FillEnergies(int* out) const {
 
 // --- The frame -----------------------------------------------------------------
 
-int CKickboxingScreen::Tick() {
-  PollChat();
-  if (!WaitFrame(m_frameTimer, kFrameMs)) return 0;
-  if (gSoundSystem) gSoundSystem->UpdateStreams();
-  const int base = CScreen::Tick();
-  if (base == -1) return -1;
-  if (base == 2) {
-    FlipScreen();
-    return 0;
-  }
-  if (NetEndFlag(ReceiveInputs()) || m_endDue) return 1;
-  if (m_introState < kIntroDone) {
+int CKickboxingScreen::Step(int received) {
+  if (NetEndFlag(received)) return kFinished;
+  m_playFrame = m_introState >= kIntroDone;
+  if (!m_playFrame) {
     IntroStep();
-    return 0;
+    return kGoOn;
   }
 
   ++m_frameCounter;
@@ -424,30 +369,27 @@ int CKickboxingScreen::Tick() {
   SchedulePillars();
   for (int i = 0; i < kObjectCount; ++i)
     if (CKickboxingObject* o = m_objects[static_cast<std::size_t>(i)]) o->Update();
-  if (EndTests()) {
-    // Over the network the end waits for the next frame's inputs: a machine
-    // that ended at once could have its end reach another one before that
-    // one has played this frame, which would then end a frame short.
-    if (gPlayMode != kPlayNetwork) return 1;
-    m_endDue = true;
-    SendInputs();
-    return 0;
-  }
+  // Every machine passes the end tests at the same frame; the lockstep holds
+  // a machine's end back until the others have played that frame.
+  if (EndTests()) return kFinished;
   SendInputs();
+  return kGoOn;
+}
 
+void CKickboxingScreen::Draw() {
+  if (!m_playFrame) return;
   DrawViews();
   DrawStatus();
   CorrectFireModes();
   DrawWeaponIcons();
   if (gPlayMode == kPlayTwoLocal && gBackDib) gBackDib->Fill(319, 0, 3, 400, 0);
   DrawHud();
-  return 0;
 }
 
 int CKickboxingScreen::EndTests() {
   if (gPlayMode == kPlayAlone) {
     const CKickboxingFighter* local = Fighter(NetOwnSlot(0));
-    if (local && local->m_z > kKickboxingOut && local->m_z < 0.0f && !Playing(m_crowdBooSound)) Play(m_crowdBooSound);
+    if (local && local->m_z > kKickboxingOut && local->m_z < 0.0f && !Playing(m_crowdBooSound.Get())) Play(m_crowdBooSound.Get());
   }
   bool anyHuman = false, humanIn = false;
   int out = 0;
@@ -463,24 +405,24 @@ int CKickboxingScreen::EndTests() {
   // The fight waits for the people only; four computer fighters fight on
   // until three are out or the time has run down.
   if (anyHuman && !humanIn) return 1;
-  if (out >= 3 && !Playing(m_crowdBooSound)) return 1;
+  if (out >= 3 && !Playing(m_crowdBooSound.Get())) return 1;
   if (m_countdown <= 0) return 1;
   return 0;
 }
 
 void CKickboxingScreen::IntroPicture() {
   FlipScreen();
-  if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture, 0, 0);
+  if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture.get(), 0, 0);
   if (m_titleSurface) {
     m_titleSurface->Fill(0, 0, kTitleSize, kTitleSize, 1);
-    if (m_titleSet) m_titleSet->Draw(m_titleFrame, m_titleSurface, 0, 0);
+    if (m_titleSet) m_titleSet->Draw(m_titleFrame, m_titleSurface.get(), 0, 0);
   }
   if (m_titleDissolve) m_titleDissolve->Draw(m_dissolveLevel);
 }
 
 void CKickboxingScreen::IntroStep() {
   if (m_introState == 0) {
-    Play(m_announcerSound);
+    Play(m_announcerSound.Get());
     m_titleCount = m_lowMemory || !m_titleSet ? 1 : std::max(1, m_titleSet->GetFrameCount());
     m_introState = 1;
   }
@@ -498,9 +440,9 @@ void CKickboxingScreen::IntroStep() {
         // Skipping is agreed through the state bytes, so that every machine
         // leaves the title at the same frame.
         if (NetAnyPlayerState(0, 1)) {
-          if (gSoundSystem && m_announcerSound >= 0) gSoundSystem->Stop(m_announcerSound);
+          if (gSoundSystem && m_announcerSound.Get() >= 0) gSoundSystem->Stop(m_announcerSound.Get());
           m_introState = 2;
-        } else if (AnyMenuInput(0) || !Playing(m_announcerSound)) {
+        } else if (AnyMenuInput(0) || !Playing(m_announcerSound.Get())) {
           NetSetLocalState(0, 1);
           ResetMenuControls();
         }
@@ -511,13 +453,13 @@ void CKickboxingScreen::IntroStep() {
       break;
     case 3:
       FlipScreen();
-      if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture, 0, 0);
+      if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture.get(), 0, 0);
       if (NetAllPlayersState(1, 1)) {
-        Delete(m_titleSet);
-        Delete(m_titleSurface);
-        Delete(m_titleDissolve);
-        if (gSoundSystem && m_announcerSound >= 0) gSoundSystem->Unload(m_announcerSound);
-        Delete(m_savedPicture);
+        m_titleSet.reset();
+        m_titleSurface.reset();
+        m_titleDissolve.reset();
+        if (gSoundSystem && m_announcerSound.Get() >= 0) gSoundSystem->Unload(m_announcerSound.Get());
+        m_savedPicture.reset();
         m_introState = kIntroDone;
       }
       break;
@@ -549,10 +491,10 @@ void CKickboxingScreen::DrawViews() {
   int x = 0, y = 0;
   if (gPlayMode == kPlayTwoLocal) {
     if (const CKickboxingFighter* f = Fighter(NetOwnSlot(0))) ViewOrigin(*f, 160, &x, &y);
-    DrawView(x, y, m_leftClipper, true);
+    DrawView(x, y, m_leftClipper.get(), true);
     x = y = 0;
     if (const CKickboxingFighter* f = Fighter(NetOwnSlot(1))) ViewOrigin(*f, 480, &x, &y);
-    DrawView(x, y, m_rightClipper, false);
+    DrawView(x, y, m_rightClipper.get(), false);
   } else {
     if (const CKickboxingFighter* f = Fighter(NetOwnSlot(0))) ViewOrigin(*f, 320, &x, &y);
     DrawView(x, y, nullptr, true);
@@ -560,7 +502,7 @@ void CKickboxingScreen::DrawViews() {
 }
 
 void CKickboxingScreen::DrawStatus() {
-  if (gBackDib) gBackDib->SetClipper(m_screenClipper);
+  if (gBackDib) gBackDib->SetClipper(m_screenClipper.get());
   int energies[kPlayerCount], stars[kPlayerCount], points[kPlayerCount];
   FillEnergies(energies);
   for (int seat = 0; seat < kPlayerCount; ++seat) {
@@ -568,8 +510,8 @@ void CKickboxingScreen::DrawStatus() {
     stars[seat] = f ? f->m_speedFactor - 1 : 0;
     points[seat] = f ? f->m_points : 0;
   }
-  DrawStatusBars(m_statusPanel, 0, energies, stars);
-  DrawStatusBars(m_statusPanel, 1, points, nullptr);
+  DrawStatusBars(m_statusPanel.get(), 0, energies, stars);
+  DrawStatusBars(m_statusPanel.get(), 1, points, nullptr);
 }
 
 void CKickboxingScreen::CorrectFireModes() {
@@ -611,7 +553,7 @@ void CKickboxingScreen::DrawHud() {
   if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 335, 180, 60);
   if (m_frameCounter % kFramesPerCount == 0) {
     --m_countdown;
-    if (m_countdown < 4) PlayUnlessPlaying(m_beepSound);
+    if (m_countdown < 4) PlayUnlessPlaying(m_beepSound.Get());
   }
   if (!m_hudFont || !gBackDib) return;
   int best = 0;
@@ -650,7 +592,9 @@ void CKickboxingScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_introState);
   hash.AddInt(m_frameCounter);
   hash.AddInt(m_countdown);
-  hash.AddBool(m_endDue);
+  // Where a held-back end was once recorded: the recorded hashes stay
+  // comparable.
+  hash.AddBool(false);
   for (const int s : m_pillarSlots) hash.AddInt(s);
   for (int i = 0; i < kObjectCount; ++i) {
     const CKickboxingObject* o = m_objects[static_cast<std::size_t>(i)];

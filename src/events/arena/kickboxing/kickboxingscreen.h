@@ -12,25 +12,35 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "base/list.h"
 #include "base/str.h"
-#include "screen/screen.h"
+#include "display/bitmapfont.h"
+#include "display/dddib.h"
+#include "display/ddpalette.h"
+#include "display/dissolve.h"
+#include "display/spriteset.h"
+#include "media/soundsystem.h"
+#include "screen/eventscreen.h"
 
-class CBitmapFont;
-class CDDClipper;
-class CDDDib;
-class CDDPalette;
-class CDissolve;
 class CKickboxingFighter;
 class CKickboxingObject;
-class CSpriteSet;
+
+// The object table; it deletes what it still holds when it goes. An object
+// that goes before empties its own entry.
+struct KickboxingObjectTable : std::array<CKickboxingObject*, 200> {
+  KickboxingObjectTable() { fill(nullptr); }
+  ~KickboxingObjectTable();
+  KickboxingObjectTable(const KickboxingObjectTable&) = delete;
+  KickboxingObjectTable& operator=(const KickboxingObjectTable&) = delete;
+};
 
 // The faces panel's callback: the expression 0..5 of the seat's fighter.
 int KickboxingFaceExpression(int seat);
 
-class CKickboxingScreen : public CScreen {
+class CKickboxingScreen : public CEventScreen {
  public:
   static constexpr int kObjectCount = 200;
   static constexpr int kPillarCount = 100;
@@ -43,16 +53,10 @@ class CKickboxingScreen : public CScreen {
   CKickboxingScreen();
   ~CKickboxingScreen() override;
 
-  // 0 go on, 1 the event is over (also when another machine ended it), -1
-  // abandoned through the options overlay.
-  int Tick() override;
   void OnDeactivate() override {}
   void OnActivate() override {}
   void HashState(CStateHash& hash) const override;
 
-  // The destructor's work: the ranking when a place is missing, then every
-  // picture, sound and object freed. Safe to call twice.
-  void Destroy();
   void DrawWeaponIcons();
   void RankPlayers();
 
@@ -86,42 +90,46 @@ class CKickboxingScreen : public CScreen {
   // "3 : 00" for 180.
   static std::string TimeText(int countdown);
 
-  std::array<CKickboxingObject*, kObjectCount> m_objects{};
-  int m_announcerSound = -1;
-  int m_crowdBooSound = -1;
-  int m_pillarSound = -1;
-  int m_beepSound = -1;
-  int m_powerPillSound = -1;
+  // Declared first, so it goes last: everything below is coloured by it.
+  PaletteRef m_palette;
+  CSoundSlot m_announcerSound;
+  CSoundSlot m_crowdBooSound;
+  CSoundSlot m_pillarSound;
+  CSoundSlot m_beepSound;
+  CSoundSlot m_powerPillSound;
   // Play frames; held at 1 during the intro. Counts apart from the base's
   // frame count, which times the message lines.
   int m_frameCounter = 0;
   int m_countdown = 180;
   std::string m_recordText;
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CDDClipper* m_fullViewClipper = nullptr;
-  CDDClipper* m_screenClipper = nullptr;
-  CDDClipper* m_leftClipper = nullptr;
-  CDDClipper* m_rightClipper = nullptr;
-  std::array<CSpriteSet*, 4> m_bodySets{};
-  std::array<CSpriteSet*, 4> m_weaponSets{};
-  CSpriteSet* m_tileSet = nullptr;
-  CSpriteSet* m_scenerySet = nullptr;
-  CSpriteSet* m_smokeSet = nullptr;
-  CSpriteSet* m_titleSet = nullptr;
-  CDDDib* m_statusPanel = nullptr;
-  CDDDib* m_savedPicture = nullptr;
-  CDDDib* m_titleSurface = nullptr;
-  CDissolve* m_titleDissolve = nullptr;
-  CBitmapFont* m_hudFont = nullptr;
+  ClipperRef m_fullViewClipper;
+  ClipperRef m_screenClipper;
+  ClipperRef m_leftClipper;
+  ClipperRef m_rightClipper;
+  std::array<std::unique_ptr<CSpriteSet>, 4> m_bodySets;
+  std::array<std::unique_ptr<CSpriteSet>, 4> m_weaponSets;
+  std::unique_ptr<CSpriteSet> m_tileSet;
+  std::unique_ptr<CSpriteSet> m_scenerySet;
+  std::unique_ptr<CSpriteSet> m_smokeSet;
+  std::unique_ptr<CSpriteSet> m_titleSet;
+  std::unique_ptr<CDDDib> m_statusPanel;
+  std::unique_ptr<CDDDib> m_savedPicture;
+  std::unique_ptr<CDDDib> m_titleSurface;
+  std::unique_ptr<CDissolve> m_titleDissolve;
+  std::unique_ptr<CBitmapFont> m_hudFont;
   std::array<int, kPillarSlotCount> m_pillarSlots{};
   int m_titleFrame = 1;
   int m_dissolveLevel = 0;
   std::array<CList, kDrawListCount> m_drawLists;
   int m_introState = 0;
-  int m_frameTimer = -1;
   int m_titleCount = 1;
+  // Last among the members, so its objects go before the pictures they
+  // draw with.
+  KickboxingObjectTable m_objects;
 
  private:
+  int Step(int received) override;
+  void Draw() override;
   void LoadVoices();
   void DrawFirstPicture();
   void IntroStep();
@@ -138,8 +146,7 @@ class CKickboxingScreen : public CScreen {
   void FillEnergies(int* out) const;
 
   bool m_lowMemory = false;
-  bool m_hadGameClock = false;
-  bool m_destroyed = false;
-  // The end tests passed in a network game; the event ends at the next frame.
-  bool m_endDue = false;
+  // The frame stepped the play, not the intro, which draws its own
+  // pictures.
+  bool m_playFrame = false;
 };

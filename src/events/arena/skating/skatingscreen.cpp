@@ -13,7 +13,7 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "display/spriteset.h"
-#include "events/arena/skating/skater.h"
+#include "events/arena/skating/skatingplayer.h"
 #include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
@@ -55,28 +55,19 @@ constexpr SeatFiles kSeatFiles[kCharacterCount] = {
 constexpr int kEnergyMaxima[2] = {100, 0};
 constexpr char kBarLabels[2][kBarLabelSize] = {"energy", ""};
 
-template <class T>
-void Delete(T*& p) {
-  delete p;
-  p = nullptr;
+std::unique_ptr<CSpriteSet> LoadSet(const char* name, int flags) {
+  return std::make_unique<CSpriteSet>((gDataPath + name).Text(), flags);
 }
-
-CSpriteSet* LoadSet(const char* name, int flags) { return new CSpriteSet((gDataPath + name).Text(), flags); }
 
 int LocalSeat() { return std::clamp(NetOwnSlot(0), 0, kSkaterCount - 1); }
 
 }  // namespace
 
-CSkatingScreen::CSkatingScreen() : CScreen(1) {
+// The intro waits for the announcer; on the base's game clock it ends at the
+// same frame on every machine.
+CSkatingScreen::CSkatingScreen() : CEventScreen(kSkatingFrameMs, FrameOrder::kExchangeThenStep, true) {
   while (GetTypedChar() != 0) {
   }
-  // The intro waits for the announcer; on game time it ends at the same
-  // frame on every machine.
-  if (gSoundSystem) {
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
-  }
-  m_sounds.fill(-1);
   ShowLoadingScreen(0, (gVideoPath + "video\\loading6.mbm").Text());
   LoadSounds();
   DrawLoadingProgress(10, 1);
@@ -85,12 +76,12 @@ CSkatingScreen::CSkatingScreen() : CScreen(1) {
   gSkatingWeaponSprites.fill(nullptr);
   gSkatingObjects.fill(nullptr);
 
-  m_statusPanel = new CDDDib((gDataPath + "jc\\statnew.bmp").Text(), 1, 0);
-  m_palette = m_statusPanel->GetSurface() ? m_statusPanel->GetPalette() : nullptr;
+  m_statusPanel = std::make_unique<CDDDib>((gDataPath + "jc\\statnew.bmp").Text(), 1, 0);
+  m_palette = PaletteRef(m_statusPanel->GetSurface() ? m_statusPanel->GetPalette() : nullptr);
   if (m_palette) m_palette->AddRef();
   DrawLoadingProgress(20, 1);
 
-  m_background = new CBlockPicture((gDataPath + "skate\\back.bbm").Text());
+  m_background = std::make_unique<CBlockPicture>((gDataPath + "skate\\back.bbm").Text());
   if (m_palette) {
     const plat::PaletteEntry green{0, 250, 0, 0};
     m_palette->SetEntries(kHudGreenEntry, 1, &green);
@@ -106,19 +97,16 @@ CSkatingScreen::CSkatingScreen() : CScreen(1) {
   }
 
   m_fence = LoadSet("skate\\fence.mbm", kSpriteLoadAll);
-  m_fence->RemapToPalette(m_palette, 2, 254, 0, 0);
+  m_fence->RemapToPalette(m_palette.get(), 2, 254, 0, 0);
   m_smallStars = LoadSet("jc\\star1.mbm", kSpriteLoadAll);
-  m_smallStars->RemapToPalette(m_palette, 2, 250, 1, 0);
+  m_smallStars->RemapToPalette(m_palette.get(), 2, 250, 1, 0);
   m_stunStars = LoadSet("jc\\star2.mbm", kSpriteLoadAll);
-  m_stunStars->RemapToPalette(m_palette, 2, 250, 1, 0);
+  m_stunStars->RemapToPalette(m_palette.get(), 2, 250, 1, 0);
   DrawLoadingProgress(80, 1);
   m_icons = LoadSet("jc\\icons.mbm", kSpriteLoadAll);
-  m_icons->RemapToPalette(m_palette, 2, 32, 1, 0);
+  m_icons->RemapToPalette(m_palette.get(), 2, 32, 1, 0);
 
-  if (gTimers) {
-    m_frameTimer = gTimers->Allocate();
-    if (m_frameTimer >= 0) gTimers->Restart(m_frameTimer);
-  }
+  if (gTimers && FrameTimer() >= 0) gTimers->Restart(FrameTimer());
   m_frameCounter = 0;
   m_introIndex = 1;
   m_dissolveLevel = 0;
@@ -127,12 +115,12 @@ CSkatingScreen::CSkatingScreen() : CScreen(1) {
   for (int seat = 0; seat < kSkaterCount; ++seat) gSkatingObjects[static_cast<std::size_t>(seat)] = new CSkater(this, seat);
 
   m_introPictures = LoadSet("skate\\skic.mbm", kSpriteLoadHeaders);
-  m_savedPicture = new CDDDib(640, 480, 0, 0, 0);
-  CreateMenuDialog(m_palette);
+  m_savedPicture = std::make_unique<CDDDib>(640, 480, 0, 0, 0);
+  CreateMenuDialog(m_palette.get());
 
-  m_hudFont = new CBitmapFont(32, 96, 20, 0, 700, 0, 0, 0, plat::kFixedPitch, nullptr);
+  m_hudFont = std::make_unique<CBitmapFont>(32, 96, 20, 0, 700, 0, 0, 0, plat::kFixedPitch, nullptr);
   m_hudFont->SetInkColour(plat::PaletteEntry{0, 248, 0, 0});
-  m_hudFont->RemapToPalette(m_palette, 0, 256, 1, 0);
+  m_hudFont->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
 
   if (const char* record = GetRecordText(6)) m_recordText = record;
   // The skaters and what they throw.
@@ -144,14 +132,15 @@ CSkatingScreen::CSkatingScreen() : CScreen(1) {
   EndLoadingScreen();
   SyncEventStart();
 
-  m_introSurface = new CDDDib(kIntroSize, kIntroSize, 0, 0, 0);
-  m_introDissolve = new CDissolve(gBackDib, ClipRect{kIntroX, kIntroY, kIntroSize, kIntroSize}, nullptr, m_introSurface, 1);
+  m_introSurface = std::make_unique<CDDDib>(kIntroSize, kIntroSize, 0, 0, 0);
+  m_introDissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{kIntroX, kIntroY, kIntroSize, kIntroSize}, nullptr,
+                                                m_introSurface.get(), 1);
   if (gSoundSystem && Slot(SkatingSound::CrowdAmbience) >= 0)
     gSoundSystem->Play(Slot(SkatingSound::CrowdAmbience), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
-  InitStatusBars(m_statusPanel, 2, kEnergyMaxima, kBarLabels, 120, 128);
+  InitStatusBars(m_statusPanel.get(), 2, kEnergyMaxima, kBarLabels, 120, 128);
   if (gFacePanel) gFacePanel->SetExpressionCallback(SkatingFaceExpression);
-  m_clipper = CreateRectClipper(ClipRect{0, 0, 640, kViewHeight});
-  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper);
+  m_clipper = ClipperRef(CreateRectClipper(ClipRect{0, 0, 640, kViewHeight}));
+  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper.get());
   DrawFirstPicture();
   m_introState = 0;
 }
@@ -173,8 +162,9 @@ void CSkatingScreen::LoadSounds() {
       {SkatingSound::PowerPill, false, "sounds\\powerpil.wav"},
   };
   for (const File& f : kFilesOfSounds) {
-    const int slot = gSoundSystem->AllocSlot();
-    m_sounds[static_cast<std::size_t>(f.sound)] = slot;
+    CSoundSlot& sound = m_sounds[static_cast<std::size_t>(f.sound)];
+    sound = CSoundSlot::Allocate();
+    const int slot = sound.Get();
     if (slot >= 0) gSoundSystem->LoadWave(slot, (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
   }
 }
@@ -182,16 +172,18 @@ void CSkatingScreen::LoadSounds() {
 void CSkatingScreen::LoadSeatPictures(int seat) {
   PlayerRecord& record = gPlayers[seat];
   const int character = IsCharacter(record.character) ? record.character : 0;
-  CSpriteSet* skater = LoadSet(kSeatFiles[character].skater, kSpriteLoadAll);
-  CSpriteSet* weapon = LoadSet(kSeatFiles[character].weapon, kSpriteLoadAll);
-  gSkaterSprites[static_cast<std::size_t>(seat)] = skater;
-  gSkatingWeaponSprites[static_cast<std::size_t>(seat)] = weapon;
+  auto& skaterSet = m_skaterSets[static_cast<std::size_t>(seat)];
+  auto& weaponSet = m_weaponSets[static_cast<std::size_t>(seat)];
+  skaterSet = LoadSet(kSeatFiles[character].skater, kSpriteLoadAll);
+  weaponSet = LoadSet(kSeatFiles[character].weapon, kSpriteLoadAll);
+  CSpriteSet* skater = gSkaterSprites[static_cast<std::size_t>(seat)] = skaterSet.get();
+  CSpriteSet* weapon = gSkatingWeaponSprites[static_cast<std::size_t>(seat)] = weaponSet.get();
   const int first = kSeatPaletteFirst + kSeatPaletteCount * seat;
   if (m_palette) {
     if (const CDDPalette* own = skater->GetPalette(1)) m_palette->CopyEntries(first, kSeatPaletteCount, 2, own);
   }
-  skater->RemapToPalette(m_palette, first, kSeatPaletteCount, 1, 0);
-  weapon->RemapToPalette(m_palette, first, kSeatPaletteCount, 1, 0);
+  skater->RemapToPalette(m_palette.get(), first, kSeatPaletteCount, 1, 0);
+  weapon->RemapToPalette(m_palette.get(), first, kSeatPaletteCount, 1, 0);
   record.result = 0;
 }
 
@@ -208,50 +200,31 @@ void CSkatingScreen::DrawFirstPicture() {
   if (m_background) m_background->Draw(gBackDib, 0, 0, 640, kViewHeight, vx, vy - kBackgroundLift);
   if (m_fence) m_fence->Draw(1, gBackDib, 358 - vx, 345 - vy);
   gBackDib->SetClipper(nullptr);
-  if (m_statusPanel) gBackDib->Blt(0, 400, 640, 100, m_statusPanel, 0, 0);
+  if (m_statusPanel.get()) gBackDib->Blt(0, 400, 640, 100, m_statusPanel.get(), 0, 0);
   int energies[kSkaterCount];
   for (int k = 0; k < kSkaterCount; ++k) energies[k] = gPlayers[k].energy;
-  DrawStatusBars(m_statusPanel, 0, energies, nullptr);
-  if (m_savedPicture) m_savedPicture->Blt(0, 0, 640, 480, gBackDib, 0, 0);
+  DrawStatusBars(m_statusPanel.get(), 0, energies, nullptr);
+  if (m_savedPicture.get()) m_savedPicture->Blt(0, 0, 640, 480, gBackDib, 0, 0);
   if (gFrontDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
-  FadePalette(m_palette, kFadeSteps, 1);
+  FadePalette(m_palette.get(), kFadeSteps, 1);
 }
 
 CSkatingScreen::~CSkatingScreen() {
   RankPlayers(gSkatingObjects);
   if (gSoundSystem) {
     for (std::size_t i = 0; i < m_sounds.size(); ++i)
-      if (m_sounds[i] >= 0 && i != static_cast<std::size_t>(SkatingSound::Announcer)) gSoundSystem->Stop(m_sounds[i]);
-    for (int& slot : m_sounds) {
-      if (slot >= 0) gSoundSystem->FreeSlot(slot);
-      slot = -1;
-    }
+      if (m_sounds[i].Get() >= 0 && i != static_cast<std::size_t>(SkatingSound::Announcer))
+        gSoundSystem->Stop(m_sounds[i].Get());
   }
-  FadePalette(m_palette, kFadeSteps, 0);
+  FadePalette(m_palette.get(), kFadeSteps, 0);
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
-  if (m_clipper) m_clipper->Release();
-  m_clipper = nullptr;
   if (m_background) m_background->Free();
-  Delete(m_background);
-  Delete(m_smallStars);
-  Delete(m_stunStars);
-  Delete(m_icons);
-  Delete(m_introPictures);
-  Delete(m_hudFont);
-  Delete(m_savedPicture);
-  Delete(m_introDissolve);
-  Delete(m_introSurface);
-  Delete(m_statusPanel);
-  Delete(m_fence);
-  for (CSpriteSet*& s : gSkaterSprites) Delete(s);
-  for (CSpriteSet*& s : gSkatingWeaponSprites) Delete(s);
-  for (CSkatingObject*& o : gSkatingObjects) Delete(o);
-  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
-  m_frameTimer = -1;
-  if (m_palette) m_palette->Release();
-  m_palette = nullptr;
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
-  Destroy();
+  for (CSkatingObject*& o : gSkatingObjects) {
+    delete o;
+    o = nullptr;
+  }
+  gSkaterSprites.fill(nullptr);
+  gSkatingWeaponSprites.fill(nullptr);
 }
 
 void CSkatingScreen::OnActivate() {
@@ -271,26 +244,17 @@ bool CSkatingScreen::SoundPlaying(SkatingSound sound) const {
 
 // --- Frame -------------------------------------------------------------------
 
-int CSkatingScreen::Tick() {
-  PollChat();
-  if (!WaitFrame(m_frameTimer, kSkatingFrameMs)) return 0;
-  if (gSoundSystem) gSoundSystem->UpdateStreams();
-  const int base = CScreen::Tick();
-  if (base == -1) return -1;
-  if (base == 2) {
-    FlipScreen();
-    return 0;
-  }
-  const int received = ReceiveInputs();
-  if (m_introState < kSkatingIntroRunning) {
+int CSkatingScreen::Step(int received) {
+  m_playFrame = m_introState >= kSkatingIntroRunning;
+  if (!m_playFrame) {
     // A machine that ended the event during the intro ends it here too.
-    if (NetEndFlag(received)) return 1;
+    if (NetEndFlag(received)) return kFinished;
     IntroStep();
-    return 0;
+    return kGoOn;
   }
   ++m_frameCounter;
   if (m_frameCounter > 2) FlipScreen();
-  if (NetEndFlag(received) || m_frameCounter > kSkatingFrames) return 1;
+  if (NetEndFlag(received) || m_frameCounter > kSkatingFrames) return kFinished;
 
   if (const CSkater* local = SkaterOfSeat(gSkatingObjects, LocalSeat());
       local && (local->m_state == kSkaterStriding || local->m_state == kSkaterTrick) &&
@@ -307,10 +271,15 @@ int CSkatingScreen::Tick() {
   }
   std::sort(m_drawList.begin(), m_drawList.begin() + m_drawCount,
             [](int a, int b) { return CompareSkatingDepth(a, b) < 0; });
+  return kGoOn;
+}
+
+// The intro draws its own pictures.
+void CSkatingScreen::Draw() {
+  if (!m_playFrame) return;
   DrawViews();
   DrawStatus();
   DrawHud();
-  return 0;
 }
 
 void CSkatingScreen::RunObjects() {
@@ -346,7 +315,7 @@ void CSkatingScreen::DrawView(int view, CSkater* skater, int offset, int width) 
   last = {ox, oy};
   if (m_clipper) {
     m_clipper->SetRect(ClipRect{offset, 0, width, kViewHeight});
-    gBackDib->SetClipper(m_clipper);
+    gBackDib->SetClipper(m_clipper.get());
   }
   if (m_background) m_background->Draw(gBackDib, offset, 0, width, kViewHeight, ox, oy - kBackgroundLift);
   for (int k = 0; k < m_drawCount; ++k)
@@ -368,8 +337,8 @@ void CSkatingScreen::DrawStatus() {
     points[k] = s ? s->m_points : 0;
     stars[k] = s && s->m_speedMultiplier == 2 ? 1 : 0;
   }
-  DrawStatusBars(m_statusPanel, 0, energies, stars);
-  DrawStatusBars(m_statusPanel, 1, points, nullptr);
+  DrawStatusBars(m_statusPanel.get(), 0, energies, stars);
+  DrawStatusBars(m_statusPanel.get(), 1, points, nullptr);
 
   for (int k = 0; k < kSkaterCount; ++k) {
     const CSkater* s = SkaterOfSeat(gSkatingObjects, k);
@@ -431,10 +400,10 @@ void CSkatingScreen::DrawHud() {
 
 void CSkatingScreen::DrawIntroPicture(int levelStep) {
   FlipScreen();
-  if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture, 0, 0);
-  if (m_introSurface) {
+  if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture.get(), 0, 0);
+  if (m_introSurface.get()) {
     m_introSurface->Fill(0, 0, kIntroSize, kIntroSize, 1);
-    if (m_introPictures) m_introPictures->Draw(m_introIndex, m_introSurface, 0, 0);
+    if (m_introPictures) m_introPictures->Draw(m_introIndex, m_introSurface.get(), 0, 0);
   }
   if (m_introDissolve) m_introDissolve->Draw(m_dissolveLevel);
   m_dissolveLevel = std::clamp(m_dissolveLevel + levelStep, 0, 64);
@@ -468,7 +437,7 @@ void CSkatingScreen::IntroStep() {
       break;
     case 3:
       FlipScreen();
-      if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture, 0, 0);
+      if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture.get(), 0, 0);
       if (NetAllPlayersState(1, 1)) {
         FreeIntro();
         m_introState = kSkatingIntroRunning;
@@ -480,13 +449,11 @@ void CSkatingScreen::IntroStep() {
 }
 
 void CSkatingScreen::FreeIntro() {
-  Delete(m_introPictures);
-  Delete(m_introDissolve);
-  Delete(m_introSurface);
-  int& announcer = m_sounds[static_cast<std::size_t>(SkatingSound::Announcer)];
-  if (gSoundSystem && announcer >= 0) gSoundSystem->FreeSlot(announcer);
-  announcer = -1;
-  Delete(m_savedPicture);
+  m_introPictures.reset();
+  m_introDissolve.reset();
+  m_introSurface.reset();
+  m_sounds[static_cast<std::size_t>(SkatingSound::Announcer)].Reset();
+  m_savedPicture.reset();
 }
 
 // --- Ranking and faces ---------------------------------------------------------

@@ -10,19 +10,20 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
+#include "display/bitmapfont.h"
+#include "display/blockpicture.h"
+#include "display/dddib.h"
+#include "display/ddpalette.h"
+#include "display/dissolve.h"
+#include "display/spriteset.h"
 #include "events/arena/skating/skatingobject.h"
-#include "screen/screen.h"
+#include "media/soundsystem.h"
+#include "screen/eventscreen.h"
 
-class CBitmapFont;
-class CBlockPicture;
-class CDDClipper;
-class CDDDib;
-class CDDPalette;
-class CDissolve;
 class CSkater;
-class CSpriteSet;
 
 // The screen's own sounds.
 enum class SkatingSound : int { PowerPill, Cheer, CrowdBoo, CrowdAmbience, IceSkating, Beep, Announcer, Count };
@@ -31,14 +32,11 @@ inline constexpr int kSkatingFrameMs = 50;
 inline constexpr int kSkatingFrames = 3600;
 inline constexpr int kSkatingIntroRunning = 4;
 
-class CSkatingScreen : public CScreen {
+class CSkatingScreen : public CEventScreen {
  public:
   CSkatingScreen();
   ~CSkatingScreen() override;
 
-  // 0 go on, 1 the event is over (time, or another machine ended it), -1
-  // abandoned through the options overlay.
-  int Tick() override;
   void OnDeactivate() override {}
   // The crowd ambience again, looped.
   void OnActivate() override;
@@ -51,8 +49,8 @@ class CSkatingScreen : public CScreen {
   // What the rink objects use of the screen.
   void PlaySound(SkatingSound sound) const;
   int FrameCounter() const { return m_frameCounter; }
-  CSpriteSet* SmallStars() const { return m_smallStars; }
-  CSpriteSet* StunStars() const { return m_stunStars; }
+  CSpriteSet* SmallStars() const { return m_smallStars.get(); }
+  CSpriteSet* StunStars() const { return m_stunStars.get(); }
 
   int IntroState() const { return m_introState; }
   // The picture origin a view used last (view 1 only in play mode 1).
@@ -60,6 +58,8 @@ class CSkatingScreen : public CScreen {
   int LastViewY(int view) const { return m_lastView[static_cast<std::size_t>(view & 1)][1]; }
 
  private:
+  int Step(int received) override;
+  void Draw() override;
   void LoadSounds();
   void LoadSeatPictures(int seat);
   void DrawFirstPicture();
@@ -72,34 +72,39 @@ class CSkatingScreen : public CScreen {
   void DrawStatus();
   void DrawHud();
   bool SoundPlaying(SkatingSound sound) const;
-  int Slot(SkatingSound sound) const { return m_sounds[static_cast<std::size_t>(sound)]; }
+  int Slot(SkatingSound sound) const { return m_sounds[static_cast<std::size_t>(sound)].Get(); }
 
   int m_status = 0;  // nothing sets it
   int m_frameCounter = 0;
-  std::array<int, static_cast<std::size_t>(SkatingSound::Count)> m_sounds{};
+  // Declared first, so it goes last: the status panel's palette, one more
+  // reference of it.
+  PaletteRef m_palette;
+  std::array<CSoundSlot, static_cast<std::size_t>(SkatingSound::Count)> m_sounds{};
   std::array<std::array<int, 2>, 2> m_lastView{};
-  CBlockPicture* m_background = nullptr;
-  CSpriteSet* m_smallStars = nullptr;
-  CSpriteSet* m_stunStars = nullptr;
-  CSpriteSet* m_icons = nullptr;
-  CSpriteSet* m_introPictures = nullptr;
-  CBitmapFont* m_hudFont = nullptr;
-  CDDPalette* m_palette = nullptr;  // the status panel's; the panel holds it
-  CDDClipper* m_clipper = nullptr;  // one reference, owned
-  CDDDib* m_savedPicture = nullptr;
-  CDDDib* m_introSurface = nullptr;
-  CDissolve* m_introDissolve = nullptr;
+  std::unique_ptr<CBlockPicture> m_background;
+  std::unique_ptr<CSpriteSet> m_smallStars;
+  std::unique_ptr<CSpriteSet> m_stunStars;
+  std::unique_ptr<CSpriteSet> m_icons;
+  std::unique_ptr<CSpriteSet> m_introPictures;
+  std::unique_ptr<CBitmapFont> m_hudFont;
+  ClipperRef m_clipper;
+  std::unique_ptr<CDDDib> m_savedPicture;
+  std::unique_ptr<CDDDib> m_introSurface;
+  std::unique_ptr<CDissolve> m_introDissolve;
   int m_introIndex = 1;
   int m_introCount = 1;
   int m_dissolveLevel = 0;
-  CDDDib* m_statusPanel = nullptr;
-  CSpriteSet* m_fence = nullptr;
-  int m_frameTimer = -1;
+  std::unique_ptr<CDDDib> m_statusPanel;
+  std::unique_ptr<CSpriteSet> m_fence;
+  // What gSkaterSprites and gSkatingWeaponSprites show the rink objects.
+  std::array<std::unique_ptr<CSpriteSet>, kSkaterCount> m_skaterSets;
+  std::array<std::unique_ptr<CSpriteSet>, kSkaterCount> m_weaponSets;
   std::array<int, kSkatingObjectCount> m_drawList{};
   int m_drawCount = 0;
   std::string m_recordText;
   int m_introState = 0;
-  bool m_hadGameClock = false;
+  // The frame stepped the play, not the intro.
+  bool m_playFrame = false;
 };
 
 // The faces panel's callback: the next expression 0..5 of a seat.

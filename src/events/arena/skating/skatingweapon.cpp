@@ -1,7 +1,7 @@
 #include "events/arena/skating/skatingweapon.h"
 
 #include "base/rect.h"
-#include "events/arena/skating/skater.h"
+#include "events/arena/skating/skatingplayer.h"
 #include "media/soundsystem.h"
 #include "screen/players.h"
 #include "screen/statehash.h"

@@ -52,14 +52,9 @@ class JavelinObjects : public ::testing::Test {
       gPlayers[k].human = 1;
       gInputs[k].Clear();
     }
-    gJavelinObjects.fill(nullptr);
     SeedRandom(7);
   }
   void TearDown() override {
-    for (CJavelinObject*& o : gJavelinObjects) {
-      delete o;
-      o = nullptr;
-    }
     for (int k = 0; k < kPlayerCount; ++k) {
       gPlayers[k] = PlayerRecord{};
       gInputs[k].Clear();
@@ -72,26 +67,29 @@ class JavelinObjects : public ::testing::Test {
     p->m_x = x;
     p->m_y = y;
     p->m_direction = direction;
-    gJavelinObjects[static_cast<std::size_t>(slot)] = p;
+    m_world.objects[static_cast<std::size_t>(slot)] = p;
     return *p;
   }
   CJavelinFallingItem& Item(int slot, int kind, int x, int y, int height) {
     auto* item = new CJavelinFallingItem(nullptr, slot, kind, x, y);
     item->m_height = height;
-    gJavelinObjects[static_cast<std::size_t>(slot)] = item;
+    m_world.objects[static_cast<std::size_t>(slot)] = item;
     return *item;
   }
   // One frame as the screen runs it.
-  static void Frame() {
-    for (CJavelinObject* const& o : gJavelinObjects)
-      if (o) o->Interact(gJavelinObjects);
-    for (std::size_t i = 0; i < gJavelinObjects.size(); ++i)
-      if (CJavelinObject* o = gJavelinObjects[i]) o->Update(gJavelinObjects);
+  void Frame() {
+    for (CJavelinObject* const& o : m_world.objects)
+      if (o) o->Interact(m_world.objects);
+    for (std::size_t i = 0; i < m_world.objects.size(); ++i)
+      if (CJavelinObject* o = m_world.objects[i]) o->Update(m_world.objects);
   }
   static void Hold(int slot, int input, bool held) { gInputs[slot][input] = held ? kInputHeldBit : 0; }
 
  private:
   CStr m_savedDataPath;
+
+ protected:
+  JavelinWorld m_world;
 };
 
 // --- Stepping and projection ---------------------------------------------------
@@ -112,7 +110,7 @@ TEST_F(JavelinObjects, StepsRoundDiagonalsAndClampCompetitorsToTheArena) {
            Case{2, 5, 6, 15, 1, 5, -8, -5, 0},       // truncated toward zero below 0
            Case{100, 100, 8, 5, 1, 0, 100, 100, 0},  // no direction, no step
        }) {
-    CJavelinWeapon o(nullptr, c.tableIndex, 0, c.x, c.y, 0);
+    CJavelinWeapon o(nullptr, m_world.objects, c.tableIndex, 0, c.x, c.y, 0);
     o.m_tableIndex = c.tableIndex;
     o.m_speedFactor = static_cast<std::uint8_t>(c.factor);
     o.Move(c.direction, c.step);
@@ -158,8 +156,8 @@ TEST_F(JavelinObjects, DrawingOrder) {
   EXPECT_TRUE(CompareJavelinDepth(left, near));  // equal y: the smaller x first
   EXPECT_FALSE(CompareJavelinDepth(near, near));
   // A blast counts 40 nearer than it lies.
-  CJavelinExplosion& blast = *new CJavelinExplosion(nullptr, gJavelinObjects, 11, kItemBomb, 60, 230);
-  gJavelinObjects[11] = &blast;
+  CJavelinExplosion& blast = *new CJavelinExplosion(nullptr, m_world.objects, 11, kItemBomb, 60, 230);
+  m_world.objects[11] = &blast;
   EXPECT_TRUE(CompareJavelinDepth(far, blast));
   blast.m_category = kCategorySmoke;
   EXPECT_TRUE(CompareJavelinDepth(blast, far));
@@ -180,7 +178,7 @@ TEST_F(JavelinObjects, TheEnergyAHitTakes) {
 TEST_F(JavelinObjects, AHitReactsByTheEnergyBeforeItsLoss) {
   CJavelinPlayer& p = Player(0, 100, 100);
   gPlayers[0].energy = 60;
-  p.TakeHit(1, 40, gJavelinObjects);
+  p.TakeHit(1, 40, m_world.objects);
   EXPECT_EQ(gPlayers[0].energy, 54);
   EXPECT_EQ(p.m_hitPhase, kHitMuchEnergy);  // 60 is above half of DEDIR's 100
   EXPECT_EQ(p.m_state, kPlayerHit);
@@ -190,7 +188,7 @@ TEST_F(JavelinObjects, AHitReactsByTheEnergyBeforeItsLoss) {
 
   CJavelinPlayer& q = Player(1, 200, 100);
   gPlayers[1].energy = 40;  // not above half of VOVOR ADUZ's 90
-  q.TakeHit(0, 40, gJavelinObjects);
+  q.TakeHit(0, 40, m_world.objects);
   EXPECT_EQ(q.m_hitPhase, kHitLittleEnergy);
   // The frame before the reaction's first, so the next update lands on it.
   const auto& l = datagen::arena::JavelinLayout(1);
@@ -200,29 +198,29 @@ TEST_F(JavelinObjects, AHitReactsByTheEnergyBeforeItsLoss) {
 TEST_F(JavelinObjects, AKnockedOutCompetitorStaysDownUntilRegenerationBringsTen) {
   CJavelinPlayer& p = Player(0, 100, 100);
   gPlayers[0].energy = 1;
-  p.TakeHit(1, 0, gJavelinObjects);
+  p.TakeHit(1, 0, m_world.objects);
   ASSERT_EQ(p.m_hitPhase, kHitLying);
   EXPECT_EQ(gPlayers[0].energy, 0);
   // One point per 16 frames: ten after 160.
   for (int f = 1; f < 160; ++f) {
-    p.Update(gJavelinObjects);
+    p.Update(m_world.objects);
     ASSERT_EQ(p.m_hitPhase, kHitLying) << f;
   }
   EXPECT_EQ(gPlayers[0].energy, 9);
   // Hit again while down: energy goes, no new reaction, no random draw.
   const std::uint32_t before = RandomState();
   const int counter = p.m_animCounter;
-  p.TakeHit(1, 40, gJavelinObjects);
+  p.TakeHit(1, 40, m_world.objects);
   EXPECT_EQ(RandomState(), before);
   EXPECT_EQ(p.m_animCounter, counter);
   EXPECT_LT(gPlayers[0].energy, 9);
   gPlayers[0].energy = 9;
   p.m_regenCounter = 0;
-  for (int f = 0; f < 16; ++f) p.Update(gJavelinObjects);
+  for (int f = 0; f < 16; ++f) p.Update(m_world.objects);
   EXPECT_EQ(gPlayers[0].energy, 10);
   EXPECT_EQ(p.m_hitPhase, kHitGettingUp);
   const int getUp = datagen::arena::JavelinLayout(0).frameCounts[2];
-  for (int f = 0; f < getUp; ++f) p.Update(gJavelinObjects);
+  for (int f = 0; f < getUp; ++f) p.Update(m_world.objects);
   EXPECT_EQ(p.m_state, kPlayerStanding);
   EXPECT_EQ(p.m_hitPhase, kHitNone);
 }
@@ -235,12 +233,12 @@ TEST_F(JavelinObjects, FireWithTheWeaponHandAndNoUnitsDoesNothingAndTakesNothing
   gPlayers[0].weapons = 0;
   Item(8, kItemJuice, 105, 105, 8);
   Hold(0, kInputAction1, true);
-  p.Interact(gJavelinObjects);
+  p.Interact(m_world.objects);
   EXPECT_EQ(p.m_state, kPlayerStanding);
-  EXPECT_NE(gJavelinObjects[8], nullptr);
+  EXPECT_NE(m_world.objects[8], nullptr);
   Hold(0, kInputAction1, false);
-  p.Interact(gJavelinObjects);
-  EXPECT_EQ(gJavelinObjects[8], nullptr);  // taken once fire is let go
+  p.Interact(m_world.objects);
+  EXPECT_EQ(m_world.objects[8], nullptr);  // taken once fire is let go
   EXPECT_EQ(p.m_state, kPlayerPickingUp);
 }
 
@@ -261,8 +259,8 @@ TEST_F(JavelinObjects, FireHeldForExactlyTwoFramesGivesTheSecondPunch) {
       EXPECT_EQ(p.m_state, kPlayerStanding) << held;
       EXPECT_EQ(p.m_combo, 0);
     }
-    delete gJavelinObjects[0];
-    gJavelinObjects[0] = nullptr;
+    delete m_world.objects[0];
+    m_world.objects[0] = nullptr;
   }
 }
 
@@ -288,7 +286,7 @@ TEST_F(JavelinObjects, ASecondPillWaitsTillTheFirstIsOverButItsAnimationPlays) {
   gPlayers[0].weapons = 0;
   gPlayers[0].pills = 2;
   gInputs[0][kInputAction2] = 1;  // one press: fist to pill without weapon units
-  p.Interact(gJavelinObjects);
+  p.Interact(m_world.objects);
   gInputs[0][kInputAction2] = 0;
   ASSERT_EQ(p.m_handMode, kHandPill);
   ASSERT_EQ(p.m_pillSelected, 1);
@@ -337,12 +335,12 @@ TEST_F(JavelinObjects, ABlockedPersonStopsAndAnyoneMayStepAway) {
   CJavelinPlayer& a = Player(0, 100, 100, 3);
   Player(1, 125, 100);
   a.m_state = kPlayerWalking;
-  EXPECT_FALSE(a.WalkingStep(3, false, gJavelinObjects));
+  EXPECT_FALSE(a.WalkingStep(3, false, m_world.objects));
   EXPECT_EQ(a.m_x, 100);
   EXPECT_EQ(a.m_state, kPlayerStanding);
   // Away from it the step stands though the boxes still meet.
   a.m_x = 130;
-  EXPECT_TRUE(a.WalkingStep(3, false, gJavelinObjects));
+  EXPECT_TRUE(a.WalkingStep(3, false, m_world.objects));
   EXPECT_EQ(a.m_x, 135);
 }
 
@@ -352,7 +350,7 @@ TEST_F(JavelinObjects, ABlockedComputerStartingToWalkTurnsAndStepsAnyway) {
   Player(1, 125, 100);
   a.m_state = kPlayerWalking;
   const std::uint32_t before = RandomState();
-  EXPECT_TRUE(a.WalkingStep(3, true, gJavelinObjects));
+  EXPECT_TRUE(a.WalkingStep(3, true, m_world.objects));
   EXPECT_NE(RandomState(), before);  // one draw for the turn
   EXPECT_EQ(a.m_direction, 5);       // two steps clockwise
   EXPECT_EQ(a.m_x, 105);
@@ -364,7 +362,7 @@ TEST_F(JavelinObjects, APersonWalksRoundACompetitorLyingInTheWay) {
   b.m_hitPhase = kHitLying;
   a.m_state = kPlayerWalking;
   // Direction 2 tries 1 (blocked too), then 3.
-  EXPECT_TRUE(a.WalkingStep(2, false, gJavelinObjects));
+  EXPECT_TRUE(a.WalkingStep(2, false, m_world.objects));
   EXPECT_EQ(a.m_direction, 3);
   EXPECT_EQ(a.m_x, 105);
   EXPECT_EQ(a.m_y, 100);
@@ -373,15 +371,15 @@ TEST_F(JavelinObjects, APersonWalksRoundACompetitorLyingInTheWay) {
 TEST_F(JavelinObjects, ReachAndBlockingBoxes) {
   CJavelinPlayer& a = Player(0, 100, 100, 3);
   CJavelinPlayer& b = Player(1, 130, 100);
-  EXPECT_EQ(a.FindPlayerInReach(gJavelinObjects), 1);
+  EXPECT_EQ(a.FindPlayerInReach(m_world.objects), 1);
   b.m_x = 145;
-  EXPECT_EQ(a.FindPlayerInReach(gJavelinObjects), -1);
+  EXPECT_EQ(a.FindPlayerInReach(m_world.objects), -1);
   b.m_hitPhase = kHitLying;  // a lying body is larger
-  EXPECT_EQ(a.FindPlayerInReach(gJavelinObjects), 1);
+  EXPECT_EQ(a.FindPlayerInReach(m_world.objects), 1);
   b.m_hitPhase = kHitNone;
   b.m_x = 125;
-  EXPECT_EQ(a.FindBlockingPlayer(3, gJavelinObjects), 1);
-  EXPECT_EQ(a.FindBlockingPlayer(7, gJavelinObjects), -1);
+  EXPECT_EQ(a.FindBlockingPlayer(3, m_world.objects), 1);
+  EXPECT_EQ(a.FindBlockingPlayer(7, m_world.objects), -1);
 }
 
 // --- Pickups and falling objects -------------------------------------------------------
@@ -400,13 +398,13 @@ TEST_F(JavelinObjects, PickingUpWhatHasComeLowEnough) {
                        Case{kItemWeapons, -5, 0, 8, true}, Case{kItemMoney, 3, 3, 15, true}}) {
     p.m_state = kPlayerStanding;
     Item(8, c.kind, 100 + c.dx, 100 + c.dy, c.height);
-    EXPECT_EQ(p.PickUp(gJavelinObjects), c.taken ? c.kind + 1 : 0) << c.kind << " " << c.dx << " " << c.height;
-    EXPECT_EQ(gJavelinObjects[8] == nullptr, c.taken);
+    EXPECT_EQ(p.PickUp(m_world.objects), c.taken ? c.kind + 1 : 0) << c.kind << " " << c.dx << " " << c.height;
+    EXPECT_EQ(m_world.objects[8] == nullptr, c.taken);
     if (c.taken) {
       EXPECT_EQ(p.m_state, kPlayerPickingUp);
     }
-    delete gJavelinObjects[8];
-    gJavelinObjects[8] = nullptr;
+    delete m_world.objects[8];
+    m_world.objects[8] = nullptr;
   }
   EXPECT_EQ(p.m_points, 1);
   EXPECT_EQ(gPlayers[0].energy, 60);
@@ -415,14 +413,14 @@ TEST_F(JavelinObjects, PickingUpWhatHasComeLowEnough) {
   // Nothing is taken while a hit lasts.
   p.m_hitPhase = kHitMuchEnergy;
   Item(8, kItemJavelin, 100, 100, 1);
-  EXPECT_EQ(p.PickUp(gJavelinObjects), 0);
+  EXPECT_EQ(p.PickUp(m_world.objects), 0);
 }
 
 TEST_F(JavelinObjects, ABombTakenGoesOffInItsSlot) {
   CJavelinPlayer& p = Player(0, 100, 100);
   Item(12, kItemBomb, 110, 110, 8);
-  EXPECT_EQ(p.PickUp(gJavelinObjects), kItemBomb + 1);
-  auto* blast = dynamic_cast<CJavelinExplosion*>(gJavelinObjects[12]);
+  EXPECT_EQ(p.PickUp(m_world.objects), kItemBomb + 1);
+  auto* blast = dynamic_cast<CJavelinExplosion*>(m_world.objects[12]);
   ASSERT_NE(blast, nullptr);
   EXPECT_EQ(blast->m_x, 110);
   EXPECT_EQ(gPlayers[0].energy, 100 - 27);  // squared distance 200
@@ -439,12 +437,12 @@ TEST_F(JavelinObjects, FallingObjectsComeDownIn57FramesAndABombGoesOffOnThe58th)
     }
   }
   EXPECT_EQ(javelin.m_height, 1);
-  ASSERT_NE(dynamic_cast<CJavelinFallingItem*>(gJavelinObjects[9]), nullptr);
+  ASSERT_NE(dynamic_cast<CJavelinFallingItem*>(m_world.objects[9]), nullptr);
   const int frame = javelin.m_frame;
   Frame();
   EXPECT_EQ(javelin.m_height, 1);
   EXPECT_EQ(javelin.m_frame, frame);
-  auto* blast = dynamic_cast<CJavelinExplosion*>(gJavelinObjects[9]);
+  auto* blast = dynamic_cast<CJavelinExplosion*>(m_world.objects[9]);
   ASSERT_NE(blast, nullptr);
   EXPECT_EQ(blast->m_x, 300);
   EXPECT_EQ(blast->m_y, 200);
@@ -464,7 +462,7 @@ TEST_F(JavelinObjects, ABlastCostsEnergyByDistance) {
   CJavelinPlayer& weak = Player(3, 210, 200);
   gPlayers[3].energy = 5;
   for (CJavelinPlayer* p : {&on, &forty, &far, &weak}) p->m_fleeing = 1;
-  gJavelinObjects[20] = new CJavelinExplosion(nullptr, gJavelinObjects, 20, kItemBomb, 200, 200);
+  m_world.objects[20] = new CJavelinExplosion(nullptr, m_world.objects, 20, kItemBomb, 200, 200);
   EXPECT_EQ(gPlayers[0].energy, 70);
   EXPECT_EQ(gPlayers[1].energy, 82);
   EXPECT_EQ(gPlayers[2].energy, 100);
@@ -477,15 +475,15 @@ TEST_F(JavelinObjects, ABlastCostsEnergyByDistance) {
 }
 
 TEST_F(JavelinObjects, AnExplosionShowsSeventyOneFrames) {
-  gJavelinObjects[20] = new CJavelinExplosion(nullptr, gJavelinObjects, 20, kItemBomb, 200, 200);
-  std::vector<int> frames{gJavelinObjects[20]->m_frame};
-  while (gJavelinObjects[20]) {
-    const int category = gJavelinObjects[20]->m_category;
-    gJavelinObjects[20]->Update(gJavelinObjects);
-    if (gJavelinObjects[20]) {
-      frames.push_back(gJavelinObjects[20]->m_frame);
-      if (gJavelinObjects[20]->m_frame == 27 && category == kCategoryBlast) {
-        EXPECT_EQ(gJavelinObjects[20]->m_category, kCategorySmoke);
+  m_world.objects[20] = new CJavelinExplosion(nullptr, m_world.objects, 20, kItemBomb, 200, 200);
+  std::vector<int> frames{m_world.objects[20]->m_frame};
+  while (m_world.objects[20]) {
+    const int category = m_world.objects[20]->m_category;
+    m_world.objects[20]->Update(m_world.objects);
+    if (m_world.objects[20]) {
+      frames.push_back(m_world.objects[20]->m_frame);
+      if (m_world.objects[20]->m_frame == 27 && category == kCategoryBlast) {
+        EXPECT_EQ(m_world.objects[20]->m_category, kCategorySmoke);
       }
     }
   }
@@ -507,12 +505,12 @@ TEST_F(JavelinObjects, AWeaponHitsTheFirstCompetitorWithinTwentyButPassesOverOne
   lying.m_hitPhase = kHitLying;
   gPlayers[2].energy = 60;
   gPlayers[0].weaponPower = 40;
-  gJavelinObjects[4] = new CJavelinWeapon(nullptr, 4, 0, thrower.m_x, thrower.m_y, 3);
-  for (int f = 0; f < 10 && gJavelinObjects[4]; ++f) {
-    gJavelinObjects[4]->Interact(gJavelinObjects);
-    if (gJavelinObjects[4]) gJavelinObjects[4]->Update(gJavelinObjects);
+  m_world.objects[4] = new CJavelinWeapon(nullptr, m_world.objects, 4, 0, thrower.m_x, thrower.m_y, 3);
+  for (int f = 0; f < 10 && m_world.objects[4]; ++f) {
+    m_world.objects[4]->Interact(m_world.objects);
+    if (m_world.objects[4]) m_world.objects[4]->Update(m_world.objects);
   }
-  EXPECT_EQ(gJavelinObjects[4], nullptr);
+  EXPECT_EQ(m_world.objects[4], nullptr);
   EXPECT_EQ(gPlayers[1].energy, 100);
   EXPECT_EQ(gPlayers[2].energy, 54);
   EXPECT_EQ(target.m_state, kPlayerHit);
@@ -521,9 +519,9 @@ TEST_F(JavelinObjects, AWeaponHitsTheFirstCompetitorWithinTwentyButPassesOverOne
 TEST_F(JavelinObjects, AWeaponLeavingTheArenaIsRemovedWithoutAHit) {
   Player(0, 100, 345, 1);
   Player(1, 100, 340);
-  gJavelinObjects[4] = new CJavelinWeapon(nullptr, 4, 0, 100, 345, 1);
-  gJavelinObjects[4]->Update(gJavelinObjects);
-  EXPECT_EQ(gJavelinObjects[4], nullptr);
+  m_world.objects[4] = new CJavelinWeapon(nullptr, m_world.objects, 4, 0, 100, 345, 1);
+  m_world.objects[4]->Update(m_world.objects);
+  EXPECT_EQ(m_world.objects[4], nullptr);
   EXPECT_EQ(gPlayers[1].energy, 100);
 }
 
@@ -531,24 +529,24 @@ TEST_F(JavelinObjects, VidosShipSinksTwentyFramesBeforeItFliesAndHits) {
   gPlayers[0].character = kVido;
   Player(0, 100, 100, 3);
   Player(1, 110, 100);
-  gJavelinObjects[4] = new CJavelinWeapon(nullptr, 4, 0, 100, 100, 3);
-  CJavelinObject* ship = gJavelinObjects[4];
+  m_world.objects[4] = new CJavelinWeapon(nullptr, m_world.objects, 4, 0, 100, 100, 3);
+  CJavelinObject* ship = m_world.objects[4];
   EXPECT_EQ(ship->m_height, 140);
   for (int f = 1; f <= 19; ++f) {
-    ship->Interact(gJavelinObjects);
-    ship->Update(gJavelinObjects);
+    ship->Interact(m_world.objects);
+    ship->Update(m_world.objects);
     ASSERT_EQ(ship->m_state, kWeaponSinking) << f;
     EXPECT_EQ(ship->m_x, 100);
   }
   EXPECT_EQ(ship->m_height, 45);
   EXPECT_EQ(gPlayers[1].energy, 100);
-  ship->Interact(gJavelinObjects);
-  ship->Update(gJavelinObjects);
+  ship->Interact(m_world.objects);
+  ship->Update(m_world.objects);
   EXPECT_EQ(ship->m_state, kWeaponFlying);
   EXPECT_EQ(ship->m_height, 40);
   EXPECT_EQ(ship->m_x, 115);
-  ship->Interact(gJavelinObjects);
-  EXPECT_EQ(gJavelinObjects[4], nullptr);
+  ship->Interact(m_world.objects);
+  EXPECT_EQ(m_world.objects[4], nullptr);
   EXPECT_LT(gPlayers[1].energy, 100);
 }
 
@@ -563,7 +561,7 @@ TEST_F(JavelinObjects, AThrowUsesAWeaponUnitAndTheLastOneTurnsTheHandToTheFist) 
   EXPECT_EQ(gPlayers[0].weapons, 0);
   EXPECT_EQ(p.m_handMode, kHandFist);
   bool flying = false;
-  for (int i = 4; i < kJavelinObjectCount; ++i) flying = flying || dynamic_cast<CJavelinWeapon*>(gJavelinObjects[static_cast<std::size_t>(i)]);
+  for (int i = 4; i < kJavelinObjectCount; ++i) flying = flying || dynamic_cast<CJavelinWeapon*>(m_world.objects[static_cast<std::size_t>(i)]);
   EXPECT_TRUE(flying);
 }
 
@@ -582,20 +580,20 @@ TEST_F(JavelinObjects, DirectionsTowardsAPoint) {
 TEST_F(JavelinObjects, TheComputerGoesForTheNearestObjectFleesBombsAndWaitsUnderWhatFalls) {
   gPlayers[0].human = 0;
   CJavelinPlayer& p = Player(0, 100, 100);
-  EXPECT_EQ(p.ComputerSteer(gJavelinObjects), kNoDirection);  // nothing on the field
+  EXPECT_EQ(p.ComputerSteer(m_world.objects), kNoDirection);  // nothing on the field
   gInputs[0][kInputAction1] = kInputHeldBit;
   Item(8, kItemJuice, 200, 100, 400);
-  EXPECT_EQ(p.ComputerSteer(gJavelinObjects), 3);
+  EXPECT_EQ(p.ComputerSteer(m_world.objects), 3);
   EXPECT_EQ(gInputs[0][kInputAction1], 0);  // fire let go
   Item(9, kItemBomb, 110, 100, 400);
-  EXPECT_EQ(p.ComputerSteer(gJavelinObjects), 7);  // away from the bomb
+  EXPECT_EQ(p.ComputerSteer(m_world.objects), 7);  // away from the bomb
   EXPECT_EQ(p.m_fleeing, 1);
-  delete gJavelinObjects[9];
-  gJavelinObjects[9] = nullptr;
-  EXPECT_EQ(p.ComputerSteer(gJavelinObjects), 7);  // still fleeing
+  delete m_world.objects[9];
+  m_world.objects[9] = nullptr;
+  EXPECT_EQ(p.ComputerSteer(m_world.objects), 7);  // still fleeing
   p.m_fleeing = 0;
-  gJavelinObjects[8]->m_x = 115;
-  EXPECT_EQ(p.ComputerSteer(gJavelinObjects), kNoDirection);  // waiting under it
+  m_world.objects[8]->m_x = 115;
+  EXPECT_EQ(p.ComputerSteer(m_world.objects), kNoDirection);  // waiting under it
 }
 
 TEST_F(JavelinObjects, TheComputerThrowsAtAnOpponentUnderAFallingObjectOnHalfTheDraws) {
@@ -609,13 +607,13 @@ TEST_F(JavelinObjects, TheComputerThrowsAtAnOpponentUnderAFallingObjectOnHalfThe
     if (RandomFloat() < 0.5) break;
   }
   SeedRandom(static_cast<std::uint32_t>(seed));
-  EXPECT_EQ(p.ComputerSteer(gJavelinObjects), kNoDirection);
+  EXPECT_EQ(p.ComputerSteer(m_world.objects), kNoDirection);
   EXPECT_EQ(p.m_target, 2);
   EXPECT_EQ(p.m_handMode, kHandWeapon);
   EXPECT_EQ(gInputs[0][kInputAction1], kInputHeldBit);
   // Once it has chosen, it does not choose again while objects fall.
   const std::uint32_t before = RandomState();
-  EXPECT_NE(p.ComputerSteer(gJavelinObjects), kNoDirection);
+  EXPECT_NE(p.ComputerSteer(m_world.objects), kNoDirection);
   EXPECT_EQ(RandomState(), before);
 }
 
@@ -623,14 +621,14 @@ TEST_F(JavelinObjects, TheComputerThrowsAtAnOpponentUnderAFallingObjectOnHalfThe
 
 TEST_F(JavelinObjects, RankingByPointsThenEnergyShareThenSeat) {
   for (int k = 0; k < 4; ++k) Player(k, 10 * k, 0);
-  const auto rank = [](std::array<int, 4> points, std::array<int, 4> energy, std::array<int, 4> max) {
+  const auto rank = [this](std::array<int, 4> points, std::array<int, 4> energy, std::array<int, 4> max) {
     for (int k = 0; k < 4; ++k) {
-      auto* p = JavelinPlayer(gJavelinObjects, k);
+      auto* p = JavelinPlayer(m_world.objects, k);
       p->m_points = points[static_cast<std::size_t>(k)];
       p->m_maxEnergy = max[static_cast<std::size_t>(k)];
       gPlayers[k].energy = energy[static_cast<std::size_t>(k)];
     }
-    CJavelinScreen::RankPlayers(gJavelinObjects);
+    CJavelinScreen::RankPlayers(m_world.objects);
     std::array<int, 4> places{};
     for (int k = 0; k < 4; ++k) places[static_cast<std::size_t>(k)] = gPlayers[k].place;
     return places;

@@ -54,7 +54,7 @@ TEST_F(JavelinTest, TheIntroEndsWithTheAnnouncerAndAKeySkipsIt) {
       plat::AdvanceFakeClock(10);
       ++ticks;
     }
-    EXPECT_EQ(e.screen->m_sounds[kJavelinSoundAnnouncer], -1);  // freed with the intro
+    EXPECT_EQ(e.screen->m_sounds[kJavelinSoundAnnouncer].Get(), -1);  // freed with the intro
     EXPECT_EQ(e.screen->m_faceSprites, nullptr);
     return ticks;
   };
@@ -121,7 +121,7 @@ TEST_F(JavelinTest, TheCannonFiresWavesOfThreeShotsNineFramesApart) {
   while (RunningFrame(*e.screen) < 170) {
     Tick(*e.screen);
     for (int i = kJavelinFirstFallingSlot; i < kJavelinObjectCount; ++i) {
-      const CJavelinObject* o = gJavelinObjects[static_cast<std::size_t>(i)];
+      const CJavelinObject* o = e.screen->World().objects[static_cast<std::size_t>(i)];
       if (o && o->m_category == kCategoryFalling && o->m_height == kFallingStartHeight) shots.push_back(RunningFrame(*e.screen));
     }
     if (RunningFrame(*e.screen) == 65) {
@@ -138,13 +138,13 @@ TEST_F(JavelinTest, TheClockCountsDownAndBeepsTheLastSeconds) {
   JavelinEvent e;
   ASSERT_TRUE(e.PastIntro());
   while (e.screen->m_frameCounter < 19) Tick(*e.screen);
-  EXPECT_EQ(gJavelinSecondsLeft, 180);
+  EXPECT_EQ(e.screen->SecondsShown(), 180);
   Tick(*e.screen);
   EXPECT_EQ(e.screen->m_frameCounter, 20);
-  EXPECT_EQ(gJavelinSecondsLeft, 179);
+  EXPECT_EQ(e.screen->SecondsShown(), 179);
 
   e.screen->m_frameCounter = 3490;
-  const int beep = e.screen->m_sounds[kJavelinSoundBeep];
+  const int beep = e.screen->m_sounds[kJavelinSoundBeep].Get();
   ASSERT_GE(beep, 0);
   std::vector<int> starts;
   bool was = false;
@@ -168,7 +168,7 @@ TEST_F(JavelinTest, APersonWalksWithTheKeysAndStopsWhenLettingGo) {
   BindPlayerControls(NetPlayerControls(0), 0);
   JavelinEvent e;
   ASSERT_TRUE(e.PastIntro());
-  CJavelinPlayer& me = *JavelinPlayer(gJavelinObjects, 0);
+  CJavelinPlayer& me = *JavelinPlayer(e.screen->World().objects, 0);
   ASSERT_EQ(me.m_x, 0);
   ASSERT_EQ(me.m_y, 0);
   RecordKeyDown(gKeys1[3], false);  // right: direction 2, x and y grow
@@ -188,7 +188,7 @@ TEST_F(JavelinTest, APersonWalksWithTheKeysAndStopsWhenLettingGo) {
 
 TEST_F(JavelinTest, TheFacesFollowPointsPillsHitsAndEnergy) {
   JavelinEvent e;
-  CJavelinPlayer& p = *JavelinPlayer(gJavelinObjects, 0);  // ZAVO: 110 energy at most
+  CJavelinPlayer& p = *JavelinPlayer(e.screen->World().objects, 0);  // ZAVO: 110 energy at most
   struct Case {
     int points, factor, state, energy, want;
   };
@@ -236,7 +236,7 @@ TEST_F(JavelinTest, FourComputerPlayersPlayTheWholeEventAndAreRankedByJavelins) 
   EXPECT_EQ(e.screen->m_frameCounter, 3601);
   std::array<int, 4> points{}, share{};
   for (int k = 0; k < 4; ++k) {
-    const CJavelinPlayer* p = JavelinPlayer(gJavelinObjects, k);
+    const CJavelinPlayer* p = JavelinPlayer(e.screen->World().objects, k);
     points[static_cast<std::size_t>(k)] = p->m_points;
     share[static_cast<std::size_t>(k)] = gPlayers[k].energy * 100 / p->m_maxEnergy;
   }
@@ -313,7 +313,7 @@ TEST_F(JavelinTest, QuittingThroughTheOptionsOverlayAbandonsTheEventAndStillPlac
 TEST_F(JavelinTest, TheCrowdComesBackOnActivationAndTheStatusIsTheScreens) {
   JavelinEvent e;
   EXPECT_EQ(e.screen->GetStatus(), 0);
-  const int crowd = e.screen->m_sounds[kJavelinSoundCrowd];
+  const int crowd = e.screen->m_sounds[kJavelinSoundCrowd].Get();
   gSoundSystem->Stop(crowd);
   EXPECT_EQ(gSoundSystem->IsPlaying(crowd), 0);
   e.screen->OnActivate();

@@ -119,7 +119,7 @@ TEST_F(KickboxingScreenTest, WithoutPeopleTheFightGoesOnUntilThreeAreOutOrTheTim
     ASSERT_EQ(Run(kEventTicks), 1);
     int out = 0;
     for (int seat = 0; seat < 4; ++seat) out += Fighter(seat).Out() ? 1 : 0;
-    EXPECT_TRUE(s.m_countdown <= 0 || (out >= 3 && !CKickboxingScreen::Playing(s.m_crowdBooSound)))
+    EXPECT_TRUE(s.m_countdown <= 0 || (out >= 3 && !CKickboxingScreen::Playing(s.m_crowdBooSound.Get())))
         << "frame " << s.m_frameCounter << ", " << out << " out";
     End();
     ExpectRanked();
@@ -142,7 +142,7 @@ TEST_F(KickboxingScreenTest, TheClockRunsDownInThe3600thPlayFrameAndTheNextFrame
     ASSERT_EQ(Tick(), 0);
     ++frames;
     if (s.m_countdown < 4 && s.m_frameCounter % 20 == 0)
-      beeps[s.m_countdown] = CKickboxingScreen::Playing(s.m_beepSound);
+      beeps[s.m_countdown] = CKickboxingScreen::Playing(s.m_beepSound.Get());
   }
   EXPECT_EQ(frames, 3599);
   EXPECT_EQ(s.m_frameCounter, 3600);
@@ -201,7 +201,7 @@ TEST_F(KickboxingScreenTest, ThreeComputersOutEndTheEventOnceTheBooHasEnded) {
   EXPECT_EQ(result, 1);
   ASSERT_GT(outFrame, 0);
   EXPECT_GT(frames, outFrame) << "still booing when the third was out";
-  EXPECT_FALSE(CKickboxingScreen::Playing(s.m_crowdBooSound));
+  EXPECT_FALSE(CKickboxingScreen::Playing(s.m_crowdBooSound.Get()));
 }
 
 TEST_F(KickboxingScreenTest, AnAbandonedEventStillRanksByPointsThenEnergyThenSeat) {

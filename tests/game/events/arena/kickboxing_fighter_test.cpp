@@ -301,12 +301,12 @@ TEST_F(KickboxingFighterTest, APillDoublesTheSpeedFor200Updates) {
   CKickboxingFighter& f = Fighter(0);
   f.m_fireMode = kFirePill;
   gPlayers[0].pills = 1;
-  const int soundsBefore = gSoundSystem ? gSoundSystem->IsPlaying(m_screen->m_powerPillSound) : 0;
+  const int soundsBefore = gSoundSystem ? gSoundSystem->IsPlaying(m_screen->m_powerPillSound.Get()) : 0;
   EXPECT_EQ(soundsBefore, 0);
   f.Fire();
   EXPECT_EQ(gPlayers[0].pills, 0);
   EXPECT_EQ(f.m_speedFactor, 2);
-  EXPECT_TRUE(CKickboxingScreen::Playing(m_screen->m_powerPillSound));
+  EXPECT_TRUE(CKickboxingScreen::Playing(m_screen->m_powerPillSound.Get()));
   f.Fire();  // no pills left, and one works already
   EXPECT_EQ(f.m_speedFactor, 2);
   for (int i = 0; i < 200; ++i) f.Update();

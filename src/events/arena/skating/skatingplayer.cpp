@@ -1,4 +1,4 @@
-#include "events/arena/skating/skater.h"
+#include "events/arena/skating/skatingplayer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/random.h"
-#include "events/arena/skating/skater.h"
+#include "events/arena/skating/skatingplayer.h"
 #include "events/arena/skating/skatingscreen.h"
 #include "input/controls.h"
 #include "screen/players.h"

@@ -91,7 +91,7 @@ TEST_F(KickboxingTest, PillarsRiseAndSinkTwoUnitsAFrame) {
   for (int i = 0; i < 50; ++i) p.Update();
   EXPECT_EQ(p.m_z, 0.0f);
   EXPECT_EQ(p.m_state, kPillarDown);
-  EXPECT_TRUE(CKickboxingScreen::Playing(s.m_pillarSound));
+  EXPECT_TRUE(CKickboxingScreen::Playing(s.m_pillarSound.Get()));
 }
 
 // Inner tiles only, and never two raised or moving pillars side by side in
