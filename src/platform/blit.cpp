@@ -137,12 +137,15 @@ void CopyRows(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcP
     }
     return;
   }
-  std::vector<std::ptrdiff_t> at(static_cast<std::size_t>(n));
+  // Kept between calls: most copies are small, and an allocation would cost more than the copy.
+  thread_local std::vector<std::ptrdiff_t> at;
+  thread_local std::vector<std::uint8_t> line;
+  if (at.size() < static_cast<std::size_t>(n)) at.resize(static_cast<std::size_t>(n));
   for (int x = v.left; x < v.right; ++x)
     at[static_cast<std::size_t>(x - v.left)] =
         static_cast<std::ptrdiff_t>(sr.left + static_cast<int>((2LL * (x - d.left) + 1) * sw / (2LL * dw))) * B;
   // Keyed: the stretched source row is made once and blended into every row it maps to.
-  std::vector<std::uint8_t> line(key.any ? rowBytes : 0);
+  if (key.any && line.size() < rowBytes) line.resize(rowBytes);
   int lastSy = -1;
   const std::uint8_t* lastOut = nullptr;
   for (int y = v.top; y < v.bottom; ++y, out += dstPitch) {
