@@ -35,7 +35,7 @@ struct Case {
 };
 
 ::testing::AssertionResult Agree(std::mt19937& rng, const Case& c) {
-  const int srcPitch = c.sw * c.bpp + static_cast<int>(rng() % 5), dstW = c.dw + 6, dstH = c.dh + 4;
+  const int srcPitch = (c.sw + 3) * c.bpp + static_cast<int>(rng() % 5), dstW = c.dw + 6, dstH = c.dh + 4;
   const int dstPitch = dstW * c.bpp + static_cast<int>(rng() % 5);
   const int sx = static_cast<int>(rng() % 3), sy = static_cast<int>(rng() % 3);
   const std::vector<std::uint8_t> src = Pixels(rng, static_cast<std::size_t>(srcPitch) * (c.sh + 3));
