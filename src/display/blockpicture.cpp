@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/packfile.h"
 #include "display/colour.h"
 #include "display/dddib.h"
@@ -14,7 +18,67 @@ constexpr std::size_t kCountsAt = 1064;
 constexpr std::size_t kPoolAt = 1072;
 constexpr std::int64_t kMaxFileBytes = std::int64_t{64} << 20;
 
+// Part of one cell: rows r0 .. r0 + rows - 1 of the block, columns from phase on, n wide.
+void CopyCellPart(const std::uint8_t* block, std::uint8_t* out, int pitch, int r0, int rows, int phase, int n) {
+  for (int r = 0; r < rows; ++r)
+    std::memcpy(out + static_cast<std::ptrdiff_t>(r) * pitch, block + (r0 + r) * 4 + phase, static_cast<std::size_t>(n));
+}
+
+// Whole cells of a whole band of four rows: the blocks go out four rows at a
+// time, four blocks side by side turned from block order into row order.
+void CopyWholeCells(const std::uint8_t* pool, const std::uint8_t* map, std::uint8_t* out, int pitch, int cells) {
+  auto block = [&](int c) { return pool + 16 * static_cast<std::size_t>(ReadU16(map + 2 * c)); };
+  int c = 0;
+#if defined(__SSE2__)
+  for (; c + 4 <= cells; c += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block(c)));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block(c + 1)));
+    const __m128i cc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block(c + 2)));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block(c + 3)));
+    const __m128i ab01 = _mm_unpacklo_epi32(a, b), cd01 = _mm_unpacklo_epi32(cc, d);
+    const __m128i ab23 = _mm_unpackhi_epi32(a, b), cd23 = _mm_unpackhi_epi32(cc, d);
+    std::uint8_t* o = out + 4 * c;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi64(ab01, cd01));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + pitch), _mm_unpackhi_epi64(ab01, cd01));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * pitch), _mm_unpacklo_epi64(ab23, cd23));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 3 * pitch), _mm_unpackhi_epi64(ab23, cd23));
+  }
+#endif
+  for (; c < cells; ++c) CopyCellPart(block(c), out + 4 * c, pitch, 0, 4, 0, 4);
+}
+
 }  // namespace
+
+void CopyBlockPicture(const std::uint8_t* pool, const std::uint8_t* map, int cellsPerRow, std::uint8_t* out, int pitch,
+                      int width, int height, int srcX, int srcY) {
+  for (int y = 0; y < height;) {
+    const int py = srcY + y;
+    const int r0 = py & 3;
+    const int rows = std::min(4 - r0, height - y);
+    const std::uint8_t* mapRow = map + 2 * static_cast<std::size_t>(py / 4) * static_cast<std::size_t>(cellsPerRow);
+    std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * pitch;
+    int x = 0;
+    const int phase = srcX & 3;
+    if (phase != 0) {
+      const int n = std::min(4 - phase, width);
+      CopyCellPart(pool + 16 * static_cast<std::size_t>(ReadU16(mapRow + 2 * (srcX / 4))), o, pitch, r0, rows, phase, n);
+      x = n;
+    }
+    const int cells = (width - x) / 4;
+    const std::uint8_t* cellMap = mapRow + 2 * ((srcX + x) / 4);
+    if (rows == 4) {
+      CopyWholeCells(pool, cellMap, o + x, pitch, cells);
+    } else {
+      for (int c = 0; c < cells; ++c)
+        CopyCellPart(pool + 16 * static_cast<std::size_t>(ReadU16(cellMap + 2 * c)), o + x + 4 * c, pitch, r0, rows, 0, 4);
+    }
+    x += 4 * cells;
+    if (x < width)
+      CopyCellPart(pool + 16 * static_cast<std::size_t>(ReadU16(mapRow + 2 * ((srcX + x) / 4))), o + x, pitch, r0, rows, 0,
+                   width - x);
+    y += rows;
+  }
+}
 
 CBlockPicture::CBlockPicture(const char* path) {
   PackFile* file = path ? PackOpen(path) : nullptr;
@@ -77,28 +141,7 @@ void CBlockPicture::Draw(CDDDib* surface, int dstX, int dstY, int width, int hei
   std::uint8_t* bits = nullptr;
   int pitch = 0;
   if (surface->Lock(&bits, &pitch) != kDibOk) return;
-  const std::uint8_t* pool = m_image.data() + m_blocksAt;
-  const std::uint8_t* map = m_image.data() + m_mapAt;
-  const int cellsPerRow = m_width / 4;
-  for (int y = 0; y < height; ++y) {
-    const int py = srcY + y;
-    const std::uint8_t* mapRow = map + 2 * static_cast<std::size_t>(py / 4) * static_cast<std::size_t>(cellsPerRow);
-    const int blockRow = (py & 3) * 4;
-    std::uint8_t* out = bits + static_cast<std::ptrdiff_t>(dstY + y) * pitch + dstX;
-    int x = 0;
-    while (x < width) {
-      const int px = srcX + x;
-      const int phase = px & 3;
-      const std::uint8_t* block = pool + 16 * static_cast<std::size_t>(ReadU16(mapRow + 2 * (px / 4))) + blockRow;
-      if (phase == 0 && width - x >= 4) {
-        std::memcpy(out + x, block, 4);
-        x += 4;
-      } else {
-        const int n = std::min(4 - phase, width - x);
-        std::memcpy(out + x, block + phase, static_cast<std::size_t>(n));
-        x += n;
-      }
-    }
-  }
+  CopyBlockPicture(m_image.data() + m_blocksAt, m_image.data() + m_mapAt, m_width / 4,
+                   bits + static_cast<std::ptrdiff_t>(dstY) * pitch + dstX, pitch, width, height, srcX, srcY);
   surface->Unlock();
 }

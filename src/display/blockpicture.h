@@ -20,6 +20,12 @@
 
 class CDDDib;
 
+// The copy behind CBlockPicture::Draw: the window of width by height at
+// (srcX, srcY), already cut to the picture, to out (rows pitch bytes apart).
+// pool holds the 16-byte blocks, map a u16 block number per cell.
+void CopyBlockPicture(const std::uint8_t* pool, const std::uint8_t* map, int cellsPerRow, std::uint8_t* out, int pitch,
+                      int width, int height, int srcX, int srcY);
+
 class CBlockPicture {
  public:
   explicit CBlockPicture(const char* path);

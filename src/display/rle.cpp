@@ -13,6 +13,27 @@ RemapTable gRleRemap{};
 
 enum class Write { Copy, Mapped, Shade };
 
+// Runs are mostly short: fixed-size chunks (overlapping at the end) inline,
+// where a library call would cost more than the copy.
+inline void CopyRun(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+  if (n >= 16) {
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) std::memcpy(dst + i, src + i, 16);
+    if (i < n) std::memcpy(dst + n - 16, src + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(dst, src, 8);
+    std::memcpy(dst + n - 8, src + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(dst, src, 4);
+    std::memcpy(dst + n - 4, src + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(dst, src, 2);
+    std::memcpy(dst + n - 2, src + n - 2, 2);
+  } else if (n == 1) {
+    *dst = *src;
+  }
+}
+
 template <Write kind>
 void Walk(std::span<const std::uint8_t> data, int width, int rowCount, const RleTarget& t, int x, int y,
           const RleClip& clipIn, const RemapTable* table) {
@@ -54,7 +75,7 @@ void Walk(std::span<const std::uint8_t> data, int width, int rowCount, const Rle
           std::uint8_t* dst = line + from;
           const std::size_t len = static_cast<std::size_t>(to - from);
           if constexpr (kind == Write::Copy) {
-            std::memcpy(dst, src, len);
+            CopyRun(dst, src, len);
           } else if constexpr (kind == Write::Mapped) {
             for (std::size_t i = 0; i < len; ++i) dst[i] = (*table)[src[i]];
           } else {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/blit.h"
 #include "platform/testing.h"
 
 namespace plat {
@@ -242,55 +243,6 @@ void Register(const std::shared_ptr<Surface>& surface) {
   list.push_back(surface);
 }
 
-// Copies the clipped part v of the destination rectangle d from the source
-// rectangle sr, stretching by nearest neighbour; keyed copies leave out the key range.
-void CopyRect(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcPitch, int bpp, const Rect& d,
-              const Rect& v, const Rect& sr, bool keyed, std::uint32_t keyLow, std::uint32_t keyHigh) {
-  const int dw = d.Width(), dh = d.Height(), sw = sr.Width(), sh = sr.Height();
-  const bool sameSize = dw == sw && dh == sh;
-  std::vector<int> xs;
-  if (!sameSize) {
-    xs.resize(static_cast<std::size_t>(v.Width()));
-    for (int x = v.left; x < v.right; ++x)
-      xs[static_cast<std::size_t>(x - v.left)] =
-          sr.left + static_cast<int>((2LL * (x - d.left) + 1) * sw / (2LL * dw));
-  }
-  for (int y = v.top; y < v.bottom; ++y) {
-    const int sy = sameSize ? sr.top + (y - d.top) : sr.top + static_cast<int>((2LL * (y - d.top) + 1) * sh / (2LL * dh));
-    std::uint8_t* drow = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
-    const std::uint8_t* srow = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
-    if (sameSize) {
-      const int sx0 = sr.left + (v.left - d.left);
-      if (!keyed) {
-        std::memcpy(drow + static_cast<std::ptrdiff_t>(v.left) * bpp, srow + static_cast<std::ptrdiff_t>(sx0) * bpp,
-                    static_cast<std::size_t>(v.Width()) * bpp);
-      } else if (bpp == 1) {
-        const std::uint8_t* s = srow + sx0;
-        std::uint8_t* o = drow + v.left;
-        const int n = v.Width();
-        if (keyLow == keyHigh) {
-          const std::uint8_t k = static_cast<std::uint8_t>(keyLow);
-          for (int i = 0; i < n; ++i)
-            if (s[i] != k) o[i] = s[i];
-        } else {
-          for (int i = 0; i < n; ++i)
-            if (s[i] < keyLow || s[i] > keyHigh) o[i] = s[i];
-        }
-      } else {
-        for (int x = v.left; x < v.right; ++x) {
-          const std::uint32_t p = ReadPixel(srow + static_cast<std::ptrdiff_t>(sx0 + x - v.left) * bpp, bpp);
-          if (p < keyLow || p > keyHigh) WritePixel(drow + static_cast<std::ptrdiff_t>(x) * bpp, bpp, p);
-        }
-      }
-      continue;
-    }
-    for (int x = v.left; x < v.right; ++x) {
-      const std::uint32_t p = ReadPixel(srow + static_cast<std::ptrdiff_t>(xs[static_cast<std::size_t>(x - v.left)]) * bpp, bpp);
-      if (!keyed || p < keyLow || p > keyHigh) WritePixel(drow + static_cast<std::ptrdiff_t>(x) * bpp, bpp, p);
-    }
-  }
-}
-
 void FillRect(std::uint8_t* dst, int pitch, int bpp, const Rect& r, std::uint32_t colour) {
   for (int y = r.top; y < r.bottom; ++y) {
     std::uint8_t* row = dst + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(r.left) * bpp;
@@ -413,9 +365,9 @@ DrawResult Surface::Blt(const Rect* dstIn, Surface* src, const Rect* srcIn, std:
   const bool keyed = (flags & kBltKeySrc) && src->m_hasKey;
   if (src == this) {
     const std::vector<std::uint8_t> copy = m_pixels;
-    CopyRect(m_pixels.data(), m_pitch, copy.data(), m_pitch, bpp, d, v, sr, keyed, m_keyLow, m_keyHigh);
+    CopyPixels(m_pixels.data(), m_pitch, copy.data(), m_pitch, bpp, d, v, sr, keyed, m_keyLow, m_keyHigh);
   } else {
-    CopyRect(m_pixels.data(), m_pitch, src->m_pixels.data(), src->m_pitch, bpp, d, v, sr, keyed, src->m_keyLow,
+    CopyPixels(m_pixels.data(), m_pitch, src->m_pixels.data(), src->m_pitch, bpp, d, v, sr, keyed, src->m_keyLow,
              src->m_keyHigh);
   }
   Presented();
@@ -439,9 +391,9 @@ DrawResult Surface::BltFast(int x, int y, Surface* src, const Rect* srcIn, std::
   const int bpp = BytesPerPixel();
   if (src == this) {
     const std::vector<std::uint8_t> copy = m_pixels;
-    CopyRect(m_pixels.data(), m_pitch, copy.data(), m_pitch, bpp, d, d, sr, keyed, m_keyLow, m_keyHigh);
+    CopyPixels(m_pixels.data(), m_pitch, copy.data(), m_pitch, bpp, d, d, sr, keyed, m_keyLow, m_keyHigh);
   } else {
-    CopyRect(m_pixels.data(), m_pitch, src->m_pixels.data(), src->m_pitch, bpp, d, d, sr, keyed, src->m_keyLow,
+    CopyPixels(m_pixels.data(), m_pitch, src->m_pixels.data(), src->m_pitch, bpp, d, d, sr, keyed, src->m_keyLow,
              src->m_keyHigh);
   }
   Presented();

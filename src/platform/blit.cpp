@@ -1,0 +1,186 @@
+#include "platform/blit.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace plat {
+namespace {
+
+// Pixels of B bytes as one unsigned integer; 3-byte pixels take the generic path.
+template <int B>
+using PixelWord = std::conditional_t<B == 1, std::uint8_t, std::conditional_t<B == 2, std::uint16_t, std::uint32_t>>;
+
+// The pixel is keyed when (p - low) wraps to at most range; rows are blended
+// without a branch (keep the destination where the source is keyed).
+template <int B>
+void KeyedTail(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, int from, int n, PixelWord<B> low,
+               PixelWord<B> range) {
+  using T = PixelWord<B>;
+  for (int i = from; i < n; ++i) {
+    T p;
+    std::memcpy(&p, in + static_cast<std::ptrdiff_t>(i) * B, B);
+    if (static_cast<T>(p - low) > range) std::memcpy(out + static_cast<std::ptrdiff_t>(i) * B, &p, B);
+  }
+}
+
+#if defined(__SSE2__)
+// Sixteen bytes of pixels at a time: compare, then select.
+template <int B>
+void KeyedRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, int n, PixelWord<B> low,
+              PixelWord<B> range) {
+  constexpr int kStep = 16 / B;
+  int i = 0;
+  __m128i lo, rg;
+  if constexpr (B == 1) {
+    lo = _mm_set1_epi8(static_cast<char>(low));
+    rg = _mm_set1_epi8(static_cast<char>(range));
+  } else if constexpr (B == 2) {
+    lo = _mm_set1_epi16(static_cast<short>(low));
+    rg = _mm_set1_epi16(static_cast<short>(range));
+  } else {
+    lo = _mm_set1_epi32(static_cast<int>(low));
+    rg = _mm_set1_epi32(static_cast<int>(range ^ 0x80000000u));  // signed compare of unsigned values
+  }
+  for (; i + kStep <= n; i += kStep) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + static_cast<std::ptrdiff_t>(i) * B));
+    __m128i* at = reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(i) * B);
+    const __m128i o = _mm_loadu_si128(at);
+    __m128i take;  // all ones where the source pixel is written
+    if constexpr (B == 1) {
+      const __m128i over = _mm_subs_epu8(_mm_sub_epi8(p, lo), rg);
+      take = _mm_xor_si128(_mm_cmpeq_epi8(over, _mm_setzero_si128()), _mm_set1_epi8(-1));
+    } else if constexpr (B == 2) {
+      const __m128i over = _mm_subs_epu16(_mm_sub_epi16(p, lo), rg);
+      take = _mm_xor_si128(_mm_cmpeq_epi16(over, _mm_setzero_si128()), _mm_set1_epi8(-1));
+    } else {
+      const __m128i x = _mm_xor_si128(_mm_sub_epi32(p, lo), _mm_set1_epi32(static_cast<int>(0x80000000u)));
+      take = _mm_cmpgt_epi32(x, rg);
+    }
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(take, p), _mm_andnot_si128(take, o)));
+  }
+  KeyedTail<B>(out, in, i, n, low, range);
+}
+#else
+template <int B>
+void KeyedRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, int n, PixelWord<B> low,
+              PixelWord<B> range) {
+  KeyedTail<B>(out, in, 0, n, low, range);
+}
+#endif
+
+// One destination row of a stretch, through byte offsets into the source row.
+template <int B>
+void GatherRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, const std::ptrdiff_t* at, int n) {
+  for (int i = 0; i < n; ++i) std::memcpy(out + static_cast<std::ptrdiff_t>(i) * B, in + at[i], B);
+}
+
+std::uint32_t ReadPixel(const std::uint8_t* p, int bpp) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bpp; ++i) v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+  return v;
+}
+
+void WritePixel(std::uint8_t* p, int bpp, std::uint32_t v) {
+  for (int i = 0; i < bpp; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// 3-byte pixels (no display mode has them) and foreign byte orders.
+void KeyedRowAnySize(std::uint8_t* out, const std::uint8_t* in, int n, int bpp, std::uint32_t low, std::uint32_t high) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t p = ReadPixel(in + static_cast<std::ptrdiff_t>(i) * bpp, bpp);
+    if (p < low || p > high) WritePixel(out + static_cast<std::ptrdiff_t>(i) * bpp, bpp, p);
+  }
+}
+
+struct Key {
+  bool any = false;           // false: no pixel value lies in the range
+  std::uint32_t low = 0, range = 0;
+};
+
+Key KeyFor(int bpp, bool stretch, std::uint32_t low, std::uint32_t high) {
+  // The same-size 8-bit copy has always taken a single key as its low byte.
+  if (bpp == 1 && !stretch && low == high) low = high = low & 0xFF;
+  const std::uint32_t top = bpp >= 4 ? 0xFFFFFFFFu : (1u << (8 * bpp)) - 1;
+  if (low > high || low > top) return {};
+  return Key{true, low, std::min(high, top) - low};
+}
+
+template <int B>
+void CopyRows(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcPitch, const Rect& d, const Rect& v,
+              const Rect& sr, const Key& key, std::uint32_t keyLow, std::uint32_t keyHigh) {
+  using T = PixelWord<B>;
+  constexpr bool kWords = B != 3 && std::endian::native == std::endian::little;
+  const int dw = d.Width(), dh = d.Height(), sw = sr.Width(), sh = sr.Height();
+  const int n = v.Width();
+  const std::size_t rowBytes = static_cast<std::size_t>(n) * B;
+  std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(v.top) * dstPitch + static_cast<std::ptrdiff_t>(v.left) * B;
+  if (dw == sw && dh == sh) {
+    const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(sr.top + (v.top - d.top)) * srcPitch +
+                             static_cast<std::ptrdiff_t>(sr.left + (v.left - d.left)) * B;
+    if (!key.any && rowBytes == static_cast<std::size_t>(dstPitch) && rowBytes == static_cast<std::size_t>(srcPitch)) {
+      std::memcpy(out, in, rowBytes * static_cast<std::size_t>(v.Height()));
+      return;
+    }
+    for (int y = v.top; y < v.bottom; ++y, out += dstPitch, in += srcPitch) {
+      if (!key.any)
+        std::memcpy(out, in, rowBytes);
+      else if constexpr (kWords)
+        KeyedRow<B>(out, in, n, static_cast<T>(key.low), static_cast<T>(key.range));
+      else
+        KeyedRowAnySize(out, in, n, B, keyLow, keyHigh);
+    }
+    return;
+  }
+  // Kept between calls: most copies are small, and an allocation would cost more than the copy.
+  thread_local std::vector<std::ptrdiff_t> at;
+  thread_local std::vector<std::uint8_t> line;
+  if (at.size() < static_cast<std::size_t>(n)) at.resize(static_cast<std::size_t>(n));
+  for (int x = v.left; x < v.right; ++x)
+    at[static_cast<std::size_t>(x - v.left)] =
+        static_cast<std::ptrdiff_t>(sr.left + static_cast<int>((2LL * (x - d.left) + 1) * sw / (2LL * dw))) * B;
+  // Keyed: the stretched source row is made once and blended into every row it maps to.
+  if (key.any && line.size() < rowBytes) line.resize(rowBytes);
+  int lastSy = -1;
+  const std::uint8_t* lastOut = nullptr;
+  for (int y = v.top; y < v.bottom; ++y, out += dstPitch) {
+    const int sy = sr.top + static_cast<int>((2LL * (y - d.top) + 1) * sh / (2LL * dh));
+    const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
+    if (!key.any) {
+      if (sy == lastSy)
+        std::memcpy(out, lastOut, rowBytes);
+      else
+        GatherRow<B>(out, in, at.data(), n);
+      lastOut = out;
+    } else {
+      if (sy != lastSy) GatherRow<B>(line.data(), in, at.data(), n);
+      if constexpr (kWords)
+        KeyedRow<B>(out, line.data(), n, static_cast<T>(key.low), static_cast<T>(key.range));
+      else
+        KeyedRowAnySize(out, line.data(), n, B, keyLow, keyHigh);
+    }
+    lastSy = sy;
+  }
+}
+
+}  // namespace
+
+void CopyPixels(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcPitch, int bpp, const Rect& d,
+                const Rect& v, const Rect& sr, bool keyed, std::uint32_t keyLow, std::uint32_t keyHigh) {
+  if (v.right <= v.left || v.bottom <= v.top) return;
+  const bool stretch = d.Width() != sr.Width() || d.Height() != sr.Height();
+  const Key key = keyed ? KeyFor(bpp, stretch, keyLow, keyHigh) : Key{};
+  switch (bpp) {
+    case 1: CopyRows<1>(dst, dstPitch, src, srcPitch, d, v, sr, key, keyLow, keyHigh); break;
+    case 2: CopyRows<2>(dst, dstPitch, src, srcPitch, d, v, sr, key, keyLow, keyHigh); break;
+    case 3: CopyRows<3>(dst, dstPitch, src, srcPitch, d, v, sr, key, keyLow, keyHigh); break;
+    default: CopyRows<4>(dst, dstPitch, src, srcPitch, d, v, sr, key, keyLow, keyHigh); break;
+  }
+}
+
+}  // namespace plat
