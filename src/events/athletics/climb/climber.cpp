@@ -156,7 +156,7 @@ void CClimber::UpdateMissiles() {
     if (m && !m->Update()) m.reset();
 }
 
-void CClimber::Update(std::array<CClimber*, kClimbPlayers>& climbers) {
+void CClimber::Update(ClimberSet& climbers) {
   PlayerRecord& r = Record();
   InputRecord& in = Input();
   const int oldX = x, oldY = y, oldMode = mode, oldFacing = facing, oldAim = aim;
@@ -189,7 +189,7 @@ void CClimber::Update(std::array<CClimber*, kClimbPlayers>& climbers) {
 
   if (y >= kClimbRoof) {
     dx = dy = 0;
-    const CHelicopter* h = screen ? screen->m_helicopter : nullptr;
+    const CHelicopter* h = screen ? screen->m_helicopter.get() : nullptr;
     if (helicopterStage == 1 && h && h->state == CHelicopter::kHovering && h->x == x - kHelicopterLeftOfCaller)
       mounting = 1;
     else
@@ -354,7 +354,7 @@ void CClimber::Lying() {
   if (y <= 0) {
     y = 0;
     const int local = screen ? screen->LocalClimber() : -1;
-    const CClimber* l = local >= 0 && screen ? screen->m_climbers[static_cast<std::size_t>(local)] : nullptr;
+    const CClimber* l = local >= 0 && screen ? screen->m_climbers[static_cast<std::size_t>(local)].get() : nullptr;
     if (gSoundSystem && landSound >= 0 && l && l->y < kLandSoundBelow)
       gSoundSystem->Play(landSound, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
   }
@@ -362,8 +362,8 @@ void CClimber::Lying() {
   if (x + size.halfWidth > kRegrabRight) --x;
 }
 
-void CClimber::BeingAttacked(std::array<CClimber*, kClimbPlayers>& climbers, int oldX, int oldY, int oldMode) {
-  const CClimber* a = opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)] : nullptr;
+void CClimber::BeingAttacked(ClimberSet& climbers, int oldX, int oldY, int oldMode) {
+  const CClimber* a = opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)].get() : nullptr;
   if (!a) {
     fightState = kFightNone;
     mode = kModeIdle;
@@ -399,7 +399,7 @@ void CClimber::BeingAttacked(std::array<CClimber*, kClimbPlayers>& climbers, int
 void CClimber::Catching() {
   mode = kModeCatching;
   if (!screen || catchIndex >= kClimbFallingSlots) return;
-  CFallingObject*& o = screen->m_fallingObjects[static_cast<std::size_t>(catchIndex)];
+  std::unique_ptr<CFallingObject>& o = screen->m_fallingObjects[static_cast<std::size_t>(catchIndex)];
   if (!o) return;
   facing = o->x < x ? kFacingLeft : kFacingRight;
   if (o->Box().top > Box().bottom) return;
@@ -420,8 +420,7 @@ void CClimber::Catching() {
     default:
       break;
   }
-  delete o;
-  o = nullptr;
+  o.reset();
 }
 
 void CClimber::StartThrow(int direction, int startX, int startY) {
@@ -437,8 +436,8 @@ void CClimber::StartThrow(int direction, int startX, int startY) {
   throwY = startY;
 }
 
-void CClimber::FightBlocked(std::array<CClimber*, kClimbPlayers>& climbers, int) {
-  const CClimber* o = opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)] : nullptr;
+void CClimber::FightBlocked(ClimberSet& climbers, int) {
+  const CClimber* o = opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)].get() : nullptr;
   if (!o) return;
   InputRecord& in = Input();
   if (Human()) {
@@ -461,7 +460,7 @@ void CClimber::FightBlocked(std::array<CClimber*, kClimbPlayers>& climbers, int)
   in[kInputLeft] = right ? 0 : kHeld;
 }
 
-void CClimber::InputSteps(std::array<CClimber*, kClimbPlayers>& climbers, int oldX, int oldY, int oldMode, int speed) {
+void CClimber::InputSteps(ClimberSet& climbers, int oldX, int oldY, int oldMode, int speed) {
   PlayerRecord& r = Record();
   InputRecord& in = Input();
 
@@ -701,20 +700,20 @@ int CClimber::FindTouchingClimber() const {
   if (!screen) return -1;
   const ClimbRect mine = Box();
   for (int s = 0; s < kClimbPlayers; ++s) {
-    const CClimber* o = screen->m_climbers[static_cast<std::size_t>(s)];
+    const CClimber* o = screen->m_climbers[static_cast<std::size_t>(s)].get();
     if (o && s != slot && ClimbRectsMeet(mine, o->Box())) return s;
   }
   return -1;
 }
 
-void CClimber::CheckContact(std::array<CClimber*, kClimbPlayers>& climbers) {
+void CClimber::CheckContact(ClimberSet& climbers) {
   if (fightState != kFightNone || Falls(mode) || mode == kModeRegrab || mode == kModeGettingUp) return;
   if (mode == kModeIdle && y >= kClimbRoof) return;
   const ClimbRect mine = Box();
   std::array<int, kClimbPlayers> list{};
   int count = 0;
   for (int s = 0; s < kClimbPlayers; ++s) {
-    const CClimber* o = climbers[static_cast<std::size_t>(s)];
+    const CClimber* o = climbers[static_cast<std::size_t>(s)].get();
     if (o && s != slot && ClimbRectsMeet(mine, o->Box())) list[static_cast<std::size_t>(count++)] = s;
   }
   if (count == 0) return;
@@ -776,7 +775,7 @@ int CClimber::CheckHits(int modeAtStart) {
     starStep = 0;
   };
   for (int i = 0; i < kClimbFallingSlots; ++i) {
-    CFallingObject* o = screen->m_fallingObjects[static_cast<std::size_t>(i)];
+    CFallingObject* o = screen->m_fallingObjects[static_cast<std::size_t>(i)].get();
     if (!o) continue;
     const ClimbRect ob = o->Box();
     if (ClimbKindHurts(o->kind)) {
@@ -784,7 +783,7 @@ int CClimber::CheckHits(int modeAtStart) {
       knocked = 1;
       if (!gLowMemory && o->kind >= 9 && gSoundSystem) {
         bool voicePlaying = false;
-        for (const CClimber* c : screen->m_climbers)
+        for (const auto& c : screen->m_climbers)
           if (c)
             for (const int v : c->voices) voicePlaying = voicePlaying || (v >= 0 && gSoundSystem->IsPlaying(v));
         const int v = voices[static_cast<std::size_t>(x % 5)];
@@ -809,7 +808,7 @@ int CClimber::CheckHits(int modeAtStart) {
     }
   }
   for (int i = 0; i < screen->m_potCount; ++i) {
-    const CFlowerPot* p = screen->m_pots[static_cast<std::size_t>(i)];
+    const CFlowerPot* p = screen->m_pots[static_cast<std::size_t>(i)].get();
     if (!p || !p->Falling() || !ClimbRectsMeet(hit, p->Box())) continue;
     knocked = 1;
     r.energy -= 5;
@@ -823,8 +822,8 @@ int CClimber::CheckHits(int modeAtStart) {
     return 0;
   }
   if (mode != kModeRegrab && mode != kModeGettingUp) {
-    for (const CClimber* o : screen->m_climbers) {
-      if (!o || o == this || !Falls(o->mode) || o->y == 0 || !ClimbRectsMeet(hit, o->Box())) continue;
+    for (const auto& o : screen->m_climbers) {
+      if (!o || o.get() == this || !Falls(o->mode) || o->y == 0 || !ClimbRectsMeet(hit, o->Box())) continue;
       knocked = 1;
       r.energy -= 3;
       fallTarget = y - 100;
@@ -849,8 +848,8 @@ bool CClimber::IsClimberInLine(int direction) const {
     px += step.dx;
     py += step.dy;
     if (!OnWallMode(mode)) continue;
-    for (const CClimber* o : screen->m_climbers)
-      if (o && o != this && OnWallMode(o->mode) && ClimbRectHolds(o->Box(), px, py)) return true;
+    for (const auto& o : screen->m_climbers)
+      if (o && o.get() != this && OnWallMode(o->mode) && ClimbRectHolds(o->Box(), px, py)) return true;
   }
   return false;
 }
@@ -860,8 +859,8 @@ bool CClimber::IsClimberInLine(int direction) const {
 void CClimber::DrawStars(int first, int step, int atX, int atHeight) const {
   if (!screen || !screen->m_starSprites) return;
   const int second = (first + x) % 10 + 1;
-  screen->DrawInViews(screen->m_starSprites, first, atX - 22 - 7 * step, atHeight + 3 * step);
-  screen->DrawInViews(screen->m_starSprites, second, atX - 22 + 7 * step, atHeight + 3 * step);
+  screen->DrawInViews(screen->m_starSprites.get(), first, atX - 22 - 7 * step, atHeight + 3 * step);
+  screen->DrawInViews(screen->m_starSprites.get(), second, atX - 22 + 7 * step, atHeight + 3 * step);
 }
 
 void CClimber::Draw() {

@@ -14,6 +14,10 @@
 #include "events/athletics/climb/climbtables.h"
 
 class CClimbScreen;
+class CClimber;
+
+// The four climbers of the screen by slot.
+using ClimberSet = std::array<std::unique_ptr<CClimber>, kClimbPlayers>;
 class CStateHash;
 struct InputRecord;
 struct PlayerRecord;
@@ -55,7 +59,7 @@ class CClimber {
   CClimber& operator=(const CClimber&) = delete;
 
   // One frame; climbers are the four of the screen by slot.
-  virtual void Update(std::array<CClimber*, kClimbPlayers>& climbers);
+  virtual void Update(ClimberSet& climbers);
   virtual void Draw();
   // Frees the pictures, the missiles in flight and the sounds.
   void Destroy();
@@ -64,7 +68,7 @@ class CClimber {
   // ones, else starts the current mode's animation.
   void SelectAnimation(int withFacing, int withAim, int withMode);
   // Contact and the start of a fight, before the updates.
-  void CheckContact(std::array<CClimber*, kClimbPlayers>& climbers);
+  void CheckContact(ClimberSet& climbers);
   // -1 no hit; 0 a hit handled here (pot, falling climber) or a pickup
   // claimed; n >= 1 the strength of a falling object's hit.
   int CheckHits(int modeAtStart);
@@ -125,12 +129,12 @@ class CClimber {
  private:
   // The computer's rules: they write bytes 0..3 of the record, or start a
   // throw (true: the frame ends).
-  bool RunComputerRules(std::array<CClimber*, kClimbPlayers>& climbers);
-  void InputSteps(std::array<CClimber*, kClimbPlayers>& climbers, int oldX, int oldY, int oldMode, int speed);
+  bool RunComputerRules(ClimberSet& climbers);
+  void InputSteps(ClimberSet& climbers, int oldX, int oldY, int oldMode, int speed);
   // The throw set by a direction 0..6, as a computer aims it.
   void StartThrow(int direction, int startX, int startY);
-  void FightBlocked(std::array<CClimber*, kClimbPlayers>& climbers, int oldMode);
-  void BeingAttacked(std::array<CClimber*, kClimbPlayers>& climbers, int oldX, int oldY, int oldMode);
+  void FightBlocked(ClimberSet& climbers, int oldMode);
+  void BeingAttacked(ClimberSet& climbers, int oldX, int oldY, int oldMode);
   // Waits for the claimed pickup and takes it when it arrives.
   void Catching();
   void Falling(int oldMode);
