@@ -158,7 +158,6 @@ void CClimber::UpdateMissiles() {
 
 void CClimber::Update(ClimberSet& climbers) {
   PlayerRecord& r = Record();
-  InputRecord& in = Input();
   const int oldX = x, oldY = y, oldMode = mode, oldFacing = facing, oldAim = aim;
   // The animation steps once at every end of the frame: with the facing and
   // aim of the frame's start after fights, input and a computer throw, else
@@ -175,48 +174,7 @@ void CClimber::Update(ClimberSet& climbers) {
   ReleaseMissile();
   UpdateMissiles();
 
-  if (mode == kModeIdle) {
-    if (helicopterStage == 2) {
-      endWithCurrent();
-      if (screen && screen->m_helicopter && screen->m_helicopter->state == CHelicopter::kClimbing) y += kOnBoardRise;
-      return;
-    }
-    if (++idleRegenCounter > 19) {
-      r.energy = std::min(r.energy + 1, kClimbEnergyMax);
-      idleRegenCounter = 0;
-    }
-  }
-
-  if (y >= kClimbRoof) {
-    dx = dy = 0;
-    const CHelicopter* h = screen ? screen->m_helicopter.get() : nullptr;
-    if (helicopterStage == 1 && h && h->state == CHelicopter::kHovering && h->x == x - kHelicopterLeftOfCaller)
-      mounting = 1;
-    else
-      mode = kModeIdle;
-    if (!mounting) {
-      if (helicopterStage != 2) y = r.place >= 0 ? kRoofStand - r.place : kRoofStandUnplaced;
-      endWithCurrent();
-      for (int i = kInputRight; i <= kInputUp; ++i) in[i] = 0;
-      return;
-    }
-  }
-
-  if (++regenCounter > 29) {
-    r.energy = std::min(r.energy + 1, kClimbEnergyMax);
-    regenCounter = 0;
-  }
-
-  if (mounting) {
-    mode = kModeMounting;
-    for (int i = kInputRight; i <= kInputUp; ++i) in[i] = 0;
-    if (helicopterStage == 1 && frame == animStart[kAnimMount] + animCount[kAnimMount] - 1) {
-      mode = kModeIdle;
-      helicopterStage = 2;
-    }
-    endWithCurrent();
-    return;
-  }
+  if (RoofAndHelicopter(oldMode)) return;
 
   int speed = 2;
   if (mode == kModeClimbing)
@@ -272,6 +230,66 @@ void CClimber::Update(ClimberSet& climbers) {
     endWithCurrent();
     return;
   }
+  if (Recovering(oldMode)) return;
+
+  if (!Human() && RunComputerRules(climbers)) {
+    endWithStart();
+    return;
+  }
+  InputSteps(climbers, oldX, oldY, oldMode, speed);
+  endWithStart();
+}
+
+bool CClimber::RoofAndHelicopter(int oldMode) {
+  PlayerRecord& r = Record();
+  InputRecord& in = Input();
+  if (mode == kModeIdle) {
+    if (helicopterStage == 2) {
+      SelectAnimation(facing, aim, oldMode);
+      if (screen && screen->m_helicopter && screen->m_helicopter->state == CHelicopter::kClimbing) y += kOnBoardRise;
+      return true;
+    }
+    if (++idleRegenCounter > 19) {
+      r.energy = std::min(r.energy + 1, kClimbEnergyMax);
+      idleRegenCounter = 0;
+    }
+  }
+
+  if (y >= kClimbRoof) {
+    dx = dy = 0;
+    const CHelicopter* h = screen ? screen->m_helicopter.get() : nullptr;
+    if (helicopterStage == 1 && h && h->state == CHelicopter::kHovering && h->x == x - kHelicopterLeftOfCaller)
+      mounting = 1;
+    else
+      mode = kModeIdle;
+    if (!mounting) {
+      if (helicopterStage != 2) y = r.place >= 0 ? kRoofStand - r.place : kRoofStandUnplaced;
+      SelectAnimation(facing, aim, oldMode);
+      for (int i = kInputRight; i <= kInputUp; ++i) in[i] = 0;
+      return true;
+    }
+  }
+
+  if (++regenCounter > 29) {
+    r.energy = std::min(r.energy + 1, kClimbEnergyMax);
+    regenCounter = 0;
+  }
+
+  if (mounting) {
+    mode = kModeMounting;
+    for (int i = kInputRight; i <= kInputUp; ++i) in[i] = 0;
+    if (helicopterStage == 1 && frame == animStart[kAnimMount] + animCount[kAnimMount] - 1) {
+      mode = kModeIdle;
+      helicopterStage = 2;
+    }
+    SelectAnimation(facing, aim, oldMode);
+    return true;
+  }
+
+  return false;
+}
+
+bool CClimber::Recovering(int oldMode) {
   // A pickup claimed while re-grabbing or getting up is no blow: the catch
   // starts next frame.
   const auto struck = [&](int h) { return h > 0 || (h == 0 && knocked); };
@@ -288,8 +306,8 @@ void CClimber::Update(ClimberSet& climbers) {
         fallTarget = 0;
       }
     }
-    endWithCurrent();
-    return;
+    SelectAnimation(facing, aim, oldMode);
+    return true;
   }
   if (mode == kModeGettingUp) {
     const int h = CheckHits(oldMode);
@@ -300,16 +318,11 @@ void CClimber::Update(ClimberSet& climbers) {
       knocked = 0;
       fallTarget = 0;
     }
-    endWithCurrent();
-    return;
+    SelectAnimation(facing, aim, oldMode);
+    return true;
   }
 
-  if (!Human() && RunComputerRules(climbers)) {
-    endWithStart();
-    return;
-  }
-  InputSteps(climbers, oldX, oldY, oldMode, speed);
-  endWithStart();
+  return false;
 }
 
 void CClimber::Falling(int oldMode) {

@@ -129,6 +129,12 @@ class CClimber {
  private:
   // The computer's rules: they write bytes 0..3 of the record, or start a
   // throw (true: the frame ends).
+  // On the roof, mounting the helicopter or aboard: true when the frame
+  // ends there.
+  bool RoofAndHelicopter(int oldMode);
+  // Re-grabbing the wall or getting up, where a blow sends it falling again:
+  // true when the frame ends there.
+  bool Recovering(int oldMode);
   bool RunComputerRules(ClimberSet& climbers);
   void InputSteps(ClimberSet& climbers, int oldX, int oldY, int oldMode, int speed);
   // The throw set by a direction 0..6, as a computer aims it.
