@@ -170,46 +170,10 @@ bool CThrowSprite::KeepRunning(ThrowWorld& world) {
 }
 
 void CThrowSprite::Update(ThrowWorld& world) {
-  if (id >= 0 && id < kPlayerCount) {
-    const int human = gPlayers[id].human;
-    if (human == 0)
-      kind = kKindComputerPlayer;
-    else if (human == 1)
-      kind = kKindPerson;
-  }
-
   int drive = 0;
   bool release = false;
-  if (kind == kKindPerson) {
-    const InputRecord& in = gInputs[CurrentSeat(world)];
-    if (state == kThrowerIdle || state == kThrowerStarting || state == kThrowerRunning) {
-      drive = in[kInputAction2] != 0 ? 1 : 0;
-      if (in[kInputAction1] != 0) state = kThrowerAiming;
-    } else if (state == kThrowerAiming) {
-      release = in[kInputAction1] == 0;
-    }
-  } else if (kind == kKindComputerPlayer) {
-    const RunProfile& profile = ProfileOf(work[kWorkProfile]);
-    if (state == kThrowerIdle) {
-      drive = work[kWorkIdleLoops] == profile.idleLoops ? 1 : 0;
-    } else if (state == kThrowerStarting || state == kThrowerRunning) {
-      drive = 1;
-      if (work[kWorkCourse] > profile.aimAt) state = kThrowerAiming;
-    } else if (state == kThrowerAiming && work[kWorkMeter] == 5) {
-      release = true;
-      power = 40;
-    }
-  }
-
-  if (drive == 1) {
-    ++power;
-    work[kWorkDecay] = 0;
-  } else if (power > 0 && (state == kThrowerStarting || state == kThrowerRunning)) {
-    if (++work[kWorkDecay] > 10) {
-      work[kWorkDecay] = 0;
-      power = std::max(0, power - 10);
-    }
-  }
+  ReadControls(world, drive, release);
+  DrivePower(drive);
 
   work[kWorkStepA] = 0;
   work[kWorkStepB] = 0;
@@ -324,6 +288,49 @@ void CThrowSprite::Update(ThrowWorld& world) {
   }
   if (endMotion) EndThrowingMotion();
   if (handOver) HandOver(world);
+}
+
+void CThrowSprite::ReadControls(const ThrowWorld& world, int& drive, bool& release) {
+  if (id >= 0 && id < kPlayerCount) {
+    const int human = gPlayers[id].human;
+    if (human == 0)
+      kind = kKindComputerPlayer;
+    else if (human == 1)
+      kind = kKindPerson;
+  }
+
+  if (kind == kKindPerson) {
+    const InputRecord& in = gInputs[CurrentSeat(world)];
+    if (state == kThrowerIdle || state == kThrowerStarting || state == kThrowerRunning) {
+      drive = in[kInputAction2] != 0 ? 1 : 0;
+      if (in[kInputAction1] != 0) state = kThrowerAiming;
+    } else if (state == kThrowerAiming) {
+      release = in[kInputAction1] == 0;
+    }
+  } else if (kind == kKindComputerPlayer) {
+    const RunProfile& profile = ProfileOf(work[kWorkProfile]);
+    if (state == kThrowerIdle) {
+      drive = work[kWorkIdleLoops] == profile.idleLoops ? 1 : 0;
+    } else if (state == kThrowerStarting || state == kThrowerRunning) {
+      drive = 1;
+      if (work[kWorkCourse] > profile.aimAt) state = kThrowerAiming;
+    } else if (state == kThrowerAiming && work[kWorkMeter] == 5) {
+      release = true;
+      power = 40;
+    }
+  }
+}
+
+void CThrowSprite::DrivePower(int drive) {
+  if (drive == 1) {
+    ++power;
+    work[kWorkDecay] = 0;
+  } else if (power > 0 && (state == kThrowerStarting || state == kThrowerRunning)) {
+    if (++work[kWorkDecay] > 10) {
+      work[kWorkDecay] = 0;
+      power = std::max(0, power - 10);
+    }
+  }
 }
 
 void CThrowSprite::Release(ThrowWorld& world) {

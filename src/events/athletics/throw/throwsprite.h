@@ -123,6 +123,13 @@ class CThrowSprite {
  private:
   // Returns false when the update ends at once (the computer was dropped).
   bool AnimationStep(ThrowWorld& world);
+  // Who drives the sprite now (a seat given to the computer throws by it),
+  // and what its keys or its run profile ask this frame: drive 1 to run on,
+  // release to let go of the computer.
+  void ReadControls(const ThrowWorld& world, int& drive, bool& release);
+  // The run power: up while driven, down by 10 every 11 frames of a run
+  // without.
+  void DrivePower(int drive);
   void Release(ThrowWorld& world);
   void EndThrowingMotion();
   void HandOver(ThrowWorld& world);
