@@ -76,18 +76,16 @@ CClimber::CClimber(int climberSlot) : slot(std::clamp(climberSlot, 0, kClimbPlay
   climbFactor = ClimbFactorOfSpeed(Record().speed);
 }
 
-CClimber::~CClimber() { Destroy(); }
-
 void CClimber::LoadSounds() {
   if (!gSoundSystem) return;
   const ClimbCharacter& c = ClimbCharacterOf(Character());
   const auto load = [](const CStr& path) {
-    const int s = gSoundSystem->AllocSlot();
-    if (s >= 0) gSoundSystem->LoadWave(s, path, 0, 1, 0);
+    CSoundSlot s = CSoundSlot::Allocate();
+    if (s.Get() >= 0) gSoundSystem->LoadWave(s.Get(), path, 0, 1, 0);
     return s;
   };
   const CStr& folder = c.soundsFromProgram ? gExePath : gDataPath;
-  int* slots[5] = {&attackSound, &reactSound, &fallSound, &throwSound, &landSound};
+  CSoundSlot* slots[5] = {&attackSound, &reactSound, &fallSound, &throwSound, &landSound};
   for (int i = 0; i < 5; ++i) *slots[i] = load(folder + c.sounds[static_cast<std::size_t>(i)]);
   if (gLowMemory) return;
   for (int i = 0; i < 5; ++i) {
@@ -95,23 +93,6 @@ void CClimber::LoadSounds() {
     if (const auto zero = name.rfind('0'); zero != std::string::npos) name[zero] = static_cast<char>('1' + i);
     voices[static_cast<std::size_t>(i)] = load(gDataPath + name.c_str());
   }
-}
-
-void CClimber::Destroy() {
-  climbSprites.reset();
-  weaponSprites.reset();
-  for (auto& m : missiles) m.reset();
-  if (!gSoundSystem) return;
-  int* slots[5] = {&attackSound, &reactSound, &fallSound, &throwSound, &landSound};
-  const auto free = [](int& s) {
-    if (s >= 0) {
-      gSoundSystem->Unload(s);
-      gSoundSystem->FreeSlot(s);
-    }
-    s = -1;
-  };
-  for (int* s : slots) free(*s);
-  for (int& s : voices) free(s);
 }
 
 PlayerRecord& CClimber::Record() const { return gPlayers[slot]; }
@@ -146,7 +127,7 @@ void CClimber::ReleaseMissile() {
     m = std::make_unique<CClimbMissile>(throwX, throwY, throwDirection, Character(), weaponSprites.get(), r.weaponPower);
     m->screen = screen;
     --r.weapons;
-    PlayInEarshot(throwSound, m->y);
+    PlayInEarshot(throwSound.Get(), m->y);
     return;
   }
 }
@@ -326,7 +307,7 @@ bool CClimber::Recovering(int oldMode) {
 }
 
 void CClimber::Falling(int oldMode) {
-  if (oldMode != kModeFalling && y > kFallSoundAbove) PlayInEarshot(fallSound, y);
+  if (oldMode != kModeFalling && y > kFallSoundAbove) PlayInEarshot(fallSound.Get(), y);
   catchIndex = -1;
   fightState = kFightNone;
   if (y > 0) y = std::max(0, y - kFallStep);
@@ -368,8 +349,8 @@ void CClimber::Lying() {
     y = 0;
     const int local = screen ? screen->LocalClimber() : -1;
     const CClimber* l = local >= 0 && screen ? screen->m_climbers[static_cast<std::size_t>(local)].get() : nullptr;
-    if (gSoundSystem && landSound >= 0 && l && l->y < kLandSoundBelow)
-      gSoundSystem->Play(landSound, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+    if (gSoundSystem && landSound.Get() >= 0 && l && l->y < kLandSoundBelow)
+      gSoundSystem->Play(landSound.Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
   }
   if (x - size.halfWidth < kRegrabLeft) ++x;
   if (x + size.halfWidth > kRegrabRight) --x;
@@ -672,9 +653,9 @@ void CClimber::SelectAnimation(int withFacing, int withAim, int withMode) {
       firstFrame = at(mode) + (facing == kFacingRight ? count(mode) : 0);
       frameCount = count(mode);
       if (mode == kModeReaction)
-        PlayInEarshot(reactSound, y);
+        PlayInEarshot(reactSound.Get(), y);
       else if (mode != kModeSideways)
-        PlayInEarshot(attackSound, y);
+        PlayInEarshot(attackSound.Get(), y);
       break;
     case kModeThrowing: {
       const int sub = ClimbThrowPicture(c, facing, aim);
@@ -798,8 +779,8 @@ int CClimber::CheckHits(int modeAtStart) {
         bool voicePlaying = false;
         for (const auto& c : screen->m_climbers)
           if (c)
-            for (const int v : c->voices) voicePlaying = voicePlaying || (v >= 0 && gSoundSystem->IsPlaying(v));
-        const int v = voices[static_cast<std::size_t>(x % 5)];
+            for (const CSoundSlot& v : c->voices) voicePlaying = voicePlaying || (v.Get() >= 0 && gSoundSystem->IsPlaying(v.Get()));
+        const int v = voices[static_cast<std::size_t>(x % 5)].Get();
         if (!voicePlaying && v >= 0) gSoundSystem->Play(v, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
       }
       const int h = o->kind / 2 + 1;

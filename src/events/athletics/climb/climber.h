@@ -12,6 +12,7 @@
 
 #include "events/athletics/climb/climbobjects.h"
 #include "events/athletics/climb/climbtables.h"
+#include "media/soundsystem.h"
 
 class CClimbScreen;
 class CClimber;
@@ -54,15 +55,13 @@ class CClimber {
   // The character's pictures and sounds for seat slot, at the foot of the
   // facade, starting to mount it.
   explicit CClimber(int slot);
-  virtual ~CClimber();
+  virtual ~CClimber() = default;
   CClimber(const CClimber&) = delete;
   CClimber& operator=(const CClimber&) = delete;
 
   // One frame; climbers are the four of the screen by slot.
   virtual void Update(ClimberSet& climbers);
   virtual void Draw();
-  // Frees the pictures, the missiles in flight and the sounds.
-  void Destroy();
 
   // Advances the animation when facing, aim and mode equal the current
   // ones, else starts the current mode's animation.
@@ -109,8 +108,8 @@ class CClimber {
   int helicopterStage = 0;  // 0 not called, 1 called, 2 on board
   int stars = 0, impactStars = 0;
   int impactX = -1, impactY = -1;
-  int attackSound = -1, reactSound = -1, fallSound = -1, throwSound = -1, landSound = -1;
-  std::array<int, 5> voices{-1, -1, -1, -1, -1};
+  CSoundSlot attackSound, reactSound, fallSound, throwSound, landSound;
+  std::array<CSoundSlot, 5> voices{};
   int dx = 0, dy = 0;
   std::unique_ptr<CSpriteSet> climbSprites;
   std::unique_ptr<CSpriteSet> weaponSprites;
