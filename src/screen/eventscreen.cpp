@@ -10,6 +10,7 @@ int CEventScreen::Tick() {
   PollChat();
   if (!WaitFrame(m_frameTimer.Index(), WaitMs(), m_frameMs)) return kGoOn;
   if (m_streams && gSoundSystem) gSoundSystem->UpdateStreams();
+  BeforeOverlay();
   const int overlay = CScreen::Tick();
   if (overlay == kOverlayQuit) return kAbandoned;
   if (overlay == kOverlayHeld) {

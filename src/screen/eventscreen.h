@@ -7,6 +7,8 @@
 //   on); the flip and the input exchange in the event's order; Step; Draw.
 // While the screen lives the sound system answers from the game clock, and
 // the screen's frame stopwatch is allocated.
+// An event whose frame starts with a step of its own before the overlay has
+// it in BeforeOverlay.
 //
 // An event's constructor passes its frame time and order to the base and then
 // loads as before (ShowLoadingScreen, DrawLoadingProgress, CreateMenuDialog,
@@ -42,6 +44,8 @@ class CEventScreen : public CScreen {
   int Tick() override;
 
  protected:
+  // In a due frame, before the overlay's step.
+  virtual void BeforeOverlay() {}
   // With kFlipThenExchange, after the flip: what the event reads of the last
   // frame's records before the exchange replaces them.
   virtual void BeforeExchange() {}

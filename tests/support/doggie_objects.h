@@ -20,11 +20,8 @@ class DoggieObjectsTest : public ::testing::Test {
   void TearDown() override { Reset(); }
 
   static void Reset() {
-    for (CDoggieJumper*& o : gDoggieObjects) {
-      delete o;
-      o = nullptr;
-    }
-    gDoggieSounds.fill(-1);
+    gDoggieObjects = {};
+    gDoggieSounds = {};
     gDoggieBest.fill(0);
     gDoggieSeat = 0;
     for (InputRecord& in : gInputs) in.Clear();
@@ -33,23 +30,23 @@ class DoggieObjectsTest : public ::testing::Test {
   // A jumper of a seat in its entry, standing at the start of a turn.
   static CDoggieJumper& Jumper(int row, int mode, int seat = 0) {
     const int entry = kEntryFirstJumper + seat;
-    delete gDoggieObjects[static_cast<std::size_t>(entry)];
-    auto* j = new CDoggieJumper(200, 200, entry);
+    auto& owned = gDoggieObjects[static_cast<std::size_t>(entry)];
+    owned = std::make_unique<CDoggieJumper>(200, 200, entry);
+    CDoggieJumper* j = owned.get();
     j->row = row;
     j->mode = mode;
     j->state = kJumperStand;
     j->frame = j->Animation(kJumperStand).first;
-    gDoggieObjects[static_cast<std::size_t>(entry)] = j;
     return *j;
   }
 
   template <class T>
   static T& Put(int entry, int x, int y) {
-    delete gDoggieObjects[static_cast<std::size_t>(entry)];
-    auto* o = new T(x, y, entry);
-    o->state = kObjectActive;
-    gDoggieObjects[static_cast<std::size_t>(entry)] = o;
-    return *o;
+    auto owned = std::make_unique<T>(x, y, entry);
+    T& o = *owned;
+    o.state = kObjectActive;
+    gDoggieObjects[static_cast<std::size_t>(entry)] = std::move(owned);
+    return o;
   }
 
   static void Update(CDoggieJumper& o, int ticks = 1) {

@@ -18,7 +18,7 @@ constexpr double kThrowChance = 0.1;
 
 }  // namespace
 
-bool CClimber::RunComputerRules(std::array<CClimber*, kClimbPlayers>& climbers) {
+bool CClimber::RunComputerRules(ClimberSet& climbers) {
   InputRecord& in = Input();
   const ClimbRect b = Box();
   const auto set = [&](int i, bool held) { in[i] = held ? kInputHeldBit : 0; };
@@ -59,8 +59,8 @@ bool CClimber::RunComputerRules(std::array<CClimber*, kClimbPlayers>& climbers) 
   set(kInputUp, y < kClimbRoof);
 
   int threat = kClimbRoof;
-  for (const CClimber* o : climbers) {
-    if (!o || o == this || (o->mode != kModeFalling && o->mode != kModeLying)) continue;
+  for (const auto& o : climbers) {
+    if (!o || o.get() == this || (o->mode != kModeFalling && o->mode != kModeLying)) continue;
     if (!overhead(o->x, o->size.halfWidth, o->y)) continue;
     avoid(o->x);
     threat = o->y - y;
@@ -68,7 +68,7 @@ bool CClimber::RunComputerRules(std::array<CClimber*, kClimbPlayers>& climbers) 
   }
   if (screen) {
     for (int i = 0; i < screen->m_potCount; ++i) {
-      const CFlowerPot* p = screen->m_pots[static_cast<std::size_t>(i)];
+      const CFlowerPot* p = screen->m_pots[static_cast<std::size_t>(i)].get();
       if (!p || !p->Falling() || !overhead(p->x, p->size.halfWidth, p->y)) continue;
       if (p->y - y < threat) {
         avoid(p->x);
@@ -76,7 +76,7 @@ bool CClimber::RunComputerRules(std::array<CClimber*, kClimbPlayers>& climbers) 
       }
       break;
     }
-    for (const CFallingObject* o : screen->m_fallingObjects) {
+    for (const auto& o : screen->m_fallingObjects) {
       if (!o || !overhead(o->x, o->size.halfWidth, o->y)) continue;
       if (o->y - y < threat) {
         set(kInputUp, false);

@@ -76,18 +76,16 @@ CClimber::CClimber(int climberSlot) : slot(std::clamp(climberSlot, 0, kClimbPlay
   climbFactor = ClimbFactorOfSpeed(Record().speed);
 }
 
-CClimber::~CClimber() { Destroy(); }
-
 void CClimber::LoadSounds() {
   if (!gSoundSystem) return;
   const ClimbCharacter& c = ClimbCharacterOf(Character());
   const auto load = [](const CStr& path) {
-    const int s = gSoundSystem->AllocSlot();
-    if (s >= 0) gSoundSystem->LoadWave(s, path, 0, 1, 0);
+    CSoundSlot s = CSoundSlot::Allocate();
+    if (s.Get() >= 0) gSoundSystem->LoadWave(s.Get(), path, 0, 1, 0);
     return s;
   };
   const CStr& folder = c.soundsFromProgram ? gExePath : gDataPath;
-  int* slots[5] = {&attackSound, &reactSound, &fallSound, &throwSound, &landSound};
+  CSoundSlot* slots[5] = {&attackSound, &reactSound, &fallSound, &throwSound, &landSound};
   for (int i = 0; i < 5; ++i) *slots[i] = load(folder + c.sounds[static_cast<std::size_t>(i)]);
   if (gLowMemory) return;
   for (int i = 0; i < 5; ++i) {
@@ -95,23 +93,6 @@ void CClimber::LoadSounds() {
     if (const auto zero = name.rfind('0'); zero != std::string::npos) name[zero] = static_cast<char>('1' + i);
     voices[static_cast<std::size_t>(i)] = load(gDataPath + name.c_str());
   }
-}
-
-void CClimber::Destroy() {
-  climbSprites.reset();
-  weaponSprites.reset();
-  for (auto& m : missiles) m.reset();
-  if (!gSoundSystem) return;
-  int* slots[5] = {&attackSound, &reactSound, &fallSound, &throwSound, &landSound};
-  const auto free = [](int& s) {
-    if (s >= 0) {
-      gSoundSystem->Unload(s);
-      gSoundSystem->FreeSlot(s);
-    }
-    s = -1;
-  };
-  for (int* s : slots) free(*s);
-  for (int& s : voices) free(s);
 }
 
 PlayerRecord& CClimber::Record() const { return gPlayers[slot]; }
@@ -146,7 +127,7 @@ void CClimber::ReleaseMissile() {
     m = std::make_unique<CClimbMissile>(throwX, throwY, throwDirection, Character(), weaponSprites.get(), r.weaponPower);
     m->screen = screen;
     --r.weapons;
-    PlayInEarshot(throwSound, m->y);
+    PlayInEarshot(throwSound.Get(), m->y);
     return;
   }
 }
@@ -156,9 +137,8 @@ void CClimber::UpdateMissiles() {
     if (m && !m->Update()) m.reset();
 }
 
-void CClimber::Update(std::array<CClimber*, kClimbPlayers>& climbers) {
+void CClimber::Update(ClimberSet& climbers) {
   PlayerRecord& r = Record();
-  InputRecord& in = Input();
   const int oldX = x, oldY = y, oldMode = mode, oldFacing = facing, oldAim = aim;
   // The animation steps once at every end of the frame: with the facing and
   // aim of the frame's start after fights, input and a computer throw, else
@@ -175,48 +155,7 @@ void CClimber::Update(std::array<CClimber*, kClimbPlayers>& climbers) {
   ReleaseMissile();
   UpdateMissiles();
 
-  if (mode == kModeIdle) {
-    if (helicopterStage == 2) {
-      endWithCurrent();
-      if (screen && screen->m_helicopter && screen->m_helicopter->state == CHelicopter::kClimbing) y += kOnBoardRise;
-      return;
-    }
-    if (++idleRegenCounter > 19) {
-      r.energy = std::min(r.energy + 1, kClimbEnergyMax);
-      idleRegenCounter = 0;
-    }
-  }
-
-  if (y >= kClimbRoof) {
-    dx = dy = 0;
-    const CHelicopter* h = screen ? screen->m_helicopter : nullptr;
-    if (helicopterStage == 1 && h && h->state == CHelicopter::kHovering && h->x == x - kHelicopterLeftOfCaller)
-      mounting = 1;
-    else
-      mode = kModeIdle;
-    if (!mounting) {
-      if (helicopterStage != 2) y = r.place >= 0 ? kRoofStand - r.place : kRoofStandUnplaced;
-      endWithCurrent();
-      for (int i = kInputRight; i <= kInputUp; ++i) in[i] = 0;
-      return;
-    }
-  }
-
-  if (++regenCounter > 29) {
-    r.energy = std::min(r.energy + 1, kClimbEnergyMax);
-    regenCounter = 0;
-  }
-
-  if (mounting) {
-    mode = kModeMounting;
-    for (int i = kInputRight; i <= kInputUp; ++i) in[i] = 0;
-    if (helicopterStage == 1 && frame == animStart[kAnimMount] + animCount[kAnimMount] - 1) {
-      mode = kModeIdle;
-      helicopterStage = 2;
-    }
-    endWithCurrent();
-    return;
-  }
+  if (RoofAndHelicopter(oldMode)) return;
 
   int speed = 2;
   if (mode == kModeClimbing)
@@ -272,6 +211,66 @@ void CClimber::Update(std::array<CClimber*, kClimbPlayers>& climbers) {
     endWithCurrent();
     return;
   }
+  if (Recovering(oldMode)) return;
+
+  if (!Human() && RunComputerRules(climbers)) {
+    endWithStart();
+    return;
+  }
+  InputSteps(climbers, oldX, oldY, oldMode, speed);
+  endWithStart();
+}
+
+bool CClimber::RoofAndHelicopter(int oldMode) {
+  PlayerRecord& r = Record();
+  InputRecord& in = Input();
+  if (mode == kModeIdle) {
+    if (helicopterStage == 2) {
+      SelectAnimation(facing, aim, oldMode);
+      if (screen && screen->m_helicopter && screen->m_helicopter->state == CHelicopter::kClimbing) y += kOnBoardRise;
+      return true;
+    }
+    if (++idleRegenCounter > 19) {
+      r.energy = std::min(r.energy + 1, kClimbEnergyMax);
+      idleRegenCounter = 0;
+    }
+  }
+
+  if (y >= kClimbRoof) {
+    dx = dy = 0;
+    const CHelicopter* h = screen ? screen->m_helicopter.get() : nullptr;
+    if (helicopterStage == 1 && h && h->state == CHelicopter::kHovering && h->x == x - kHelicopterLeftOfCaller)
+      mounting = 1;
+    else
+      mode = kModeIdle;
+    if (!mounting) {
+      if (helicopterStage != 2) y = r.place >= 0 ? kRoofStand - r.place : kRoofStandUnplaced;
+      SelectAnimation(facing, aim, oldMode);
+      for (int i = kInputRight; i <= kInputUp; ++i) in[i] = 0;
+      return true;
+    }
+  }
+
+  if (++regenCounter > 29) {
+    r.energy = std::min(r.energy + 1, kClimbEnergyMax);
+    regenCounter = 0;
+  }
+
+  if (mounting) {
+    mode = kModeMounting;
+    for (int i = kInputRight; i <= kInputUp; ++i) in[i] = 0;
+    if (helicopterStage == 1 && frame == animStart[kAnimMount] + animCount[kAnimMount] - 1) {
+      mode = kModeIdle;
+      helicopterStage = 2;
+    }
+    SelectAnimation(facing, aim, oldMode);
+    return true;
+  }
+
+  return false;
+}
+
+bool CClimber::Recovering(int oldMode) {
   // A pickup claimed while re-grabbing or getting up is no blow: the catch
   // starts next frame.
   const auto struck = [&](int h) { return h > 0 || (h == 0 && knocked); };
@@ -288,8 +287,8 @@ void CClimber::Update(std::array<CClimber*, kClimbPlayers>& climbers) {
         fallTarget = 0;
       }
     }
-    endWithCurrent();
-    return;
+    SelectAnimation(facing, aim, oldMode);
+    return true;
   }
   if (mode == kModeGettingUp) {
     const int h = CheckHits(oldMode);
@@ -300,20 +299,15 @@ void CClimber::Update(std::array<CClimber*, kClimbPlayers>& climbers) {
       knocked = 0;
       fallTarget = 0;
     }
-    endWithCurrent();
-    return;
+    SelectAnimation(facing, aim, oldMode);
+    return true;
   }
 
-  if (!Human() && RunComputerRules(climbers)) {
-    endWithStart();
-    return;
-  }
-  InputSteps(climbers, oldX, oldY, oldMode, speed);
-  endWithStart();
+  return false;
 }
 
 void CClimber::Falling(int oldMode) {
-  if (oldMode != kModeFalling && y > kFallSoundAbove) PlayInEarshot(fallSound, y);
+  if (oldMode != kModeFalling && y > kFallSoundAbove) PlayInEarshot(fallSound.Get(), y);
   catchIndex = -1;
   fightState = kFightNone;
   if (y > 0) y = std::max(0, y - kFallStep);
@@ -354,16 +348,16 @@ void CClimber::Lying() {
   if (y <= 0) {
     y = 0;
     const int local = screen ? screen->LocalClimber() : -1;
-    const CClimber* l = local >= 0 && screen ? screen->m_climbers[static_cast<std::size_t>(local)] : nullptr;
-    if (gSoundSystem && landSound >= 0 && l && l->y < kLandSoundBelow)
-      gSoundSystem->Play(landSound, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+    const CClimber* l = local >= 0 && screen ? screen->m_climbers[static_cast<std::size_t>(local)].get() : nullptr;
+    if (gSoundSystem && landSound.Get() >= 0 && l && l->y < kLandSoundBelow)
+      gSoundSystem->Play(landSound.Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
   }
   if (x - size.halfWidth < kRegrabLeft) ++x;
   if (x + size.halfWidth > kRegrabRight) --x;
 }
 
-void CClimber::BeingAttacked(std::array<CClimber*, kClimbPlayers>& climbers, int oldX, int oldY, int oldMode) {
-  const CClimber* a = opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)] : nullptr;
+void CClimber::BeingAttacked(ClimberSet& climbers, int oldX, int oldY, int oldMode) {
+  const CClimber* a = opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)].get() : nullptr;
   if (!a) {
     fightState = kFightNone;
     mode = kModeIdle;
@@ -399,7 +393,7 @@ void CClimber::BeingAttacked(std::array<CClimber*, kClimbPlayers>& climbers, int
 void CClimber::Catching() {
   mode = kModeCatching;
   if (!screen || catchIndex >= kClimbFallingSlots) return;
-  CFallingObject*& o = screen->m_fallingObjects[static_cast<std::size_t>(catchIndex)];
+  std::unique_ptr<CFallingObject>& o = screen->m_fallingObjects[static_cast<std::size_t>(catchIndex)];
   if (!o) return;
   facing = o->x < x ? kFacingLeft : kFacingRight;
   if (o->Box().top > Box().bottom) return;
@@ -420,8 +414,7 @@ void CClimber::Catching() {
     default:
       break;
   }
-  delete o;
-  o = nullptr;
+  o.reset();
 }
 
 void CClimber::StartThrow(int direction, int startX, int startY) {
@@ -437,8 +430,8 @@ void CClimber::StartThrow(int direction, int startX, int startY) {
   throwY = startY;
 }
 
-void CClimber::FightBlocked(std::array<CClimber*, kClimbPlayers>& climbers, int) {
-  const CClimber* o = opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)] : nullptr;
+void CClimber::FightBlocked(ClimberSet& climbers, int) {
+  const CClimber* o = opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)].get() : nullptr;
   if (!o) return;
   InputRecord& in = Input();
   if (Human()) {
@@ -461,7 +454,7 @@ void CClimber::FightBlocked(std::array<CClimber*, kClimbPlayers>& climbers, int)
   in[kInputLeft] = right ? 0 : kHeld;
 }
 
-void CClimber::InputSteps(std::array<CClimber*, kClimbPlayers>& climbers, int oldX, int oldY, int oldMode, int speed) {
+void CClimber::InputSteps(ClimberSet& climbers, int oldX, int oldY, int oldMode, int speed) {
   PlayerRecord& r = Record();
   InputRecord& in = Input();
 
@@ -660,9 +653,9 @@ void CClimber::SelectAnimation(int withFacing, int withAim, int withMode) {
       firstFrame = at(mode) + (facing == kFacingRight ? count(mode) : 0);
       frameCount = count(mode);
       if (mode == kModeReaction)
-        PlayInEarshot(reactSound, y);
+        PlayInEarshot(reactSound.Get(), y);
       else if (mode != kModeSideways)
-        PlayInEarshot(attackSound, y);
+        PlayInEarshot(attackSound.Get(), y);
       break;
     case kModeThrowing: {
       const int sub = ClimbThrowPicture(c, facing, aim);
@@ -701,20 +694,20 @@ int CClimber::FindTouchingClimber() const {
   if (!screen) return -1;
   const ClimbRect mine = Box();
   for (int s = 0; s < kClimbPlayers; ++s) {
-    const CClimber* o = screen->m_climbers[static_cast<std::size_t>(s)];
+    const CClimber* o = screen->m_climbers[static_cast<std::size_t>(s)].get();
     if (o && s != slot && ClimbRectsMeet(mine, o->Box())) return s;
   }
   return -1;
 }
 
-void CClimber::CheckContact(std::array<CClimber*, kClimbPlayers>& climbers) {
+void CClimber::CheckContact(ClimberSet& climbers) {
   if (fightState != kFightNone || Falls(mode) || mode == kModeRegrab || mode == kModeGettingUp) return;
   if (mode == kModeIdle && y >= kClimbRoof) return;
   const ClimbRect mine = Box();
   std::array<int, kClimbPlayers> list{};
   int count = 0;
   for (int s = 0; s < kClimbPlayers; ++s) {
-    const CClimber* o = climbers[static_cast<std::size_t>(s)];
+    const CClimber* o = climbers[static_cast<std::size_t>(s)].get();
     if (o && s != slot && ClimbRectsMeet(mine, o->Box())) list[static_cast<std::size_t>(count++)] = s;
   }
   if (count == 0) return;
@@ -776,7 +769,7 @@ int CClimber::CheckHits(int modeAtStart) {
     starStep = 0;
   };
   for (int i = 0; i < kClimbFallingSlots; ++i) {
-    CFallingObject* o = screen->m_fallingObjects[static_cast<std::size_t>(i)];
+    CFallingObject* o = screen->m_fallingObjects[static_cast<std::size_t>(i)].get();
     if (!o) continue;
     const ClimbRect ob = o->Box();
     if (ClimbKindHurts(o->kind)) {
@@ -784,10 +777,10 @@ int CClimber::CheckHits(int modeAtStart) {
       knocked = 1;
       if (!gLowMemory && o->kind >= 9 && gSoundSystem) {
         bool voicePlaying = false;
-        for (const CClimber* c : screen->m_climbers)
+        for (const auto& c : screen->m_climbers)
           if (c)
-            for (const int v : c->voices) voicePlaying = voicePlaying || (v >= 0 && gSoundSystem->IsPlaying(v));
-        const int v = voices[static_cast<std::size_t>(x % 5)];
+            for (const CSoundSlot& v : c->voices) voicePlaying = voicePlaying || (v.Get() >= 0 && gSoundSystem->IsPlaying(v.Get()));
+        const int v = voices[static_cast<std::size_t>(x % 5)].Get();
         if (!voicePlaying && v >= 0) gSoundSystem->Play(v, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
       }
       const int h = o->kind / 2 + 1;
@@ -809,7 +802,7 @@ int CClimber::CheckHits(int modeAtStart) {
     }
   }
   for (int i = 0; i < screen->m_potCount; ++i) {
-    const CFlowerPot* p = screen->m_pots[static_cast<std::size_t>(i)];
+    const CFlowerPot* p = screen->m_pots[static_cast<std::size_t>(i)].get();
     if (!p || !p->Falling() || !ClimbRectsMeet(hit, p->Box())) continue;
     knocked = 1;
     r.energy -= 5;
@@ -823,8 +816,8 @@ int CClimber::CheckHits(int modeAtStart) {
     return 0;
   }
   if (mode != kModeRegrab && mode != kModeGettingUp) {
-    for (const CClimber* o : screen->m_climbers) {
-      if (!o || o == this || !Falls(o->mode) || o->y == 0 || !ClimbRectsMeet(hit, o->Box())) continue;
+    for (const auto& o : screen->m_climbers) {
+      if (!o || o.get() == this || !Falls(o->mode) || o->y == 0 || !ClimbRectsMeet(hit, o->Box())) continue;
       knocked = 1;
       r.energy -= 3;
       fallTarget = y - 100;
@@ -849,8 +842,8 @@ bool CClimber::IsClimberInLine(int direction) const {
     px += step.dx;
     py += step.dy;
     if (!OnWallMode(mode)) continue;
-    for (const CClimber* o : screen->m_climbers)
-      if (o && o != this && OnWallMode(o->mode) && ClimbRectHolds(o->Box(), px, py)) return true;
+    for (const auto& o : screen->m_climbers)
+      if (o && o.get() != this && OnWallMode(o->mode) && ClimbRectHolds(o->Box(), px, py)) return true;
   }
   return false;
 }
@@ -860,8 +853,8 @@ bool CClimber::IsClimberInLine(int direction) const {
 void CClimber::DrawStars(int first, int step, int atX, int atHeight) const {
   if (!screen || !screen->m_starSprites) return;
   const int second = (first + x) % 10 + 1;
-  screen->DrawInViews(screen->m_starSprites, first, atX - 22 - 7 * step, atHeight + 3 * step);
-  screen->DrawInViews(screen->m_starSprites, second, atX - 22 + 7 * step, atHeight + 3 * step);
+  screen->DrawInViews(screen->m_starSprites.get(), first, atX - 22 - 7 * step, atHeight + 3 * step);
+  screen->DrawInViews(screen->m_starSprites.get(), second, atX - 22 + 7 * step, atHeight + 3 * step);
 }
 
 void CClimber::Draw() {

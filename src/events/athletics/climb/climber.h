@@ -12,8 +12,13 @@
 
 #include "events/athletics/climb/climbobjects.h"
 #include "events/athletics/climb/climbtables.h"
+#include "media/soundsystem.h"
 
 class CClimbScreen;
+class CClimber;
+
+// The four climbers of the screen by slot.
+using ClimberSet = std::array<std::unique_ptr<CClimber>, kClimbPlayers>;
 class CStateHash;
 struct InputRecord;
 struct PlayerRecord;
@@ -50,21 +55,19 @@ class CClimber {
   // The character's pictures and sounds for seat slot, at the foot of the
   // facade, starting to mount it.
   explicit CClimber(int slot);
-  virtual ~CClimber();
+  virtual ~CClimber() = default;
   CClimber(const CClimber&) = delete;
   CClimber& operator=(const CClimber&) = delete;
 
   // One frame; climbers are the four of the screen by slot.
-  virtual void Update(std::array<CClimber*, kClimbPlayers>& climbers);
+  virtual void Update(ClimberSet& climbers);
   virtual void Draw();
-  // Frees the pictures, the missiles in flight and the sounds.
-  void Destroy();
 
   // Advances the animation when facing, aim and mode equal the current
   // ones, else starts the current mode's animation.
   void SelectAnimation(int withFacing, int withAim, int withMode);
   // Contact and the start of a fight, before the updates.
-  void CheckContact(std::array<CClimber*, kClimbPlayers>& climbers);
+  void CheckContact(ClimberSet& climbers);
   // -1 no hit; 0 a hit handled here (pot, falling climber) or a pickup
   // claimed; n >= 1 the strength of a falling object's hit.
   int CheckHits(int modeAtStart);
@@ -105,8 +108,8 @@ class CClimber {
   int helicopterStage = 0;  // 0 not called, 1 called, 2 on board
   int stars = 0, impactStars = 0;
   int impactX = -1, impactY = -1;
-  int attackSound = -1, reactSound = -1, fallSound = -1, throwSound = -1, landSound = -1;
-  std::array<int, 5> voices{-1, -1, -1, -1, -1};
+  CSoundSlot attackSound, reactSound, fallSound, throwSound, landSound;
+  std::array<CSoundSlot, 5> voices{};
   int dx = 0, dy = 0;
   std::unique_ptr<CSpriteSet> climbSprites;
   std::unique_ptr<CSpriteSet> weaponSprites;
@@ -125,12 +128,18 @@ class CClimber {
  private:
   // The computer's rules: they write bytes 0..3 of the record, or start a
   // throw (true: the frame ends).
-  bool RunComputerRules(std::array<CClimber*, kClimbPlayers>& climbers);
-  void InputSteps(std::array<CClimber*, kClimbPlayers>& climbers, int oldX, int oldY, int oldMode, int speed);
+  // On the roof, mounting the helicopter or aboard: true when the frame
+  // ends there.
+  bool RoofAndHelicopter(int oldMode);
+  // Re-grabbing the wall or getting up, where a blow sends it falling again:
+  // true when the frame ends there.
+  bool Recovering(int oldMode);
+  bool RunComputerRules(ClimberSet& climbers);
+  void InputSteps(ClimberSet& climbers, int oldX, int oldY, int oldMode, int speed);
   // The throw set by a direction 0..6, as a computer aims it.
   void StartThrow(int direction, int startX, int startY);
-  void FightBlocked(std::array<CClimber*, kClimbPlayers>& climbers, int oldMode);
-  void BeingAttacked(std::array<CClimber*, kClimbPlayers>& climbers, int oldX, int oldY, int oldMode);
+  void FightBlocked(ClimberSet& climbers, int oldMode);
+  void BeingAttacked(ClimberSet& climbers, int oldX, int oldY, int oldMode);
   // Waits for the claimed pickup and takes it when it arrives.
   void Catching();
   void Falling(int oldMode);

@@ -145,7 +145,7 @@ bool CClimbMissile::Update() {
   if (x < 0 || x > kMissileArea || y < 0 || y > kMissileCeiling) return false;
   if (!screen) return true;
   const ClimbRect mine = Box();
-  for (CClimber* c : screen->m_climbers) {
+  for (const auto& c : screen->m_climbers) {
     if (!c || c->Character() == character) continue;
     const ClimbRect theirs = c->Box();
     if (!ClimbRectsMeet(mine, theirs)) continue;
@@ -164,7 +164,7 @@ bool CClimbMissile::Update() {
     // Only the first climber it touches is tried.
     break;
   }
-  for (CFallingObject* o : screen->m_fallingObjects) {
+  for (const auto& o : screen->m_fallingObjects) {
     if (!o || !ClimbRectsMeet(mine, o->Box())) continue;
     o->health -= damage;
     if (o->health <= 0) o->landed = true;

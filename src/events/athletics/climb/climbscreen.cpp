@@ -86,12 +86,8 @@ ClimbSound FallingSoundOf(int kind) {
   }
 }
 
-CSpriteSet* LoadSet(const CStr& folder, const char* name, int flags) { return new CSpriteSet((folder + name).Text(), flags); }
-
-template <class T>
-void Delete(T*& p) {
-  delete p;
-  p = nullptr;
+std::unique_ptr<CSpriteSet> LoadSet(const CStr& folder, const char* name, int flags) {
+  return std::make_unique<CSpriteSet>((folder + name).Text(), flags);
 }
 
 constexpr int kBarMaxima[2] = {100, kClimbRoof};
@@ -99,23 +95,18 @@ constexpr char kBarLabels[2][kBarLabelSize] = {"energy", "distance"};
 
 }  // namespace
 
-CClimbScreen::CClimbScreen() : CScreen(1) {
+// The intro waits for the announcer: on game time (the base's) it ends at the
+// same frame on every machine.
+CClimbScreen::CClimbScreen() : CEventScreen(kFrameMs, FrameOrder::kExchangeThenStep, true) {
   m_viewCount = gPlayMode == kPlayTwoLocal ? 2 : 1;
   m_viewWidth = m_viewCount == 2 ? 320 : 640;
   m_halfViewWidth = m_viewWidth / 2;
-  // The intro waits for the announcer: on game time it ends at the same
-  // frame on every machine.
-  if (gSoundSystem) {
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
-  }
   ShowLoadingScreen(0, (gVideoPath + "video\\loading2.mbm").Text());
 
-  m_sounds.fill(-1);
   LoadSounds();
   DrawLoadingProgress(10, 1);
 
-  m_statusPanel = new CDDDib((gDataPath + "climb\\statnew2.bmp").Text(), 1, 0);
+  m_statusPanel = std::make_unique<CDDDib>((gDataPath + "climb\\statnew2.bmp").Text(), 1, 0);
   m_eventPalette = m_statusPanel->GetSurface() ? m_statusPanel->GetPalette() : nullptr;
 
   m_sceneSprites = LoadSet(gDataPath, "Climb\\obj8n8.mbm", kSpriteLoadData);
@@ -134,22 +125,23 @@ CClimbScreen::CClimbScreen() : CScreen(1) {
   m_windowSprites = LoadSet(gDataPath, "Climb\\window5.mbm", kSpriteLoadData);
   m_potSprites = LoadSet(gDataPath, "Climb\\plants8.mbm", kSpriteLoadData);
 
-  m_savedPicture = new CDDDib(kScreenWidth, kScreenHeight, 0, 0, 0);
+  m_savedPicture = std::make_unique<CDDDib>(kScreenWidth, kScreenHeight, 0, 0, 0);
   m_headSprites = LoadSet(gExePath, "menu\\sfaces250.mbm", kSpriteLoadData);
-  m_titleSurface = new CDDDib(kTitleSize, kTitleSize, 0, 0, 0);
-  m_titleDissolve = new CDissolve(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface, 1);
+  m_titleSurface = std::make_unique<CDDDib>(kTitleSize, kTitleSize, 0, 0, 0);
+  m_titleDissolve =
+      std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface.get(), 1);
   DrawLoadingProgress(40, 1);
 
-  m_chimney = new CChimney;
+  m_chimney = std::make_unique<CChimney>();
   m_chimney->screen = this;
 
   if (m_eventPalette) {
     if (CDDPalette* scene = m_sceneSprites->GetPalette(1)) m_eventPalette->CopyEntries(20, 235, 20, scene);
   }
   for (int s = 0; s < kClimbPlayers; ++s) {
-    CClimber* c = new CClimber(s);
+    m_climbers[static_cast<std::size_t>(s)] = std::make_unique<CClimber>(s);
+    CClimber* c = m_climbers[static_cast<std::size_t>(s)].get();
     c->screen = this;
-    m_climbers[static_cast<std::size_t>(s)] = c;
     const int first = 120 + 32 * s;
     if (m_eventPalette && c->climbSprites) {
       if (CDDPalette* own = c->climbSprites->GetPalette(1)) m_eventPalette->CopyEntries(first, 32, 2, own);
@@ -164,22 +156,22 @@ CClimbScreen::CClimbScreen() : CScreen(1) {
   UpdateViews();
 
   CreateMenuDialog(m_eventPalette);
-  InitStatusBars(m_statusPanel, 2, kBarMaxima, kBarLabels, 120, 128);
+  InitStatusBars(m_statusPanel.get(), 2, kBarMaxima, kBarLabels, 120, 128);
   gClimbScreen = this;
   if (gFacePanel) gFacePanel->SetExpressionCallback(ClimbingFaceExpression);
   DrawLoadingProgress(90, 1);
 
-  m_viewClipper = CreateRectClipper(ClipRect{0, 0, kScreenWidth, kScreenHeight});
-  if (gBackDib && m_viewClipper) gBackDib->SetClipper(m_viewClipper);
+  m_viewClipper = ClipperRef(CreateRectClipper(ClipRect{0, 0, kScreenWidth, kScreenHeight}));
+  if (gBackDib && m_viewClipper) gBackDib->SetClipper(m_viewClipper.get());
   m_scroll = {-kClimbRoof, -kClimbRoof};
   CreateWindows();
 
-  m_hudFont = new CBitmapFont(32, 96, 20, 0, 700, 0, 0, 0, 1, nullptr);
+  m_hudFont = std::make_unique<CBitmapFont>(32, 96, 20, 0, 700, 0, 0, 0, 1, nullptr);
   m_hudFont->SetInkColour(plat::PaletteEntry{0, 248, 0, 0});
   if (m_eventPalette) m_hudFont->RemapToPalette(m_eventPalette, 0, 256, 1, 0);
   // The building and the climbers with what they throw.
-  NeedSprites(m_facadeSprites);
-  for (const CClimber* c : m_climbers) {
+  NeedSprites(m_facadeSprites.get());
+  for (const auto& c : m_climbers) {
     NeedSprites(c->climbSprites.get());
     NeedSprites(c->weaponSprites.get());
   }
@@ -192,11 +184,10 @@ CClimbScreen::CClimbScreen() : CScreen(1) {
     DrawBuilding(v);
   }
   SetClip({0, 0, kScreenWidth, kScreenHeight});
-  m_pots.fill(nullptr);
   m_potCount = CreateFlowerPots();
   for (int i = 0; i < m_potCount; ++i)
-    if (CFlowerPot* p = m_pots[static_cast<std::size_t>(i)]) p->Draw();
-  for (CClimber* c : m_climbers) c->Draw();
+    if (CFlowerPot* p = m_pots[static_cast<std::size_t>(i)].get()) p->Draw();
+  for (const auto& c : m_climbers) c->Draw();
   for (int v = 0; v < m_viewCount; ++v) DrawStreetForeground(v);
   SetClip({0, 0, kScreenWidth, kScreenHeight});
   DrawStatus();
@@ -210,16 +201,10 @@ CClimbScreen::CClimbScreen() : CScreen(1) {
   m_pendingCalls = 0;
   m_pendingHelicopterX.fill(-1);
   m_spawnCounter = m_spawnDelay = 0;
-  m_fallingObjects.fill(nullptr);
-  m_debris.fill(nullptr);
-  m_helicopter = nullptr;
   m_titleFrame = 1;
   m_dissolveLevel = 0;
   m_seconds = 0;
-  if (gTimers) {
-    m_frameTimer = gTimers->Allocate();
-    gTimers->Restart(m_frameTimer);
-  }
+  if (gTimers && FrameTimer() >= 0) gTimers->Restart(FrameTimer());
   PlaySound(ClimbSound::Ambience, true);
   m_introState = 0;
 }
@@ -231,51 +216,17 @@ CClimbScreen::~CClimbScreen() {
 
   if (gFacePanel && gClimbScreen == this) gFacePanel->SetExpressionCallback(nullptr);
   if (gClimbScreen == this) gClimbScreen = nullptr;
-  if (gSoundSystem) {
-    for (int& slot : m_sounds) {
-      if (slot >= 0) {
-        gSoundSystem->Unload(slot);
-        gSoundSystem->FreeSlot(slot);
-      }
-      slot = -1;
-    }
-  }
+  m_sounds = {};
   FadePalette(m_eventPalette, kFadeSteps, 0);
-
-  for (auto& w : m_windows) Delete(w);
-  for (auto& p : m_pots) Delete(p);
-  for (auto& o : m_fallingObjects) Delete(o);
-  for (auto& d : m_debris) Delete(d);
-  Delete(m_helicopter);
-  Delete(m_chimney);
-  for (auto& c : m_climbers) Delete(c);
-  Delete(m_starSprites);
-  for (auto& s : m_objectSprites) Delete(s);
-  for (auto& s : m_debrisSprites) Delete(s);
-  Delete(m_copterSprites);
-  Delete(m_sceneSprites);
-  Delete(m_facadeSprites);
-  Delete(m_iconSprites);
-  Delete(m_windowSprites);
-  Delete(m_potSprites);
-  Delete(m_headSprites);
-  Delete(m_hudFont);
-  FreeIntro();
-  m_eventPalette = nullptr;
-  Delete(m_statusPanel);
-  if (gBackDib && m_viewClipper && gBackDib->GetClipper() == m_viewClipper) gBackDib->SetClipper(nullptr);
-  if (m_viewClipper) m_viewClipper->Release();
-  m_viewClipper = nullptr;
-  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
-  Destroy();
+  if (gBackDib && m_viewClipper && gBackDib->GetClipper() == m_viewClipper.get()) gBackDib->SetClipper(nullptr);
 }
 
 void CClimbScreen::LoadSounds() {
   if (!gSoundSystem) return;
   const auto load = [&](const SoundFile& f) {
-    const int slot = gSoundSystem->AllocSlot();
-    m_sounds[static_cast<std::size_t>(f.sound)] = slot;
+    CSoundSlot& owned = m_sounds[static_cast<std::size_t>(f.sound)];
+    owned = CSoundSlot::Allocate();
+    const int slot = owned.Get();
     if (slot >= 0) gSoundSystem->LoadWave(slot, (f.program ? gExePath : gDataPath) + f.name, 0, 1, 0);
   };
   for (const SoundFile& f : kSoundFiles)
@@ -285,10 +236,10 @@ void CClimbScreen::LoadSounds() {
 }
 
 void CClimbScreen::FreeIntro() {
-  Delete(m_titleSprites);
-  Delete(m_titleDissolve);
-  Delete(m_titleSurface);
-  Delete(m_savedPicture);
+  m_titleSprites.reset();
+  m_titleDissolve.reset();
+  m_titleSurface.reset();
+  m_savedPicture.reset();
   if (gSoundSystem && SoundSlot(ClimbSound::Announcer) >= 0) gSoundSystem->Unload(SoundSlot(ClimbSound::Announcer));
 }
 
@@ -297,7 +248,7 @@ void CClimbScreen::RankByHeight() {
   for (int place = 0; place < kClimbPlayers; ++place) {
     int best = -1;
     for (int s = 0; s < kClimbPlayers; ++s) {
-      const CClimber* c = m_climbers[static_cast<std::size_t>(s)];
+      const CClimber* c = m_climbers[static_cast<std::size_t>(s)].get();
       if (placed[static_cast<std::size_t>(s)] || !c) continue;
       if (best < 0 || c->y > m_climbers[static_cast<std::size_t>(best)]->y) best = s;
     }
@@ -312,13 +263,13 @@ void CClimbScreen::RankByHeight() {
 int CClimbScreen::LocalClimber() const { return std::clamp(NetOwnSlot(0), 0, kClimbPlayers - 1); }
 
 bool CClimbScreen::InEarshot(int height) const {
-  const CClimber* c = m_climbers[static_cast<std::size_t>(LocalClimber())];
+  const CClimber* c = m_climbers[static_cast<std::size_t>(LocalClimber())].get();
   if (!c) return false;
   return c->y - kClimbObjectDrop < height && height < c->y + kClimbCameraAbove;
 }
 
 bool CClimbScreen::InFallingEarshot(int height) const {
-  const CClimber* c = m_climbers[static_cast<std::size_t>(LocalClimber())];
+  const CClimber* c = m_climbers[static_cast<std::size_t>(LocalClimber())].get();
   if (!c) return false;
   return c->y - kClimbObjectDrop < height && height - kClimbObjectDrop < c->y + kClimbCameraAbove;
 }
@@ -373,15 +324,16 @@ int CClimbScreen::FreeDebrisSlot() const {
 bool CClimbScreen::MakeDebris(int type, int x, int y) {
   const int slot = FreeDebrisSlot();
   if (slot < 0) return false;
-  auto* d = new CClimbDebris(type, x, y, m_debrisSprites[static_cast<std::size_t>(std::clamp(type, 0, kClimbDebrisTypes - 1))]);
+  auto d = std::make_unique<CClimbDebris>(
+      type, x, y, m_debrisSprites[static_cast<std::size_t>(std::clamp(type, 0, kClimbDebrisTypes - 1))].get());
   d->screen = this;
-  m_debris[static_cast<std::size_t>(slot)] = d;
+  m_debris[static_cast<std::size_t>(slot)] = std::move(d);
   return true;
 }
 
 void CClimbScreen::CallHelicopter(int x) {
   if (!m_helicopter) {
-    m_helicopter = new CHelicopter(x, m_copterSprites, this);
+    m_helicopter = std::make_unique<CHelicopter>(x, m_copterSprites.get(), this);
     return;
   }
   // Each caller is fetched in turn; a later call never overwrites one
@@ -396,9 +348,9 @@ void CClimbScreen::CreateWindows() {
   for (int r = 0; r < 17; ++r) {
     for (int c = 0; c < 5; ++c) {
       if (r == 0 && c == 2) continue;  // over the doorway
-      auto* w = new CClimbWindow(112 + 90 * c, 102 + 140 * r, m_windowSprites);
+      auto w = std::make_unique<CClimbWindow>(112 + 90 * c, 102 + 140 * r, m_windowSprites.get());
       w->screen = this;
-      m_windows[static_cast<std::size_t>(i++)] = w;
+      m_windows[static_cast<std::size_t>(i++)] = std::move(w);
     }
   }
 }
@@ -406,12 +358,12 @@ void CClimbScreen::CreateWindows() {
 int CClimbScreen::CreateFlowerPots() {
   int count = 0;
   for (int i = 0; i < kClimbWindowCount; ++i) {
-    const CClimbWindow* w = m_windows[static_cast<std::size_t>(i)];
+    const CClimbWindow* w = m_windows[static_cast<std::size_t>(i)].get();
     if (!w) continue;
     if (RandomFloat() < kPotChance) {
-      auto* p = new CFlowerPot(w->x, w->y, i, m_potSprites);
+      auto p = std::make_unique<CFlowerPot>(w->x, w->y, i, m_potSprites.get());
       p->screen = this;
-      m_pots[static_cast<std::size_t>(count++)] = p;
+      m_pots[static_cast<std::size_t>(count++)] = std::move(p);
     }
   }
   return count;
@@ -422,7 +374,7 @@ void CClimbScreen::UpdateViews() {
     ClimbView& view = m_views[static_cast<std::size_t>(v)];
     view.left = v * 320;
     view.width = m_viewWidth;
-    const CClimber* c = m_climbers[static_cast<std::size_t>(std::clamp(NetOwnSlot(v), 0, kClimbPlayers - 1))];
+    const CClimber* c = m_climbers[static_cast<std::size_t>(std::clamp(NetOwnSlot(v), 0, kClimbPlayers - 1))].get();
     const int h = c ? c->y : 0;
     view.camera = h > kClimbRoof ? kRoofCamera : h + kClimbCameraAbove;
     view.xoff = m_viewCount == 1 || !c ? 0 : std::clamp(c->x - 160, 0, kSplitOffsetMax);
@@ -431,23 +383,15 @@ void CClimbScreen::UpdateViews() {
 
 // ---- the frame ------------------------------------------------------------------------
 
-int CClimbScreen::Tick() {
-  PollChat();
-  if (!WaitFrame(m_frameTimer, kFrameMs)) return 0;
-  if (gSoundSystem) gSoundSystem->UpdateStreams();
-  const int base = CScreen::Tick();
-  if (base == -1) return -1;
-  if (base == 2) {
-    FlipScreen();
-    return 0;
-  }
+int CClimbScreen::Step(int received) {
+  m_playStep = false;
   // Another machine ended the event after the frame before this one.
-  if (NetEndFlag(ReceiveInputs())) return 1;
+  if (NetEndFlag(received)) return kFinished;
 
   if (m_introState < 4) {
     Intro();
     SendInputs();
-    return 0;
+    return kGoOn;
   }
 
   ++m_playFrame;
@@ -456,16 +400,20 @@ int CClimbScreen::Tick() {
   UpdateFallingObjects();
   UpdatePots();
   UpdateDebris();
-  for (CClimber* c : m_climbers) c->CheckContact(m_climbers);
-  for (CClimber* c : m_climbers) c->Update(m_climbers);
-  if (Finish()) return 1;
+  for (const auto& c : m_climbers) c->CheckContact(m_climbers);
+  for (const auto& c : m_climbers) c->Update(m_climbers);
+  if (Finish()) return kFinished;
   UpdateHelicopter();
   SendInputs();
   UpdateViews();
   // The clock of the record panel, and of the results.
   if (m_playFrame % 20 == 0) ++m_seconds;
-  DrawFrame();
-  return 0;
+  m_playStep = true;
+  return kGoOn;
+}
+
+void CClimbScreen::Draw() {
+  if (m_playStep) DrawFrame();
 }
 
 void CClimbScreen::Spawn() {
@@ -475,7 +423,7 @@ void CClimbScreen::Spawn() {
   const int kind = RandomRaw() % kClimbObjectKinds;
   for (auto& slot : m_fallingObjects) {
     if (slot) continue;
-    slot = new CFallingObject(kind, m_objectSprites[static_cast<std::size_t>(kind)]);
+    slot = std::make_unique<CFallingObject>(kind, m_objectSprites[static_cast<std::size_t>(kind)].get());
     slot->screen = this;
     break;
   }
@@ -516,18 +464,18 @@ void CClimbScreen::UpdateFallingObjects() {
     } else if (MakeDebris(type, o->x, o->y) && heard) {
       PlaySound(sound);
     }
-    Delete(o);
+    o.reset();
   }
 }
 
 void CClimbScreen::UpdatePots() {
   for (int i = 0; i < m_potCount; ++i) {
-    CFlowerPot*& p = m_pots[static_cast<std::size_t>(i)];
+    std::unique_ptr<CFlowerPot>& p = m_pots[static_cast<std::size_t>(i)];
     if (!p) continue;
     p->Update();
     if (p->y < kBrokenPotBelow) {
       const int x = p->x, y = p->y;
-      Delete(p);
+      p.reset();
       const int free = FreeDebrisSlot();
       if (free >= 0 && free < kBrokenPotDebrisSlots) {
         MakeDebris(1, x, y);
@@ -542,13 +490,13 @@ void CClimbScreen::UpdatePots() {
 void CClimbScreen::UpdateDebris() {
   for (auto& d : m_debris) {
     if (!d) continue;
-    if (++d->frame - d->firstFrame >= d->frameCount) Delete(d);
+    if (++d->frame - d->firstFrame >= d->frameCount) d.reset();
   }
 }
 
 bool CClimbScreen::Finish() {
   for (int s = 0; s < kClimbPlayers; ++s) {
-    CClimber* c = m_climbers[static_cast<std::size_t>(s)];
+    CClimber* c = m_climbers[static_cast<std::size_t>(s)].get();
     PlayerRecord& r = gPlayers[s];
     if (c->y < kClimbRoof || r.place >= 0) continue;
     r.result = m_seconds;
@@ -583,13 +531,13 @@ bool CClimbScreen::Finish() {
 
 void CClimbScreen::UpdateHelicopter() {
   if (m_helicopter && gSoundSystem) {
-    const CClimber* local = m_climbers[static_cast<std::size_t>(LocalClimber())];
+    const CClimber* local = m_climbers[static_cast<std::size_t>(LocalClimber())].get();
     const int volume = (std::min(local->y, kClimbRoof) - m_helicopter->y) * 5 + 750;
     const int slot = SoundSlot(ClimbSound::HelicopterLoop);
     if (slot >= 0 && volume >= -10000 && volume <= -1) gSoundSystem->SetVolume(slot, volume);
   }
   if (m_pendingCalls > 0 && !m_helicopter) {
-    m_helicopter = new CHelicopter(m_pendingHelicopterX[0], m_copterSprites, this);
+    m_helicopter = std::make_unique<CHelicopter>(m_pendingHelicopterX[0], m_copterSprites.get(), this);
     for (int i = 1; i < m_pendingCalls; ++i)
       m_pendingHelicopterX[static_cast<std::size_t>(i - 1)] = m_pendingHelicopterX[static_cast<std::size_t>(i)];
     m_pendingHelicopterX[static_cast<std::size_t>(--m_pendingCalls)] = -1;
@@ -598,7 +546,7 @@ void CClimbScreen::UpdateHelicopter() {
   m_helicopter->Update();
   if (m_helicopter->state == CHelicopter::kGone) {
     StopSound(ClimbSound::HelicopterLoop);
-    Delete(m_helicopter);
+    m_helicopter.reset();
   }
 }
 
@@ -606,10 +554,10 @@ void CClimbScreen::UpdateHelicopter() {
 
 void CClimbScreen::DrawTitle() {
   FlipScreen();
-  if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, kScreenWidth, kScreenHeight, m_savedPicture, 0, 0);
+  if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, kScreenWidth, kScreenHeight, m_savedPicture.get(), 0, 0);
   if (m_titleSurface) {
     m_titleSurface->Fill(0, 0, kTitleSize, kTitleSize, 1);
-    if (m_titleSprites) m_titleSprites->Draw(m_titleFrame, m_titleSurface, 0, 0);
+    if (m_titleSprites) m_titleSprites->Draw(m_titleFrame, m_titleSurface.get(), 0, 0);
   }
   if (m_titleDissolve) m_titleDissolve->Draw(m_dissolveLevel);
 }
@@ -647,7 +595,7 @@ void CClimbScreen::Intro() {
       break;
     case 3:
       FlipScreen();
-      if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, kScreenWidth, kScreenHeight, m_savedPicture, 0, 0);
+      if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, kScreenWidth, kScreenHeight, m_savedPicture.get(), 0, 0);
       if (NetAllPlayersState(1, 1)) {
         FreeIntro();
         m_introState = 4;
@@ -672,7 +620,7 @@ void CClimbScreen::DrawBuilding(int v) {
   const int h = std::min(view.camera - kClimbCameraAbove, kClimbRoof);
   const int s = std::min(h - kClimbRoof, 0);
   m_scroll[static_cast<std::size_t>(v)] = s;
-  const auto put = [&](CSpriteSet* set, int frame, int column, int row) {
+  const auto put = [&](const std::unique_ptr<CSpriteSet>& set, int frame, int column, int row) {
     if (set) set->Draw(frame, gBackDib, view.left + column - view.xoff, row);
   };
   if ((s >> 1) > -1000) put(m_sceneSprites, 8, 0, s >> 1);
@@ -698,7 +646,7 @@ void CClimbScreen::DrawBuilding(int v) {
     put(m_sceneSprites, 5, 335, s + 242);
     put(m_sceneSprites, 6, 200, s + 192);
   }
-  for (const CClimbWindow* w : m_windows)
+  for (const auto& w : m_windows)
     if (w && m_windowSprites) m_windowSprites->Draw(w->frame, gBackDib, view.left + w->x - view.xoff, view.camera - w->y);
 }
 
@@ -719,19 +667,19 @@ void CClimbScreen::DrawStreetForeground(int v) {
 void CClimbScreen::DrawStatus() {
   int energy[kClimbPlayers], stars[kClimbPlayers], distance[kClimbPlayers];
   for (int s = 0; s < kClimbPlayers; ++s) {
-    const CClimber* c = m_climbers[static_cast<std::size_t>(s)];
+    const CClimber* c = m_climbers[static_cast<std::size_t>(s)].get();
     energy[s] = gPlayers[s].energy;
     stars[s] = c ? c->multiplier - 1 : 0;
     distance[s] = kClimbRoof - (c ? c->y : 0);
   }
-  DrawStatusBars(m_statusPanel, 0, energy, stars);
-  DrawStatusBars(m_statusPanel, 1, distance, nullptr);
+  DrawStatusBars(m_statusPanel.get(), 0, energy, stars);
+  DrawStatusBars(m_statusPanel.get(), 1, distance, nullptr);
 }
 
 void CClimbScreen::DrawCounters() {
   if (!gBackDib) return;
   for (int i = 0; i < kClimbPlayers; ++i) {
-    const CClimber* c = m_climbers[static_cast<std::size_t>(i)];
+    const CClimber* c = m_climbers[static_cast<std::size_t>(i)].get();
     const int x = 90 + 160 * i, y = 456;
     int number = -1;
     if (c->itemMode == kItemWeapon) {
@@ -753,7 +701,7 @@ void CClimbScreen::DrawMap() {
   if (m_sceneSprites) m_sceneSprites->Draw(10, gBackDib, 485, 10);
   if (!m_headSprites) return;
   for (int s = 0; s < kClimbPlayers; ++s) {
-    const CClimber* c = m_climbers[static_cast<std::size_t>(s)];
+    const CClimber* c = m_climbers[static_cast<std::size_t>(s)].get();
     if (gPlayers[s].place >= 0) continue;
     m_headSprites->Draw(gPlayers[s].character + 1, gBackDib, c->x / 5 + 488, 159 - c->y / 20);
   }
@@ -786,15 +734,15 @@ void CClimbScreen::DrawFrame() {
   }
   if (m_viewCount == 2) SetClip({0, 0, m_viewWidth, kScreenHeight});
   for (int i = 0; i < m_potCount; ++i)
-    if (CFlowerPot* p = m_pots[static_cast<std::size_t>(i)]) p->Draw();
+    if (CFlowerPot* p = m_pots[static_cast<std::size_t>(i)].get()) p->Draw();
   if (m_chimney) m_chimney->Draw();
   if (m_helicopter) m_helicopter->Draw();
-  for (CClimber* c : m_climbers) c->Draw();
-  for (CFallingObject* o : m_fallingObjects)
+  for (const auto& c : m_climbers) c->Draw();
+  for (const auto& o : m_fallingObjects)
     if (o) o->Draw();
-  for (CClimbDebris* d : m_debris)
+  for (const auto& d : m_debris)
     if (d) d->Draw();
-  for (CClimber* c : m_climbers)
+  for (const auto& c : m_climbers)
     for (auto& m : c->missiles)
       if (m) m->Draw();
   for (int v = 0; v < m_viewCount; ++v) DrawStreetForeground(v);
@@ -813,24 +761,24 @@ void CClimbScreen::HashState(CStateHash& hash) const {
                       m_pendingCalls, m_seconds, m_potCount})
     hash.AddInt(v);
   for (const int x : m_pendingHelicopterX) hash.AddInt(x);
-  for (const CClimber* c : m_climbers) {
+  for (const auto& c : m_climbers) {
     hash.AddBool(c != nullptr);
     if (c) c->HashState(hash);
   }
-  for (const CFallingObject* o : m_fallingObjects) {
+  for (const auto& o : m_fallingObjects) {
     hash.AddBool(o != nullptr);
     if (!o) continue;
     for (const int v : {o->x, o->y, o->kind, o->health}) hash.AddInt(v);
     hash.AddBool(o->claimed);
     hash.AddBool(o->landed);
   }
-  for (const CClimbWindow* w : m_windows) hash.AddInt(w ? w->frame : 0);
-  for (const CFlowerPot* p : m_pots) {
+  for (const auto& w : m_windows) hash.AddInt(w ? w->frame : 0);
+  for (const auto& p : m_pots) {
     hash.AddBool(p != nullptr);
     if (!p) continue;
     for (const int v : {p->x, p->y, p->state, p->frame, p->firstFrame, p->windowIndex}) hash.AddInt(v);
   }
-  for (const CClimbDebris* d : m_debris) {
+  for (const auto& d : m_debris) {
     hash.AddBool(d != nullptr);
     if (!d) continue;
     for (const int v : {d->type, d->x, d->y, d->frame}) hash.AddInt(v);
@@ -843,7 +791,7 @@ void CClimbScreen::HashState(CStateHash& hash) const {
 
 int ClimbingFaceExpression(int player) {
   if (!gClimbScreen || player < 0 || player >= kClimbPlayers) return kFaceStartExpression;
-  const CClimber* c = gClimbScreen->m_climbers[static_cast<std::size_t>(player)];
+  const CClimber* c = gClimbScreen->m_climbers[static_cast<std::size_t>(player)].get();
   const PlayerRecord& r = gPlayers[player];
   if (!c) return kFaceStartExpression;
   if (c->knocked || c->mode == kModeReaction) return 3;

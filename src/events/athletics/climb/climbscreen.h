@@ -15,15 +15,16 @@
 #include <string>
 
 #include "display/ddpalette.h"
+#include "events/athletics/climb/climber.h"
 #include "events/athletics/climb/climbtables.h"
-#include "screen/screen.h"
+#include "media/soundsystem.h"
+#include "screen/eventscreen.h"
 
 class CBitmapFont;
 class CChimney;
 struct CClimbDebris;
 class CClimber;
 class CClimbWindow;
-class CDDClipper;
 class CDDDib;
 class CDissolve;
 class CFallingObject;
@@ -65,14 +66,11 @@ struct ClimbView {
   int xoff = 0;
 };
 
-class CClimbScreen : public CScreen {
+class CClimbScreen : public CEventScreen {
  public:
   CClimbScreen();
   ~CClimbScreen() override;
 
-  // 0 go on, 1 the event is over (or another machine ended it), -1
-  // abandoned through the options overlay.
-  int Tick() override;
   void OnDeactivate() override {}
   void OnActivate() override;
   int GetStatus() override { return 1; }
@@ -100,7 +98,7 @@ class CClimbScreen : public CScreen {
   void PlaySound(ClimbSound sound, bool loop = false);
   void StopSound(ClimbSound sound);
   bool SoundPlaying(ClimbSound sound) const;
-  int SoundSlot(ClimbSound sound) const { return m_sounds[static_cast<std::size_t>(sound)]; }
+  int SoundSlot(ClimbSound sound) const { return m_sounds[static_cast<std::size_t>(sound)].Get(); }
   // The first free debris slot, or -1.
   int FreeDebrisSlot() const;
   // Debris of a type at (x, y) in the first free slot; false when all are taken.
@@ -109,7 +107,19 @@ class CClimbScreen : public CScreen {
   // that is out.
   void CallHelicopter(int x);
 
-  std::array<CClimber*, kClimbPlayers> m_climbers{};
+  // Declared first, so they go last: the objects below draw with them.
+  ClipperRef m_viewClipper;
+  std::unique_ptr<CDDDib> m_statusPanel;
+  std::unique_ptr<CSpriteSet> m_starSprites;
+  std::array<std::unique_ptr<CSpriteSet>, kClimbObjectKinds> m_objectSprites{};
+  std::array<std::unique_ptr<CSpriteSet>, kClimbDebrisTypes> m_debrisSprites{};
+  std::unique_ptr<CSpriteSet> m_copterSprites;
+  // Every window and every pot shows the same pictures: one set each.
+  std::unique_ptr<CSpriteSet> m_windowSprites;
+  std::unique_ptr<CSpriteSet> m_potSprites;
+  std::array<CSoundSlot, kClimbSoundCount> m_sounds{};
+
+  ClimberSet m_climbers{};
   unsigned m_playFrame = 0;
   int m_viewWidth = 640;
   int m_halfViewWidth = 320;
@@ -117,25 +127,17 @@ class CClimbScreen : public CScreen {
   std::array<ClimbView, 2> m_views{};
   std::array<int, 2> m_scroll{-2400, -2400};
   int m_spawnCounter = 0, m_spawnDelay = 0;
-  std::array<CFallingObject*, kClimbFallingSlots> m_fallingObjects{};
-  std::array<CClimbWindow*, kClimbWindowCount> m_windows{};
-  std::array<CFlowerPot*, kClimbWindowCount> m_pots{};
-  CHelicopter* m_helicopter = nullptr;
-  CChimney* m_chimney = nullptr;
+  std::array<std::unique_ptr<CFallingObject>, kClimbFallingSlots> m_fallingObjects{};
+  std::array<std::unique_ptr<CClimbWindow>, kClimbWindowCount> m_windows{};
+  std::array<std::unique_ptr<CFlowerPot>, kClimbWindowCount> m_pots{};
+  std::unique_ptr<CHelicopter> m_helicopter;
+  std::unique_ptr<CChimney> m_chimney;
   int m_potCount = 0;
-  CSpriteSet* m_starSprites = nullptr;
-  std::array<CSpriteSet*, kClimbObjectKinds> m_objectSprites{};
-  std::array<CSpriteSet*, kClimbDebrisTypes> m_debrisSprites{};
-  CSpriteSet* m_copterSprites = nullptr;
-  // Every window and every pot shows the same pictures: one set each.
-  CSpriteSet* m_windowSprites = nullptr;
-  CSpriteSet* m_potSprites = nullptr;
-  std::array<CClimbDebris*, kClimbDebrisSlots> m_debris{};
+  std::array<std::unique_ptr<CClimbDebris>, kClimbDebrisSlots> m_debris{};
   int m_placesGiven = 0;
   // Callers waiting for the helicopter, first come first fetched.
   std::array<int, kClimbPlayers> m_pendingHelicopterX{};
   int m_pendingCalls = 0;
-  std::array<int, kClimbSoundCount> m_sounds{};
   int m_seconds = 0;
   std::string m_recordText;
   int m_introState = 0;
@@ -144,6 +146,8 @@ class CClimbScreen : public CScreen {
   int m_dissolveLevel = 0;
 
  private:
+  int Step(int received) override;
+  void Draw() override;
   void LoadSounds();
   void UpdateViews();
   void Spawn();
@@ -165,20 +169,21 @@ class CClimbScreen : public CScreen {
   void FreeIntro();
   void RankByHeight();
 
-  CDDClipper* m_viewClipper = nullptr;  // one reference, owned
-  CDDPalette* m_eventPalette = nullptr;  // the status panel's
-  CDDDib* m_statusPanel = nullptr;
-  CSpriteSet* m_sceneSprites = nullptr;
-  CSpriteSet* m_facadeSprites = nullptr;
-  CSpriteSet* m_iconSprites = nullptr;
-  CSpriteSet* m_titleSprites = nullptr;
-  CDDDib* m_savedPicture = nullptr;
-  CDDDib* m_titleSurface = nullptr;
-  CDissolve* m_titleDissolve = nullptr;
-  CSpriteSet* m_headSprites = nullptr;
-  CBitmapFont* m_hudFont = nullptr;
-  int m_frameTimer = -1;
-  bool m_hadGameClock = false;
+  // The status panel's, lent.
+  CDDPalette* m_eventPalette = nullptr;
+  std::unique_ptr<CSpriteSet> m_sceneSprites;
+  std::unique_ptr<CSpriteSet> m_facadeSprites;
+  std::unique_ptr<CSpriteSet> m_iconSprites;
+  std::unique_ptr<CSpriteSet> m_headSprites;
+  std::unique_ptr<CBitmapFont> m_hudFont;
+  // The intro's, freed when it ends.
+  std::unique_ptr<CSpriteSet> m_titleSprites;
+  std::unique_ptr<CDDDib> m_savedPicture;
+  std::unique_ptr<CDDDib> m_titleSurface;
+  std::unique_ptr<CDissolve> m_titleDissolve;
+  // Whether the frame's step was one of play, which Draw then shows; the
+  // intro draws as it goes.
+  bool m_playStep = false;
 };
 
 // The faces panel's callback while the event runs: 0..5 for a player slot.

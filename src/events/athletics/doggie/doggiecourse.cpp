@@ -247,11 +247,12 @@ namespace {
 
 template <class T>
 T* Make(DoggieObjectTable& table, int entry, int x, int y, int set, int frame) {
-  auto* o = new T(x, y, entry);
+  auto owned = std::make_unique<T>(x, y, entry);
+  T* o = owned.get();
   o->set = DoggieSet(set);
   o->frame = frame;
   o->state = kObjectActive;
-  table[static_cast<std::size_t>(entry)] = o;
+  table[static_cast<std::size_t>(entry)] = std::move(owned);
   return o;
 }
 
@@ -334,16 +335,16 @@ void CreateDoggieCourse(DoggieObjectTable& table, CSpriteSet* titleSprites, bool
     dog->counter = p.counter;
   }
   for (int k = 0; k < 4; ++k) {
-    auto* j = new CDoggieJumper(100, 120, kEntryFirstJumper + k);
+    auto& j = table[static_cast<std::size_t>(kEntryFirstJumper + k)];
+    j = std::make_unique<CDoggieJumper>(100, 120, kEntryFirstJumper + k);
     j->state = kObjectActive;
-    table[static_cast<std::size_t>(kEntryFirstJumper + k)] = j;
   }
   auto* judge = Make<CDoggieJudge>(table, kEntryJudge, kDoggieJudgeWaitX, 180, kSetJudge, 1);
   judge->state = kObjectIdle;
-  auto* title = new CDoggieTitle(0, 0, kEntryTitle);
+  auto title = std::make_unique<CDoggieTitle>(0, 0, kEntryTitle);
   title->set = titleSprites;
   title->frame = 1;
   title->state = kObjectActive;
   title->lastFrame = lowMemory ? 1 : 16;
-  table[kEntryTitle] = title;
+  table[kEntryTitle] = std::move(title);
 }

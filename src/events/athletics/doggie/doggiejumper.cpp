@@ -118,7 +118,7 @@ void CDoggieJumper::CheckPits(DoggieObjectTable& table) {
     if (state == kJumperJog || state == kJumperRun) runProfile = 1;
     state = kJumperPitFall;
     for (int e = kPitDogs[pit][0]; e <= kPitDogs[pit][1]; ++e)
-      if (auto* dog = dynamic_cast<CDoggieAnim*>(table[static_cast<std::size_t>(e)])) dog->oneShot = 1;
+      if (auto* dog = dynamic_cast<CDoggieAnim*>(table[static_cast<std::size_t>(e)].get())) dog->oneShot = 1;
     if (table[static_cast<std::size_t>(kPitDogs[pit][1])] && !DoggieSoundPlaying(kDoggieSoundFall)) PlayDoggieSound(kDoggieSoundFall);
   }
 }
@@ -289,10 +289,10 @@ void CDoggieJumper::PitFallStep(DoggieObjectTable& table) {
   animPhase = animPhase == 0 ? 1 : 0;
   if (y >= kPitFloorY) {
     state = kJumperPitBottom;
-    CDoggieJumper*& entry = table[kEntryCrashStars];
+    std::unique_ptr<CDoggieJumper>& entry = table[kEntryCrashStars];
     if (!entry) {
       const int offset = kJumperXOffset[static_cast<std::size_t>(std::clamp(row, 0, kDoggieRows - 1))];
-      entry = new CDoggieCrashStars(x + offset - 50, kStarsY, kEntryCrashStars);
+      entry = std::make_unique<CDoggieCrashStars>(x + offset - 50, kStarsY, kEntryCrashStars);
       entry->set = DoggieSet(kSetStars);
       entry->frame = 1;
       entry->state = kObjectActive;

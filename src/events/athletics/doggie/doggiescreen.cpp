@@ -114,19 +114,10 @@ CStr SoundPath(int sound, int row) {
   }
 }
 
-int AllocLoaded(const CStr& path) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
+CSoundSlot AllocLoaded(const CStr& path) {
+  CSoundSlot slot = CSoundSlot::Allocate();
+  if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), path, 0, 1, 0);
   return slot;
-}
-
-void FreeLoaded(int& slot) {
-  if (gSoundSystem && slot >= 0) {
-    gSoundSystem->Unload(slot);
-    gSoundSystem->FreeSlot(slot);
-  }
-  slot = -1;
 }
 
 CSpriteSet* LoadSet(int entry, const char* name, int flags) {
@@ -135,21 +126,14 @@ CSpriteSet* LoadSet(int entry, const char* name, int flags) {
   return s.get();
 }
 
-void ClearObjects() {
-  for (CDoggieJumper*& o : gDoggieObjects) {
-    delete o;
-    o = nullptr;
-  }
-}
-
 }  // namespace
 
-CDoggieJumpScreen::CDoggieJumpScreen() : CScreen(1) {
+CDoggieJumpScreen::CDoggieJumpScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThenExchange, false) {
   m_lowMemory = gLowMemory != 0;
   ShowLoadingScreen(0, (gVideoPath + "video\\loading4.mbm").Text());
-  m_palette = LoadPaletteFromBitmap((gDataPath + "dog\\palette.bmp").Text());
-  m_statusPanel = LoadAthleticsStatusPanel(m_palette);
-  CreateMenuDialog(m_palette);
+  m_palette = PaletteRef(LoadPaletteFromBitmap((gDataPath + "dog\\palette.bmp").Text()));
+  m_statusPanel = LoadAthleticsStatusPanel(m_palette.get());
+  CreateMenuDialog(m_palette.get());
   gDoggieSeat = -1;
   gDoggieBest.fill(0);
   m_tickState = kTitleIn;
@@ -158,7 +142,7 @@ CDoggieJumpScreen::CDoggieJumpScreen() : CScreen(1) {
   m_voice.fill(-1);
   DrawLoadingProgress(10, 1);
 
-  gDoggieSounds.fill(-1);
+  gDoggieSounds = {};
   const int soundCount = m_lowMemory ? kDoggieSoundCountLowMemory : kDoggieSoundCount;
   for (int i = 0; i < soundCount; ++i) gDoggieSounds[static_cast<std::size_t>(i)] = AllocLoaded(SoundPath(i, kFirstSoundRow));
   gDoggieAnnouncerSlot = AllocLoaded(gDataPath + "extra\\events\\annfdogs.wav");
@@ -172,19 +156,20 @@ CDoggieJumpScreen::CDoggieJumpScreen() : CScreen(1) {
   LoadSet(kSetPits, "dog\\pit2.mbm", kSpriteLoadAll | kSpriteVideoMemory);
   DrawLoadingProgress(40, 1);
   LoadSet(kSetJudge, "dog\\judge.mbm", kSpriteLoadData);
-  LoadSet(kSetMeter, "comp\\meter.mbm", kSpriteLoadData)->RemapToPalette(m_palette, 0, 255, 1, 0);
+  LoadSet(kSetMeter, "comp\\meter.mbm", kSpriteLoadData)->RemapToPalette(m_palette.get(), 0, 255, 1, 0);
   DrawLoadingProgress(55, 1);
   m_titleSprites = std::make_unique<CSpriteSet>(
       (gDataPath + (m_lowMemory ? "dog\\icon2.mbm" : "dog\\icon1.mbm")).Text(), kSpriteLoadData);
   m_font = std::make_unique<CBitmapFont>((gDataPath + "Menu\\font8.mbm").Text(), 32, 224, kSpriteLoadAll);
-  m_font->RemapToPalette(m_palette, 0, 255, 1, 0);
+  m_font->RemapToPalette(m_palette.get(), 0, 255, 1, 0);
   DrawLoadingProgress(70, 1);
 
-  gDoggieTitleSurface = new CDDDib(kTitleSize, kTitleSize, 0, 0, 0);
+  m_titleSurface = std::make_unique<CDDDib>(kTitleSize, kTitleSize, 0, 0, 0);
+  gDoggieTitleSurface = m_titleSurface.get();
   m_titleDissolve =
-      std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, gDoggieTitleSurface, 1);
+      std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface.get(), 1);
   DrawLoadingProgress(80, 1);
-  ClearObjects();
+  gDoggieObjects = {};
   CreateObjects();
   NextJumper();
   DrawLoadingProgress(90, 1);
@@ -205,14 +190,13 @@ CDoggieJumpScreen::CDoggieJumpScreen() : CScreen(1) {
   // The others are not kept waiting: this machine leaves the game instead.
   if (gPlayMode == kPlayNetwork && !LoadRefused()) NetWaitForAllPlayers(1);
 
-  m_clipper = CreateRectClipper(ClipRect{0, 0, 640, 480});
-  if (gBackDib) gBackDib->SetClipper(m_clipper);
-  if (gTimers) m_frameTimer = gTimers->Allocate();
+  m_clipper = ClipperRef(CreateRectClipper(ClipRect{0, 0, 640, 480}));
+  if (gBackDib) gBackDib->SetClipper(m_clipper.get());
   gDoggieBest.fill(0);
   m_order = {0, 1, 2, 3};
   for (auto& seat : m_attemptText) seat.fill("-");
 
-  for (CDoggieJumper* o : gDoggieObjects)
+  for (const auto& o : gDoggieObjects)
     if (o) o->Draw();
   if (gBackDib) {
     gBackDib->SetClipper(nullptr);
@@ -221,16 +205,16 @@ CDoggieJumpScreen::CDoggieJumpScreen() : CScreen(1) {
   if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
 
   FlushAllInput(0);
-  FadePalette(m_palette, kFadeSteps, 1);
+  FadePalette(m_palette.get(), kFadeSteps, 1);
   PlayDoggieSound(kDoggieSoundCrowd, 1);
-  PlaySlot(gDoggieAnnouncerSlot);
+  PlaySlot(gDoggieAnnouncerSlot.Get());
   for (int b = kByteTitleSkip; b <= kByteSpare; ++b) NetSetLocalState(b, 0);
   FlushAllInput(0);
   SendInputs();
 }
 
 CDoggieJumpScreen::~CDoggieJumpScreen() {
-  FadePalette(m_palette, kFadeSteps, 0);
+  FadePalette(m_palette.get(), kFadeSteps, 0);
   FlushAllInput(0);
 
   RankByDistance(gDoggieBest, m_order);
@@ -240,32 +224,17 @@ CDoggieJumpScreen::~CDoggieJumpScreen() {
   }
 
   if (gBackDib) gBackDib->SetClipper(nullptr);
-  m_statusPanel.reset();
-  if (m_clipper) m_clipper->Release();
-  m_clipper = nullptr;
-  m_font.reset();
-  delete gDoggieTitleSurface;
   gDoggieTitleSurface = nullptr;
-  m_titleDissolve.reset();
-  m_titleSprites.reset();
-  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
-  m_frameTimer = -1;
   if (gSoundSystem) gSoundSystem->StopAll();
-  for (int& slot : gDoggieSounds) FreeLoaded(slot);
-  FreeLoaded(gDoggieAnnouncerSlot);
-  for (std::size_t i = 0; i < gDoggieObjects.size(); ++i) {
-    gDoggieSets[i].reset();
-    delete gDoggieObjects[i];
-    gDoggieObjects[i] = nullptr;
-  }
+  gDoggieSounds = {};
+  gDoggieAnnouncerSlot = {};
+  gDoggieObjects = {};
+  for (auto& set : gDoggieSets) set.reset();
   gDoggieSeat = -1;
-  if (m_palette) m_palette->Release();
-  m_palette = nullptr;
-  Destroy();
 }
 
 void CDoggieJumpScreen::LoadSound(int sound, int row) {
-  const int slot = gDoggieSounds[static_cast<std::size_t>(sound)];
+  const int slot = gDoggieSounds[static_cast<std::size_t>(sound)].Get();
   if (!gSoundSystem || slot < 0) return;
   gSoundSystem->Unload(slot);
   gSoundSystem->LoadWave(slot, SoundPath(sound, row), 0, 1, 0);
@@ -313,7 +282,7 @@ void CDoggieJumpScreen::NextJumper() {
   }
 
   for (int k = 0; k < kPlayerCount; ++k) {
-    CDoggieJumper* other = gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + k)];
+    CDoggieJumper* other = gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + k)].get();
     if (!other || other == jumper) continue;
     other->state = kJumperParked;
     other->set = nullptr;
@@ -321,8 +290,8 @@ void CDoggieJumpScreen::NextJumper() {
 }
 
 void CDoggieJumpScreen::ResetJump() {
-  FadePalette(m_palette, kFadeSteps, 0);
-  ClearObjects();
+  FadePalette(m_palette.get(), kFadeSteps, 0);
+  gDoggieObjects = {};
   CreateObjects();
   NextJumper();
   if (CControls* controls = NetPlayerControls(0)) controls->Reset();
@@ -330,18 +299,18 @@ void CDoggieJumpScreen::ResetJump() {
   DrawScene(false);
   FlipScreen();
   DrawScene(false);
-  FadePalette(m_palette, kFadeSteps, 1);
+  FadePalette(m_palette.get(), kFadeSteps, 1);
 }
 
 void CDoggieJumpScreen::DrawScene(bool viewOnly) {
-  for (CDoggieJumper* o : gDoggieObjects)
+  for (const auto& o : gDoggieObjects)
     if (o && o->state != kObjectParked) o->Draw();
   if (viewOnly) return;
   DrawEnergyBars(*this, m_statusPanel.get());
   DrawDistanceTable(m_attemptText);
 }
 
-CDoggieJudge* CDoggieJumpScreen::Judge() const { return dynamic_cast<CDoggieJudge*>(gDoggieObjects[kEntryJudge]); }
+CDoggieJudge* CDoggieJumpScreen::Judge() const { return dynamic_cast<CDoggieJudge*>(gDoggieObjects[kEntryJudge].get()); }
 
 void CDoggieJumpScreen::SkipComputerTurn() {
   CDoggieJumper* jumper = DoggieCurrentJumper();
@@ -413,7 +382,7 @@ void CDoggieJumpScreen::StepTickState() {
     case kTitleIn:
       if (m_dissolveLevel < 64)
         m_dissolveLevel += 8;
-      else if (!SlotPlaying(gDoggieAnnouncerSlot))
+      else if (!SlotPlaying(gDoggieAnnouncerSlot.Get()))
         m_tickState = kTitleOut;
       // A skip is agreed through the state bytes, so that every machine
       // leaves the title at the same frame.
@@ -423,7 +392,7 @@ void CDoggieJumpScreen::StepTickState() {
       }
       if (NetAnyPlayerState(kByteTitleSkip, 1)) {
         NetSetLocalState(kByteTitleSkip, 1);
-        StopSlot(gDoggieAnnouncerSlot);
+        StopSlot(gDoggieAnnouncerSlot.Get());
         ResetMenuControls();
         m_tickState = kTitleOut;
       }
@@ -432,7 +401,7 @@ void CDoggieJumpScreen::StepTickState() {
       if (m_dissolveLevel > 0) {
         m_dissolveLevel -= 8;
       } else {
-        if (CDoggieJumper* title = gDoggieObjects[kEntryTitle]) title->state = kObjectIdle;
+        if (CDoggieJumper* title = gDoggieObjects[kEntryTitle].get()) title->state = kObjectIdle;
         NetSetLocalState(kByteTitleDone, 1);
         m_tickState = kTitleWait;
       }
@@ -486,18 +455,7 @@ void CDoggieJumpScreen::StepTickState() {
   }
 }
 
-int CDoggieJumpScreen::Tick() {
-  PollChat();
-  if (!WaitFrame(m_frameTimer, kFrameMs)) return 0;
-  const int base = CScreen::Tick();
-  if (base == 2) {
-    FlipScreen();
-    return 0;
-  }
-  if (base == -1) return -1;
-  FlipScreen();
-  if (NetEndFlag(ReceiveInputs())) return 1;
-
+int CDoggieJumpScreen::Step(int) {
   // A seat given to the computer during its turn jumps by it from then on.
   CDoggieJumper* turn = DoggieCurrentJumper();
   if (turn && turn->mode == kJumperPerson && gPlayers[std::clamp(turn->Seat(), 0, kPlayerCount - 1)].human == 0)
@@ -517,19 +475,18 @@ int CDoggieJumpScreen::Tick() {
   for (InputRecord& in : gInputs) KeepPressesAndHeldFlags(in);
   if (m_clipper && gBackDib) {
     m_clipper->SetRect(ClipRect{0, 0, 640, 480});
-    gBackDib->SetClipper(m_clipper);
+    gBackDib->SetClipper(m_clipper.get());
   }
 
-  const int startState = m_tickState;
-  if (startState == kEventOver) return 1;
+  m_stepStart = m_tickState;
+  if (m_stepStart == kEventOver) return kFinished;
   StepTickState();
 
   for (int i = kDoggieObjectCount - 1; i >= 0; --i) {
-    CDoggieJumper*& o = gDoggieObjects[static_cast<std::size_t>(i)];
+    std::unique_ptr<CDoggieJumper>& o = gDoggieObjects[static_cast<std::size_t>(i)];
     if (!o || o->state == kObjectParked) continue;
     if (o->state == kObjectGone) {
-      delete o;
-      o = nullptr;
+      o.reset();
       continue;
     }
     if (m_tickState <= 0 && i >= kEntryFirstJumper && i <= kEntryFirstJumper + 4) continue;
@@ -537,9 +494,12 @@ int CDoggieJumpScreen::Tick() {
   }
 
   SendInputs();
+  return kGoOn;
+}
 
+void CDoggieJumpScreen::Draw() {
   DrawScene(true);
-  if (m_titleDissolve && (startState == kTitleIn || startState == kTitleOut)) m_titleDissolve->Draw(m_dissolveLevel);
+  if (m_titleDissolve && (m_stepStart == kTitleIn || m_stepStart == kTitleOut)) m_titleDissolve->Draw(m_dissolveLevel);
   if (const CDoggieJudge* judge = Judge(); judge && judge->TextShown() && m_font && gBackDib)
     m_font->DrawText(gBackDib, kJudgeTextX, kJudgeTextY, m_judgeText.c_str());
   if (gBackDib) gBackDib->SetClipper(nullptr);
@@ -551,7 +511,6 @@ int CDoggieJumpScreen::Tick() {
       meter->Draw(current->meter + 1, gBackDib, kNeedleX, kNeedleY);
     }
   }
-  return 0;
 }
 
 void CDoggieJumpScreen::OnDeactivate() { StopDoggieSound(kDoggieSoundCrowd); }
@@ -573,7 +532,7 @@ void CDoggieJumpScreen::HashState(CStateHash& hash) const {
     for (const std::string& t : seat) hash.AddText(t);
   hash.AddText(m_judgeText);
   for (int i = 0; i < kDoggieObjectCount; ++i) {
-    const CDoggieJumper* o = gDoggieObjects[static_cast<std::size_t>(i)];
+    const CDoggieJumper* o = gDoggieObjects[static_cast<std::size_t>(i)].get();
     if (!o || !o->Simulated()) continue;
     hash.AddInt(i);
     o->HashState(hash);

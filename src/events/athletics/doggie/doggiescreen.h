@@ -15,25 +15,21 @@
 #include "events/athletics/common/athletics.h"
 #include "events/athletics/doggie/doggierules.h"
 #include "media/soundsystem.h"
-#include "screen/screen.h"
+#include "display/ddpalette.h"
+#include "screen/eventscreen.h"
 
 class CBitmapFont;
-class CDDClipper;
 class CDDDib;
-class CDDPalette;
 class CDissolve;
 class CDoggieJumper;
 class CDoggieJudge;
 class CSpriteSet;
 
-class CDoggieJumpScreen : public CScreen {
+class CDoggieJumpScreen : public CEventScreen {
  public:
   CDoggieJumpScreen();
   ~CDoggieJumpScreen() override;
 
-  // 0 go on, 1 the event is over (also when another machine ended it), -1
-  // abandoned through the options overlay.
-  int Tick() override;
   // The crowd ambience stops while the game is in the background.
   void OnDeactivate() override;
   void OnActivate() override;
@@ -75,6 +71,8 @@ class CDoggieJumpScreen : public CScreen {
   std::string m_judgeText;
 
  private:
+  int Step(int received) override;
+  void Draw() override;
   void LoadSound(int sound, int row);
   void StepTickState();
   void Measure();
@@ -85,12 +83,16 @@ class CDoggieJumpScreen : public CScreen {
   CDoggieJudge* Judge() const;
 
   bool m_lowMemory = false;
-  CGameClockSounds m_gameClock;
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CDDClipper* m_clipper = nullptr;  // one reference, owned
+  // Where the event stood before the frame's step: the drawing shows the
+  // title by it.
+  int m_stepStart = kTitleIn;
+  // Declared first, so it goes last: everything below is coloured by it.
+  PaletteRef m_palette;
+  ClipperRef m_clipper;
   std::unique_ptr<CDDDib> m_statusPanel;
   std::unique_ptr<CBitmapFont> m_font;
+  // The title is drawn into it and dissolved from it.
+  std::unique_ptr<CDDDib> m_titleSurface;
   std::unique_ptr<CDissolve> m_titleDissolve;
   std::unique_ptr<CSpriteSet> m_titleSprites;
-  int m_frameTimer = -1;
 };

@@ -7,19 +7,15 @@
 
 DoggieObjectTable gDoggieObjects{};
 std::array<std::unique_ptr<CSpriteSet>, kDoggieSetCount> gDoggieSets;
-std::array<int, kDoggieSoundCount> gDoggieSounds = [] {
-  std::array<int, kDoggieSoundCount> a{};
-  a.fill(-1);
-  return a;
-}();
-int gDoggieAnnouncerSlot = -1;
+std::array<CSoundSlot, kDoggieSoundCount> gDoggieSounds;
+CSoundSlot gDoggieAnnouncerSlot;
 CDDDib* gDoggieTitleSurface = nullptr;
 std::array<int, 4> gDoggieBest{};
 int gDoggieSeat = -1;
 
 namespace {
 
-int SlotOf(int sound) { return sound >= 0 && sound < kDoggieSoundCount ? gDoggieSounds[static_cast<std::size_t>(sound)] : -1; }
+int SlotOf(int sound) { return sound >= 0 && sound < kDoggieSoundCount ? gDoggieSounds[static_cast<std::size_t>(sound)].Get() : -1; }
 
 }  // namespace
 
@@ -29,7 +25,7 @@ CSpriteSet* DoggieSet(int entry) {
 
 CDoggieJumper* DoggieCurrentJumper() {
   if (gDoggieSeat < 0 || gDoggieSeat > 3) return nullptr;
-  return gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + gDoggieSeat)];
+  return gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + gDoggieSeat)].get();
 }
 
 int DoggieStep() {

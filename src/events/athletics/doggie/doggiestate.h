@@ -9,12 +9,14 @@
 #include <array>
 #include <memory>
 
+#include "media/soundsystem.h"
+
 class CDDDib;
 class CDoggieJumper;
 class CSpriteSet;
 
 constexpr int kDoggieObjectCount = 100;
-using DoggieObjectTable = std::array<CDoggieJumper*, kDoggieObjectCount>;
+using DoggieObjectTable = std::array<std::unique_ptr<CDoggieJumper>, kDoggieObjectCount>;
 
 // Entries of the object table.
 enum DoggieEntry : int {
@@ -81,8 +83,9 @@ enum DoggieObjectState : int {
 extern DoggieObjectTable gDoggieObjects;
 extern std::array<std::unique_ptr<CSpriteSet>, kDoggieSetCount> gDoggieSets;
 // -1 where no slot was given.
-extern std::array<int, kDoggieSoundCount> gDoggieSounds;
-extern int gDoggieAnnouncerSlot;
+extern std::array<CSoundSlot, kDoggieSoundCount> gDoggieSounds;
+extern CSoundSlot gDoggieAnnouncerSlot;
+// The screen's, lent while it runs.
 extern CDDDib* gDoggieTitleSurface;
 // Course centimetres past the take-off line; 0 at the start of the event.
 extern std::array<int, 4> gDoggieBest;

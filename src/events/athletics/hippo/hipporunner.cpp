@@ -307,104 +307,140 @@ void CHippoRunner::Update(HippoObjectTable& table) {
 void CHippoRunner::StateStep(const RunnerKeys& keys, HippoObjectTable& table) {
   switch (state) {
     case kRunnerPill:
-      if (pills > 0 && !pillActive) {
-        --pills;
-        pillActive = 1;
-        step *= kPillFactor;
-        pushPower *= kPillFactor;
-        strength *= kPillFactor;
-        speed *= kPillFactor;
-        pillTimer = kPillTicks;
-      }
-      state = kRunnerRun;
+      TakePill();
       break;
-
     case kRunnerPush:
-      if (subState == 0) {
-        StartSequence();
-        subState = keys.action1 ? 1 : 0;
-      } else {
-        idleCounter = 0;
-        if (Play()) {
-          state = kRunnerRun;
-          subState = 0;
-          energy -= kPushCost;
-          counter = 0;
-          ShowFirstFrame(kRunnerRun);
-          idleCounter = frame;
-        } else {
-          MoveUnlessBlocked((step - 1) / 3);
-        }
-      }
+      PushStep(keys);
       break;
-
     case kRunnerPunch1:
-      if (subState == 0) {
-        subState = 2;
-      } else if (subState == 1) {
-        if (!HippoSlotPlaying(sounds[kSoundAttack1])) PlayHippoSlot(sounds[kSoundAttack1]);
-        subState = 2;
-      } else if (Play()) {
-        subState = 0;
-        state = kRunnerPunch2;
-      }
-      break;
-
-    case kRunnerThrow:
-      switch (subState) {
-        case 0:
-          StartSequence();
-          subState = keys.action1 ? 1 : 0;
-          break;
-        case 1:
-          if (Play()) subState = 2;
-          break;
-        case 2:
-          if (weaponUnits > 0) MakeWeapon(table);
-          subState = 3;
-          break;
-        default:
-          counter = 0;
-          subState = 0;
-          if (weaponUnits > 0) --weaponUnits;
-          state = savedState;
-          break;
-      }
-      break;
-
-    case kRunnerRun:
-      if (subState == 0) {
-        if (++idleCounter > kIdleAfter) {
-          savedState = kRunnerRun;
-          idleCounter = 0;
-          if (energy < startEnergy) ++energy;
-          state = kRunnerIdle;
-        }
-        ShowFirstFrame(state);
-      } else {
-        idleCounter = 0;
-        if (Play()) {
-          subState = 0;
-          counter = 0;
-          ShowFirstFrame(kRunnerRun);
-        } else {
-          MoveUnlessBlocked(step);
-        }
-      }
-      break;
-
     case kRunnerPunch2:
-      if (subState == 0) {
-        StartSequence();
-        subState = 1;
-        if (!HippoSlotPlaying(sounds[kSoundAttack2])) PlayHippoSlot(sounds[kSoundAttack2]);
-      } else if (Play()) {
+      PunchStep();
+      break;
+    case kRunnerThrow:
+      ThrowStep(keys, table);
+      break;
+    case kRunnerRun:
+      RunStep();
+      break;
+    case kRunnerKnockedOut:
+    case kRunnerGettingUp:
+    case kRunnerHit1:
+    case kRunnerHit2:
+      ReactionStep();
+      break;
+    case kRunnerIdle:
+      if (Play()) {
+        counter = 0;
         state = kRunnerRun;
-        subState = 0;
-        frame -= 1;
+        frame = RunnerFirstFrame(row, kRunnerIdle, direction) + RunnerOffset(row, kRunnerIdle, 0);
       }
       break;
+    default:
+      break;
+  }
+}
 
+void CHippoRunner::TakePill() {
+  if (pills > 0 && !pillActive) {
+    --pills;
+    pillActive = 1;
+    step *= kPillFactor;
+    pushPower *= kPillFactor;
+    strength *= kPillFactor;
+    speed *= kPillFactor;
+    pillTimer = kPillTicks;
+  }
+  state = kRunnerRun;
+}
+
+void CHippoRunner::PushStep(const RunnerKeys& keys) {
+  if (subState == 0) {
+    StartSequence();
+    subState = keys.action1 ? 1 : 0;
+  } else {
+    idleCounter = 0;
+    if (Play()) {
+      state = kRunnerRun;
+      subState = 0;
+      energy -= kPushCost;
+      counter = 0;
+      ShowFirstFrame(kRunnerRun);
+      idleCounter = frame;
+    } else {
+      MoveUnlessBlocked((step - 1) / 3);
+    }
+  }
+}
+
+void CHippoRunner::PunchStep() {
+  if (state == kRunnerPunch1) {
+    if (subState == 0) {
+      subState = 2;
+    } else if (subState == 1) {
+      if (!HippoSlotPlaying(sounds[kSoundAttack1])) PlayHippoSlot(sounds[kSoundAttack1]);
+      subState = 2;
+    } else if (Play()) {
+      subState = 0;
+      state = kRunnerPunch2;
+    }
+  } else {
+    if (subState == 0) {
+      StartSequence();
+      subState = 1;
+      if (!HippoSlotPlaying(sounds[kSoundAttack2])) PlayHippoSlot(sounds[kSoundAttack2]);
+    } else if (Play()) {
+      state = kRunnerRun;
+      subState = 0;
+      frame -= 1;
+    }
+  }
+}
+
+void CHippoRunner::ThrowStep(const RunnerKeys& keys, HippoObjectTable& table) {
+  switch (subState) {
+    case 0:
+      StartSequence();
+      subState = keys.action1 ? 1 : 0;
+      break;
+    case 1:
+      if (Play()) subState = 2;
+      break;
+    case 2:
+      if (weaponUnits > 0) MakeWeapon(table);
+      subState = 3;
+      break;
+    default:
+      counter = 0;
+      subState = 0;
+      if (weaponUnits > 0) --weaponUnits;
+      state = savedState;
+      break;
+  }
+}
+
+void CHippoRunner::RunStep() {
+  if (subState == 0) {
+    if (++idleCounter > kIdleAfter) {
+      savedState = kRunnerRun;
+      idleCounter = 0;
+      if (energy < startEnergy) ++energy;
+      state = kRunnerIdle;
+    }
+    ShowFirstFrame(state);
+  } else {
+    idleCounter = 0;
+    if (Play()) {
+      subState = 0;
+      counter = 0;
+      ShowFirstFrame(kRunnerRun);
+    } else {
+      MoveUnlessBlocked(step);
+    }
+  }
+}
+
+void CHippoRunner::ReactionStep() {
+  switch (state) {
     case kRunnerKnockedOut:
       if (subState == 0) {
         StartSequence();
@@ -443,14 +479,6 @@ void CHippoRunner::StateStep(const RunnerKeys& keys, HippoObjectTable& table) {
         subState = 0;
         counter = 0;
         state = kRunnerRun;
-      }
-      break;
-
-    case kRunnerIdle:
-      if (Play()) {
-        counter = 0;
-        state = kRunnerRun;
-        frame = RunnerFirstFrame(row, kRunnerIdle, direction) + RunnerOffset(row, kRunnerIdle, 0);
       }
       break;
 

@@ -142,6 +142,14 @@ class CHippoRunner {
   RunnerKeys PersonKeys() const;
   void Control(const RunnerKeys& keys);
   void StateStep(const RunnerKeys& keys, HippoObjectTable& table);
+  // The steps of StateStep by state: a power pill taken, a push, the two
+  // punches, a throw, running, and knocked out, getting up or hit.
+  void TakePill();
+  void PushStep(const RunnerKeys& keys);
+  void PunchStep();
+  void ThrowStep(const RunnerKeys& keys, HippoObjectTable& table);
+  void RunStep();
+  void ReactionStep();
   void MakeWeapon(HippoObjectTable& table);
 };
 

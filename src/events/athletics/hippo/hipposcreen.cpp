@@ -94,25 +94,20 @@ int CompareHippoDepth(int a, int b) {
   return DepthAcross(*oa) > DepthAcross(*ob) ? 1 : -1;
 }
 
-CHippoRunScreen::CHippoRunScreen() : CScreen(1) {
-  // The title waits on the announcer; on game time it ends at the same
-  // frame on every machine.
-  if (gSoundSystem) {
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
-  }
+// The title waits on the announcer; on game time (the base's) it ends at the
+// same frame on every machine.
+CHippoRunScreen::CHippoRunScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThenExchange, false) {
   ShowLoadingScreen(0, (gVideoPath + "video\\loading3.mbm").Text());
   for (auto& o : gHippoObjects) o.reset();
-  gHippoSounds.fill(-1);
-  for (auto& s : m_runnerSounds) s.fill(-1);
+  gHippoSounds = {};
 
-  m_palette = LoadPaletteFromBitmap((gDataPath + "hippo\\palette.bmp").Text());
+  m_palette = PaletteRef(LoadPaletteFromBitmap((gDataPath + "hippo\\palette.bmp").Text()));
   m_statusPanel = std::make_unique<CDDDib>((gDataPath + "dog\\statnew.bmp").Text(), 1, 0);
   {
     std::array<int, 256> usable{};
     for (int i = 0; i <= 125; ++i) usable[static_cast<std::size_t>(i)] = 1;
     usable[255] = 1;
-    m_statusPanel->RemapMasked(m_palette, 0, UsableTable(usable));
+    m_statusPanel->RemapMasked(m_palette.get(), 0, UsableTable(usable));
     m_statusPanel->KeepCopy();
   }
   m_background = std::make_unique<CBlockPicture>((gDataPath + "hippo\\back.bbm").Text());
@@ -131,7 +126,7 @@ CHippoRunScreen::CHippoRunScreen() : CScreen(1) {
   m_flagSet = LoadSet("hippo\\flag.mbm", kSetFlags);
   m_iconSet = LoadSet("hippo\\icons.mbm", kSetFlags);
   for (CSpriteSet* set : {m_hippoSet.get(), m_carSet.get(), m_explosionSet.get(), m_flagSet.get(), m_iconSet.get()})
-    RemapAll(set, m_palette);
+    RemapAll(set, m_palette.get());
   gHippoExplosionSet = m_explosionSet.get();
   m_titleSet = LoadSet(gLowMemory ? "hippo\\icon2.mbm" : "hippo\\icon1.mbm", kSetFlags);
 
@@ -150,20 +145,21 @@ CHippoRunScreen::CHippoRunScreen() : CScreen(1) {
     const int first = kFirstRunnerColour + kRunnerColours * s;
     if (m_palette) {
       if (CDDPalette* colours = m_runnerSets[u]->GetPalette(1)) m_palette->CopyEntries(first, kRunnerColours, 0, colours);
-      m_runnerSets[u]->RemapToPalette(m_palette, first, kRunnerColours, 1, 0);
+      m_runnerSets[u]->RemapToPalette(m_palette.get(), first, kRunnerColours, 1, 0);
     }
-    RemapAll(m_weaponSets[u].get(), m_palette);
+    RemapAll(m_weaponSets[u].get(), m_palette.get());
 
     for (int k = 0; k < 5 && gSoundSystem; ++k) {
-      const int slot = gSoundSystem->AllocSlot();
-      m_runnerSounds[u][static_cast<std::size_t>(k)] = slot;
+      CSoundSlot& owned = m_runnerSounds[u][static_cast<std::size_t>(k)];
+      owned = CSoundSlot::Allocate();
+      const int slot = owned.Get();
       if (slot >= 0)
         gSoundSystem->LoadWave(slot, gDataPath + "sounds\\" + kRowFiles[row].soundPrefix + kSoundEndings[k], 0, 1, 0);
     }
     auto runner = std::make_unique<CHippoRunner>();
     PlaceRunner(*runner, s);
     runner->pictureSet = m_runnerSets[u].get();
-    runner->sounds = m_runnerSounds[u];
+    for (std::size_t k = 0; k < runner->sounds.size(); ++k) runner->sounds[k] = m_runnerSounds[u][k].Get();
     if (const BitmapInfoHeader* h = m_runnerSets[u]->GetFrameInfo(1)) runner->frameHeight = std::abs(h->biHeight);
     gHippoObjects[u] = std::move(runner);
 
@@ -177,7 +173,7 @@ CHippoRunScreen::CHippoRunScreen() : CScreen(1) {
 
   LoadSounds();
   DrawLoadingProgress(85, 1);
-  CreateMenuDialog(m_palette);
+  CreateMenuDialog(m_palette.get());
 
   for (const double x : {125.0, 250.0, 375.0}) {
     for (int y = 500; y <= 2500; y += 125) {
@@ -196,13 +192,12 @@ CHippoRunScreen::CHippoRunScreen() : CScreen(1) {
   InitStatusBars(m_statusPanel.get(), 3, kBarMax, kBarLabels, 120, 128);
   DrawLoadingProgress(100, 1);
 
-  m_clipper = CreateRectClipper(ClipRect{0, 0, 640, 480});
-  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper);
+  m_clipper = ClipperRef(CreateRectClipper(ClipRect{0, 0, 640, 480}));
+  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper.get());
 
   m_finishList.fill(-1);
   m_introState = kIntroTitleIn;
   m_dissolveLevel = 0;
-  if (gTimers) m_frameTimer = gTimers->Allocate();
 
   // The runners, their hippos and what they throw.
   NeedSprites(m_hippoSet.get());
@@ -223,7 +218,7 @@ CHippoRunScreen::CHippoRunScreen() : CScreen(1) {
   if (gBackDib) gBackDib->SetClipper(nullptr);
   if (gBackDib && m_statusPanel) gBackDib->Blt(0, 400, 640, 80, m_statusPanel.get(), 0, 0);
   if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
-  FadePalette(m_palette, kFadeSteps, 1);
+  FadePalette(m_palette.get(), kFadeSteps, 1);
   PlayHippoSlot(HippoSoundSlot(kSoundAmbience), 1);
   PlayHippoSlot(HippoSoundSlot(kSoundAnnouncer));
 }
@@ -249,28 +244,23 @@ void CHippoRunScreen::LoadSounds() {
       {kSoundAnnouncer, "extra\\events\\annhippo.wav", 1},
   };
   for (const Shared& s : kShared) {
-    const int slot = gSoundSystem->AllocSlot();
-    gHippoSounds[static_cast<std::size_t>(s.sound)] = slot;
-    if (slot >= 0) gSoundSystem->LoadWave(slot, gDataPath + s.name, 0, s.copies, 0);
+    CSoundSlot& slot = gHippoSounds[static_cast<std::size_t>(s.sound)];
+    slot = CSoundSlot::Allocate();
+    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), gDataPath + s.name, 0, s.copies, 0);
   }
 }
 
-void CHippoRunScreen::FreeSounds() {
-  const auto free = [](int& slot) {
-    if (slot >= 0 && gSoundSystem) {
-      gSoundSystem->Stop(slot);
-      gSoundSystem->Unload(slot);
-      gSoundSystem->FreeSlot(slot);
-    }
-    slot = -1;
-  };
-  for (auto& sounds : m_runnerSounds)
-    for (int& slot : sounds) free(slot);
-  for (int& slot : gHippoSounds) free(slot);
+void CHippoRunScreen::StopSounds() {
+  if (!gSoundSystem) return;
+  for (const auto& sounds : m_runnerSounds)
+    for (const CSoundSlot& slot : sounds)
+      if (slot.Get() >= 0) gSoundSystem->Stop(slot.Get());
+  for (const CSoundSlot& slot : gHippoSounds)
+    if (slot.Get() >= 0) gSoundSystem->Stop(slot.Get());
 }
 
 CHippoRunScreen::~CHippoRunScreen() {
-  FadePalette(m_palette, kFadeSteps, 0);
+  FadePalette(m_palette.get(), kFadeSteps, 0);
   FlushInput(0);
 
   std::array<int, 4> place = {-1, -1, -1, -1};
@@ -293,32 +283,14 @@ CHippoRunScreen::~CHippoRunScreen() {
   }
 
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
-  m_background.reset();
-  m_statusPanel.reset();
-  if (m_clipper) m_clipper->Release();
-  m_clipper = nullptr;
-  m_dissolve.reset();
   gHippoTitleSurface = nullptr;
-  m_titleSurface.reset();
   gHippoShadow = nullptr;
-  m_shadow.reset();
-  if (gTimers && m_frameTimer >= 0) gTimers->Free(m_frameTimer);
-  FreeSounds();
+  StopSounds();
+  m_runnerSounds = {};
+  gHippoSounds = {};
   for (auto& o : gHippoObjects) o.reset();
   gHippoExplosionSet = nullptr;
   gHippoWeaponSets.fill(nullptr);
-  for (auto& s : m_runnerSets) s.reset();
-  for (auto& s : m_weaponSets) s.reset();
-  m_hippoSet.reset();
-  m_carSet.reset();
-  m_explosionSet.reset();
-  m_flagSet.reset();
-  m_iconSet.reset();
-  m_titleSet.reset();
-  if (m_palette) m_palette->Release();
-  m_palette = nullptr;
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
-  Destroy();
 }
 
 void CHippoRunScreen::ViewOrigin(int slot, int viewWidth, int* x, int* y) {
@@ -360,25 +332,15 @@ bool CHippoRunScreen::StepIntro() {
   }
 }
 
-int CHippoRunScreen::Tick() {
-  PollChat();
-  if (!WaitFrame(m_frameTimer, kFrameMs)) return 0;
-  const bool showTitle = StepIntro();
-  const int base = CScreen::Tick();
-  if (base == -1) return -1;
-  if (base == 2) {
-    FlipScreen();
-    return 0;
-  }
-  FlipScreen();
-  // Another machine ended the race after the frame before this one.
-  if (NetEndFlag(ReceiveInputs())) return 1;
+void CHippoRunScreen::BeforeOverlay() { m_showTitle = StepIntro(); }
+
+int CHippoRunScreen::Step(int) {
 
   // From here on the action bytes count presses only.
   for (InputRecord& in : gInputs)
     for (int i = kInputAction1; i <= kInputButton4; ++i) in[i] = static_cast<std::uint8_t>(in[i] & kInputMaxPresses);
 
-  if (CheckFinish()) return 1;
+  if (CheckFinish()) return kFinished;
 
   HandleCollisions(gHippoObjects, kHippoObjectCount, 0);
   HandleCollisions(gHippoObjects, kHippoObjectCount, 1);
@@ -395,16 +357,20 @@ int CHippoRunScreen::Tick() {
   if (m_introState == kIntroPlay) ++m_playTicks;
 
   SendInputs();
+  return kGoOn;
+}
+
+void CHippoRunScreen::Draw() {
   SortDrawList();
 
-  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper);
+  if (gBackDib && m_clipper) gBackDib->SetClipper(m_clipper.get());
   if (gPlayMode == kPlayTwoLocal) {
     DrawView(0, 0, 320);
     DrawView(1, 320, 320);
   } else {
     DrawView(NetOwnSlot(0), 0, 640);
   }
-  if (showTitle && m_dissolve) m_dissolve->Draw(m_dissolveLevel);
+  if (m_showTitle && m_dissolve) m_dissolve->Draw(m_dissolveLevel);
   if (gBackDib) gBackDib->SetClipper(nullptr);
 
   int energy[4] = {}, hippoEnergy[4] = {}, distance[4] = {};
@@ -419,7 +385,6 @@ int CHippoRunScreen::Tick() {
   DrawStatusBars(m_statusPanel.get(), 1, hippoEnergy, nullptr);
   DrawStatusBars(m_statusPanel.get(), 2, distance, nullptr);
   DrawBottomLine();
-  return 0;
 }
 
 void CHippoRunScreen::DrawView(int slot, int viewX, int viewWidth) {

@@ -11,23 +11,20 @@
 #include <memory>
 
 #include "events/athletics/hippo/hippostate.h"
-#include "screen/screen.h"
+#include "display/ddpalette.h"
+#include "media/soundsystem.h"
+#include "screen/eventscreen.h"
 
 class CBlockPicture;
-class CDDClipper;
 class CDDDib;
-class CDDPalette;
 class CDissolve;
 class CSpriteSet;
 
-class CHippoRunScreen : public CScreen {
+class CHippoRunScreen : public CEventScreen {
  public:
   CHippoRunScreen();
   ~CHippoRunScreen() override;
 
-  // 0 go on, 1 the event is over (also when another machine ended it), -1
-  // abandoned through the options overlay.
-  int Tick() override;
   // The ambience stops while the game is in the background.
   void OnDeactivate() override;
   void OnActivate() override;
@@ -65,23 +62,28 @@ class CHippoRunScreen : public CScreen {
   int m_playTicks = 0;
 
  private:
+  // The title's step comes first in the frame, before the overlay's.
+  void BeforeOverlay() override;
+  int Step(int received) override;
+  void Draw() override;
   // One step of the title; true when the title is to be shown this tick.
   bool StepIntro();
   void DrawView(int slot, int viewX, int viewWidth);
   void DrawBottomLine();
   void LoadSounds();
-  void FreeSounds();
+  void StopSounds();
 
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CDDClipper* m_clipper = nullptr;  // one reference, owned
+  bool m_showTitle = false;
+  // Declared first, so it goes last: everything below is coloured by it.
+  PaletteRef m_palette;
+  ClipperRef m_clipper;
   std::unique_ptr<CBlockPicture> m_background;
   std::unique_ptr<CDDDib> m_statusPanel;
-  std::unique_ptr<CDissolve> m_dissolve;
-  int m_frameTimer = -1;
-  bool m_hadGameClock = false;
-
   std::unique_ptr<CDDDib> m_shadow;
+  // The title is drawn into it and dissolved from it.
   std::unique_ptr<CDDDib> m_titleSurface;
+  std::unique_ptr<CDissolve> m_dissolve;
+
   std::array<std::unique_ptr<CSpriteSet>, 4> m_runnerSets;
   std::array<std::unique_ptr<CSpriteSet>, 4> m_weaponSets;
   std::unique_ptr<CSpriteSet> m_hippoSet;
@@ -90,8 +92,8 @@ class CHippoRunScreen : public CScreen {
   std::unique_ptr<CSpriteSet> m_flagSet;
   std::unique_ptr<CSpriteSet> m_iconSet;
   std::unique_ptr<CSpriteSet> m_titleSet;
-  // The five sounds of each slot, -1 where none was given.
-  std::array<std::array<int, 5>, 4> m_runnerSounds{};
+  // The five sounds of each slot, lent to its runner.
+  std::array<std::array<CSoundSlot, 5>, 4> m_runnerSounds{};
 };
 
 // Computer runners can hold each other up for good; with nobody to watch,

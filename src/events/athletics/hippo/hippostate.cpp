@@ -4,7 +4,7 @@
 #include "media/soundsystem.h"
 
 HippoObjectTable gHippoObjects;
-std::array<int, kHippoSharedSounds> gHippoSounds = {-1, -1, -1, -1, -1};
+std::array<CSoundSlot, kHippoSharedSounds> gHippoSounds;
 std::array<CSpriteSet*, 4> gHippoWeaponSets{};
 CSpriteSet* gHippoExplosionSet = nullptr;
 CDDDib* gHippoShadow = nullptr;

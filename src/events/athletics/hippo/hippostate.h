@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+#include "media/soundsystem.h"
+
 class CDDDib;
 class CHippoRunner;
 class CSpriteSet;
@@ -29,7 +31,7 @@ enum HippoSound : int {
 };
 constexpr int kHippoSharedSounds = 5;
 // -1 where no slot was given.
-extern std::array<int, kHippoSharedSounds> gHippoSounds;
+extern std::array<CSoundSlot, kHippoSharedSounds> gHippoSounds;
 
 // Not owned; null where a picture is missing.
 extern std::array<CSpriteSet*, 4> gHippoWeaponSets;
@@ -47,7 +49,7 @@ void StopHippoSlot(int slot);
 bool HippoSlotPlaying(int slot);
 // The same for the shared sounds.
 inline int HippoSoundSlot(int sound) {
-  return sound >= 0 && sound < kHippoSharedSounds ? gHippoSounds[static_cast<std::size_t>(sound)] : -1;
+  return sound >= 0 && sound < kHippoSharedSounds ? gHippoSounds[static_cast<std::size_t>(sound)].Get() : -1;
 }
 
 // The character row of every per-character table of the event: VOVOR ADUZ 0,

@@ -9,18 +9,18 @@ namespace {
 constexpr int kScreenWidth = 640;
 constexpr int kTitleSize = 300;
 
-int FocusStepA() {
-  const CThrowSprite* focus = ThrowFocus();
+int FocusStepA(const ThrowWorld& world) {
+  const CThrowSprite* focus = world.Focus();
   return focus ? focus->StepA() : 0;
 }
 
-int FocusStepB() {
-  const CThrowSprite* focus = ThrowFocus();
+int FocusStepB(const ThrowWorld& world) {
+  const CThrowSprite* focus = world.Focus();
   return focus ? focus->StepB() : 0;
 }
 
-int FocusCourse() {
-  const CThrowSprite* focus = ThrowFocus();
+int FocusCourse(const ThrowWorld& world) {
+  const CThrowSprite* focus = world.Focus();
   return focus ? focus->Course() : 0;
 }
 
@@ -36,7 +36,7 @@ int ThrowFrameWidth(CSpriteSet* set, int frame) {
   return info ? info->biWidth : 0;
 }
 
-void CThrowJudge::Update(ThrowSpriteTable&) {
+void CThrowJudge::Update(ThrowWorld&) {
   switch (state) {
     case kJudgeWalking:
       if (x > 460) {
@@ -83,7 +83,7 @@ void CThrowScenery::Bob() {
   }
 }
 
-void CThrowScenery::PacingStates(int rightBound, bool straightTurn) {
+void CThrowScenery::PacingStates(const ThrowWorld& world, int rightBound, bool straightTurn) {
   const int speed = work[kWorkGullSpeed];
   switch (state) {
     case kGullLeft:
@@ -103,12 +103,12 @@ void CThrowScenery::PacingStates(int rightBound, bool straightTurn) {
       }
       break;
     case kGullTurningLeft:
-      if (!ThrowSoundPlaying(kSoundBird)) PlayThrowSound(kSoundBird);
+      if (!world.SoundPlaying(kSoundBird)) world.PlaySound(kSoundBird);
       if (frame > 22) state = kGullLeft;
       x += frame < 16 ? speed : -speed;
       break;
     case kGullTurningRight:
-      if (!ThrowSoundPlaying(kSoundBird)) PlayThrowSound(kSoundBird);
+      if (!world.SoundPlaying(kSoundBird)) world.PlaySound(kSoundBird);
       if (frame > 44) {
         state = kGullRight;
         frame = 1;
@@ -120,24 +120,24 @@ void CThrowScenery::PacingStates(int rightBound, bool straightTurn) {
   }
 }
 
-void CThrowScenery::FollowCourse(int at, int firstFrame, int lastFrame, bool burning) {
-  const int p = at - FocusCourse();
+void CThrowScenery::FollowCourse(const ThrowWorld& world, int at, int firstFrame, int lastFrame, bool burning) {
+  const int p = at - FocusCourse(world);
   if (p >= 650) return;
   x = p;
   if (++frame > lastFrame) frame = firstFrame;
-  if (burning && !ThrowSoundPlaying(kSoundBurn)) PlayThrowSound(kSoundBurn);
+  if (burning && !world.SoundPlaying(kSoundBurn)) world.PlaySound(kSoundBurn);
 }
 
-void CThrowScenery::Update(ThrowSpriteTable& table) {
+void CThrowScenery::Update(ThrowWorld& world) {
   switch (kind) {
     case kKindPacingGull:
       ++frame;
-      PacingStates(520, false);
+      PacingStates(world, 520, false);
       break;
     case kKindBobbingGull:
       ++frame;
       Bob();
-      if (state == kGullRight || state == kGullLeft || state == kGullTurningRight) PacingStates(800, true);
+      if (state == kGullRight || state == kGullLeft || state == kGullTurningRight) PacingStates(world, 800, true);
       break;
     case kKindCrossingGull: {
       ++frame;
@@ -161,13 +161,13 @@ void CThrowScenery::Update(ThrowSpriteTable& table) {
       break;
     }
     case kKindPipe:
-      FollowCourse(2350, 1, 5, false);
+      FollowCourse(world, 2350, 1, 5, false);
       break;
     case kKindDrum1:
-      FollowCourse(180, 1, 10, true);
+      FollowCourse(world, 180, 1, 10, true);
       break;
     case kKindDrum2:
-      FollowCourse(1380, 11, 20, true);
+      FollowCourse(world, 1380, 11, 20, true);
       break;
     case kKindCloud1:
     case kKindCloud1 + 1:
@@ -180,10 +180,10 @@ void CThrowScenery::Update(ThrowSpriteTable& table) {
       break;
     }
     case kKindSign:
-      x -= FocusStepA();
+      x -= FocusStepA(world);
       break;
     case kKindShadow:
-      if (const CThrowSprite* computer = table[kRoleComputer].get()) {
+      if (const CThrowSprite* computer = world.sprites[kRoleComputer].get()) {
         x = computer->x;
         frame = computer->frame > 50 ? 1 : computer->frame;
       }
@@ -193,20 +193,20 @@ void CThrowScenery::Update(ThrowSpriteTable& table) {
   }
 }
 
-void CNearLayer::Update(ThrowSpriteTable&) {
-  x -= FocusStepA();
+void CNearLayer::Update(ThrowWorld& world) {
+  x -= FocusStepA(world);
   if (x <= work[kWorkHomeX] - work[kWorkWidth]) x = work[kWorkHomeX];
 }
 
-void CMidLayer::Update(ThrowSpriteTable&) {
-  x -= FocusStepB();
+void CMidLayer::Update(ThrowWorld& world) {
+  x -= FocusStepB(world);
   if (x <= work[kWorkHomeX] - work[kWorkWidth]) x = work[kWorkHomeX];
 }
 
-void CFarLayer::Update(ThrowSpriteTable& table) {
-  x -= FocusStepB();
+void CFarLayer::Update(ThrowWorld& world) {
+  x -= FocusStepB(world);
   if (x <= -work[kWorkWidth]) {
-    if (const CThrowSprite* partner = Entry(table, work[kWorkPartner])) x = partner->x + partner->work[kWorkWidth];
+    if (const CThrowSprite* partner = Entry(world.sprites, work[kWorkPartner])) x = partner->x + partner->work[kWorkWidth];
   }
 }
 
@@ -221,7 +221,7 @@ CTitleSprite::CTitleSprite(CSpriteSet* titleSet, int spriteId, CDDDib* surface, 
   work[kWorkLastFrame] = lastFrame;
 }
 
-void CTitleSprite::Update(ThrowSpriteTable&) {
+void CTitleSprite::Update(ThrowWorld&) {
   if (frame < work[kWorkLastFrame])
     ++frame;
   else
@@ -296,9 +296,9 @@ void PlaceScenery(CThrowSprite& s) {
   }
 }
 
-void LayoutThrowScenery(ThrowSpriteTable& table) {
+void LayoutThrowScenery(ThrowWorld& world) {
   const auto put = [&](int i, int frame, int x, int y) -> CThrowSprite* {
-    CThrowSprite* s = Entry(table, i);
+    CThrowSprite* s = Entry(world.sprites, i);
     if (!s) return nullptr;
     s->frame = frame;
     s->x = x;

@@ -64,25 +64,25 @@ enum SceneryWork : int {
 class CThrowJudge : public CThrowSprite {
  public:
   using CThrowSprite::CThrowSprite;
-  void Update(ThrowSpriteTable& table) override;
+  void Update(ThrowWorld& world) override;
   bool SignShown() const { return work[kWorkSignFlag] == kSignShown; }
 };
 
 class CThrowScenery : public CThrowSprite {
  public:
   using CThrowSprite::CThrowSprite;
-  void Update(ThrowSpriteTable& table) override;
+  void Update(ThrowWorld& world) override;
 
  private:
   void Bob();
-  void PacingStates(int rightBound, bool straightTurn);
-  void FollowCourse(int at, int firstFrame, int lastFrame, bool burning);
+  void PacingStates(const ThrowWorld& world, int rightBound, bool straightTurn);
+  void FollowCourse(const ThrowWorld& world, int at, int firstFrame, int lastFrame, bool burning);
 };
 
 class CNearLayer : public CThrowSprite {
  public:
   using CThrowSprite::CThrowSprite;
-  void Update(ThrowSpriteTable& table) override;
+  void Update(ThrowWorld& world) override;
 };
 
 class CNearLayer2 : public CNearLayer {
@@ -93,19 +93,19 @@ class CNearLayer2 : public CNearLayer {
 class CMidLayer : public CThrowSprite {
  public:
   using CThrowSprite::CThrowSprite;
-  void Update(ThrowSpriteTable& table) override;
+  void Update(ThrowWorld& world) override;
 };
 
 class CFarLayer : public CThrowSprite {
  public:
   using CThrowSprite::CThrowSprite;
-  void Update(ThrowSpriteTable& table) override;
+  void Update(ThrowWorld& world) override;
 };
 
 class CGroundStrip : public CThrowSprite {
  public:
   using CThrowSprite::CThrowSprite;
-  void Update(ThrowSpriteTable&) override {}
+  void Update(ThrowWorld&) override {}
   // Its frame repeated across the screen.
   void Draw() override;
 };
@@ -113,7 +113,7 @@ class CGroundStrip : public CThrowSprite {
 class CTitleSprite : public CThrowSprite {
  public:
   CTitleSprite(CSpriteSet* set, int id, CDDDib* surface, int lastFrame);
-  void Update(ThrowSpriteTable& table) override;
+  void Update(ThrowWorld& world) override;
   // Into the title surface, which the screen dissolves onto the view.
   void Draw() override;
 
@@ -126,5 +126,5 @@ int ThrowFrameWidth(CSpriteSet* set, int frame);
 // Puts a scenery sprite at its start by its kind.
 void PlaceScenery(CThrowSprite& sprite);
 // Places the signs, distance boards, layers, fixed pieces and backdrop of
-// the table, which must hold them.
-void LayoutThrowScenery(ThrowSpriteTable& table);
+// the world.sprites, which must hold them.
+void LayoutThrowScenery(ThrowWorld& world);

@@ -121,20 +121,17 @@ std::unique_ptr<CSpriteSet> LoadSet(const char* name, int flags) {
 
 }  // namespace
 
-CThrowScreen::CThrowScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThenExchange, false) {
+CThrowScreen::CThrowScreen()
+    : CEventScreen(kFrameMs, FrameOrder::kFlipThenExchange, false), m_world(std::make_unique<ThrowWorld>()) {
   m_lowMemory = gLowMemory != 0;
   ShowLoadingScreen(0, (gVideoPath + "video\\loading1.mbm").Text());
 
-  gThrowSprites = {};
-  gThrowSeat = 0;
-  gThrowFocus = 0;
   m_row = RowOfSeat(0);
   DrawLoadingProgress(10, 1);
 
-  gThrowSounds = {};
   const int soundCount = m_lowMemory ? kThrowSoundCountLowMemory : kThrowSoundCount;
   for (int i = 0; i < soundCount && gSoundSystem; ++i) {
-    CSoundSlot& slot = gThrowSounds[static_cast<std::size_t>(i)];
+    CSoundSlot& slot = m_world->sounds[static_cast<std::size_t>(i)];
     slot = CSoundSlot::Allocate();
     if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), SoundPath(i, m_row), 0, 1, 0);
   }
@@ -142,8 +139,8 @@ CThrowScreen::CThrowScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThenExcha
 
   for (int k = 0; k < kPlayerCount; ++k) {
     const int kind = gPlayers[k].human == 0 ? kKindComputerPlayer : kKindPerson;
-    gThrowSprites[static_cast<std::size_t>(k)] = std::make_unique<CThrowSprite>(nullptr, k, kind, RowOfSeat(k));
-    PlaceSprite(*gThrowSprites[static_cast<std::size_t>(k)]);
+    m_world->sprites[static_cast<std::size_t>(k)] = std::make_unique<CThrowSprite>(nullptr, k, kind, RowOfSeat(k));
+    PlaceSprite(*m_world->sprites[static_cast<std::size_t>(k)]);
   }
 
   m_palette = PaletteRef(LoadPaletteFromBitmap((gDataPath + "comp\\palette.bmp").Text()));
@@ -180,12 +177,12 @@ CThrowScreen::CThrowScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThenExcha
   if (gBackDib) gBackDib->SetClipper(m_clipper.get());
   m_tickState = kTitleIn;
   m_attempt = 1;
-  gThrowFocus = 0;
+  m_world->focus = 0;
   m_dissolveLevel = 0;
 
   const auto add = [&](int i, std::unique_ptr<CThrowSprite> s) {
-    gThrowSprites[static_cast<std::size_t>(i)] = std::move(s);
-    PlaceSprite(*gThrowSprites[static_cast<std::size_t>(i)]);
+    m_world->sprites[static_cast<std::size_t>(i)] = std::move(s);
+    PlaceSprite(*m_world->sprites[static_cast<std::size_t>(i)]);
   };
   CSpriteSet* const gull = m_gull.get();
   CSpriteSet* const drum = m_drum.get();
@@ -214,7 +211,7 @@ CThrowScreen::CThrowScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThenExcha
   for (int i = kRoleFirstFixed; i < kRoleBackdrop; ++i) add(i, std::make_unique<CThrowScenery>(misc, i, kKindLayer, 0));
   add(kRoleBackdrop, std::make_unique<CGroundStrip>(misc, kRoleBackdrop, kKindLayer, 0));
   LayoutScenery();
-  gThrowSprites[kRoleTitle] =
+  m_world->sprites[kRoleTitle] =
       std::make_unique<CTitleSprite>(m_title.get(), kRoleTitle, m_titleSurface.get(), m_lowMemory ? 1 : kTitleFrames);
 
   InitEnergyBars(*this, m_statusPanel.get());
@@ -237,13 +234,13 @@ CThrowScreen::CThrowScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThenExcha
   SyncEventStart();
 
   for (int i = kThrowSpriteCount - 1; i >= 0; --i)
-    if (i != kRoleTitle && gThrowSprites[static_cast<std::size_t>(i)]) gThrowSprites[static_cast<std::size_t>(i)]->Draw();
-  gThrowSprites[kRoleTitle]->Draw();
+    if (i != kRoleTitle && m_world->sprites[static_cast<std::size_t>(i)]) m_world->sprites[static_cast<std::size_t>(i)]->Draw();
+  m_world->sprites[kRoleTitle]->Draw();
   if (gBackDib && m_statusPanel) gBackDib->Blt(0, 400, 640, 80, m_statusPanel.get(), 0, 0);
   if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
   FadePalette(m_palette.get(), kFadeSteps, 1);
-  PlayThrowSound(kSoundCrowd, 1);
-  PlayThrowSound(kSoundAnnouncer);
+  m_world->PlaySound(kSoundCrowd, 1);
+  m_world->PlaySound(kSoundAnnouncer);
 }
 
 CThrowScreen::~CThrowScreen() {
@@ -258,19 +255,19 @@ CThrowScreen::~CThrowScreen() {
 
   ClearKeysDown();
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
-  gThrowSounds = {};
-  gThrowSprites = {};
+  m_world->sounds = {};
+  m_world->sprites = {};
 }
 
 CThrowSprite* CThrowScreen::Thrower() const {
-  return gThrowSeat >= 0 && gThrowSeat < kPlayerCount ? gThrowSprites[static_cast<std::size_t>(gThrowSeat)].get()
+  return m_world->seat >= 0 && m_world->seat < kPlayerCount ? m_world->sprites[static_cast<std::size_t>(m_world->seat)].get()
                                                      : nullptr;
 }
 
-CThrowSprite* CThrowScreen::Judge() const { return gThrowSprites[kRoleJudge].get(); }
+CThrowSprite* CThrowScreen::Judge() const { return m_world->sprites[kRoleJudge].get(); }
 
 void CThrowScreen::LoadRowSound(int sound, int row) {
-  const int slot = gThrowSounds[static_cast<std::size_t>(sound)].Get();
+  const int slot = m_world->sounds[static_cast<std::size_t>(sound)].Get();
   if (!gSoundSystem || slot < 0) return;
   gSoundSystem->Unload(slot);
   gSoundSystem->LoadWave(slot, SoundPath(sound, row), 0, 1, 0);
@@ -288,17 +285,17 @@ void CThrowScreen::PlaceSprite(CThrowSprite& sprite) {
 void CThrowScreen::PrepareThrower() {
   // Throwers out of their turn lose their pictures with the old set.
   for (int k = 0; k < kPlayerCount; ++k)
-    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(k)].get()) s->set = nullptr;
+    if (CThrowSprite* s = m_world->sprites[static_cast<std::size_t>(k)].get()) s->set = nullptr;
   m_thrower.reset();
-  m_row = RowOfSeat(gThrowSeat);
+  m_row = RowOfSeat(m_world->seat);
   m_thrower = LoadSet(kRowFiles[m_row].sprites, kSpriteFlags);
   if (m_palette) {
     if (CDDPalette* colours = m_thrower->GetPalette(1)) m_palette->CopyEntries(0, 255, 0, colours);
   }
   CThrowSprite* current = Thrower();
   if (current) current->set = m_thrower.get();
-  if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount)
-    AddToRecord(gPlayers[gThrowSeat].energy, kEnergyRange, -kEnergyPerTurn);
+  if (m_world->seat >= 0 && m_world->seat < kPlayerCount)
+    AddToRecord(gPlayers[m_world->seat].energy, kEnergyRange, -kEnergyPerTurn);
 
   LoadRowSound(kSoundIdle, m_row);
   LoadRowSound(kSoundRun, m_row);
@@ -307,12 +304,12 @@ void CThrowScreen::PrepareThrower() {
     for (int i = 0; i < 3; ++i) LoadRowSound(kSoundComment1 + i, m_row);
 
   for (int k = 0; k < kPlayerCount; ++k)
-    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(k)].get()) s->state = kStateHidden;
+    if (CThrowSprite* s = m_world->sprites[static_cast<std::size_t>(k)].get()) s->state = kStateHidden;
   if (current) current->state = kThrowerIdle;
-  gThrowFocus = gThrowSeat;
+  m_world->focus = m_world->seat;
 }
 
-void CThrowScreen::LayoutScenery() { LayoutThrowScenery(gThrowSprites); }
+void CThrowScreen::LayoutScenery() { LayoutThrowScenery(*m_world); }
 
 void CThrowScreen::Redraw(int full) {
   FadePalette(m_palette.get(), kFadeSteps, 0);
@@ -321,7 +318,7 @@ void CThrowScreen::Redraw(int full) {
     PrepareThrower();
     InitEnergyBars(*this, m_statusPanel.get());
   }
-  for (const auto& s : gThrowSprites) {
+  for (const auto& s : m_world->sprites) {
     if (!s || s->Hidden()) continue;
     s->Reset();
     PlaceSprite(*s);
@@ -337,7 +334,7 @@ void CThrowScreen::Redraw(int full) {
 
 void CThrowScreen::DrawPass() {
   for (int i = kThrowSpriteCount - 1; i >= 0; --i)
-    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)].get()) s->Draw();
+    if (CThrowSprite* s = m_world->sprites[static_cast<std::size_t>(i)].get()) s->Draw();
 }
 
 void CThrowScreen::SkipComputerTurn() {
@@ -347,24 +344,24 @@ void CThrowScreen::SkipComputerTurn() {
   if (CThrowSprite* judge = Judge()) judge->state = kStateDone;
   thrower->flight[kFlightResult] = RandomInt(1000);
   const int result = static_cast<int>(thrower->flight[kFlightResult]);
-  int& best = m_best[static_cast<std::size_t>(gThrowSeat)];
+  int& best = m_best[static_cast<std::size_t>(m_world->seat)];
   best = std::max(best, result);
-  m_attemptText[static_cast<std::size_t>(gThrowSeat)][static_cast<std::size_t>(m_attempt - 1)] = DistanceText(result);
+  m_attemptText[static_cast<std::size_t>(m_world->seat)][static_cast<std::size_t>(m_attempt - 1)] = DistanceText(result);
   FlushAllInput(1);
 }
 
 void CThrowScreen::Measure() {
   CThrowSprite* thrower = Thrower();
-  const CThrowSprite* focus = ThrowFocus();
+  const CThrowSprite* focus = m_world->Focus();
   if (!thrower || !focus) return;
-  AddToRecord(gPlayers[gThrowSeat].energy, kEnergyRange, -kEnergyPerCall);
-  std::string& text = m_attemptText[static_cast<std::size_t>(gThrowSeat)][static_cast<std::size_t>(m_attempt - 1)];
+  AddToRecord(gPlayers[m_world->seat].energy, kEnergyRange, -kEnergyPerCall);
+  std::string& text = m_attemptText[static_cast<std::size_t>(m_world->seat)][static_cast<std::size_t>(m_attempt - 1)];
   const int distance = MeasureThrow(focus->Course(), focus->flight[kFlightResult]);
   if (distance <= 0) {
     thrower->flight[kFlightResult] = 0;
     text = "FOUL";
     m_judgeText = "FOUL";
-    PlayThrowSound(kSoundFoul);
+    m_world->PlaySound(kSoundFoul);
     NetSetLocalState(0, 0);
     m_tickState = kFoulCall;
     return;
@@ -374,37 +371,37 @@ void CThrowScreen::Measure() {
   m_judgeText = text;
   m_voice = ComposeAnnouncement(distance);
   m_voiceIndex = FirstVoiceWord(m_voice);
-  PlayThrowSound(m_voice[static_cast<std::size_t>(m_voiceIndex)]);
+  m_world->PlaySound(m_voice[static_cast<std::size_t>(m_voiceIndex)]);
   m_tickState = kAnnounce;
 }
 
 void CThrowScreen::StepAnnouncement() {
   const int word = m_voice[static_cast<std::size_t>(m_voiceIndex)];
-  if (word != -1 && ThrowSoundPlaying(word)) return;
+  if (word != -1 && m_world->SoundPlaying(word)) return;
   if (++m_voiceIndex < kVoiceWords) {
     const int next = m_voice[static_cast<std::size_t>(m_voiceIndex)];
-    if (next != -1) PlayThrowSound(next);
+    if (next != -1) m_world->PlaySound(next);
     return;
   }
   m_voiceIndex = kVoiceWords - 1;
   if (CThrowSprite* judge = Judge()) judge->state = kJudgeEnding;
-  PlayThrowSound(kSoundCheer);
-  if (!m_lowMemory) PlayThrowSound(kSoundAnnouncer + m_attempt);
+  m_world->PlaySound(kSoundCheer);
+  if (!m_lowMemory) m_world->PlaySound(kSoundAnnouncer + m_attempt);
   NetSetLocalState(0, 0);
   m_tickState = kComment;
 }
 
 void CThrowScreen::NextTurn() {
   if (const CThrowSprite* thrower = Thrower()) {
-    int& best = m_best[static_cast<std::size_t>(gThrowSeat)];
+    int& best = m_best[static_cast<std::size_t>(m_world->seat)];
     best = std::max(best, static_cast<int>(thrower->flight[kFlightResult]));
   }
-  ++gThrowSeat;
-  if (gThrowSeat < kPlayerCount) {
+  ++m_world->seat;
+  if (m_world->seat < kPlayerCount) {
     Redraw(1);
     m_tickState = kTurnStart;
   } else if (m_attempt < 3) {
-    gThrowSeat = 0;
+    m_world->seat = 0;
     ++m_attempt;
     Redraw(1);
     DrawPass();
@@ -422,7 +419,7 @@ bool CThrowScreen::StepTurn(int startState) {
     case kTitleIn:
       if (m_dissolveLevel < 64)
         m_dissolveLevel += 8;
-      else if (!ThrowSoundPlaying(kSoundAnnouncer))
+      else if (!m_world->SoundPlaying(kSoundAnnouncer))
         m_tickState = kTitleOut;
       // A skip is agreed through the state bytes, so that every machine
       // stops the announcer at the same frame.
@@ -432,7 +429,7 @@ bool CThrowScreen::StepTurn(int startState) {
       }
       if (NetAnyPlayerState(1, 1)) {
         ResetMenuControls();
-        StopThrowSound(kSoundAnnouncer);
+        m_world->StopSound(kSoundAnnouncer);
         NetSetLocalState(1, 1);
       }
       break;
@@ -440,7 +437,7 @@ bool CThrowScreen::StepTurn(int startState) {
       if (m_dissolveLevel > 0) {
         m_dissolveLevel -= 8;
       } else {
-        if (CThrowSprite* title = gThrowSprites[kRoleTitle].get()) title->state = kStateHidden;
+        if (CThrowSprite* title = m_world->sprites[kRoleTitle].get()) title->state = kStateHidden;
         NetSetLocalState(0, 1);
         m_tickState = kReady;
       }
@@ -450,13 +447,13 @@ bool CThrowScreen::StepTurn(int startState) {
       break;
     case kTurnStart:
       NetSetLocalState(0, 0);
-      PlayThrowSound(kSoundAttempt1 + m_attempt - 1);
+      m_world->PlaySound(kSoundAttempt1 + m_attempt - 1);
       if (gDebugCode != kDebugOff) AddMessageLine((CStr("STATE == 0 AT ") + CStr::FromInt(NetFrameNumber())).Text());
       m_tickState = kThrowing;
       break;
     case kThrowing: {
-      const CThrowSprite* focus = ThrowFocus();
-      if (focus && focus->state == kStateDone && !ThrowSoundPlaying(kSoundCrash)) {
+      const CThrowSprite* focus = m_world->Focus();
+      if (focus && focus->state == kStateDone && !m_world->SoundPlaying(kSoundCrash)) {
         if (CThrowSprite* judge = Judge()) judge->state = kJudgeWalking;
         m_tickState = kWaitJudge;
       }
@@ -470,7 +467,7 @@ bool CThrowScreen::StepTurn(int startState) {
       StepAnnouncement();
       break;
     case kComment:
-      if (m_lowMemory || !ThrowSoundPlaying(kSoundAnnouncer + m_attempt)) {
+      if (m_lowMemory || !m_world->SoundPlaying(kSoundAnnouncer + m_attempt)) {
         NetSetLocalState(0, 1);
         m_tickState = kCommentWait;
       }
@@ -479,14 +476,14 @@ bool CThrowScreen::StepTurn(int startState) {
       if (NetAllPlayersState(0, 1)) m_tickState = kNextTurn;
       break;
     case kFoulCall:
-      if (!ThrowSoundPlaying(kSoundFoul)) {
+      if (!m_world->SoundPlaying(kSoundFoul)) {
         NetSetLocalState(0, 1);
         m_tickState = kFoulWait;
       }
       break;
     case kFoulWait:
       if (NetAllPlayersState(0, 1)) {
-        PlayThrowSound(kSoundBoos);
+        m_world->PlaySound(kSoundBoos);
         if (CThrowSprite* judge = Judge()) judge->state = kJudgeEnding;
         m_tickState = kNextTurn;
       }
@@ -503,7 +500,7 @@ bool CThrowScreen::StepTurn(int startState) {
 }
 
 void CThrowScreen::BeforeExchange() {
-  const CThrowSprite* focus = ThrowFocus();
+  const CThrowSprite* focus = m_world->Focus();
   // The person's own record: a machine left alone keeps the seat it had.
   if (gPlayMode == kPlayAlone && gInputs[NetOwnSlot(0)][kInputAction1] != 0 && focus && focus->kind == kKindComputerPlayer &&
       m_tickState != kEventOver)
@@ -511,20 +508,20 @@ void CThrowScreen::BeforeExchange() {
 }
 
 int CThrowScreen::Step(int) {
-  if (gThrowSeat >= 0 && gThrowSeat < kPlayerCount) KeepPressesAndHeldFlags(gInputs[gThrowSeat]);
+  if (m_world->seat >= 0 && m_world->seat < kPlayerCount) KeepPressesAndHeldFlags(gInputs[m_world->seat]);
 
   m_stepStart = m_tickState;
   m_dissolveBefore = m_dissolveLevel;
   if (StepTurn(m_stepStart)) return kFinished;
 
   for (int i = 0; i < kThrowSpriteCount; ++i) {
-    CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)].get();
+    CThrowSprite* s = m_world->sprites[static_cast<std::size_t>(i)].get();
     if (!s || s->Hidden()) continue;
     if (m_tickState <= 0 && i < kPlayerCount) continue;
-    s->Update(gThrowSprites);
+    s->Update(*m_world);
   }
-  if (gThrowSprites[kRoleShadow] && gThrowSprites[kRoleComputer])
-    gThrowSprites[kRoleShadow]->state = gThrowSprites[kRoleComputer]->state;
+  if (m_world->sprites[kRoleShadow] && m_world->sprites[kRoleComputer])
+    m_world->sprites[kRoleShadow]->state = m_world->sprites[kRoleComputer]->state;
 
   SendInputs();
   return kGoOn;
@@ -540,23 +537,23 @@ void CThrowScreen::Draw() {
     m_titleDissolve->Draw(m_dissolveLevel);
   DrawEnergyBars(*this, m_statusPanel.get());
   DrawDistanceTable(m_attemptText);
-  if (const CThrowSprite* f = ThrowFocus(); f && f->state == kThrowerAiming && m_meter && gBackDib) {
+  if (const CThrowSprite* f = m_world->Focus(); f && f->state == kThrowerAiming && m_meter && gBackDib) {
     m_meter->Draw(kMeterFrame, gBackDib, kMeterX, kMeterY);
     m_meter->Draw(f->work[kWorkMeter] + 1, gBackDib, kNeedleX, kNeedleY);
   }
 }
 
-void CThrowScreen::OnDeactivate() { StopThrowSound(kSoundCrowd); }
+void CThrowScreen::OnDeactivate() { m_world->StopSound(kSoundCrowd); }
 
-void CThrowScreen::OnActivate() { PlayThrowSound(kSoundCrowd, 1); }
+void CThrowScreen::OnActivate() { m_world->PlaySound(kSoundCrowd, 1); }
 
-int CThrowScreen::GetStatus() { return ThrowSoundPlaying(kSoundCrowd) ? 1 : 0; }
+int CThrowScreen::GetStatus() { return m_world->SoundPlaying(kSoundCrowd) ? 1 : 0; }
 
 void CThrowScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_tickState);
   hash.AddInt(m_attempt);
-  hash.AddInt(gThrowSeat);
-  hash.AddInt(gThrowFocus);
+  hash.AddInt(m_world->seat);
+  hash.AddInt(m_world->focus);
   hash.AddInt(m_row);
   for (const int v : m_best) hash.AddInt(v);
   for (const int v : m_order) hash.AddInt(v);
@@ -568,7 +565,7 @@ void CThrowScreen::HashState(CStateHash& hash) const {
   // The title's frames differ with the machine's memory; it takes no part
   // in the game.
   for (int i = 0; i < kThrowSpriteCount; ++i) {
-    const CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)].get();
+    const CThrowSprite* s = m_world->sprites[static_cast<std::size_t>(i)].get();
     if (!s || i == kRoleTitle) continue;
     hash.AddInt(i);
     hash.AddInt(s->id);

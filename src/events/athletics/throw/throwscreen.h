@@ -21,6 +21,7 @@ class CDDDib;
 class CDissolve;
 class CSpriteSet;
 class CThrowSprite;
+struct ThrowWorld;
 
 class CThrowScreen : public CEventScreen {
  public:
@@ -59,6 +60,9 @@ class CThrowScreen : public CEventScreen {
     kCommentWait = 71,
   };
 
+  // The sprites, the seat and focus and the sounds; the sprites get it at
+  // every update.
+  std::unique_ptr<ThrowWorld> m_world;
   int m_row = 0;
   int m_tickState = kTitleIn;
   int m_attempt = 1;

@@ -73,7 +73,7 @@ const ReleaseAngle& ReleaseAngleOf(int meter) {
   return kReleaseAngles[0];
 }
 
-int CurrentSeat() { return std::clamp(gThrowSeat, 0, kPlayerCount - 1); }
+int CurrentSeat(const ThrowWorld& world) { return std::clamp(world.seat, 0, kPlayerCount - 1); }
 
 const RunProfile& ProfileOf(int profile) {
   return kRunProfiles[static_cast<std::size_t>(std::clamp(profile, 0, kRunProfileCount - 1))];
@@ -103,7 +103,7 @@ void CThrowSprite::Draw() {
   if (!Hidden() && set && gBackDib) set->Draw(frame, gBackDib, x, y);
 }
 
-void CThrowSprite::SetRunLevel(int runPower) {
+void CThrowSprite::SetRunLevel(const ThrowWorld& world, int runPower) {
   if (runPower > 20) {
     work[kWorkStepA] = 20;
     work[kWorkStepB] = 8;
@@ -123,13 +123,13 @@ void CThrowSprite::SetRunLevel(int runPower) {
 
 void CThrowSprite::AdvanceScroll() { work[kWorkCourse] += work[kWorkStepA]; }
 
-int CThrowSprite::CheckFoulLine(int limit) {
+int CThrowSprite::CheckFoulLine(ThrowWorld& world, int limit) {
   if (work[kWorkCourse] < limit) return 0;
   state = kStateHidden;
   power = 0;
-  gThrowFocus = kRoleComputer;
-  PlayThrowSound(kSoundCrash);
-  if (CThrowSprite* computer = gThrowSprites[kRoleComputer].get()) {
+  world.focus = kRoleComputer;
+  world.PlaySound(kSoundCrash);
+  if (CThrowSprite* computer = world.sprites[kRoleComputer].get()) {
     computer->work = work;
     computer->flight = flight;
     computer->state = kComputerCrashed;
@@ -143,73 +143,37 @@ int CThrowSprite::CheckFoulLine(int limit) {
   return 1;
 }
 
-bool CThrowSprite::AnimationStep() {
+bool CThrowSprite::AnimationStep(ThrowWorld& world) {
   const int s = state;
   if (frame < Limit(s)) {
     ++frame;
-    SetRunLevel(power);
+    SetRunLevel(world, power);
     AdvanceScroll();
     return true;
   }
   power = std::max(0, power - 1);
   frame = Limit(s - 1) + 1;
-  PlayThrowSound(kSoundRun);
-  if (CheckFoulLine(kThrowFoulLine)) return false;
+  world.PlaySound(kSoundRun);
+  if (CheckFoulLine(world, kThrowFoulLine)) return false;
   // This row's cycle restarts standing still for one tick.
   if (row != 1) {
-    SetRunLevel(power);
+    SetRunLevel(world, power);
     AdvanceScroll();
   }
   return true;
 }
 
-bool CThrowSprite::KeepRunning() {
-  SetRunLevel(power);
+bool CThrowSprite::KeepRunning(ThrowWorld& world) {
+  SetRunLevel(world, power);
   AdvanceScroll();
-  return CheckFoulLine(kThrowFoulLine) == 0;
+  return CheckFoulLine(world, kThrowFoulLine) == 0;
 }
 
-void CThrowSprite::Update(ThrowSpriteTable& table) {
-  if (id >= 0 && id < kPlayerCount) {
-    const int human = gPlayers[id].human;
-    if (human == 0)
-      kind = kKindComputerPlayer;
-    else if (human == 1)
-      kind = kKindPerson;
-  }
-
+void CThrowSprite::Update(ThrowWorld& world) {
   int drive = 0;
   bool release = false;
-  if (kind == kKindPerson) {
-    const InputRecord& in = gInputs[CurrentSeat()];
-    if (state == kThrowerIdle || state == kThrowerStarting || state == kThrowerRunning) {
-      drive = in[kInputAction2] != 0 ? 1 : 0;
-      if (in[kInputAction1] != 0) state = kThrowerAiming;
-    } else if (state == kThrowerAiming) {
-      release = in[kInputAction1] == 0;
-    }
-  } else if (kind == kKindComputerPlayer) {
-    const RunProfile& profile = ProfileOf(work[kWorkProfile]);
-    if (state == kThrowerIdle) {
-      drive = work[kWorkIdleLoops] == profile.idleLoops ? 1 : 0;
-    } else if (state == kThrowerStarting || state == kThrowerRunning) {
-      drive = 1;
-      if (work[kWorkCourse] > profile.aimAt) state = kThrowerAiming;
-    } else if (state == kThrowerAiming && work[kWorkMeter] == 5) {
-      release = true;
-      power = 40;
-    }
-  }
-
-  if (drive == 1) {
-    ++power;
-    work[kWorkDecay] = 0;
-  } else if (power > 0 && (state == kThrowerStarting || state == kThrowerRunning)) {
-    if (++work[kWorkDecay] > 10) {
-      work[kWorkDecay] = 0;
-      power = std::max(0, power - 10);
-    }
-  }
+  ReadControls(world, drive, release);
+  DrivePower(drive);
 
   work[kWorkStepA] = 0;
   work[kWorkStepB] = 0;
@@ -230,12 +194,12 @@ void CThrowSprite::Update(ThrowSpriteTable& table) {
           ++work[kWorkIdleLoops];
           frame = 1;
           work[kWorkIdleTicks] = 0;
-          PlayThrowSound(kSoundIdle);
+          world.PlaySound(kSoundIdle);
         }
       }
       break;
     case kThrowerStarting:
-      if (ThrowSoundPlaying(kSoundIdle)) StopThrowSound(kSoundIdle);
+      if (world.SoundPlaying(kSoundIdle)) world.StopSound(kSoundIdle);
       if (power == 0) {
         state = kThrowerIdle;
         frame = Limit(0);
@@ -259,9 +223,9 @@ void CThrowSprite::Update(ThrowSpriteTable& table) {
         } else {
           --power;
           frame = Limit(1) + 1;
-          if (CheckFoulLine(kThrowFoulLine)) return;
+          if (CheckFoulLine(world, kThrowFoulLine)) return;
         }
-        SetRunLevel(power);
+        SetRunLevel(world, power);
         AdvanceScroll();
       }
       break;
@@ -270,38 +234,38 @@ void CThrowSprite::Update(ThrowSpriteTable& table) {
         ++frame;
       else
         endMotion = true;
-      if (row <= 2 && !KeepRunning()) return;
+      if (row <= 2 && !KeepRunning(world)) return;
       break;
     case kThrowerFollowThrough:
       if (frame < work[kWorkEndFrame]) {
         ++frame;
         if (row <= 2) {
-          if (work[kWorkClass] != 3 && !KeepRunning()) return;
+          if (work[kWorkClass] != 3 && !KeepRunning(world)) return;
         } else if (row == 3) {
-          if (frame > 66 && CheckFoulLine(1930)) return;
+          if (frame > 66 && CheckFoulLine(world, 1930)) return;
         } else if (row == 4) {
-          if (CheckFoulLine(1990)) return;
+          if (CheckFoulLine(world, 1990)) return;
         }
       } else if (row <= 2 && work[kWorkClass] == 3) {
         state = kStateDone;
       } else {
-        PlayThrowSound(kSoundThrow);
+        world.PlaySound(kSoundThrow);
         handOver = true;
       }
       break;
     case kComputerFlying:
       if (y < kGroundY) {
-        FlightStep(table);
+        FlightStep(world);
       } else {
         frame = kFirstCrashFrame;
         state = kComputerCrashed;
-        PlayThrowSound(kSoundCrash);
+        world.PlaySound(kSoundCrash);
       }
       break;
     case kThrowerAfterThrow:
       if (frame < work[kWorkEndFrame] + 6) ++frame;
       if (x > -1000) {
-        const CThrowSprite* focus = ThrowFocus();
+        const CThrowSprite* focus = world.Focus();
         x -= focus ? focus->StepA() : 0;
       }
       break;
@@ -317,19 +281,62 @@ void CThrowSprite::Update(ThrowSpriteTable& table) {
       break;
   }
 
-  if (animate && !AnimationStep()) return;
+  if (animate && !AnimationStep(world)) return;
   if (release) {
-    Release(table);
+    Release(world);
     return;
   }
   if (endMotion) EndThrowingMotion();
-  if (handOver) HandOver(table);
+  if (handOver) HandOver(world);
 }
 
-void CThrowSprite::Release(ThrowSpriteTable& table) {
+void CThrowSprite::ReadControls(const ThrowWorld& world, int& drive, bool& release) {
+  if (id >= 0 && id < kPlayerCount) {
+    const int human = gPlayers[id].human;
+    if (human == 0)
+      kind = kKindComputerPlayer;
+    else if (human == 1)
+      kind = kKindPerson;
+  }
+
+  if (kind == kKindPerson) {
+    const InputRecord& in = gInputs[CurrentSeat(world)];
+    if (state == kThrowerIdle || state == kThrowerStarting || state == kThrowerRunning) {
+      drive = in[kInputAction2] != 0 ? 1 : 0;
+      if (in[kInputAction1] != 0) state = kThrowerAiming;
+    } else if (state == kThrowerAiming) {
+      release = in[kInputAction1] == 0;
+    }
+  } else if (kind == kKindComputerPlayer) {
+    const RunProfile& profile = ProfileOf(work[kWorkProfile]);
+    if (state == kThrowerIdle) {
+      drive = work[kWorkIdleLoops] == profile.idleLoops ? 1 : 0;
+    } else if (state == kThrowerStarting || state == kThrowerRunning) {
+      drive = 1;
+      if (work[kWorkCourse] > profile.aimAt) state = kThrowerAiming;
+    } else if (state == kThrowerAiming && work[kWorkMeter] == 5) {
+      release = true;
+      power = 40;
+    }
+  }
+}
+
+void CThrowSprite::DrivePower(int drive) {
+  if (drive == 1) {
+    ++power;
+    work[kWorkDecay] = 0;
+  } else if (power > 0 && (state == kThrowerStarting || state == kThrowerRunning)) {
+    if (++work[kWorkDecay] > 10) {
+      work[kWorkDecay] = 0;
+      power = std::max(0, power - 10);
+    }
+  }
+}
+
+void CThrowSprite::Release(ThrowWorld& world) {
   int m = work[kWorkMeter] - 1;
   if (m < 0) m = 10;
-  const double strength = gPlayers[CurrentSeat()].strength;
+  const double strength = gPlayers[CurrentSeat(world)].strength;
   const double released = strength * power * 2 * 0.02;
   power = static_cast<int>(std::clamp(released, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
   int throwClass = 0, least = 0;
@@ -351,7 +358,7 @@ void CThrowSprite::Release(ThrowSpriteTable& table) {
   work[kWorkMeter] = m;
   work[kWorkClass] = throwClass;
 
-  CThrowSprite* computer = table[kRoleComputer].get();
+  CThrowSprite* computer = world.sprites[kRoleComputer].get();
   const ThrowPoint at =
       kReleasePoints[static_cast<std::size_t>(std::clamp(row, 0, kThrowRows - 1))][static_cast<std::size_t>(throwClass)];
   if (computer) {
@@ -384,10 +391,10 @@ void CThrowSprite::EndThrowingMotion() {
   state = kThrowerFollowThrough;
 }
 
-void CThrowSprite::HandOver(ThrowSpriteTable& table) {
-  gThrowFocus = kRoleComputer;
+void CThrowSprite::HandOver(ThrowWorld& world) {
+  world.focus = kRoleComputer;
   state = kThrowerAfterThrow;
-  if (CThrowSprite* computer = table[kRoleComputer].get()) {
+  if (CThrowSprite* computer = world.sprites[kRoleComputer].get()) {
     computer->power = power;
     computer->work = work;
     computer->flight = flight;
@@ -395,21 +402,21 @@ void CThrowSprite::HandOver(ThrowSpriteTable& table) {
   }
 }
 
-void CThrowSprite::FlightStep(ThrowSpriteTable& table) {
+void CThrowSprite::FlightStep(ThrowWorld& world) {
   const double t = flight[kFlightT];
   y = static_cast<int>(flight[kFlightY0] - (flight[kFlightUp] * t - 4.9 * (t * t)));
   flight[kFlightT] = t + flight[kFlightStep];
   frame += 2;
   if (frame > kFlyingFrames) frame = 1;
   y = std::min(y, kGroundY);
-  SetRunLevel(power);
+  SetRunLevel(world, power);
   // The extra frame of a fast flight wraps too, so no crash frame shows in the air.
   if (frame > kFlyingFrames) frame = 1;
   if (work[kWorkFlightStarted] == 0) {
     work[kWorkFlightStarted] = 1;
-    Update(table);
+    Update(world);
     for (int seat = 0; seat < kPlayerCount; ++seat) {
-      CThrowSprite* thrower = table[static_cast<std::size_t>(seat)].get();
+      CThrowSprite* thrower = world.sprites[static_cast<std::size_t>(seat)].get();
       if (thrower && !thrower->Hidden()) thrower->x -= StepA();
     }
   }

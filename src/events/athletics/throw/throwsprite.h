@@ -96,12 +96,12 @@ class CThrowSprite {
   virtual void Reset();
   // Its frame at (x, y) into the back surface, unless hidden.
   virtual void Draw();
-  virtual void Update(ThrowSpriteTable& table);
-  virtual void SetRunLevel(int runPower);
+  virtual void Update(ThrowWorld& world);
+  virtual void SetRunLevel(const ThrowWorld& world, int runPower);
   virtual void AdvanceScroll();
   // 1 when the course position has reached limit: the computer is dropped at
   // the line and the caller ends its update.
-  virtual int CheckFoulLine(int limit);
+  virtual int CheckFoulLine(ThrowWorld& world, int limit);
 
   int Limit(int i) const;
   int StepA() const { return work[kWorkStepA]; }
@@ -122,12 +122,19 @@ class CThrowSprite {
 
  private:
   // Returns false when the update ends at once (the computer was dropped).
-  bool AnimationStep();
-  void Release(ThrowSpriteTable& table);
+  bool AnimationStep(ThrowWorld& world);
+  // Who drives the sprite now (a seat given to the computer throws by it),
+  // and what its keys or its run profile ask this frame: drive 1 to run on,
+  // release to let go of the computer.
+  void ReadControls(const ThrowWorld& world, int& drive, bool& release);
+  // The run power: up while driven, down by 10 every 11 frames of a run
+  // without.
+  void DrivePower(int drive);
+  void Release(ThrowWorld& world);
   void EndThrowingMotion();
-  void HandOver(ThrowSpriteTable& table);
-  void FlightStep(ThrowSpriteTable& table);
-  bool KeepRunning();
+  void HandOver(ThrowWorld& world);
+  void FlightStep(ThrowWorld& world);
+  bool KeepRunning(ThrowWorld& world);
 };
 
 // Starts a thrower for its turn: at (0, 0) in state 0 on its last idle

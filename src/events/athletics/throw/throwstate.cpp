@@ -5,29 +5,20 @@
 #include "events/athletics/common/athletics.h"
 #include "events/athletics/throw/throwsprite.h"
 
-ThrowSpriteTable gThrowSprites{};
-int gThrowFocus = 0;
-int gThrowSeat = 0;
-std::array<CSoundSlot, kThrowSoundCount> gThrowSounds;
-
-namespace {
-
-int SlotOf(int sound) {
+int ThrowWorld::SlotOf(int sound) const {
   if (sound < 0 || sound >= kThrowSoundCount) return -1;
-  return gThrowSounds[static_cast<std::size_t>(sound)].Get();
+  return sounds[static_cast<std::size_t>(sound)].Get();
 }
 
-}  // namespace
-
-CThrowSprite* ThrowFocus() {
-  if (gThrowFocus < 0 || gThrowFocus >= kThrowSpriteCount) return nullptr;
-  return gThrowSprites[static_cast<std::size_t>(gThrowFocus)].get();
+CThrowSprite* ThrowWorld::Focus() const {
+  if (focus < 0 || focus >= kThrowSpriteCount) return nullptr;
+  return sprites[static_cast<std::size_t>(focus)].get();
 }
 
-void PlayThrowSound(int sound, int loop) { PlaySlot(SlotOf(sound), loop); }
+void ThrowWorld::PlaySound(int sound, int loop) const { PlaySlot(SlotOf(sound), loop); }
 
-void StopThrowSound(int sound) { StopSlot(SlotOf(sound)); }
+void ThrowWorld::StopSound(int sound) const { StopSlot(SlotOf(sound)); }
 
-bool ThrowSoundPlaying(int sound) { return SlotPlaying(SlotOf(sound)); }
+bool ThrowWorld::SoundPlaying(int sound) const { return SlotPlaying(SlotOf(sound)); }
 
 int ThrowRowOfCharacter(int character) { return std::max(AthleticsRow(character), 0); }

@@ -1,8 +1,5 @@
-// What the Computer Throw screen and its sprites share while the event runs:
-// the sprite table (an entry's index is the sprite's role), the sprite the
-// view follows, the seat whose turn it is and the event's sound slots. One
-// event screen exists at a time; each one fills these at construction and
-// empties them at the end. The tables own what they hold.
+// The world of Computer Throw: its sprite table, roles, sounds and the
+// states every sprite knows.
 #pragma once
 
 #include <array>
@@ -40,7 +37,7 @@ enum ThrowRole : int {
   kRoleTitle = 74,
 };
 
-// Event sounds by index (the slot is gThrowSounds[index]).
+// Event sounds by index (the slot is ThrowWorld::sounds[index]).
 enum ThrowSound : int {
   kSoundAttempt1 = 0,  // 0..2
   kSoundCrash = 3,
@@ -69,21 +66,29 @@ enum ThrowState : int {
   kStateHidden = 16,
 };
 
-extern ThrowSpriteTable gThrowSprites;
-// The index of the sprite the view follows: the current seat's thrower, 4
-// once the computer flies.
-extern int gThrowFocus;
-extern int gThrowSeat;
-// -1 where no slot was given.
-extern std::array<CSoundSlot, kThrowSoundCount> gThrowSounds;
+// What one event's screen and its sprites share: the sprite table (an
+// entry's index is the sprite's role), the sprite the view follows, the seat
+// whose turn it is and the event's sound slots. The screen owns it and hands
+// it to the sprites at every update.
+struct ThrowWorld {
+  ThrowSpriteTable sprites{};
+  // The index of the sprite the view follows: the current seat's thrower, 4
+  // once the computer flies.
+  int focus = 0;
+  int seat = 0;
+  // -1 where no slot was given.
+  std::array<CSoundSlot, kThrowSoundCount> sounds;
 
-// The focus sprite; null when its entry is empty.
-CThrowSprite* ThrowFocus();
+  // The focus sprite; null when its entry is empty.
+  CThrowSprite* Focus() const;
+  // An event sound from its start with its settings unchanged.
+  void PlaySound(int sound, int loop = 0) const;
+  void StopSound(int sound) const;
+  bool SoundPlaying(int sound) const;
 
-// Plays an event sound from its start with its settings unchanged.
-void PlayThrowSound(int sound, int loop = 0);
-void StopThrowSound(int sound);
-bool ThrowSoundPlaying(int sound);
+ private:
+  int SlotOf(int sound) const;
+};
 
 // The row of a character in every per-character table of the event: DEDIR
 // 3, VOVOR ADUZ 0, ZAVO 4, VIRIVIDI 5, RUVUVERU 1, VIDO 2; 0 for a character

@@ -40,7 +40,7 @@ class ClimberTest : public ClimbTest {
 
   CClimbScreen& Screen() const { return *event->screen; }
   CClimber& C(int slot) const { return event->Climber(slot); }
-  std::array<CClimber*, 4>& All() const { return Screen().m_climbers; }
+  ClimberSet& All() const { return Screen().m_climbers; }
 
   void Place(int slot, int x, int y, int mode = kModeIdle) {
     CClimber& c = C(slot);
@@ -63,28 +63,28 @@ class ClimberTest : public ClimbTest {
   }
 
   CFallingObject* Drop(int kind, int x, int y, int slot = 0) {
-    auto* o = new CFallingObject(kind, Screen().m_objectSprites[static_cast<std::size_t>(kind)]);
+    auto& owned = Screen().m_fallingObjects[static_cast<std::size_t>(slot)];
+    owned = std::make_unique<CFallingObject>(kind, Screen().m_objectSprites[static_cast<std::size_t>(kind)].get());
+    CFallingObject* o = owned.get();
     o->screen = &Screen();
     o->x = x;
     o->y = y;
-    delete Screen().m_fallingObjects[static_cast<std::size_t>(slot)];
-    Screen().m_fallingObjects[static_cast<std::size_t>(slot)] = o;
     return o;
   }
 
   void Remove(int slot) {
-    delete Screen().m_fallingObjects[static_cast<std::size_t>(slot)];
-    Screen().m_fallingObjects[static_cast<std::size_t>(slot)] = nullptr;
+    Screen().m_fallingObjects[static_cast<std::size_t>(slot)].reset();
   }
 
   CFlowerPot* FallingPot(int x, int y) {
-    auto* p = new CFlowerPot(0, 0, 0, Screen().m_potSprites);
+    auto& owned = Screen().m_pots[static_cast<std::size_t>(Screen().m_potCount++)];
+    owned = std::make_unique<CFlowerPot>(0, 0, 0, Screen().m_potSprites.get());
+    CFlowerPot* p = owned.get();
     p->x = x;
     p->y = y;
     p->state = 1;
     p->box = {19, 53, 33, 67};
     p->screen = &Screen();
-    Screen().m_pots[static_cast<std::size_t>(Screen().m_potCount++)] = p;
     return p;
   }
 
@@ -112,7 +112,7 @@ TEST_F(ClimberTest, TheClimbersStartAtTheFootOfTheFacadeMountingIt) {
   }
   ASSERT_TRUE(RunIntro(Screen()));
   // People who press nothing end the mount hanging on the wall at 10.
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(Screen().Tick(), 0);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(Screen().Tick(), kGoOn);
   for (int s = 0; s < 4; ++s) {
     EXPECT_EQ(C(s).mounting, 0) << s;
     EXPECT_EQ(C(s).y, 10) << s;
@@ -214,7 +214,7 @@ TEST_F(ClimberTest, AFallingClimberKnocksAnotherThatStartsNoFight) {
   Place(0, 300, 1000);
   Place(1, 300, 1040, kModeFalling);
   const int energy = gPlayers[0].energy;
-  for (CClimber* c : All()) c->CheckContact(All());
+  for (const auto& c : All()) c->CheckContact(All());
   EXPECT_EQ(C(0).fightState, kFightNone);
   Update(0);
   EXPECT_EQ(gPlayers[0].energy, energy - 3);
@@ -228,7 +228,7 @@ TEST_F(ClimberTest, AClimberStandingOnTheRoofIsOnlyTouchedNeverEngaged) {
   Place(1, 300, 2403);
   Place(0, 300, 2380);
   const std::uint32_t state = RandomState();
-  for (CClimber* c : All()) c->CheckContact(All());
+  for (const auto& c : All()) c->CheckContact(All());
   EXPECT_EQ(C(0).fightState, kFightBlocked);
   EXPECT_EQ(C(1).fightState, kFightNone);
   EXPECT_EQ(RandomState(), state);
@@ -270,7 +270,7 @@ TEST_F(ClimberTest, APersonStrikesWithFistsAndTheKeys) {
   EXPECT_EQ(C(0).fightState, kFightAttacking);
   EXPECT_EQ(C(0).opponent, 1);
   // A person touched is only blocked; the person striking engages.
-  for (CClimber* c : All()) c->CheckContact(All());
+  for (const auto& c : All()) c->CheckContact(All());
   EXPECT_EQ(C(1).fightState, kFightAttacked);
 }
 

@@ -55,7 +55,7 @@ std::uint64_t Hash(const CHippoRunScreen& screen) {
 
 void Tick(CHippoRunScreen& s, int ticks = 1) {
   for (int i = 0; i < ticks; ++i) {
-    ASSERT_EQ(s.Tick(), 0);
+    ASSERT_EQ(s.Tick(), kGoOn);
     plat::AdvanceFakeClock(10);
   }
 }
@@ -232,7 +232,7 @@ TEST_F(HippoScreenTest, AKeyCutsTheAnnouncerShort) {
     if (key) RecordTypedChar('x');
     int n = 0;
     while (s.m_introState != CHippoRunScreen::kIntroPlay && n < 400) {
-      if (s.Tick() != 0) break;
+      if (s.Tick() != kGoOn) break;
       plat::AdvanceFakeClock(10);
       ++n;
     }

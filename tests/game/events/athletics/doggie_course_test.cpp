@@ -26,11 +26,10 @@ class DoggieCourse : public DoggieObjectsTest {
   // those that ended deleted.
   static void Pass() {
     for (int i = kDoggieObjectCount - 1; i >= 0; --i) {
-      CDoggieJumper*& o = gDoggieObjects[static_cast<std::size_t>(i)];
+      std::unique_ptr<CDoggieJumper>& o = gDoggieObjects[static_cast<std::size_t>(i)];
       if (!o || o->state == kObjectParked) continue;
       if (o->state == kObjectGone) {
-        delete o;
-        o = nullptr;
+        o.reset();
         continue;
       }
       o->Update(gDoggieObjects);
@@ -212,8 +211,8 @@ TEST_F(DoggieCourse, ACourseWithoutPicturesIsBuiltAndRunsWithoutRepeats) {
   for (const int e : {8, 9, 16, 24, 35, 40, 48, 50, 60, 69, 74, 75, 77, 99})
     EXPECT_EQ(gDoggieObjects[static_cast<std::size_t>(e)], nullptr) << e;
   // Strips of a missing picture have nothing to repeat.
-  EXPECT_EQ(static_cast<CDoggieStrip*>(gDoggieObjects[kEntrySky])->copies, 0);
-  EXPECT_EQ(static_cast<CDoggieStrip*>(gDoggieObjects[kEntryGround])->copies, 0);
+  EXPECT_EQ(static_cast<CDoggieStrip*>(gDoggieObjects[kEntrySky].get())->copies, 0);
+  EXPECT_EQ(static_cast<CDoggieStrip*>(gDoggieObjects[kEntryGround].get())->copies, 0);
   for (int i = 0; i < 50; ++i) Pass();
 }
 

@@ -20,14 +20,12 @@ namespace {
 class ThrowPhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gThrowSprites = {};
+    world = ThrowWorld{};
     for (InputRecord& r : gInputs) r.Clear();
     for (PlayerRecord& r : gPlayers) r = PlayerRecord{};
-    gThrowSeat = 0;
-    gThrowFocus = 0;
   }
   void TearDown() override {
-    gThrowSprites = {};
+    world.sprites = {};
     for (PlayerRecord& r : gPlayers) r = PlayerRecord{};
   }
 
@@ -35,13 +33,13 @@ class ThrowPhysicsTest : public ::testing::Test {
   CThrowSprite& Start(int row, int strength, bool person) {
     gPlayers[0].human = person ? 1 : 0;
     gPlayers[0].strength = strength;
-    gThrowSprites[0] = std::make_unique<CThrowSprite>(nullptr, 0, person ? kKindPerson : kKindComputerPlayer, row);
-    gThrowSprites[kRoleComputer] = std::make_unique<CThrowSprite>(nullptr, kRoleComputer, kKindFlyingComputer, 0, kStateHidden);
+    world.sprites[0] = std::make_unique<CThrowSprite>(nullptr, 0, person ? kKindPerson : kKindComputerPlayer, row);
+    world.sprites[kRoleComputer] = std::make_unique<CThrowSprite>(nullptr, kRoleComputer, kKindFlyingComputer, 0, kStateHidden);
     PlaceThrower(Thrower());
     return Thrower();
   }
-  CThrowSprite& Thrower() { return *gThrowSprites[0]; }
-  CThrowSprite& Computer() { return *gThrowSprites[kRoleComputer]; }
+  CThrowSprite& Thrower() { return *world.sprites[0]; }
+  CThrowSprite& Computer() { return *world.sprites[kRoleComputer]; }
 
   // The held flags of the current seat, in the form the screen hands over.
   static void Hold(bool action1, bool action2) {
@@ -50,15 +48,15 @@ class ThrowPhysicsTest : public ::testing::Test {
   }
 
   // One tick of the update pass over the throwers and the computer.
-  static void Tick() {
+  void Tick() {
     for (int i = 0; i <= kRoleComputer; ++i)
-      if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)].get(); s && !s->Hidden()) s->Update(gThrowSprites);
+      if (CThrowSprite* s = world.sprites[static_cast<std::size_t>(i)].get(); s && !s->Hidden()) s->Update(world);
   }
 
   // Ticks until the focus sprite is done; false when it never is.
-  static bool TickUntilDone(int maxTicks = 2000) {
+  bool TickUntilDone(int maxTicks = 2000) {
     for (int i = 0; i < maxTicks; ++i) {
-      const CThrowSprite* focus = ThrowFocus();
+      const CThrowSprite* focus = world.Focus();
       if (focus && focus->state == kStateDone) return true;
       Tick();
     }
@@ -79,6 +77,8 @@ class ThrowPhysicsTest : public ::testing::Test {
     Hold(false, false);
     Tick();
   }
+
+  ThrowWorld world;
 };
 
 TEST_F(ThrowPhysicsTest, RunPowerRisesByOneATickWithDrive) {
@@ -123,7 +123,7 @@ TEST_F(ThrowPhysicsTest, RunLevelsGiveTheScrollSteps) {
   for (const Case c : {Case{0, 5, 1, 0}, Case{10, 5, 1, 0}, Case{11, 10, 2, 0}, Case{15, 10, 2, 0}, Case{16, 15, 4, 1},
                        Case{20, 15, 4, 1}, Case{21, 20, 8, 1}, Case{400, 20, 8, 1}}) {
     s.frame = 10;
-    s.SetRunLevel(c.power);
+    s.SetRunLevel(world, c.power);
     EXPECT_EQ(s.StepA(), c.stepA) << c.power;
     EXPECT_EQ(s.StepB(), c.stepB) << c.power;
     EXPECT_EQ(s.frame, 10 + c.extraFrames) << c.power;
@@ -191,7 +191,7 @@ TEST_F(ThrowPhysicsTest, HoldingActionOneFromIdleThrowsShortOfTheLine) {
   EXPECT_EQ(t.power, 90);  // power 0 raised to the least of class 0
   EXPECT_EQ(t.Course(), 0);
   ASSERT_TRUE(TickUntilDone());
-  EXPECT_EQ(gThrowFocus, kRoleComputer);
+  EXPECT_EQ(world.focus, kRoleComputer);
   EXPECT_LE(MeasureThrow(Computer().Course(), Computer().flight[kFlightResult]), 0);
 }
 
@@ -211,7 +211,7 @@ TEST_F(ThrowPhysicsTest, ReachingTheFoulLineDropsTheComputerThere) {
   Tick();
   EXPECT_TRUE(t.Hidden());
   EXPECT_EQ(t.power, 0);
-  EXPECT_EQ(gThrowFocus, kRoleComputer);
+  EXPECT_EQ(world.focus, kRoleComputer);
   CThrowSprite& c = Computer();
   EXPECT_EQ(c.state, kComputerCrashed);
   EXPECT_EQ(c.x, 194);
@@ -251,12 +251,12 @@ TEST_P(GoldenThrowTest, LandsWhereItAlwaysHas) {
   PersonThrow(g.run, g.aim);
   int ticks = 0;
   for (; ticks < 2000; ++ticks) {
-    const CThrowSprite* focus = ThrowFocus();
+    const CThrowSprite* focus = world.Focus();
     if (focus && focus->state == kStateDone) break;
     Tick();
   }
-  const CThrowSprite& focus = *ThrowFocus();
-  EXPECT_EQ(gThrowFocus, g.focus);
+  const CThrowSprite& focus = *world.Focus();
+  EXPECT_EQ(world.focus, g.focus);
   EXPECT_EQ(focus.Course(), g.course);
   EXPECT_EQ(MeasureThrow(focus.Course(), focus.flight[kFlightResult]), g.distance);
   EXPECT_EQ(ticks, g.ticks);

@@ -242,7 +242,7 @@ TEST_F(DoggieJumper, FallingIntoAPitEndsOnlyThatPitsDogs) {
   Update(j);
   ASSERT_EQ(j.state, kJumperPitFall);
   for (int e = kEntryFirstDog; e <= kEntryLastDog; ++e)
-    EXPECT_EQ(static_cast<CDoggieAnim*>(gDoggieObjects[static_cast<std::size_t>(e)])->oneShot, e == 62 || e == 63 ? 1 : 0)
+    EXPECT_EQ(static_cast<CDoggieAnim*>(gDoggieObjects[static_cast<std::size_t>(e)].get())->oneShot, e == 62 || e == 63 ? 1 : 0)
         << e;
 }
 
@@ -267,7 +267,7 @@ TEST_F(DoggieJumper, AFallSinksToTheBottomAndTheStarsEndTheTurn) {
     // A jumper that ran in drifts all the way; one that flew in four ticks only.
     const int drift = profile != 0 ? 8 : 4;
     EXPECT_EQ(j.x, 94 + 3 * drift) << profile;
-    auto* stars = dynamic_cast<CDoggieCrashStars*>(gDoggieObjects[kEntryCrashStars]);
+    auto* stars = dynamic_cast<CDoggieCrashStars*>(gDoggieObjects[kEntryCrashStars].get());
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->x, j.x + kJumperXOffset[3] - 50);
     EXPECT_EQ(stars->y, 318);

@@ -224,7 +224,7 @@ TEST_F(DoggieTest, TheTitleStandsTheCourseStillWhileItsAnimationsPlay) {
   Screen& s = *event.screen;
   std::array<int, kDoggieObjectCount> xs{}, frames{};
   for (int i = 0; i < kDoggieObjectCount; ++i) {
-    if (const CDoggieJumper* o = gDoggieObjects[static_cast<std::size_t>(i)]) {
+    if (const CDoggieJumper* o = gDoggieObjects[static_cast<std::size_t>(i)].get()) {
       xs[static_cast<std::size_t>(i)] = o->x;
       frames[static_cast<std::size_t>(i)] = o->frame;
     }
@@ -236,7 +236,7 @@ TEST_F(DoggieTest, TheTitleStandsTheCourseStillWhileItsAnimationsPlay) {
   EXPECT_EQ(jumper.mode, kJumperComputer);
   EXPECT_EQ(jumper.position, 0);
   for (int i = 0; i < kDoggieObjectCount; ++i) {
-    if (const CDoggieJumper* o = gDoggieObjects[static_cast<std::size_t>(i)]) {
+    if (const CDoggieJumper* o = gDoggieObjects[static_cast<std::size_t>(i)].get()) {
       EXPECT_EQ(o->x, xs[static_cast<std::size_t>(i)]) << i;
     }
   }
@@ -258,7 +258,7 @@ TEST_F(DoggieTest, AMenuKeyEndsTheTitleOnTheNextFrame) {
   RecordKeyUp(gKeys1[4]);
   ASSERT_EQ(Step(s), 0);
   EXPECT_EQ(s.m_tickState, Screen::kTitleOut);
-  EXPECT_FALSE(SlotPlaying(gDoggieAnnouncerSlot));
+  EXPECT_FALSE(SlotPlaying(gDoggieAnnouncerSlot.Get()));
   ASSERT_TRUE(TickUntilState(s, Screen::kAttemptCall, 40));
   EXPECT_EQ(gDoggieObjects[kEntryTitle]->state, kObjectIdle);
 }
@@ -327,10 +327,10 @@ TEST_F(DoggieTest, InLowMemoryTheLandingsAreSilentTheCommentsUnsaidAndTheTitleSt
     Event event;
     Screen& s = *event.screen;
     for (int i = kDoggieSoundLanding1; i < kDoggieSoundCount; ++i)
-      EXPECT_EQ(gDoggieSounds[static_cast<std::size_t>(i)], -1) << i;
-    EXPECT_GE(gDoggieSounds[kDoggieSoundComment1], 0);
-    EXPECT_GE(gDoggieAnnouncerSlot, 0);
-    EXPECT_EQ(static_cast<CDoggieTitle*>(gDoggieObjects[kEntryTitle])->lastFrame, 1);
+      EXPECT_EQ(gDoggieSounds[static_cast<std::size_t>(i)].Get(), -1) << i;
+    EXPECT_GE(gDoggieSounds[kDoggieSoundComment1].Get(), 0);
+    EXPECT_GE(gDoggieAnnouncerSlot.Get(), 0);
+    EXPECT_EQ(static_cast<CDoggieTitle*>(gDoggieObjects[kEntryTitle].get())->lastFrame, 1);
     EXPECT_EQ(RunScreen(s, kEventTicks), 1);
   }
   gLowMemory = 0;
@@ -341,12 +341,12 @@ TEST_F(DoggieTest, EverySoundAndPictureOfEveryRowIsThere) {
     SeatPlayers({lineup[0], lineup[1], lineup[2], lineup[3]}, 0);
     Event event;
     Screen& s = *event.screen;
-    EXPECT_GT(gSoundSystem->GetCopies(gDoggieAnnouncerSlot), 0);
+    EXPECT_GT(gSoundSystem->GetCopies(gDoggieAnnouncerSlot.Get()), 0);
     for (int turn = 0; turn < 4; ++turn) {
       ASSERT_TRUE(TickUntilState(s, Screen::kAttemptCall));
       ASSERT_EQ(gDoggieSeat, turn);
       for (int i = 0; i < kDoggieSoundCount; ++i)
-        EXPECT_GT(gSoundSystem->GetCopies(gDoggieSounds[static_cast<std::size_t>(i)]), 0) << i << " in turn " << turn;
+        EXPECT_GT(gSoundSystem->GetCopies(gDoggieSounds[static_cast<std::size_t>(i)].Get()), 0) << i << " in turn " << turn;
       for (const int set : {kSetTrees, kSetBack, kSetDogs, kSetStars, kSetPits, kSetJudge, kSetJumper, kSetMeter}) {
         ASSERT_NE(DoggieSet(set), nullptr) << set;
         EXPECT_GT(DoggieSet(set)->GetFrameCount(), 0) << set;
@@ -392,7 +392,7 @@ TEST_F(DoggieTest, TwoPeopleAtOneKeyboardTakeTheirTurnsInTheOneView) {
       }
       if (person) {
         // The other person's jumper waits off the course.
-        const CDoggieJumper* other = gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + 1 - gDoggieSeat)];
+        const CDoggieJumper* other = gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + 1 - gDoggieSeat)].get();
         EXPECT_EQ(other->state, kJumperParked);
       }
       result = Step(s);

@@ -31,13 +31,10 @@ class ThrowSceneryTest : public testsupport::DisplayTest {
  protected:
   void SetUp() override {
     DisplayTest::SetUp();
-    gThrowSprites = {};
-    gThrowFocus = 0;
-    gThrowSeat = 0;
     focus = Put(0, new CThrowSprite(nullptr, 0, kKindComputerPlayer, 0));
   }
   void TearDown() override {
-    gThrowSprites = {};
+    world.sprites = {};
     sets.clear();
     DisplayTest::TearDown();
   }
@@ -47,7 +44,7 @@ class ThrowSceneryTest : public testsupport::DisplayTest {
   }
   template <class T>
   T* Put(int i, T* s) {
-    gThrowSprites[static_cast<std::size_t>(i)].reset(s);
+    world.sprites[static_cast<std::size_t>(i)].reset(s);
     return s;
   }
   // The focus ran a step: scenery moves by it.
@@ -57,11 +54,12 @@ class ThrowSceneryTest : public testsupport::DisplayTest {
     focus->work[kWorkCourse] += stepA;
   }
   void Update(int i) {
-    if (CThrowSprite* s = gThrowSprites[static_cast<std::size_t>(i)].get()) s->Update(gThrowSprites);
+    if (CThrowSprite* s = world.sprites[static_cast<std::size_t>(i)].get()) s->Update(world);
   }
 
   CThrowSprite* focus = nullptr;
   std::vector<std::unique_ptr<CSpriteSet>> sets;
+  ThrowWorld world;
 };
 
 TEST_F(ThrowSceneryTest, ThePipeWaitsOffScreenUntilTheCourseNears) {
@@ -139,36 +137,36 @@ TEST_F(ThrowSceneryTest, LayersScrollByTheFocusStepsAndWrap) {
   for (int i = kRoleFirstFar; i < kRoleFirstFixed; ++i) Put(i, new CFarLayer(misc, i, kKindLayer, 0));
   for (int i = kRoleFirstFixed; i < kRoleBackdrop; ++i) Put(i, new CThrowScenery(misc, i, kKindLayer, 0));
   Put(kRoleBackdrop, new CGroundStrip(misc, kRoleBackdrop, kKindLayer, 0));
-  LayoutThrowScenery(gThrowSprites);
+  LayoutThrowScenery(world);
 
-  EXPECT_EQ(gThrowSprites[kRoleFirstBoard + 3]->x, 2770);
-  EXPECT_EQ(gThrowSprites[kRoleFirstBoard + 3]->frame, 9);
-  EXPECT_EQ(gThrowSprites[kRoleFirstBoard + 21]->x, 4120);
-  EXPECT_EQ(gThrowSprites[kRoleFirstBoard + 21]->frame, 25);
-  const int nearWidth = gThrowSprites[kRoleFirstNear]->work[kWorkWidth];
+  EXPECT_EQ(world.sprites[kRoleFirstBoard + 3]->x, 2770);
+  EXPECT_EQ(world.sprites[kRoleFirstBoard + 3]->frame, 9);
+  EXPECT_EQ(world.sprites[kRoleFirstBoard + 21]->x, 4120);
+  EXPECT_EQ(world.sprites[kRoleFirstBoard + 21]->frame, 25);
+  const int nearWidth = world.sprites[kRoleFirstNear]->work[kWorkWidth];
   ASSERT_EQ(nearWidth, ThrowFrameWidth(misc, 7));
   const int backdropWidth = ThrowFrameWidth(misc, 1);
-  EXPECT_EQ(gThrowSprites[kRoleBackdrop]->work[kWorkCopies], 640 / backdropWidth);
+  EXPECT_EQ(world.sprites[kRoleBackdrop]->work[kWorkCopies], 640 / backdropWidth);
 
   // Near pieces and boards by stepA, the middle and far layers by stepB.
   Step(20, 8);
   for (int i = kRoleFirstSign; i < kRoleBackdrop; ++i) Update(i);
-  EXPECT_EQ(gThrowSprites[kRoleFirstBoard + 3]->x, 2750);
-  EXPECT_EQ(gThrowSprites[kRoleFirstNear + 2]->x, 147 * 2 - 20);
-  EXPECT_EQ(gThrowSprites[kRoleFirstMid + 1]->x, 268 - 8);
-  EXPECT_EQ(gThrowSprites[kRoleFirstFar + 1]->x, 372 - 8);
-  EXPECT_EQ(gThrowSprites[kRoleFirstFixed]->x, 100);
+  EXPECT_EQ(world.sprites[kRoleFirstBoard + 3]->x, 2750);
+  EXPECT_EQ(world.sprites[kRoleFirstNear + 2]->x, 147 * 2 - 20);
+  EXPECT_EQ(world.sprites[kRoleFirstMid + 1]->x, 268 - 8);
+  EXPECT_EQ(world.sprites[kRoleFirstFar + 1]->x, 372 - 8);
+  EXPECT_EQ(world.sprites[kRoleFirstFixed]->x, 100);
 
   // A near piece that moved a whole width goes home.
-  CThrowSprite& near = *gThrowSprites[kRoleFirstNear + 1];
+  CThrowSprite& near = *world.sprites[kRoleFirstNear + 1];
   near.x = near.work[kWorkHomeX] - nearWidth + 20;
   Update(kRoleFirstNear + 1);
   EXPECT_EQ(near.x, near.work[kWorkHomeX]);
 
   // A far piece out on the left lines up behind the one it follows; the one
   // below the screen takes part in the chain.
-  CThrowSprite& first = *gThrowSprites[kRoleFirstFar];
-  CThrowSprite& hidden = *gThrowSprites[kRoleFirstFar + 2];
+  CThrowSprite& first = *world.sprites[kRoleFirstFar];
+  CThrowSprite& hidden = *world.sprites[kRoleFirstFar + 2];
   EXPECT_EQ(hidden.y, 720);
   first.x = -first.work[kWorkWidth] + 8;
   Update(kRoleFirstFar);
@@ -177,16 +175,16 @@ TEST_F(ThrowSceneryTest, LayersScrollByTheFocusStepsAndWrap) {
 
 TEST_F(ThrowSceneryTest, WithoutItsPictureTheBackdropDrawsNothing) {
   Put(kRoleBackdrop, new CGroundStrip(nullptr, kRoleBackdrop, kKindLayer, 0));
-  LayoutThrowScenery(gThrowSprites);
-  EXPECT_EQ(gThrowSprites[kRoleBackdrop]->work[kWorkWidth], 0);
-  EXPECT_EQ(gThrowSprites[kRoleBackdrop]->work[kWorkCopies], 0);
-  gThrowSprites[kRoleBackdrop]->Draw();
+  LayoutThrowScenery(world);
+  EXPECT_EQ(world.sprites[kRoleBackdrop]->work[kWorkWidth], 0);
+  EXPECT_EQ(world.sprites[kRoleBackdrop]->work[kWorkCopies], 0);
+  world.sprites[kRoleBackdrop]->Draw();
   CSpriteSet missing((Pictures().Path() / "data" / "comp" / "nothing.mbm").string().c_str(), kSpriteLoadAll);
-  gThrowSprites[kRoleBackdrop]->set = &missing;
-  LayoutThrowScenery(gThrowSprites);
-  EXPECT_EQ(gThrowSprites[kRoleBackdrop]->work[kWorkCopies], 0);
-  gThrowSprites[kRoleBackdrop]->Draw();
-  gThrowSprites[kRoleBackdrop]->set = nullptr;
+  world.sprites[kRoleBackdrop]->set = &missing;
+  LayoutThrowScenery(world);
+  EXPECT_EQ(world.sprites[kRoleBackdrop]->work[kWorkCopies], 0);
+  world.sprites[kRoleBackdrop]->Draw();
+  world.sprites[kRoleBackdrop]->set = nullptr;
 }
 
 TEST_F(ThrowSceneryTest, TheJudgeWalksInForTwelveTicksThenSignals) {
@@ -271,7 +269,7 @@ TEST_F(ThrowSceneryTest, TheFlyingComputerCatchesUpWhileRightOfTheMiddle) {
   computer->flight[kFlightY0] = 100;
   computer->flight[kFlightStep] = 0.01;
   computer->work[kWorkFlightStarted] = 1;
-  gThrowFocus = kRoleComputer;
+  world.focus = kRoleComputer;
   Update(kRoleComputer);
   EXPECT_EQ(computer->x, 390);
   EXPECT_EQ(computer->StepA(), 30);

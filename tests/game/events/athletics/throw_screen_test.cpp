@@ -115,14 +115,14 @@ TEST_F(ThrowTest, ActionOneSkipsAComputersTurnWithARandomDistance) {
   Event event;
   CThrowScreen& s = *event.screen;
   ASSERT_TRUE(TickUntilState(s, CThrowScreen::kThrowing));
-  ASSERT_EQ(gThrowSeat, 0);
+  ASSERT_EQ(s.m_world->seat, 0);
   const int energy = gPlayers[0].energy;
   gInputs[0][kInputAction1] = 0x81;
   // The turn ends at once: the next one starts in the same tick.
   ASSERT_EQ(s.Tick(), 0);
   EXPECT_EQ(s.m_tickState, CThrowScreen::kTurnStart);
-  EXPECT_EQ(gThrowSeat, 1);
-  EXPECT_EQ(gThrowSprites[kRoleJudge]->state, kStateDone);
+  EXPECT_EQ(s.m_world->seat, 1);
+  EXPECT_EQ(s.m_world->sprites[kRoleJudge]->state, kStateDone);
   const std::string text = s.m_attemptText[0][0];
   EXPECT_NE(text, "-");
   EXPECT_NE(text, "FOUL");
@@ -141,8 +141,8 @@ TEST_F(ThrowTest, AComputerAt1950IsAFoulAndAt1951MeasuresOneCentimetre) {
     Event event;
     CThrowScreen& s = *event.screen;
     ASSERT_TRUE(TickUntilState(s, CThrowScreen::kWaitJudge)) << course;
-    ASSERT_EQ(gThrowSeat, 0);
-    CThrowSprite* focus = ThrowFocus();
+    ASSERT_EQ(s.m_world->seat, 0);
+    CThrowSprite* focus = s.m_world->Focus();
     ASSERT_NE(focus, nullptr);
     ASSERT_EQ(focus->kind, kKindFlyingComputer);
     focus->work[kWorkCourse] = course;
@@ -155,16 +155,16 @@ TEST_F(ThrowTest, AComputerAt1950IsAFoulAndAt1951MeasuresOneCentimetre) {
     if (foul) {
       EXPECT_EQ(text, "FOUL");
       EXPECT_EQ(s.m_judgeText, "FOUL");
-      EXPECT_TRUE(ThrowSoundPlaying(kSoundFoul));
-      EXPECT_EQ(gThrowSprites[0]->flight[kFlightResult], 0.0);
+      EXPECT_TRUE(s.m_world->SoundPlaying(kSoundFoul));
+      EXPECT_EQ(s.m_world->sprites[0]->flight[kFlightResult], 0.0);
     } else {
       EXPECT_EQ(text, DistanceText(1));
       EXPECT_EQ(s.m_judgeText, text);
       EXPECT_EQ(s.m_voice, ComposeAnnouncement(1));
-      EXPECT_EQ(gThrowSprites[0]->flight[kFlightResult], 1.0);
+      EXPECT_EQ(s.m_world->sprites[0]->flight[kFlightResult], 1.0);
     }
     ASSERT_TRUE(TickUntilState(s, CThrowScreen::kTurnStart));
-    EXPECT_EQ(gThrowSeat, 1);
+    EXPECT_EQ(s.m_world->seat, 1);
     EXPECT_EQ(s.m_best[0], foul ? 0 : 1);
   }
 }
@@ -175,14 +175,14 @@ TEST_F(ThrowTest, AMachineAloneInAnotherSeatSkipsWithItsOwnRecord) {
   Event event;
   CThrowScreen& s = *event.screen;
   ASSERT_TRUE(TickUntilState(s, CThrowScreen::kThrowing));
-  ASSERT_EQ(gThrowSeat, 0);
+  ASSERT_EQ(s.m_world->seat, 0);
   gNetSession.m_ownSlot = 2;
   gInputs[0][kInputAction1] = 0x81;
   ASSERT_EQ(s.Tick(), 0);
-  EXPECT_EQ(gThrowSeat, 0);
+  EXPECT_EQ(s.m_world->seat, 0);
   gInputs[2][kInputAction1] = 0x81;
   ASSERT_EQ(s.Tick(), 0);
-  EXPECT_EQ(gThrowSeat, 1);
+  EXPECT_EQ(s.m_world->seat, 1);
   gNetSession.m_ownSlot = 0;
 }
 
@@ -196,7 +196,7 @@ TEST_F(ThrowTest, TheSkipHeldAfterTheLastTurnEndsTheEventSafely) {
     ASSERT_EQ(s.Tick(), 0);
   }
   EXPECT_EQ(s.m_tickState, CThrowScreen::kEventOver);
-  EXPECT_EQ(gThrowSeat, 4);
+  EXPECT_EQ(s.m_world->seat, 4);
   gInputs[0][kInputAction1] = 0x81;
   EXPECT_EQ(s.Tick(), 1);
   for (int k = 0; k < 4; ++k) EXPECT_LT(s.m_best[static_cast<std::size_t>(k)], 1000);
@@ -214,7 +214,7 @@ TEST_F(ThrowTest, APersonRunsAimsAndThrowsWithTheKeys) {
   };
   RecordKeyDown(gKeys1[5], false);  // action 2: run
   for (int i = 0; i < 60; ++i) tick();
-  const CThrowSprite& thrower = *gThrowSprites[0];
+  const CThrowSprite& thrower = *s.m_world->sprites[0];
   EXPECT_EQ(thrower.state, kThrowerRunning);
   EXPECT_GT(thrower.Course(), 500);
   RecordKeyUp(gKeys1[5]);
@@ -228,7 +228,7 @@ TEST_F(ThrowTest, APersonRunsAimsAndThrowsWithTheKeys) {
   EXPECT_EQ(thrower.work[kWorkClass], 1);
   ASSERT_TRUE(TickUntilState(s, CThrowScreen::kNextTurn));
   EXPECT_NE(s.m_attemptText[0][0], "-");
-  EXPECT_EQ(gThrowSeat, 0);
+  EXPECT_EQ(s.m_world->seat, 0);
 }
 
 TEST_F(ThrowTest, InLowMemoryThereAreNoCommentsAndTheTitleStandsStill) {
@@ -236,9 +236,9 @@ TEST_F(ThrowTest, InLowMemoryThereAreNoCommentsAndTheTitleStandsStill) {
   {
     Event event;
     CThrowScreen& s = *event.screen;
-    EXPECT_EQ(gThrowSounds[kSoundComment1].Get(), -1);
-    EXPECT_GE(gThrowSounds[kSoundAnnouncer].Get(), 0);
-    EXPECT_EQ(gThrowSprites[kRoleTitle]->work[kWorkLastFrame], 1);
+    EXPECT_EQ(s.m_world->sounds[kSoundComment1].Get(), -1);
+    EXPECT_GE(s.m_world->sounds[kSoundAnnouncer].Get(), 0);
+    EXPECT_EQ(s.m_world->sprites[kRoleTitle]->work[kWorkLastFrame], 1);
     EXPECT_EQ(RunScreen(s, kEventTicks), 1);
   }
   gLowMemory = 0;
@@ -254,12 +254,12 @@ TEST_F(ThrowTest, EachTurnBringsTheThrowersColoursAndShowsOnlyTheCurrentThrower)
   };
   ASSERT_TRUE(TickUntilState(s, CThrowScreen::kThrowing));
   const plat::PaletteEntry first = sky();
-  for (int k = 1; k < 4; ++k) EXPECT_TRUE(gThrowSprites[static_cast<std::size_t>(k)]->Hidden());
+  for (int k = 1; k < 4; ++k) EXPECT_TRUE(s.m_world->sprites[static_cast<std::size_t>(k)]->Hidden());
   ASSERT_TRUE(TickUntilState(s, CThrowScreen::kNextTurn));
   ASSERT_TRUE(TickUntilState(s, CThrowScreen::kThrowing));
-  ASSERT_EQ(gThrowSeat, 1);
-  EXPECT_TRUE(gThrowSprites[0]->Hidden());
-  EXPECT_FALSE(gThrowSprites[1]->Hidden());
+  ASSERT_EQ(s.m_world->seat, 1);
+  EXPECT_TRUE(s.m_world->sprites[0]->Hidden());
+  EXPECT_FALSE(s.m_world->sprites[1]->Hidden());
   // ZAVO's morning sky, then DEDIR's grey one.
   const plat::PaletteEntry second = sky();
   EXPECT_FALSE(first.red == second.red && first.green == second.green && first.blue == second.blue);

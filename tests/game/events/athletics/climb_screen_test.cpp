@@ -265,15 +265,15 @@ TEST_F(ClimbScreenTest, ThingsLeaveDebrisByKindWhereTheyLand) {
     CClimbScreen& s = *e.screen;
     ASSERT_TRUE(RunIntro(s));
     Calm(s);
-    auto* o = new CFallingObject(c.kind, s.m_objectSprites[static_cast<std::size_t>(c.kind)]);
+    s.m_fallingObjects[9] = std::make_unique<CFallingObject>(c.kind, s.m_objectSprites[static_cast<std::size_t>(c.kind)].get());
+    CFallingObject* o = s.m_fallingObjects[9].get();
     o->screen = &s;
     o->x = 300;
     o->y = c.y;
     o->landed = c.landed;
-    s.m_fallingObjects[9] = o;
     ASSERT_EQ(s.Tick(), 0);
     EXPECT_EQ(s.m_fallingObjects[9], nullptr) << c.kind;
-    const CClimbDebris* d = s.m_debris[0];
+    const CClimbDebris* d = s.m_debris[0].get();
     if (c.debris < 0) {
       EXPECT_EQ(d, nullptr) << c.kind;
       continue;
@@ -291,24 +291,23 @@ TEST_F(ClimbScreenTest, FullDebrisTablesLeaveNoDebrisAndABrokenPotNeedsOneOfTheF
   Calm(s);
   const auto fill = [&](int slots) {
     for (int i = 0; i < kClimbDebrisSlots; ++i) {
-      delete s.m_debris[static_cast<std::size_t>(i)];
-      s.m_debris[static_cast<std::size_t>(i)] = i < slots ? new CClimbDebris(0, 100, 100, s.m_debrisSprites[0]) : nullptr;
+      s.m_debris[static_cast<std::size_t>(i)] =
+          i < slots ? std::make_unique<CClimbDebris>(0, 100, 100, s.m_debrisSprites[0].get()) : nullptr;
     }
   };
   const auto brokenPot = [&] {
-    auto* p = new CFlowerPot(300, 40, 0, s.m_potSprites);
+    auto& p = s.m_pots[static_cast<std::size_t>(s.m_potCount++)];
+    p = std::make_unique<CFlowerPot>(300, 40, 0, s.m_potSprites.get());
     p->y = 35;
     p->state = 1;
-    s.m_pots[static_cast<std::size_t>(s.m_potCount++)] = p;
     return s.m_potCount - 1;
   };
   fill(10);
-  auto* o = new CFallingObject(kKindBrick, s.m_objectSprites[kKindBrick]);
-  o->landed = true;
-  s.m_fallingObjects[9] = o;
+  s.m_fallingObjects[9] = std::make_unique<CFallingObject>(kKindBrick, s.m_objectSprites[kKindBrick].get());
+  s.m_fallingObjects[9]->landed = true;
   ASSERT_EQ(s.Tick(), 0);
   EXPECT_EQ(s.m_fallingObjects[9], nullptr);
-  for (const CClimbDebris* d : s.m_debris) EXPECT_EQ(d->type, 0);
+  for (const auto& d : s.m_debris) EXPECT_EQ(d->type, 0);
 
   fill(5);
   int pot = brokenPot();
@@ -326,7 +325,7 @@ TEST_F(ClimbScreenTest, FullDebrisTablesLeaveNoDebrisAndABrokenPotNeedsOneOfTheF
 
 TEST_F(ClimbScreenTest, APotDrawsOneNumberEveryFrameOnItsSillOrFalling) {
   ClimbEvent e;
-  CFlowerPot pot(300, 1000, 0, e.screen->m_potSprites);
+  CFlowerPot pot(300, 1000, 0, e.screen->m_potSprites.get());
   for (const int state : {0, 1}) {
     pot.state = state;
     for (int i = 0; i < 5; ++i) {
@@ -339,7 +338,7 @@ TEST_F(ClimbScreenTest, APotDrawsOneNumberEveryFrameOnItsSillOrFalling) {
 
 TEST_F(ClimbScreenTest, TheHelicopterComesDownHoversThirtyFramesAndClimbsAway) {
   ClimbEvent e;
-  CHelicopter h(300, e.screen->m_copterSprites, e.screen);
+  CHelicopter h(300, e.screen->m_copterSprites.get(), e.screen);
   EXPECT_EQ(h.x, 252);
   const int top = h.Ceiling();
   EXPECT_EQ(h.y, top);
