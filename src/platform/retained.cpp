@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/files.h"
@@ -68,15 +69,57 @@ class PixelWriter {
     std::uint64_t h = 1469598103934665603ULL;
     for (const std::uint32_t c : m_palette) h = (h ^ c) * 1099511628211ULL;
     m_paletteKey = h ^ static_cast<std::uint64_t>(m_bytes);
+    // The values found for earlier frames hold while the target's format and palette do.
+    ColourCache& cache = Cache();
+    if (cache.bytes != m_bytes || cache.masks != m_masks || cache.palette != m_palette) {
+      cache.bytes = m_bytes;
+      cache.masks = m_masks;
+      cache.palette = m_palette;
+      cache.values.clear();
+    }
+    m_nearest = &cache.values;
   }
   bool Usable() const { return m_bytes == 1 || m_bytes == 2; }
   std::uint64_t PaletteKey() const { return m_paletteKey; }
 
   // The raw value for a colour: a palette index, or packed bits.
   std::uint32_t Value(std::uint32_t rgb) {
+    const auto it = m_nearest->find(rgb);
+    if (it != m_nearest->end()) return it->second;
+    const std::uint32_t v = Find(rgb);
+    m_nearest->emplace(rgb, v);
+    return v;
+  }
+  void Put(int x, int y, std::uint32_t value) {
+    std::uint8_t* p = m_bits + static_cast<std::ptrdiff_t>(y) * m_pitch + static_cast<std::ptrdiff_t>(x) * m_bytes;
     if (m_bytes == 1) {
-      const auto it = m_nearest.find(rgb);
-      if (it != m_nearest.end()) return it->second;
+      *p = static_cast<std::uint8_t>(value);
+    } else {
+      p[0] = static_cast<std::uint8_t>(value);
+      p[1] = static_cast<std::uint8_t>(value >> 8);
+    }
+  }
+  // Pixels x0..x1-1 of row y set to the raw value 0.
+  void ClearRow(int y, int x0, int x1) {
+    if (x1 <= x0) return;
+    std::memset(m_bits + static_cast<std::ptrdiff_t>(y) * m_pitch + static_cast<std::ptrdiff_t>(x0) * m_bytes, 0,
+                static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(m_bytes));
+  }
+
+ private:
+  struct ColourCache {
+    int bytes = 0;
+    std::array<std::uint32_t, 3> masks{};
+    std::vector<std::uint32_t> palette;
+    std::unordered_map<std::uint32_t, std::uint32_t> values;
+  };
+  static ColourCache& Cache() {
+    static ColourCache cache;
+    return cache;
+  }
+
+  std::uint32_t Find(std::uint32_t rgb) const {
+    if (m_bytes == 1) {
       std::uint32_t best = 0;
       long long bestD = -1;
       for (std::size_t i = 0; i < m_palette.size(); ++i) {
@@ -86,7 +129,6 @@ class PixelWriter {
         const long long d = dr * dr + dg * dg + db * db;
         if (bestD < 0 || d < bestD) bestD = d, best = static_cast<std::uint32_t>(i);
       }
-      m_nearest.emplace(rgb, best);
       return best;
     }
     std::uint32_t v = 0;
@@ -102,23 +144,13 @@ class PixelWriter {
     }
     return v;
   }
-  void Put(int x, int y, std::uint32_t value) {
-    std::uint8_t* p = m_bits + static_cast<std::ptrdiff_t>(y) * m_pitch + static_cast<std::ptrdiff_t>(x) * m_bytes;
-    if (m_bytes == 1) {
-      *p = static_cast<std::uint8_t>(value);
-    } else {
-      p[0] = static_cast<std::uint8_t>(value);
-      p[1] = static_cast<std::uint8_t>(value >> 8);
-    }
-  }
 
- private:
   std::uint8_t* m_bits;
   int m_pitch;
   int m_bytes = 1;
   std::vector<std::uint32_t> m_palette;
   std::array<std::uint32_t, 3> m_masks{};
-  std::unordered_map<std::uint32_t, std::uint32_t> m_nearest;
+  std::unordered_map<std::uint32_t, std::uint32_t>* m_nearest = nullptr;
   std::uint64_t m_paletteKey = 0;
 };
 
@@ -168,14 +200,22 @@ class Renderer {
   }
 
   void Mesh(const RmMesh& mesh, const Mat& toCamera) {
-    std::vector<ClipVertex> cam(mesh.vertices.size());
+    std::vector<ClipVertex>& cam = m_cam;
+    cam.resize(mesh.vertices.size());
     const bool uv = mesh.uvs.size() == 2 * mesh.vertices.size();
+    bool anyNear = false, anyInDepth = false;
     for (std::size_t i = 0; i < cam.size(); ++i) {
       const RmVector p = Apply(toCamera, mesh.vertices[i], 1);
       cam[i] = {p.x, p.y, p.z, uv ? mesh.uvs[2 * i] : 0.0f, uv ? mesh.uvs[2 * i + 1] : 0.0f};
+      anyNear = anyNear || p.z <= m_back;
+      anyInDepth = anyInDepth || p.z >= m_front;
     }
+    // Wholly beyond the back plane every face is skipped, wholly before the
+    // front plane every face clips away: the mesh draws nothing.
+    if (!anyNear || !anyInDepth) return;
     for (const RmFace& f : mesh.faces) {
-      std::vector<ClipVertex> poly;
+      std::vector<ClipVertex>& poly = m_poly;
+      poly.clear();
       bool allFar = true;
       for (const std::uint32_t i : f.indices) {
         if (i >= cam.size()) return;
@@ -183,13 +223,15 @@ class Renderer {
         if (cam[i].z <= m_back) allFar = false;
       }
       if (allFar) continue;
-      poly = ClipNear(poly);
-      if (poly.size() < 3) continue;
+      ClipNear(poly, m_clipped);
+      const std::vector<ClipVertex>& clipped = m_clipped;
+      if (clipped.size() < 3) continue;
       RmTexture* tex = f.texture && uv && UsableImage(f.texture->GetImage()) ? f.texture : nullptr;
       const TexelTable* table = tex ? TexelsOf(tex, m_w) : nullptr;
       const std::uint32_t flat = m_w.Value(f.colour);
       ++gStats.faces;
-      for (std::size_t k = 1; k + 1 < poly.size(); ++k) Triangle(poly[0], poly[k], poly[k + 1], tex, table, flat);
+      for (std::size_t k = 1; k + 1 < clipped.size(); ++k)
+        Triangle(clipped[0], clipped[k], clipped[k + 1], tex, table, flat);
     }
   }
 
@@ -225,8 +267,8 @@ class Renderer {
   }
 
  private:
-  std::vector<ClipVertex> ClipNear(const std::vector<ClipVertex>& in) const {
-    std::vector<ClipVertex> out;
+  void ClipNear(const std::vector<ClipVertex>& in, std::vector<ClipVertex>& out) const {
+    out.clear();
     for (std::size_t i = 0; i < in.size(); ++i) {
       const ClipVertex& a = in[i];
       const ClipVertex& b = in[(i + 1) % in.size()];
@@ -237,7 +279,6 @@ class Renderer {
         out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, m_front, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t});
       }
     }
-    return out;
   }
 
   struct Screen {
@@ -295,6 +336,8 @@ class Renderer {
   int m_x0, m_y0, m_x1, m_y1;
   float m_front, m_back;
   float m_cx = 0, m_cy = 0, m_scale = 1;
+  // Reused from mesh to mesh and face to face.
+  std::vector<ClipVertex> m_cam, m_poly, m_clipped;
 };
 
 void Visit(const RmFrame* f, const Mat& camera, Renderer& r, int depth) {
@@ -546,11 +589,13 @@ bool RmViewport::Clear() {
   if (!lock.bits) return false;
   PixelWriter w(*s, lock.bits, lock.pitch);
   if (!w.Usable()) return false;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      w.Put(x, y, 0);
-      m_device->m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->Width()) + static_cast<std::size_t>(x)] = 0.0f;
+  for (int y = y0; y < y1; ++y) {
+    w.ClearRow(y, x0, x1);
+    if (x1 > x0) {
+      float* depth = m_device->m_depth.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->Width());
+      std::fill(depth + x0, depth + x1, 0.0f);
     }
+  }
   return true;
 }
 

@@ -513,3 +513,49 @@ TEST_F(RetainedTest, FramesCarryTheirParentsTransformAndReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clearing a viewport blacks out and resets the depths of exactly its part
+// of the target, at both depths and wherever it sits against the edges.
+TEST_F(RetainedTest, ClearingTouchesOnlyTheViewportsPartOfTheTarget) {
+  struct Case {
+    int bits, x, y, w, h;
+  };
+  const Case cases[] = {{8, 0, 0, 64, 48}, {8, 5, 7, 13, 9},  {8, -4, 40, 30, 20}, {8, 50, -3, 40, 10},
+                        {16, 3, 2, 17, 11}, {16, -2, -2, 9, 5}, {16, 60, 44, 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << "-bit " << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    auto target = Target(c.bits);
+    std::uint8_t* bits = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(target->Lock(&bits, &pitch), DrawResult::Ok);
+    const int bpp = c.bits / 8;
+    for (int y = 0; y < 48; ++y)
+      for (int i = 0; i < 64 * bpp; ++i) bits[y * pitch + i] = static_cast<std::uint8_t>(1 + (y * 7 + i) % 200);
+    target->Unlock();
+    const std::vector<std::uint8_t> before = Pixels(*target);
+    plat::RmDevice* device = system->CreateDeviceFromSurface(1, target);
+    device->m_depth.assign(64 * 48, 0.5f);
+    plat::RmFrame* camera = system->CreateFrame(nullptr);
+    plat::RmViewport* view = system->CreateViewport(device, camera, c.x, c.y, c.w, c.h);
+    ASSERT_TRUE(view->Clear());
+    const std::vector<std::uint8_t> after = Pixels(*target);
+    ASSERT_EQ(after.size(), before.size());
+    const std::size_t row = after.size() / 48;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+        for (int b = 0; b < bpp; ++b) {
+          const std::size_t i = static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x * bpp + b);
+          ASSERT_EQ(after[i], inside ? 0 : before[i]) << x << "," << y;
+        }
+        ASSERT_EQ(device->m_depth[static_cast<std::size_t>(y * 64 + x)], inside ? 0.0f : 0.5f) << x << "," << y;
+      }
+    view->Release();
+    camera->Release();
+    device->Release();
+  }
+}
+
+}  // namespace
