@@ -454,7 +454,7 @@ int CSwimmingScreen::Race(int received) {
   if (m_tickCounter >= 3) FlipScreen();
   // Every end is taken here, where another machine's end arrives, so that
   // all machines of a network game end after the same frame.
-  if (NetEndFlag(received) || m_endPending || m_tickCounter > kSwimRaceFrames) return kFinished;
+  if (NetEndFlag(received) || m_tickCounter > kSwimRaceFrames) return kFinished;
   for (CSwimmer* s : m_swimmers)
     if (s) s->Update();
   for (int slot = 0; slot < kPlayerCount; ++slot) {
@@ -485,10 +485,9 @@ int CSwimmingScreen::Race(int received) {
       peopleDone = peopleDone && p.place >= 0;
     }
   if (people && peopleDone && !IsPlaying(kSwimSoundCheer)) end = true;
-  // A machine that ended straight away could reach the others before they
-  // ran this frame: in a network game the end waits for the next frame.
-  if (end && gPlayMode != kPlayNetwork) return kFinished;
-  m_endPending = end;
+  // Every machine comes to the end at the same frame; the lockstep holds a
+  // machine's end back until the others have played that frame.
+  if (end) return kFinished;
   // The clock the next frame's finishers are timed by; it shows in the HUD
   // below, but runs whether or not anything is drawn.
   if (m_tickCounter >= 2) gSwimTime = (m_tickCounter + 19) / 20;
@@ -667,7 +666,10 @@ void CSwimmingScreen::RankPlayers() {
 void CSwimmingScreen::HashState(CStateHash& hash) const {
   for (const int v : {static_cast<int>(m_tickCounter), static_cast<int>(gSwimTime), m_introState, m_dissolveLevel,
                       m_finishCount, m_startRow, m_goalRow, m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()),
-                      m_routeFound ? 1 : 0, m_endPending ? 1 : 0})
+                      m_routeFound ? 1 : 0,
+                      // Where a held-back end was once recorded: the recorded
+                      // hashes stay comparable.
+                      0})
     hash.AddInt(v);
   hash.AddBytes(gCourseMap.Cells());
   for (const CSwimmer* s : m_swimmers)

@@ -140,8 +140,6 @@ class CSwimmingScreen : public CEventScreen {
   std::string m_recordText;
   int m_introState = 0;
   bool m_routeFound = false;
-  // The race is over; it ends at the start of the next frame.
-  bool m_endPending = false;
 
  private:
   int Step(int received) override;
