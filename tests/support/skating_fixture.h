@@ -1,6 +1,7 @@
 // Figure Skating for tests: the event's generated data added to the
 // engine's, a started game with four seats, and a bare rink of skaters (no
-// screen, no sounds) whose tables a test sets by hand. Header-only.
+// screen, no sounds) in a world of its own, whose tables a test sets by
+// hand. Header-only.
 #pragma once
 
 #include <array>
@@ -77,22 +78,15 @@ class BareRink {
   explicit BareRink(const std::array<int, 4>& characters, int humans = 0) {
     SeatSkatingPlayers(characters, humans);
     for (InputRecord& r : gInputs) r.Clear();
-    // A rink made while another stands takes the table over.
-    for (CSkatingObject*& o : gSkatingObjects) {
-      delete o;
-      o = nullptr;
-    }
-    gSkaterSprites.fill(nullptr);
-    gSkatingWeaponSprites.fill(nullptr);
     for (int k = 0; k < 4; ++k) {
-      auto* s = new CSkater(nullptr, k);
+      auto* s = new CSkater(nullptr, k, nullptr, nullptr);
       for (int a = 0; a < kSkaterActions; ++a) {
         s->m_actionAnim[static_cast<std::size_t>(a)] = a;
         s->m_frameCounts[static_cast<std::size_t>(a)] = 5;
         s->m_firstFrames[static_cast<std::size_t>(a)] = 1 + 100 * a;
       }
       s->m_maxEnergy = 100;
-      gSkatingObjects[static_cast<std::size_t>(k)] = s;
+      world.objects[static_cast<std::size_t>(k)] = s;
     }
     // Out of each other's way, in open ice.
     Place(0, 100, 100);
@@ -100,26 +94,21 @@ class BareRink {
     Place(2, 100, 250);
     Place(3, 420, 250);
   }
-  ~BareRink() {
-    for (CSkatingObject*& o : gSkatingObjects) {
-      delete o;
-      o = nullptr;
-    }
-  }
   BareRink(const BareRink&) = delete;
   BareRink& operator=(const BareRink&) = delete;
 
-  CSkater& operator[](int seat) { return *SkaterOfSeat(gSkatingObjects, seat); }
+  CSkater& operator[](int seat) { return *SkaterOfSeat(world.objects, seat); }
+  SkatingObjectList& Objects() { return world.objects; }
   void Place(int seat, int x, int y) {
     (*this)[seat].m_x = x;
     (*this)[seat].m_y = y;
   }
   // One frame of the screen's passes.
   void Frame() {
-    for (CSkatingObject* o : gSkatingObjects)
-      if (o) o->Interact(gSkatingObjects);
+    for (CSkatingObject* o : world.objects)
+      if (o) o->Interact(world.objects);
     for (int i = 0; i < kSkatingObjectCount; ++i)
-      if (CSkatingObject* o = gSkatingObjects[static_cast<std::size_t>(i)]) o->Update(gSkatingObjects);
+      if (CSkatingObject* o = world.objects[static_cast<std::size_t>(i)]) o->Update(world.objects);
   }
   static void Hold(int seat, int button, bool held) {
     gInputs[seat][button] = static_cast<std::uint8_t>((gInputs[seat][button] & kInputMaxPresses) | (held ? kInputHeldBit : 0));
@@ -129,6 +118,9 @@ class BareRink {
     for (InputRecord& r : gInputs)
       for (int i = 0; i < kInputRecordSize; ++i) r[i] = static_cast<std::uint8_t>(r[i] & kInputHeldBit);
   }
+
+  // Each rink its own world.
+  SkatingWorld world;
 };
 
 }  // namespace testsupport

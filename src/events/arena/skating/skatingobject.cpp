@@ -5,10 +5,6 @@
 #include "display/spriteset.h"
 #include "screen/statehash.h"
 
-SkatingObjectList gSkatingObjects{};
-std::array<CSpriteSet*, kSkaterCount> gSkaterSprites{};
-std::array<CSpriteSet*, kSkaterCount> gSkatingWeaponSprites{};
-
 namespace {
 
 constexpr double kDiagonal = 0.7071;
@@ -42,6 +38,13 @@ int Scaled(int offset, double f) {
 }
 
 }  // namespace
+
+void SkatingWorld::Clear() {
+  for (CSkatingObject*& o : objects) {
+    delete o;
+    o = nullptr;
+  }
+}
 
 void CSkatingObject::Move(int direction, int distance) {
   const int oldX = m_x, oldY = m_y;
@@ -105,9 +108,9 @@ void CSkatingObject::HashState(CStateHash& hash) const {
   for (const std::uint8_t v : {m_wallFlag, m_pillSelected, m_speedMultiplier, m_pillTimer}) hash.AddU8(v);
 }
 
-int CompareSkatingDepth(int a, int b) {
-  const CSkatingObject* p = gSkatingObjects[static_cast<std::size_t>(a)];
-  const CSkatingObject* q = gSkatingObjects[static_cast<std::size_t>(b)];
+int CompareSkatingDepth(const SkatingObjectList& list, int a, int b) {
+  const CSkatingObject* p = list[static_cast<std::size_t>(a)];
+  const CSkatingObject* q = list[static_cast<std::size_t>(b)];
   if (!p || !q) return (p ? 0 : 1) - (q ? 0 : 1);
   const bool flatP = p->m_knockState == 1, flatQ = q->m_knockState == 1;
   if (flatP != flatQ) return flatP ? -1 : 1;

@@ -30,11 +30,17 @@ inline constexpr std::uint8_t kWallCorner = 8;
 
 using SkatingObjectList = std::array<CSkatingObject*, kSkatingObjectCount>;
 
-// The event's object table and the seats' body and weapon sets; the screen
-// fills and empties them and owns what they point to.
-extern SkatingObjectList gSkatingObjects;
-extern std::array<CSpriteSet*, kSkaterCount> gSkaterSprites;
-extern std::array<CSpriteSet*, kSkaterCount> gSkatingWeaponSprites;
+// The event's world: the object table, which owns what it holds.
+struct SkatingWorld {
+  SkatingWorld() = default;
+  ~SkatingWorld() { Clear(); }
+  SkatingWorld(const SkatingWorld&) = delete;
+  SkatingWorld& operator=(const SkatingWorld&) = delete;
+  // Frees every object.
+  void Clear();
+
+  SkatingObjectList objects{};
+};
 
 class CSkatingObject {
  public:
@@ -103,4 +109,4 @@ class CSkatingObject {
 // The draw order of two list entries for a sort of the visible objects:
 // negative when a comes first. Skaters lying flat come first, then the
 // greater y, then at equal y the smaller x.
-int CompareSkatingDepth(int a, int b);
+int CompareSkatingDepth(const SkatingObjectList& list, int a, int b);

@@ -83,7 +83,7 @@ int FreeWeaponEntry(const SkatingObjectList& list) {
   return -1;
 }
 
-CSkater::CSkater(CSkatingScreen* screen, int seat) {
+CSkater::CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteSet* weaponSprites) {
   m_screen = screen;
   m_seat = std::clamp(seat, 0, kSkaterCount - 1);
   m_speedMultiplier = 1;
@@ -92,7 +92,8 @@ CSkater::CSkater(CSkatingScreen* screen, int seat) {
   m_swayDirection = 1;
   m_lastHeading = kSkatingNoDirection;
   m_frame = 1;
-  m_sprites = gSkaterSprites[static_cast<std::size_t>(m_seat)];
+  m_sprites = sprites;
+  m_weaponSprites = weaponSprites;
   if (screen) {
     m_smallStars = screen->SmallStars();
     m_stunStarSet = screen->StunStars();
@@ -238,7 +239,7 @@ void CSkater::ThrowWeapon(SkatingObjectList& list, int hotX, int hotY) {
   const int entry = FreeWeaponEntry(list);
   PlayerRecord& record = gPlayers[m_seat];
   if (entry < 0 || record.weapons <= 0) return;
-  auto* weapon = new CSkatingWeapon(m_screen, entry, m_seat, m_x, m_y, m_facing);
+  auto* weapon = new CSkatingWeapon(m_screen, list, entry, m_seat, m_x, m_y, m_facing);
   list[static_cast<std::size_t>(entry)] = weapon;
   --record.weapons;
   weapon->m_hotX = hotX;

@@ -47,8 +47,9 @@ inline constexpr int kSpecialSounds = 5;
 class CSkater : public CSkatingObject {
  public:
   // Draws the first target point and loads the seat's sounds and character
-  // data file; the screen may be null (nothing is then played).
-  CSkater(CSkatingScreen* screen, int seat);
+  // data file; the screen may be null (nothing is then played). The body
+  // and weapon sets are the screen's (null: nothing is drawn).
+  CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteSet* weaponSprites);
   ~CSkater() override;
 
   // Both arguments are ignored: one glide step, a move by each positive
@@ -86,6 +87,7 @@ class CSkater : public CSkatingObject {
   std::array<int, kSkaterActions> m_actionAnim{};
   CSpriteSet* m_smallStars = nullptr;    // not owned
   CSpriteSet* m_stunStarSet = nullptr;  // not owned
+  CSpriteSet* m_weaponSprites = nullptr;  // what it throws; not owned
   int m_swayDirection = 1;
   int m_savedFrame = 0;
   std::array<int, 8> m_momentum{};

@@ -72,10 +72,6 @@ CSkatingScreen::CSkatingScreen() : CEventScreen(kSkatingFrameMs, FrameOrder::kEx
   LoadSounds();
   DrawLoadingProgress(10, 1);
 
-  gSkaterSprites.fill(nullptr);
-  gSkatingWeaponSprites.fill(nullptr);
-  gSkatingObjects.fill(nullptr);
-
   m_statusPanel = std::make_unique<CDDDib>((gDataPath + "jc\\statnew.bmp").Text(), 1, 0);
   m_palette = PaletteRef(m_statusPanel->GetSurface() ? m_statusPanel->GetPalette() : nullptr);
   if (m_palette) m_palette->AddRef();
@@ -112,7 +108,10 @@ CSkatingScreen::CSkatingScreen() : CEventScreen(kSkatingFrameMs, FrameOrder::kEx
   m_dissolveLevel = 0;
   DrawLoadingProgress(90, 1);
 
-  for (int seat = 0; seat < kSkaterCount; ++seat) gSkatingObjects[static_cast<std::size_t>(seat)] = new CSkater(this, seat);
+  for (int seat = 0; seat < kSkaterCount; ++seat) {
+    const auto k = static_cast<std::size_t>(seat);
+    m_world.objects[k] = new CSkater(this, seat, m_skaterSets[k].get(), m_weaponSets[k].get());
+  }
 
   m_introPictures = LoadSet("skate\\skic.mbm", kSpriteLoadHeaders);
   m_savedPicture = std::make_unique<CDDDib>(640, 480, 0, 0, 0);
@@ -125,8 +124,8 @@ CSkatingScreen::CSkatingScreen() : CEventScreen(kSkatingFrameMs, FrameOrder::kEx
   if (const char* record = GetRecordText(6)) m_recordText = record;
   // The skaters and what they throw.
   for (int seat = 0; seat < kSkaterCount; ++seat) {
-    NeedSprites(gSkaterSprites[static_cast<std::size_t>(seat)]);
-    NeedSprites(gSkatingWeaponSprites[static_cast<std::size_t>(seat)]);
+    NeedSprites(m_skaterSets[static_cast<std::size_t>(seat)].get());
+    NeedSprites(m_weaponSets[static_cast<std::size_t>(seat)].get());
   }
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
@@ -176,8 +175,8 @@ void CSkatingScreen::LoadSeatPictures(int seat) {
   auto& weaponSet = m_weaponSets[static_cast<std::size_t>(seat)];
   skaterSet = LoadSet(kSeatFiles[character].skater, kSpriteLoadAll);
   weaponSet = LoadSet(kSeatFiles[character].weapon, kSpriteLoadAll);
-  CSpriteSet* skater = gSkaterSprites[static_cast<std::size_t>(seat)] = skaterSet.get();
-  CSpriteSet* weapon = gSkatingWeaponSprites[static_cast<std::size_t>(seat)] = weaponSet.get();
+  CSpriteSet* skater = skaterSet.get();
+  CSpriteSet* weapon = weaponSet.get();
   const int first = kSeatPaletteFirst + kSeatPaletteCount * seat;
   if (m_palette) {
     if (const CDDPalette* own = skater->GetPalette(1)) m_palette->CopyEntries(first, kSeatPaletteCount, 2, own);
@@ -191,9 +190,9 @@ void CSkatingScreen::DrawFirstPicture() {
   // Every skater's screen position, the same on every machine: projecting
   // changes nothing of the game.
   for (int seat = 0; seat < kSkaterCount; ++seat)
-    if (CSkater* s = SkaterOfSeat(gSkatingObjects, seat)) s->Project();
+    if (CSkater* s = SkaterOfSeat(m_world.objects, seat)) s->Project();
   if (!gBackDib) return;
-  const CSkater* local = SkaterOfSeat(gSkatingObjects, LocalSeat());
+  const CSkater* local = SkaterOfSeat(m_world.objects, LocalSeat());
   const int vx = local ? local->m_screenX - 320 : 0, vy = local ? local->m_screenY - 200 : 0;
   m_lastView[0] = {vx, vy};
   m_lastView[1] = {vx, vy};
@@ -210,7 +209,7 @@ void CSkatingScreen::DrawFirstPicture() {
 }
 
 CSkatingScreen::~CSkatingScreen() {
-  RankPlayers(gSkatingObjects);
+  RankPlayers(m_world.objects);
   if (gSoundSystem) {
     for (std::size_t i = 0; i < m_sounds.size(); ++i)
       if (m_sounds[i].Get() >= 0 && i != static_cast<std::size_t>(SkatingSound::Announcer))
@@ -219,12 +218,7 @@ CSkatingScreen::~CSkatingScreen() {
   FadePalette(m_palette.get(), kFadeSteps, 0);
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
   if (m_background) m_background->Free();
-  for (CSkatingObject*& o : gSkatingObjects) {
-    delete o;
-    o = nullptr;
-  }
-  gSkaterSprites.fill(nullptr);
-  gSkatingWeaponSprites.fill(nullptr);
+  m_world.Clear();
 }
 
 void CSkatingScreen::OnActivate() {
@@ -256,7 +250,7 @@ int CSkatingScreen::Step(int received) {
   if (m_frameCounter > 2) FlipScreen();
   if (NetEndFlag(received) || m_frameCounter > kSkatingFrames) return kFinished;
 
-  if (const CSkater* local = SkaterOfSeat(gSkatingObjects, LocalSeat());
+  if (const CSkater* local = SkaterOfSeat(m_world.objects, LocalSeat());
       local && (local->m_state == kSkaterStriding || local->m_state == kSkaterTrick) &&
       !SoundPlaying(SkatingSound::IceSkating))
     PlaySound(SkatingSound::IceSkating);
@@ -266,11 +260,11 @@ int CSkatingScreen::Step(int received) {
 
   m_drawCount = 0;
   for (int i = 0; i < kSkatingObjectCount; ++i) {
-    const CSkatingObject* o = gSkatingObjects[static_cast<std::size_t>(i)];
+    const CSkatingObject* o = m_world.objects[static_cast<std::size_t>(i)];
     if (o && o->m_visible) m_drawList[static_cast<std::size_t>(m_drawCount++)] = i;
   }
   std::sort(m_drawList.begin(), m_drawList.begin() + m_drawCount,
-            [](int a, int b) { return CompareSkatingDepth(a, b) < 0; });
+            [this](int a, int b) { return CompareSkatingDepth(m_world.objects, a, b) < 0; });
   return kGoOn;
 }
 
@@ -286,19 +280,19 @@ void CSkatingScreen::RunObjects() {
   // Entries are read afresh: an object may empty its own entry, and a
   // weapon thrown in a pass takes part in the rest of it.
   for (int i = 0; i < kSkatingObjectCount; ++i)
-    if (CSkatingObject* o = gSkatingObjects[static_cast<std::size_t>(i)]) o->Interact(gSkatingObjects);
+    if (CSkatingObject* o = m_world.objects[static_cast<std::size_t>(i)]) o->Interact(m_world.objects);
   for (int i = 0; i < kSkatingObjectCount; ++i)
-    if (CSkatingObject* o = gSkatingObjects[static_cast<std::size_t>(i)]) o->Update(gSkatingObjects);
+    if (CSkatingObject* o = m_world.objects[static_cast<std::size_t>(i)]) o->Update(m_world.objects);
 }
 
 void CSkatingScreen::DrawViews() {
   if (!gBackDib) return;
   if (gPlayMode == kPlayTwoLocal) {
-    DrawView(0, SkaterOfSeat(gSkatingObjects, 0), 0, 320);
-    DrawView(1, SkaterOfSeat(gSkatingObjects, 1), 320, 320);
+    DrawView(0, SkaterOfSeat(m_world.objects, 0), 0, 320);
+    DrawView(1, SkaterOfSeat(m_world.objects, 1), 320, 320);
     gBackDib->Fill(319, 0, 3, kViewHeight, 0);
   } else {
-    DrawView(0, SkaterOfSeat(gSkatingObjects, LocalSeat()), 0, 640);
+    DrawView(0, SkaterOfSeat(m_world.objects, LocalSeat()), 0, 640);
   }
 }
 
@@ -319,7 +313,7 @@ void CSkatingScreen::DrawView(int view, CSkater* skater, int offset, int width) 
   }
   if (m_background) m_background->Draw(gBackDib, offset, 0, width, kViewHeight, ox, oy - kBackgroundLift);
   for (int k = 0; k < m_drawCount; ++k)
-    if (CSkatingObject* o = gSkatingObjects[static_cast<std::size_t>(m_drawList[static_cast<std::size_t>(k)])])
+    if (CSkatingObject* o = m_world.objects[static_cast<std::size_t>(m_drawList[static_cast<std::size_t>(k)])])
       o->Draw(gBackDib, ox, oy, offset, 0);
   if (m_fence) {
     gBackDib->Blt(340 - ox + offset, 353 - oy, 28, 100, m_fence->GetSurface(2), 0, 0);
@@ -332,7 +326,7 @@ void CSkatingScreen::DrawStatus() {
   if (!gBackDib) return;
   int energies[kSkaterCount], points[kSkaterCount], stars[kSkaterCount];
   for (int k = 0; k < kSkaterCount; ++k) {
-    const CSkater* s = SkaterOfSeat(gSkatingObjects, k);
+    const CSkater* s = SkaterOfSeat(m_world.objects, k);
     energies[k] = gPlayers[k].energy;
     points[k] = s ? s->m_points : 0;
     stars[k] = s && s->m_speedMultiplier == 2 ? 1 : 0;
@@ -341,12 +335,12 @@ void CSkatingScreen::DrawStatus() {
   DrawStatusBars(m_statusPanel.get(), 1, points, nullptr);
 
   for (int k = 0; k < kSkaterCount; ++k) {
-    const CSkater* s = SkaterOfSeat(gSkatingObjects, k);
+    const CSkater* s = SkaterOfSeat(m_world.objects, k);
     if (!s) continue;
     const int x = 90 + 160 * k, y = 456;
     int stock = -1;
     if (s->m_selectedAction == kSelectWeapon) {
-      if (CSpriteSet* w = gSkatingWeaponSprites[static_cast<std::size_t>(k)]) w->Draw(kWeaponIconFrame, gBackDib, x, y);
+      if (CSpriteSet* w = m_weaponSets[static_cast<std::size_t>(k)].get()) w->Draw(kWeaponIconFrame, gBackDib, x, y);
       stock = gPlayers[k].weapons;
     } else if (s->m_pillSelected) {
       if (m_icons) m_icons->Draw(1, gBackDib, x, y);
@@ -383,7 +377,7 @@ void CSkatingScreen::DrawHud() {
   if (s <= 4 && m_frameCounter % 20 == 0 && !SoundPlaying(SkatingSound::Beep)) PlaySound(SkatingSound::Beep);
   if (!m_hudFont || !gBackDib) return;
 
-  const int best = SkatingBestScore(gSkatingObjects, LocalSeat());
+  const int best = SkatingBestScore(m_world.objects, LocalSeat());
   const auto line = [&](int y, const char* label, const std::string& value) {
     m_hudFont->SetAlign(0);
     m_hudFont->DrawText(gBackDib, 450, y, label);
@@ -493,8 +487,13 @@ void CSkatingScreen::RankPlayers(const SkatingObjectList& list) {
 }
 
 int SkatingFaceExpression(int seat) {
+  auto* screen = dynamic_cast<CSkatingScreen*>(gCurrentScreen);
+  return screen ? SkatingFaceExpression(screen->World().objects, seat) : kFaceStartExpression;
+}
+
+int SkatingFaceExpression(SkatingObjectList& list, int seat) {
   // The panel may still ask once the event's skaters are gone.
-  CSkater* s = SkaterOfSeat(gSkatingObjects, seat);
+  CSkater* s = SkaterOfSeat(list, seat);
   if (!s) return kFaceStartExpression;
   if (s->m_points > s->m_pointsShown) {
     s->m_pointsShown = s->m_points;
@@ -514,7 +513,7 @@ void CSkatingScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_frameCounter);
   hash.AddInt(m_introState);
   for (int i = 0; i < kSkatingObjectCount; ++i) {
-    const CSkatingObject* o = gSkatingObjects[static_cast<std::size_t>(i)];
+    const CSkatingObject* o = m_world.objects[static_cast<std::size_t>(i)];
     if (!o) continue;
     hash.AddInt(i);
     o->HashState(hash);

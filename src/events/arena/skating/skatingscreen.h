@@ -53,6 +53,7 @@ class CSkatingScreen : public CEventScreen {
   CSpriteSet* StunStars() const { return m_stunStars.get(); }
 
   int IntroState() const { return m_introState; }
+  SkatingWorld& World() { return m_world; }
   // The picture origin a view used last (view 1 only in play mode 1).
   int LastViewX(int view) const { return m_lastView[static_cast<std::size_t>(view & 1)][0]; }
   int LastViewY(int view) const { return m_lastView[static_cast<std::size_t>(view & 1)][1]; }
@@ -96,9 +97,11 @@ class CSkatingScreen : public CEventScreen {
   int m_dissolveLevel = 0;
   std::unique_ptr<CDDDib> m_statusPanel;
   std::unique_ptr<CSpriteSet> m_fence;
-  // What gSkaterSprites and gSkatingWeaponSprites show the rink objects.
+  // The seats' body and weapon sets the skaters and their weapons show.
   std::array<std::unique_ptr<CSpriteSet>, kSkaterCount> m_skaterSets;
   std::array<std::unique_ptr<CSpriteSet>, kSkaterCount> m_weaponSets;
+  // After the sets its objects show, so it goes before them.
+  SkatingWorld m_world;
   std::array<int, kSkatingObjectCount> m_drawList{};
   int m_drawCount = 0;
   std::string m_recordText;
@@ -107,8 +110,11 @@ class CSkatingScreen : public CEventScreen {
   bool m_playFrame = false;
 };
 
-// The faces panel's callback: the next expression 0..5 of a seat.
+// The faces panel's callback: the next expression 0..5 of a seat, of the
+// current screen's skaters.
 int SkatingFaceExpression(int seat);
+// The same of the skaters of a table.
+int SkatingFaceExpression(SkatingObjectList& list, int seat);
 
 // The ranking's rules, apart from the screen: place of each seat by points,
 // then the higher energy as a percentage of the maximum, then the lower seat.

@@ -25,7 +25,8 @@ void PlayWeaponSound(const CSkater* owner, bool unlessPlaying) {
 
 }  // namespace
 
-CSkatingWeapon::CSkatingWeapon(CSkatingScreen* screen, int listIndex, int ownerSeat, int x, int y, int facing) {
+CSkatingWeapon::CSkatingWeapon(CSkatingScreen* screen, SkatingObjectList& list, int listIndex, int ownerSeat, int x,
+                               int y, int facing) {
   m_screen = screen;
   m_seat = ownerSeat;
   m_listIndex = listIndex;
@@ -34,13 +35,14 @@ CSkatingWeapon::CSkatingWeapon(CSkatingScreen* screen, int listIndex, int ownerS
   m_facing = facing;
   m_speedMultiplier = 1;
   for (int s = 0; s < kSkaterCount; ++s)
-    if (CSkater* k = SkaterOfSeat(gSkatingObjects, s)) k->m_wallFlag = kWallNone;
+    if (CSkater* k = SkaterOfSeat(list, s)) k->m_wallFlag = kWallNone;
   m_speed = kFlightSpeed;
   m_state = kWeaponFlying;
   m_frameCount = kLoopFrames;
   m_firstFrame = m_frame = facing * kLoopFrames + 1;
-  if (ownerSeat >= 0 && ownerSeat < kSkaterCount) m_sprites = gSkatingWeaponSprites[static_cast<std::size_t>(ownerSeat)];
-  PlayWeaponSound(SkaterOfSeat(gSkatingObjects, ownerSeat), false);
+  const CSkater* thrower = SkaterOfSeat(list, ownerSeat);
+  if (thrower) m_sprites = thrower->m_weaponSprites;
+  PlayWeaponSound(thrower, false);
   if (OwnerIsVido(ownerSeat)) {
     m_state = kWeaponSinking;
     m_height = kSpaceshipHeight;

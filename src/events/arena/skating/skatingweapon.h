@@ -14,8 +14,9 @@ inline constexpr int kWeaponSinking = 1;
 class CSkatingWeapon : public CSkatingObject {
  public:
   // The thrower puts it into entry listIndex of the object table and sets
-  // its hot spot. Clears the four skaters' wall flags.
-  CSkatingWeapon(CSkatingScreen* screen, int listIndex, int ownerSeat, int x, int y, int facing);
+  // its hot spot. Clears the four skaters' wall flags; shows the thrower's
+  // weapon set.
+  CSkatingWeapon(CSkatingScreen* screen, SkatingObjectList& list, int listIndex, int ownerSeat, int x, int y, int facing);
 
   // Both may delete the weapon, which then empties its entry.
   void Update(SkatingObjectList& list) override;

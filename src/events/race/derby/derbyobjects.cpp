@@ -60,7 +60,7 @@ int CRollerDerbyObject::PieceAt(float px, float pz) const { return TrackPieceAt(
 
 bool CRollerDerbyObject::PlaceDecal(const DerbyObjectTable& objects, int viewer) {
   if (!m_decal || !m_owner->m_scene) return false;
-  const CRollerDerbyObject* v = viewer >= 0 && viewer < kDerbyObjectCount ? objects[static_cast<std::size_t>(viewer)] : nullptr;
+  const CRollerDerbyObject* v = viewer >= 0 && viewer < kDerbyObjectCount ? objects[static_cast<std::size_t>(viewer)].get() : nullptr;
   if (!v || !PieceInWindow(m_piece, v->m_piece)) {
     if (m_decal->GetParent()) m_decal->GetParent()->DeleteChild(m_decal);
     return false;
@@ -71,13 +71,12 @@ bool CRollerDerbyObject::PlaceDecal(const DerbyObjectTable& objects, int viewer)
 }
 
 void CRollerDerbyObject::Remove(DerbyObjectTable& objects) {
-  objects[static_cast<std::size_t>(m_slot)] = nullptr;
-  delete this;
+  objects[static_cast<std::size_t>(m_slot)].reset();
 }
 
 CRollerDerbyRacer* DerbyRacer(const DerbyObjectTable& objects, int player) {
   if (player < 0 || player > 3) return nullptr;
-  CRollerDerbyObject* o = objects[static_cast<std::size_t>(player + kDerbyFirstRacerSlot)];
+  CRollerDerbyObject* o = objects[static_cast<std::size_t>(player + kDerbyFirstRacerSlot)].get();
   return o && o->Kind() == DerbyKind::Racer ? static_cast<CRollerDerbyRacer*>(o) : nullptr;
 }
 
@@ -88,7 +87,7 @@ CChaseCamera::CChaseCamera(CRollerDerbyScreen* owner, int slot) : CRollerDerbyOb
 }
 
 void CChaseCamera::Draw(DerbyObjectTable& objects, int followed) {
-  const CRollerDerbyObject* o = followed >= 0 && followed < kDerbyObjectCount ? objects[static_cast<std::size_t>(followed)] : nullptr;
+  const CRollerDerbyObject* o = followed >= 0 && followed < kDerbyObjectCount ? objects[static_cast<std::size_t>(followed)].get() : nullptr;
   if (!o || o->Kind() != DerbyKind::Racer) return;
   const auto& r = static_cast<const CRollerDerbyRacer&>(*o);
   m_heading = r.m_heading + static_cast<float>(r.m_swing) * kPi / 48.0f;
@@ -149,7 +148,7 @@ void CRollerDerbyWeapon::Update(DerbyObjectTable& objects) {
   m_z = nz;
   for (int s = kDerbyFirstRacerSlot; s < kDerbyFirstRacerSlot + 4; ++s) {
     if (s == m_ownerSlot) continue;
-    CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)];
+    CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)].get();
     if (!o || o->Kind() != DerbyKind::Racer) continue;
     auto* victim = static_cast<CRollerDerbyRacer*>(o);
     const float dx = victim->m_x - nx, dz = victim->m_z - nz;
@@ -244,7 +243,7 @@ void CRollerDerbyMine::Update(DerbyObjectTable& objects) {
   ++m_animationFrame;
   ShowMesh((m_animationFrame & 2) != 0);
   for (int s = kDerbyFirstRacerSlot; s < kDerbyFirstRacerSlot + 4; ++s) {
-    CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)];
+    CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)].get();
     if (!o || o->Kind() != DerbyKind::Racer) continue;
     auto* r = static_cast<CRollerDerbyRacer*>(o);
     float dx = r->m_x - m_x, dz = r->m_z - m_z;
@@ -257,7 +256,7 @@ void CRollerDerbyMine::Update(DerbyObjectTable& objects) {
     if (!hit) continue;
     for (int e = kDerbyFirstExplosionSlot; e < kDerbyObjectCount; ++e) {
       if (objects[static_cast<std::size_t>(e)]) continue;
-      objects[static_cast<std::size_t>(e)] = new CRollerDerbyExplosion(m_owner, e, m_x, m_y, m_z);
+      objects[static_cast<std::size_t>(e)] = std::make_unique<CRollerDerbyExplosion>(m_owner, e, m_x, m_y, m_z);
       m_owner->PlaySound(kDerbySoundBomb);
       break;
     }

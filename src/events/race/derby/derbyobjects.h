@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "events/race/derby/derbytrack.h"
 
@@ -34,7 +35,7 @@ constexpr int kDerbyFirstExplosionSlot = 35;
 constexpr int kDerbyMineCount = 29;
 
 class CRollerDerbyObject;
-using DerbyObjectTable = std::array<CRollerDerbyObject*, kDerbyObjectCount>;
+using DerbyObjectTable = std::array<std::unique_ptr<CRollerDerbyObject>, kDerbyObjectCount>;
 
 enum class DerbyKind { Object, Racer, Camera, Weapon, Explosion, Mine };
 
@@ -59,7 +60,7 @@ class CRollerDerbyObject {
   // Shows the decal frame (joining the scene when needed) at the position
   // when the viewer's piece sees this object's piece, else takes it out.
   bool PlaceDecal(const DerbyObjectTable& objects, int viewer);
-  // Clears the slot and deletes the object: the end of an Update.
+  // Frees the object through its slot: the end of an Update.
   void Remove(DerbyObjectTable& objects);
 
   int m_piece = kNoPiece;

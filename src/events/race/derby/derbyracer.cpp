@@ -297,7 +297,7 @@ void CRollerDerbyRacer::Animate(DerbyObjectTable& objects, PlayerRecord& me, con
     for (int s = kDerbyFirstMineSlot; s < kDerbyObjectCount; ++s) {
       if (objects[static_cast<std::size_t>(s)]) continue;
       if (me.weapons > 0) {
-        objects[static_cast<std::size_t>(s)] = new CRollerDerbyWeapon(m_owner, s, *this);
+        objects[static_cast<std::size_t>(s)] = std::make_unique<CRollerDerbyWeapon>(m_owner, s, *this);
         PlaySlot(m_weaponSound);
         --me.weapons;
       }
@@ -367,7 +367,7 @@ void CRollerDerbyRacer::Collide(DerbyObjectTable& objects, const PlayerRecord& m
   // 17.
   for (int s = kDerbyFirstRacerSlot; s < kDerbyFirstRacerSlot + 4; ++s) {
     if (s == m_slot) continue;
-    CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)];
+    CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)].get();
     if (!o || o->Kind() != DerbyKind::Racer) continue;
     auto* other = static_cast<CRollerDerbyRacer*>(o);
     if (Distance2(nx, nz, other->m_x, other->m_z) >= 9.0f) continue;
@@ -439,7 +439,7 @@ void CRollerDerbyRacer::ComputerSteer(const DerbyObjectTable& objects, InputReco
   const float qx = px + ahead * std::cos(m_heading), qz = pz + ahead * std::sin(m_heading);
   if (m_swerve == 0) {
     for (int s = kDerbyFirstMineSlot; s <= kDerbyLastMineSlot; ++s) {
-      const CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)];
+      const CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)].get();
       if (o && Distance2(o->m_x, o->m_z, qx, qz) < 9.0f) {
         m_swerve = RandomFloat() >= 0.5 ? 2 : 1;
         break;
@@ -498,7 +498,7 @@ void CRollerDerbyRacer::ComputerAim(const DerbyObjectTable& objects, const Playe
   // 20.
   for (int s = kDerbyFirstRacerSlot; s < kDerbyFirstRacerSlot + 4; ++s) {
     if (s == m_slot) continue;
-    const CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)];
+    const CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)].get();
     if (!o) continue;
     const float dx = o->m_x - m_x, dz = o->m_z - m_z;
     if (dx == 0 && dz == 0) continue;
@@ -510,7 +510,7 @@ void CRollerDerbyRacer::ComputerAim(const DerbyObjectTable& objects, const Playe
 
 void CRollerDerbyRacer::Draw(DerbyObjectTable& objects, int viewer) {
   if (!PlaceDecal(objects, viewer)) return;
-  const CRollerDerbyObject* v = objects[static_cast<std::size_t>(viewer)];
+  const CRollerDerbyObject* v = objects[static_cast<std::size_t>(viewer)].get();
   float d = v->m_heading - m_heading + kPi / 8;
   while (d < 0) d += kTwoPi;
   while (d >= kTwoPi) d -= kTwoPi;

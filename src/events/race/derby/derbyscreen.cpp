@@ -28,8 +28,6 @@
 #include "screen/sharedart.h"
 #include "screen/statehash.h"
 
-int gDerbyIntroFrames = 1;
-
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -122,11 +120,11 @@ CRollerDerbyScreen::CRollerDerbyScreen() : CEventScreen(kDerbyFrameMs, FrameOrde
   // 13.
   for (int i = 0; i < 4; ++i) m_savedHuman[static_cast<std::size_t>(i)] = gPlayers[i].human;
   // 14.
-  m_objects[0] = new CChaseCamera(this, 0);
-  m_objects[1] = new CChaseCamera(this, 1);
+  m_objects[0] = std::make_unique<CChaseCamera>(this, 0);
+  m_objects[1] = std::make_unique<CChaseCamera>(this, 1);
   for (int k = 0; k < kDerbyMineCount; ++k) {
     const int slot = kDerbyFirstMineSlot + k;
-    m_objects[static_cast<std::size_t>(slot)] = new CRollerDerbyMine(this, slot, kDerbyMinePositions[k][0], kDerbyMinePositions[k][1]);
+    m_objects[static_cast<std::size_t>(slot)] = std::make_unique<CRollerDerbyMine>(this, slot, kDerbyMinePositions[k][0], kDerbyMinePositions[k][1]);
   }
   // 15.
   if (gFrontDib) gFrontDib->Fill(0, 0, 640, 480, 0);
@@ -156,10 +154,8 @@ CRollerDerbyScreen::~CRollerDerbyScreen() {
   // 3.
   for (plat::RmFrame*& f : m_pieceMeshes) ReleaseFrame(f);
   for (plat::RmFrame*& f : m_mineMeshes) ReleaseFrame(f);
-  for (CRollerDerbyObject*& o : m_objects) {
-    delete o;
-    o = nullptr;
-  }
+  // The objects' decals hang in the scene: they go before it.
+  for (auto& o : m_objects) o.reset();
   for (plat::RmFrame*& f : m_pieceFrames) ReleaseFrame(f);
   for (RMViewportRecord*& v : m_viewports) {
     if (v) RMReleaseViewport(v);
@@ -273,7 +269,6 @@ void CRollerDerbyScreen::BuildScene() {
   m_lowDetail = std::make_unique<CDDDib>(320, 200, 0, 0, 1);
   if (m_palette) m_lowDetail->SetPalette(m_palette.get());
   SetupViewports(gHighDetail, gBigViewport);
-  m_objects.fill(nullptr);
   if (m_palette) m_faceSprites->RemapToPalette(m_palette.get(), 2, 250, 1, 0);
   DrawLoadingProgress(100, 1);
 }
@@ -282,7 +277,8 @@ void CRollerDerbyScreen::PlaceRacers() {
   // 11.
   for (int i = 0; i < 4; ++i) {
     CSpriteSet* set = m_racerSprites[static_cast<std::size_t>(i)].get();
-    auto* r = new CRollerDerbyRacer(this, i + kDerbyFirstRacerSlot, 16.0f, 16.0f, 128, 128, set->GetPalette(1));
+    auto owned = std::make_unique<CRollerDerbyRacer>(this, i + kDerbyFirstRacerSlot, 16.0f, 16.0f, 128, 128, set->GetPalette(1));
+    CRollerDerbyRacer* r = owned.get();
     r->m_sprites = set;
     r->m_x = 76.0f + 10.0f * static_cast<float>(i);
     r->m_y = 0;
@@ -296,7 +292,7 @@ void CRollerDerbyScreen::PlaceRacers() {
     if (gPlayers[i].human == 0) r->TakeComputerPace();
     gPlayers[i].place = -1;
     gPlayers[i].result = 0;
-    m_objects[static_cast<std::size_t>(i + kDerbyFirstRacerSlot)] = r;
+    m_objects[static_cast<std::size_t>(i + kDerbyFirstRacerSlot)] = std::move(owned);
   }
 }
 
@@ -464,7 +460,7 @@ int CRollerDerbyScreen::Step(int) {
   // 9.
   if (m_introPhase == 4) {
     for (int i = 0; i < kDerbyObjectCount; ++i)
-      if (CRollerDerbyObject* o = m_objects[static_cast<std::size_t>(i)]) o->Update(m_objects);
+      if (CRollerDerbyObject* o = m_objects[static_cast<std::size_t>(i)].get()) o->Update(m_objects);
     for (int p = 0; p < 4; ++p)
       if (CRollerDerbyRacer* r = DerbyRacer(m_objects, p)) RunFinishSwing(*r);
   }
@@ -475,7 +471,7 @@ int CRollerDerbyScreen::Step(int) {
   // 11.
   StepIntro();
   // 12.
-  if (SendInputs() == 1) return kFinished;
+  SendInputs();
   // 13.
   if (++m_frameCounter % 4 == 0) m_blink = !m_blink;
   return kGoOn;
@@ -534,7 +530,7 @@ void CRollerDerbyScreen::DrawIntroFrame() {
     if (m_introSprites) m_introSprites->Draw(m_introFrame, m_introSurface.get(), 0, 0);
   }
   if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
-  if (++m_introFrame > gDerbyIntroFrames) m_introFrame = 1;
+  if (++m_introFrame > m_introFrames) m_introFrame = 1;
   m_frameCounter = 1;
 }
 
@@ -542,7 +538,7 @@ void CRollerDerbyScreen::StepIntro() {
   switch (m_introPhase) {
     case 0:
       PlaySound(kDerbySoundAnnouncer);
-      gDerbyIntroFrames = gLowMemory || !m_introSprites ? 1 : std::max(1, m_introSprites->GetFrameCount());
+      m_introFrames = gLowMemory || !m_introSprites ? 1 : std::max(1, m_introSprites->GetFrameCount());
       m_introPhase = 1;
       [[fallthrough]];
     case 1:
@@ -588,13 +584,13 @@ void CRollerDerbyScreen::Render() {
   const int views = gPlayMode == kPlayTwoLocal ? 2 : 1;
   for (int view = 0; view < views; ++view) {
     const int followed = view == 0 ? LocalRacerSlot() : 3;
-    auto* camera = static_cast<CChaseCamera*>(m_objects[static_cast<std::size_t>(view)]);
-    const CRollerDerbyObject* racer = m_objects[static_cast<std::size_t>(followed)];
+    auto* camera = static_cast<CChaseCamera*>(m_objects[static_cast<std::size_t>(view)].get());
+    const CRollerDerbyObject* racer = m_objects[static_cast<std::size_t>(followed)].get();
     if (!camera || !racer) continue;
     camera->Draw(m_objects, followed);
     UpdateVisiblePieces(racer->m_piece);
     for (int i = kDerbyFirstRacerSlot; i < kDerbyObjectCount; ++i)
-      if (CRollerDerbyObject* o = m_objects[static_cast<std::size_t>(i)]) o->Draw(m_objects, view);
+      if (CRollerDerbyObject* o = m_objects[static_cast<std::size_t>(i)].get()) o->Draw(m_objects, view);
     if (plat::RmFrame* eye = RMGetCameraHandle(m_viewports[static_cast<std::size_t>(view)])) {
       eye->SetPosition(m_scene, camera->m_x, camera->m_y + camera->m_viewHeight, camera->m_z);
       const float dx = racer->m_x - camera->m_x, dz = racer->m_z - camera->m_z;
@@ -666,7 +662,7 @@ void CRollerDerbyScreen::RankPlayers(DerbyObjectTable& objects) {
   for (int place = 0; place < 4; ++place) {
     CRollerDerbyRacer* best = nullptr;
     for (int s = kDerbyFirstRacerSlot; s < kDerbyFirstRacerSlot + 4; ++s) {
-      CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)];
+      CRollerDerbyObject* o = objects[static_cast<std::size_t>(s)].get();
       if (!o || o->Kind() != DerbyKind::Racer) continue;
       auto* r = static_cast<CRollerDerbyRacer*>(o);
       if (!best) {
@@ -689,7 +685,7 @@ void CRollerDerbyScreen::HashState(CStateHash& hash) const {
   hash.AddU8(m_finishCount);
   hash.AddU8(m_blink);
   for (int i = 0; i < kDerbyObjectCount; ++i) {
-    const CRollerDerbyObject* o = m_objects[static_cast<std::size_t>(i)];
+    const CRollerDerbyObject* o = m_objects[static_cast<std::size_t>(i)].get();
     if (!o || o->Kind() == DerbyKind::Camera) continue;
     hash.AddInt(i);
     o->HashState(hash);

@@ -109,6 +109,8 @@ class CRollerDerbyScreen : public CEventScreen {
 
   int m_introPhase = 0;
   int m_introFrame = 1;
+  // The intro picture's frames, counted when the announcer starts.
+  int m_introFrames = 1;
   int m_dissolveLevel = 0;
 
  private:
@@ -131,8 +133,6 @@ class CRollerDerbyScreen : public CEventScreen {
   void FreeIntro();
   bool AnyVoicePlaying() const;
 };
-
-extern int gDerbyIntroFrames;
 
 // The faces panel's callback: the expression 0..5 of a player.
 int RollerDerbyFaceExpression(int player);

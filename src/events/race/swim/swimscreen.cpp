@@ -33,15 +33,9 @@
 #include "screen/sharedart.h"
 #include "screen/statehash.h"
 
-unsigned gSwimTime = 0;
-std::array<int, 500> gRippleTable{};
-int gRipplePhase = 0;
-int gRippleAmplitude = 2;
-int gRippleStep = 2;
-int gTitleFrameCount = 1;
-
 namespace {
 
+constexpr int kRippleAmplitude = 2;
 constexpr int kFadeInSteps = 8, kFadeOutSteps = 64;
 constexpr int kTitleSize = 300;
 constexpr int kStripWidth = 100;
@@ -137,14 +131,14 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
   m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface.get(), 1);
   if (gTimers) gTimers->Restart(FrameTimer());
 
-  gRipplePhase = 0;
-  gRippleStep = 2;
-  for (int i = 0; i < 500; ++i) gRippleTable[static_cast<std::size_t>(i)] = static_cast<int>(gRippleAmplitude * (std::sin(i) + 1) + 0.5);
+  m_world.ripplePhase = 0;
+  m_world.rippleStep = 2;
+  for (int i = 0; i < 500; ++i) m_world.rippleTable[static_cast<std::size_t>(i)] = static_cast<int>(kRippleAmplitude * (std::sin(i) + 1) + 0.5);
 
   m_waterStrip = std::make_unique<CDDDib>(kStripWidth, kSwimViewHeight, 0, 0, 0);
   m_finishCount = 0;
   m_tickCounter = 0;
-  gSwimTime = 0;
+  m_world.time = 0;
   m_titleFrame = 1;
   m_dissolveLevel = 0;
   m_fishFrame = 1;
@@ -411,13 +405,13 @@ void CSwimmingScreen::StepIntro(int state) {
     }
     if (m_dissolve) m_dissolve->Draw(m_dissolveLevel);
     m_dissolveLevel = std::clamp(m_dissolveLevel + step, 0, 64);
-    if (++m_titleFrame > gTitleFrameCount) m_titleFrame = 1;
+    if (++m_titleFrame > m_world.titleFrames) m_titleFrame = 1;
     m_tickCounter = 1;
   };
   switch (state) {
     case 0:
       PlaySound(kSwimSoundAnnouncer);
-      gTitleFrameCount = gLowMemory || !m_titleSprites ? 1 : std::max(1, m_titleSprites->GetFrameCount());
+      m_world.titleFrames = gLowMemory || !m_titleSprites ? 1 : std::max(1, m_titleSprites->GetFrameCount());
       m_introState = 1;
       [[fallthrough]];
     case 1:
@@ -454,14 +448,14 @@ int CSwimmingScreen::Race(int received) {
   if (m_tickCounter >= 3) FlipScreen();
   // Every end is taken here, where another machine's end arrives, so that
   // all machines of a network game end after the same frame.
-  if (NetEndFlag(received) || m_endPending || m_tickCounter > kSwimRaceFrames) return kFinished;
+  if (NetEndFlag(received) || m_tickCounter > kSwimRaceFrames) return kFinished;
   for (CSwimmer* s : m_swimmers)
     if (s) s->Update();
   for (int slot = 0; slot < kPlayerCount; ++slot) {
     const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)];
     PlayerRecord& p = gPlayers[slot];
     if (!s || s->m_x <= kSwimCourseLength - 1 || p.place >= 0) continue;
-    p.result = static_cast<int>(gSwimTime);
+    p.result = static_cast<int>(m_world.time);
     PlaySound(kSwimSoundCheer);
     if (p.human && gPlayMode == kPlayAlone) return kFinished;
     p.place = m_finishCount++;
@@ -485,13 +479,12 @@ int CSwimmingScreen::Race(int received) {
       peopleDone = peopleDone && p.place >= 0;
     }
   if (people && peopleDone && !IsPlaying(kSwimSoundCheer)) end = true;
-  // A machine that ended straight away could reach the others before they
-  // ran this frame: in a network game the end waits for the next frame.
-  if (end && gPlayMode != kPlayNetwork) return kFinished;
-  m_endPending = end;
+  // Every machine comes to the end at the same frame; the lockstep holds a
+  // machine's end back until the others have played that frame.
+  if (end) return kFinished;
   // The clock the next frame's finishers are timed by; it shows in the HUD
   // below, but runs whether or not anything is drawn.
-  if (m_tickCounter >= 2) gSwimTime = (m_tickCounter + 19) / 20;
+  if (m_tickCounter >= 2) m_world.time = (m_tickCounter + 19) / 20;
   SendInputs();
   m_raceFrame = true;
   return kGoOn;
@@ -551,7 +544,7 @@ void CSwimmingScreen::DrawHud() {
   if (m_tickCounter < 2) return;
   if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
   if (!m_font) return;
-  const unsigned minutes = gSwimTime / 60, seconds = gSwimTime % 60;
+  const unsigned minutes = m_world.time / 60, seconds = m_world.time % 60;
   const std::string clock = std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
   m_font->SetAlign(0);
   m_font->DrawText(gBackDib, 450, 355, "WR:");
@@ -589,7 +582,7 @@ void CSwimmingScreen::DrawView(int viewX, int camX, int camY) {
       for (int i = 0; i < kSwimViewHeight; ++i) {
         const int row = r0 + i;
         if (row < 0 || row >= height || width <= 0) continue;
-        const int s = gRippleTable[static_cast<std::size_t>((i + gRipplePhase) / (6 - gRippleAmplitude))];
+        const int s = m_world.rippleTable[static_cast<std::size_t>((i + m_world.ripplePhase) / (6 - kRippleAmplitude))];
         const std::uint8_t* from = picture + static_cast<std::ptrdiff_t>(row) * picturePitch;
         std::uint8_t* to = strip + static_cast<std::ptrdiff_t>(i) * stripPitch;
         for (int x = 0; x < kStripWidth; ++x) to[x] = from[(x + s) % width];
@@ -598,8 +591,8 @@ void CSwimmingScreen::DrawView(int viewX, int camX, int camY) {
     }
     m_waterStrip->Unlock();
   }
-  if ((gRipplePhase == 100 && gRippleStep > 0) || (gRipplePhase == 0 && gRippleStep < 0)) gRippleStep = -gRippleStep;
-  gRipplePhase += gRippleStep;
+  if ((m_world.ripplePhase == 100 && m_world.rippleStep > 0) || (m_world.ripplePhase == 0 && m_world.rippleStep < 0)) m_world.rippleStep = -m_world.rippleStep;
+  m_world.ripplePhase += m_world.rippleStep;
 
   if (m_waterStrip) {
     gBackDib->Blt(viewX, 0, kStripWidth - offset, kSwimViewHeight, m_waterStrip.get(), offset, 0);
@@ -665,9 +658,12 @@ void CSwimmingScreen::RankPlayers() {
 }
 
 void CSwimmingScreen::HashState(CStateHash& hash) const {
-  for (const int v : {static_cast<int>(m_tickCounter), static_cast<int>(gSwimTime), m_introState, m_dissolveLevel,
+  for (const int v : {static_cast<int>(m_tickCounter), static_cast<int>(m_world.time), m_introState, m_dissolveLevel,
                       m_finishCount, m_startRow, m_goalRow, m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()),
-                      m_routeFound ? 1 : 0, m_endPending ? 1 : 0})
+                      m_routeFound ? 1 : 0,
+                      // Where a held-back end was once recorded: the recorded
+                      // hashes stay comparable.
+                      0})
     hash.AddInt(v);
   hash.AddBytes(gCourseMap.Cells());
   for (const CSwimmer* s : m_swimmers)

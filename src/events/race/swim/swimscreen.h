@@ -59,6 +59,16 @@ struct SwimView {
   int cameraY = 0;
 };
 
+// What the race keeps beside its objects: the clock its finishers are timed
+// by, the water's ripple and the title's frame count.
+struct SwimWorld {
+  unsigned time = 0;  // seconds
+  std::array<int, 500> rippleTable{};
+  int ripplePhase = 0;
+  int rippleStep = 2;
+  int titleFrames = 1;
+};
+
 class CSwimmingScreen : public CEventScreen {
  public:
   CSwimmingScreen();
@@ -95,6 +105,7 @@ class CSwimmingScreen : public CEventScreen {
   const CSwimmer* LocalSwimmer() const;
   int IntroState() const { return m_introState; }
   unsigned TickCounter() const { return m_tickCounter; }
+  const SwimWorld& World() const { return m_world; }
 
   int m_status = 0;  // never set: what GetStatus answers
   std::array<CSeaCreature*, kSwimCreatures> m_sharks{}, m_jellyfish{}, m_eels{};
@@ -140,8 +151,6 @@ class CSwimmingScreen : public CEventScreen {
   std::string m_recordText;
   int m_introState = 0;
   bool m_routeFound = false;
-  // The race is over; it ends at the start of the next frame.
-  bool m_endPending = false;
 
  private:
   int Step(int received) override;
@@ -160,11 +169,6 @@ class CSwimmingScreen : public CEventScreen {
   // The frame's step ran the race: Draw draws it (the intro draws as it
   // steps).
   bool m_raceFrame = false;
+  SwimWorld m_world;
 };
 
-extern unsigned gSwimTime;
-extern std::array<int, 500> gRippleTable;
-extern int gRipplePhase;
-extern int gRippleAmplitude;
-extern int gRippleStep;
-extern int gTitleFrameCount;

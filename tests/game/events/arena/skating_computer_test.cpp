@@ -25,7 +25,7 @@ TEST(ComputerSkater, HeadsForItsTargetByTheLongerAxis) {
     rink.Place(0, c.x, c.y);
     rink[0].m_targetX = c.tx;
     rink[0].m_targetY = c.ty;
-    EXPECT_EQ(rink[0].ComputerSteer(gSkatingObjects), c.heading) << c.x << "," << c.y << " to " << c.tx << "," << c.ty;
+    EXPECT_EQ(rink[0].ComputerSteer(rink.Objects()), c.heading) << c.x << "," << c.y << " to " << c.tx << "," << c.ty;
   }
 }
 
@@ -37,7 +37,7 @@ TEST(ComputerSkater, ATargetReachedGivesATrickAndANewTargetInTheSameFrame) {
   s.m_targetX = 206;
   s.m_targetY = 158;  // 10 away: 100 < 4 x 36
   gPlayers[0].energy = 60;
-  s.Update(gSkatingObjects);
+  s.Update(rink.Objects());
   EXPECT_EQ(s.m_state, kSkaterTrick);
   EXPECT_FALSE(s.m_targetX == 206 && s.m_targetY == 158);
   EXPECT_GE(s.m_targetX, 50);
@@ -58,7 +58,7 @@ TEST(ComputerSkater, AimsAtAnOpponentInItsLineOnlyOncePerTarget) {
   bool aimed = false;
   for (int seed = 1; seed < 50 && !aimed; ++seed) {
     SeedRandom(static_cast<std::uint32_t>(seed));
-    aimed = s.ComputerSteer(gSkatingObjects) == kSkatingNoDirection;
+    aimed = s.ComputerSteer(rink.Objects()) == kSkatingNoDirection;
   }
   ASSERT_TRUE(aimed);
   EXPECT_EQ(s.m_aimLock, 2);
@@ -66,12 +66,12 @@ TEST(ComputerSkater, AimsAtAnOpponentInItsLineOnlyOncePerTarget) {
   EXPECT_EQ(gInputs[0][kInputAction1], 128);
   // Locked: no more probing, no more draws, until the target is reached.
   const std::uint32_t state = RandomState();
-  EXPECT_EQ(s.ComputerSteer(gSkatingObjects), 3);
+  EXPECT_EQ(s.ComputerSteer(rink.Objects()), 3);
   EXPECT_EQ(RandomState(), state);
   EXPECT_EQ(gInputs[0][kInputAction1], 0);
   s.m_targetX = s.m_x;
   s.m_targetY = s.m_y;
-  s.ComputerSteer(gSkatingObjects);
+  s.ComputerSteer(rink.Objects());
   EXPECT_EQ(s.m_aimLock, 0);
 }
 
@@ -86,14 +86,14 @@ TEST(ComputerSkater, NeverAttacksAWeakOpponentAndSkatesRoundIt) {
   s.m_targetY = 170;
   gPlayers[1].energy = 25;  // a quarter of the maximum 100
   const std::uint32_t state = RandomState();
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(s.ComputerSteer(gSkatingObjects), 5);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(s.ComputerSteer(rink.Objects()), 5);
   EXPECT_EQ(RandomState(), state);
   EXPECT_EQ(gInputs[0][kInputAction1], 0);
   gPlayers[1].energy = 26;
   bool attacked = false;
   for (int seed = 1; seed < 50 && !attacked; ++seed) {
     SeedRandom(static_cast<std::uint32_t>(seed));
-    attacked = s.ComputerSteer(gSkatingObjects) == kSkatingNoDirection;
+    attacked = s.ComputerSteer(rink.Objects()) == kSkatingNoDirection;
   }
   EXPECT_TRUE(attacked);
   EXPECT_EQ(gInputs[0][kInputAction1], 128);
@@ -121,7 +121,7 @@ TEST(ComputerSkater, AWallStopsItDeadOrAtFullSpeedKnocksItDown) {
     ASSERT_EQ(s.m_x, kRinkMaxX);
     ASSERT_EQ(s.m_wallFlag, kWallSide);
     const int energy = gPlayers[0].energy;
-    s.Update(gSkatingObjects);
+    s.Update(rink.Objects());
     EXPECT_EQ(gPlayers[0].energy, energy - c.loss);
     if (c.human) continue;
     EXPECT_EQ(s.m_state, c.state);
@@ -137,21 +137,21 @@ TEST(ComputerSkater, AWallStopsItDeadOrAtFullSpeedKnocksItDown) {
 
 TEST(SkatingWeapon, FliesStraightOnUntilItLeavesTheRink) {
   BareRink rink({kDedir, kDedir, kDedir, kDedir});
-  auto* w = new CSkatingWeapon(nullptr, 4, 0, 500, 200, 3);
-  gSkatingObjects[4] = w;
+  auto* w = new CSkatingWeapon(nullptr, rink.Objects(), 4, 0, 500, 200, 3);
+  rink.Objects()[4] = w;
   EXPECT_EQ(w->m_height, 40);
   EXPECT_EQ(w->m_frame, 16);
-  w->Update(gSkatingObjects);
+  w->Update(rink.Objects());
   EXPECT_EQ(w->m_x, 515);
-  w->Update(gSkatingObjects);
+  w->Update(rink.Objects());
   EXPECT_EQ(w->m_x, 530);
-  w->Update(gSkatingObjects);
-  EXPECT_EQ(gSkatingObjects[4], nullptr);
+  w->Update(rink.Objects());
+  EXPECT_EQ(rink.Objects()[4], nullptr);
 
-  auto* d = new CSkatingWeapon(nullptr, 5, 0, 100, 100, 2);
-  gSkatingObjects[5] = d;
+  auto* d = new CSkatingWeapon(nullptr, rink.Objects(), 5, 0, 100, 100, 2);
+  rink.Objects()[5] = d;
   for (int i = 1; i <= 7; ++i) {
-    d->Update(gSkatingObjects);
+    d->Update(rink.Objects());
     EXPECT_EQ(d->m_x, 100 + 11 * i);
     EXPECT_EQ(d->m_y, 100 + 11 * i);
     EXPECT_EQ(d->m_frame, 11 + i % 5);  // a loop of five frames
@@ -162,20 +162,20 @@ TEST(SkatingWeapon, VidosSpaceshipSinksNineteenFramesAndHitsNobodyMeanwhile) {
   BareRink rink({kVidoChar, kDedir, kDedir, kDedir});
   rink.Place(1, 200, 170);
   const int energy = gPlayers[1].energy;
-  auto* ship = new CSkatingWeapon(nullptr, 4, 0, 200, 170, 3);
-  gSkatingObjects[4] = ship;
+  auto* ship = new CSkatingWeapon(nullptr, rink.Objects(), 4, 0, 200, 170, 3);
+  rink.Objects()[4] = ship;
   EXPECT_EQ(ship->m_height, 140);
   for (int i = 1; i <= 19; ++i) {
-    ship->Interact(gSkatingObjects);
-    ship->Update(gSkatingObjects);
+    ship->Interact(rink.Objects());
+    ship->Update(rink.Objects());
     EXPECT_EQ(ship->m_x, 200) << i;
   }
   EXPECT_EQ(gPlayers[1].energy, energy);
-  ship->Update(gSkatingObjects);
+  ship->Update(rink.Objects());
   EXPECT_EQ(ship->m_height, 40);
   EXPECT_EQ(ship->m_x, 215);
-  ship->Interact(gSkatingObjects);
-  EXPECT_EQ(gSkatingObjects[4], nullptr);
+  ship->Interact(rink.Objects());
+  EXPECT_EQ(rink.Objects()[4], nullptr);
   EXPECT_EQ(rink[1].m_state, kSkaterDown);
 }
 
@@ -184,21 +184,21 @@ TEST(SkatingWeapon, PassesOverASkaterLyingFlatAndHitsAStaggeringOne) {
   rink.Place(1, 220, 170);
   rink[1].m_knockState = kKnockFlat;
   rink[1].m_state = kSkaterDown;
-  auto* w = new CSkatingWeapon(nullptr, 4, 0, 200, 170, 3);
-  gSkatingObjects[4] = w;
-  w->Interact(gSkatingObjects);
-  ASSERT_EQ(gSkatingObjects[4], w);
+  auto* w = new CSkatingWeapon(nullptr, rink.Objects(), 4, 0, 200, 170, 3);
+  rink.Objects()[4] = w;
+  w->Interact(rink.Objects());
+  ASSERT_EQ(rink.Objects()[4], w);
   rink[1].m_knockState = kKnockStaggering;
-  w->Interact(gSkatingObjects);
-  EXPECT_EQ(gSkatingObjects[4], nullptr);
+  w->Interact(rink.Objects());
+  EXPECT_EQ(rink.Objects()[4], nullptr);
   // The hit box reaches 20 on both axes, both ends inside.
   for (const auto& [dx, dy, hit] : {std::tuple{20, -20, true}, {21, 0, false}, {0, -21, false}, {-20, 20, true}}) {
     BareRink again({kDedir, kDedir, kDedir, kDedir});
     again.Place(1, 200 + dx, 170 + dy);
-    auto* x = new CSkatingWeapon(nullptr, 4, 0, 200, 170, 3);
-    gSkatingObjects[4] = x;
-    x->Interact(gSkatingObjects);
-    EXPECT_EQ(gSkatingObjects[4] == nullptr, hit) << dx << "," << dy;
+    auto* x = new CSkatingWeapon(nullptr, again.Objects(), 4, 0, 200, 170, 3);
+    again.Objects()[4] = x;
+    x->Interact(again.Objects());
+    EXPECT_EQ(again.Objects()[4] == nullptr, hit) << dx << "," << dy;
   }
 }
 
@@ -207,10 +207,10 @@ TEST(SkatingWeapon, AHitCostsTheThrowersWeaponPowerNotItsStrength) {
     BareRink rink({thrower, kDedir, kDedir, kDedir});
     rink.Place(1, 210, 170);
     gPlayers[1].energy = 60;  // DEDIR: Endurance 70
-    auto* w = new CSkatingWeapon(nullptr, 4, 0, 200, 170, 3);
+    auto* w = new CSkatingWeapon(nullptr, rink.Objects(), 4, 0, 200, 170, 3);
     w->m_state = kWeaponFlying;
-    gSkatingObjects[4] = w;
-    w->Interact(gSkatingObjects);
+    rink.Objects()[4] = w;
+    w->Interact(rink.Objects());
     EXPECT_EQ(gPlayers[1].energy, after) << thrower;
   }
 }
@@ -227,15 +227,15 @@ TEST(SkatingWeapon, AThrowAtTheEndOfItsAnimationOrVidosSpaceshipAtOnce) {
     rink.Frame();
     BareRink::Hold(0, kInputAction1, false);
     if (character == kVidoChar) {
-      ASSERT_NE(gSkatingObjects[4], nullptr);
-      EXPECT_EQ(gSkatingObjects[4]->m_hotX, 60);
-      EXPECT_EQ(gSkatingObjects[4]->m_hotY, 50);
+      ASSERT_NE(rink.Objects()[4], nullptr);
+      EXPECT_EQ(rink.Objects()[4]->m_hotX, 60);
+      EXPECT_EQ(rink.Objects()[4]->m_hotY, 50);
     } else {
-      EXPECT_EQ(gSkatingObjects[4], nullptr);
+      EXPECT_EQ(rink.Objects()[4], nullptr);
       for (int i = 0; i < 5; ++i) rink.Frame();
-      ASSERT_NE(gSkatingObjects[4], nullptr);
-      EXPECT_EQ(gSkatingObjects[4]->m_hotX, 20);
-      EXPECT_EQ(gSkatingObjects[4]->m_x, s.m_x + 15);  // updated in the same pass
+      ASSERT_NE(rink.Objects()[4], nullptr);
+      EXPECT_EQ(rink.Objects()[4]->m_hotX, 20);
+      EXPECT_EQ(rink.Objects()[4]->m_x, s.m_x + 15);  // updated in the same pass
     }
     EXPECT_EQ(gPlayers[0].weapons, 2);
     EXPECT_EQ(s.m_wallFlag, kWallNone);

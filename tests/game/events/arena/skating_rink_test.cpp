@@ -103,19 +103,15 @@ TEST(SkatingRink, ProjectionOntoTheScreen) {
 }
 
 TEST(SkatingRink, DepthOrderPutsTheFlatFirstThenTheGreaterYThenTheSmallerX) {
-  gSkatingObjects.fill(nullptr);
+  SkatingWorld world;
   std::array<CPuck*, 5> pucks = {new CPuck(10, 50, 0), new CPuck(30, 90, 0), new CPuck(20, 90, 0), new CPuck(5, 10, 0),
                                  new CPuck(300, 300, 0, 6)};
   pucks[3]->m_knockState = 1;  // lying flat
-  for (std::size_t i = 0; i < pucks.size(); ++i) gSkatingObjects[i] = pucks[i];
+  for (std::size_t i = 0; i < pucks.size(); ++i) world.objects[i] = pucks[i];
   std::array<int, 5> order = {0, 1, 2, 3, 4};
-  std::sort(order.begin(), order.end(), [](int a, int b) { return CompareSkatingDepth(a, b) < 0; });
+  std::sort(order.begin(), order.end(), [&world](int a, int b) { return CompareSkatingDepth(world.objects, a, b) < 0; });
   EXPECT_EQ(order, (std::array<int, 5>{3, 4, 2, 1, 0}));
-  EXPECT_EQ(CompareSkatingDepth(1, 1), 0);
-  for (CSkatingObject*& o : gSkatingObjects) {
-    delete o;
-    o = nullptr;
-  }
+  EXPECT_EQ(CompareSkatingDepth(world.objects, 1, 1), 0);
 }
 
 }  // namespace

@@ -54,15 +54,13 @@ TEST_F(SkatingTest, FourComputersSkate180SecondsAndAreRankedByPoints) {
   std::array<int, 4> points{};
   int scored = 0;
   for (int k = 0; k < 4; ++k) {
-    points[static_cast<std::size_t>(k)] = SkaterOfSeat(gSkatingObjects, k)->m_points;
+    points[static_cast<std::size_t>(k)] = SkaterOfSeat(event.screen->World().objects, k)->m_points;
     scored += points[static_cast<std::size_t>(k)] > 0;
   }
   EXPECT_GE(scored, 2);
   event.End();
   ExpectRankedByPoints();
   for (int k = 0; k < 4; ++k) EXPECT_EQ(gPlayers[k].result, points[static_cast<std::size_t>(k)]);
-  for (CSkatingObject* o : gSkatingObjects) EXPECT_EQ(o, nullptr);
-  for (CSpriteSet* s : gSkaterSprites) EXPECT_EQ(s, nullptr);
 }
 
 TEST_F(SkatingTest, TheSameSeedPlaysTheSameEvent) {
@@ -92,7 +90,7 @@ TEST_F(SkatingTest, MakingTheScreenDrawsOnlyTheSkatersTargetPoints) {
   SkatingEvent event;
   EXPECT_EQ(RandomState(), expected);
   for (int k = 0; k < 4; ++k) {
-    const CSkater* s = SkaterOfSeat(gSkatingObjects, k);
+    const CSkater* s = SkaterOfSeat(event.screen->World().objects, k);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->m_momentum, (std::array<int, 8>{}));
     EXPECT_EQ(s->m_energyTick, 0);
@@ -107,7 +105,7 @@ TEST_F(SkatingTest, AnAbandonedEventStillWritesPlacesAndResults) {
   ASSERT_TRUE(event.SkipIntro());
   for (int i = 0; i < 600; ++i) ASSERT_EQ(event.Tick(), 0);
   std::array<int, 4> points{};
-  for (int k = 0; k < 4; ++k) points[static_cast<std::size_t>(k)] = SkaterOfSeat(gSkatingObjects, k)->m_points;
+  for (int k = 0; k < 4; ++k) points[static_cast<std::size_t>(k)] = SkaterOfSeat(event.screen->World().objects, k)->m_points;
   event.End();
   ExpectRankedByPoints();
   for (int k = 0; k < 4; ++k) EXPECT_EQ(gPlayers[k].result, points[static_cast<std::size_t>(k)]);
@@ -139,39 +137,36 @@ TEST(SkatingRules, FacesShowPointsPillsFallsAndEnergy) {
   CSkater& s = rink[0];
   s.m_maxEnergy = 100;
   gPlayers[0].energy = 80;
-  EXPECT_EQ(SkatingFaceExpression(0), 5);
+  EXPECT_EQ(SkatingFaceExpression(rink.Objects(), 0), 5);
   gPlayers[0].energy = 49;
-  EXPECT_EQ(SkatingFaceExpression(0), 4);
+  EXPECT_EQ(SkatingFaceExpression(rink.Objects(), 0), 4);
   s.m_points = 3;
-  EXPECT_EQ(SkatingFaceExpression(0), 2);  // once for new points
-  EXPECT_EQ(SkatingFaceExpression(0), 4);
+  EXPECT_EQ(SkatingFaceExpression(rink.Objects(), 0), 2);  // once for new points
+  EXPECT_EQ(SkatingFaceExpression(rink.Objects(), 0), 4);
   s.m_speedMultiplier = 2;
-  EXPECT_EQ(SkatingFaceExpression(0), 2);
+  EXPECT_EQ(SkatingFaceExpression(rink.Objects(), 0), 2);
   s.m_speedMultiplier = 1;
   s.m_state = kSkaterDown;
-  EXPECT_EQ(SkatingFaceExpression(0), 3);
+  EXPECT_EQ(SkatingFaceExpression(rink.Objects(), 0), 3);
   gPlayers[0].energy = 24;
-  EXPECT_EQ(SkatingFaceExpression(0), 1);
+  EXPECT_EQ(SkatingFaceExpression(rink.Objects(), 0), 1);
   gPlayers[0].energy = 9;
-  EXPECT_EQ(SkatingFaceExpression(0), 0);
+  EXPECT_EQ(SkatingFaceExpression(rink.Objects(), 0), 0);
   // No skaters (the event is over): the panel's own start.
-  for (CSkatingObject*& o : gSkatingObjects) {
-    delete o;
-    o = nullptr;
-  }
-  EXPECT_EQ(SkatingFaceExpression(0), kFaceStartExpression);
+  rink.world.Clear();
+  EXPECT_EQ(SkatingFaceExpression(rink.Objects(), 0), kFaceStartExpression);
 }
 
 TEST(SkatingRules, TheBestScoreIsTheLocalPlayersOrABetterPersons) {
   testsupport::BareRink rink({0, 0, 0, 0}, 1);
   rink[0].m_points = 3;
   rink[1].m_points = 9;  // a computer's
-  EXPECT_EQ(SkatingBestScore(gSkatingObjects, 0), 3);
+  EXPECT_EQ(SkatingBestScore(rink.Objects(), 0), 3);
   gPlayers[2].human = 1;
   rink[2].m_points = 5;
-  EXPECT_EQ(SkatingBestScore(gSkatingObjects, 0), 5);
+  EXPECT_EQ(SkatingBestScore(rink.Objects(), 0), 5);
   rink[2].m_points = 3;
-  EXPECT_EQ(SkatingBestScore(gSkatingObjects, 0), 3);
+  EXPECT_EQ(SkatingBestScore(rink.Objects(), 0), 3);
 }
 
 TEST_F(SkatingTest, APersonSkatesWithTheKeys) {
@@ -180,7 +175,7 @@ TEST_F(SkatingTest, APersonSkatesWithTheKeys) {
   BindPlayerControls(NetPlayerControls(0), 0);
   SkatingEvent event;
   ASSERT_TRUE(event.SkipIntro());
-  const CSkater& s = *SkaterOfSeat(gSkatingObjects, 0);
+  const CSkater& s = *SkaterOfSeat(event.screen->World().objects, 0);
   const int x = s.m_x, y = s.m_y;
   RecordKeyDown(gKeys1[3], false);  // right
   for (int i = 0; i < 40; ++i) ASSERT_EQ(event.Tick(), 0);
@@ -206,8 +201,8 @@ TEST_F(SkatingTest, InSplitViewsRuvuverusHopHoldsOnlyHisOwnView) {
   gPlayMode = kPlayTwoLocal;
   SkatingEvent event;
   ASSERT_TRUE(event.SkipIntro());
-  CSkater& left = *SkaterOfSeat(gSkatingObjects, 0);
-  CSkater& roo = *SkaterOfSeat(gSkatingObjects, 1);
+  CSkater& left = *SkaterOfSeat(event.screen->World().objects, 0);
+  CSkater& roo = *SkaterOfSeat(event.screen->World().objects, 1);
   left.m_x = 150, left.m_y = 170;
   roo.m_x = 300, roo.m_y = 170;
   left.m_momentum[3] = 2;

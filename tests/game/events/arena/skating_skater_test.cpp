@@ -27,7 +27,7 @@ TEST(Skater, HeadingFromTheDirectionKeys) {
   for (const Case& c : cases) {
     BareRink rink({kDedir, kDedir, kDedir, kDedir}, 1);
     for (int b = 0; b < 4; ++b) BareRink::Hold(0, b, c.held[static_cast<std::size_t>(b)] != 0);
-    rink[0].Update(gSkatingObjects);
+    rink[0].Update(rink.Objects());
     EXPECT_EQ(rink[0].m_lastHeading, c.heading);
     if (c.heading != kSkatingNoDirection) {
       EXPECT_EQ(rink[0].m_facing, c.heading);
@@ -42,15 +42,15 @@ TEST(Skater, MomentumGlidesInEveryDirectionAndFadesWhenReleased) {
   rink.Place(0, 150, 150);
   s.m_momentum[2] = 5;
   s.m_momentum[3] = 2;
-  s.Update(gSkatingObjects);
+  s.Update(rink.Objects());
   // The greatest momentum gives the heading; both moves are made.
   EXPECT_EQ(s.m_facing, 2);
   EXPECT_EQ(s.m_x, 156);
   EXPECT_EQ(s.m_y, 154);
-  for (int i = 1; i < 5; ++i) s.Update(gSkatingObjects);
+  for (int i = 1; i < 5; ++i) s.Update(rink.Objects());
   EXPECT_EQ(s.m_momentum[2], 4);
   EXPECT_EQ(s.m_momentum[3], 1);
-  for (int i = 5; i < 11; ++i) s.Update(gSkatingObjects);
+  for (int i = 5; i < 11; ++i) s.Update(rink.Objects());
   EXPECT_EQ(s.m_momentum[2], 3);
   EXPECT_EQ(s.m_momentum[3], 0);
 
@@ -59,7 +59,7 @@ TEST(Skater, MomentumGlidesInEveryDirectionAndFadesWhenReleased) {
   BareRink::Hold(0, kInputRight, true);
   int gained = 0;
   for (int i = 1; i <= 40; ++i) {
-    again[0].Update(gSkatingObjects);
+    again[0].Update(again.Objects());
     if (i == 4 || i == 8) {
       EXPECT_EQ(again[0].m_momentum[2], ++gained) << i;
     }
@@ -71,7 +71,7 @@ TEST(Skater, TopSpeedComesFromTheSpeedStatistic) {
   BareRink rink({kDedir, kDedir, kDedir, kDedir});
   for (const auto& [speed, top] : {std::pair{34, 4}, {35, 5}, {54, 5}, {55, 6}, {69, 6}, {70, 7}, {100, 7}}) {
     gPlayers[0].speed = speed;
-    CSkater s(nullptr, 0);
+    CSkater s(nullptr, 0, nullptr, nullptr);
     EXPECT_EQ(s.m_speed, top) << speed;
   }
 }
@@ -86,7 +86,7 @@ TEST(Skater, ATrickScoresItsValueTimesTheGreatestMomentumAtTheEndPlusOne) {
     s.m_frameCount = 3;
     s.m_step = 3;
     s.m_momentum[2] = 3;  // it was 6 when the trick started
-    s.Update(gSkatingObjects);
+    s.Update(rink.Objects());
     EXPECT_EQ(s.m_points, value * 4) << trick;
     EXPECT_EQ(s.m_state, kSkaterGliding);
     EXPECT_EQ(s.m_trick, 0);
@@ -99,18 +99,18 @@ TEST(Skater, TricksCostEnergyAndAFrameThatLeavesOneIsAFall) {
   CSkater& s = rink[0];
   rink.Place(0, 200, 150);
   gPlayers[0].energy = 19;
-  s.StartTrick(gSkatingObjects);
+  s.StartTrick(rink.Objects());
   EXPECT_EQ(s.m_state, kSkaterGliding);
   gPlayers[0].energy = 20;
-  s.StartTrick(gSkatingObjects);
+  s.StartTrick(rink.Objects());
   EXPECT_EQ(s.m_state, kSkaterTrick);
   EXPECT_GE(s.m_trick, 8);
   EXPECT_LE(s.m_trick, 10);
-  s.Update(gSkatingObjects);
+  s.Update(rink.Objects());
   EXPECT_EQ(gPlayers[0].energy, 19);
   EXPECT_EQ(s.m_state, kSkaterTrick);
   gPlayers[0].energy = 2;
-  s.Update(gSkatingObjects);
+  s.Update(rink.Objects());
   EXPECT_EQ(s.m_state, kSkaterDown);
   EXPECT_EQ(s.m_knockState, kKnockFlat);
   EXPECT_EQ(gPlayers[0].energy, 0);
@@ -119,8 +119,8 @@ TEST(Skater, TricksCostEnergyAndAFrameThatLeavesOneIsAFall) {
   BareRink wall({kDedir, kDedir, kDedir, kDedir});
   wall.Place(0, 3, 150);
   gPlayers[0].energy = 50;
-  wall[0].StartTrick(gSkatingObjects);
-  wall[0].Update(gSkatingObjects);
+  wall[0].StartTrick(wall.Objects());
+  wall[0].Update(wall.Objects());
   EXPECT_EQ(wall[0].m_state, kSkaterDown);
   EXPECT_EQ(gPlayers[0].energy, 30);
 }
@@ -141,7 +141,7 @@ TEST(Skater, KnockDownLosesStrengthTimesTheSpeedMultiplierLessTheEndurance) {
     s.m_speedMultiplier = static_cast<std::uint8_t>(c.multiplier);
     gPlayers[1].endurance = c.endurance;
     gPlayers[1].energy = c.energy;
-    s.KnockDown(0, c.strength, gSkatingObjects);
+    s.KnockDown(0, c.strength, rink.Objects());
     EXPECT_EQ(gPlayers[1].energy, c.after) << c.strength << " " << c.multiplier << " " << c.endurance;
     EXPECT_EQ(s.m_knockState, c.knock);
     EXPECT_EQ(s.m_state, kSkaterDown);
@@ -155,7 +155,7 @@ TEST(Skater, KnockDownLosesStrengthTimesTheSpeedMultiplierLessTheEndurance) {
   flat.m_state = kSkaterDown;
   gPlayers[1].energy = 40;
   const std::uint32_t before = RandomState();
-  flat.KnockDown(0, 60, gSkatingObjects);
+  flat.KnockDown(0, 60, rink.Objects());
   EXPECT_EQ(RandomState(), before);
   EXPECT_LT(gPlayers[1].energy, 40);
 }
@@ -169,14 +169,14 @@ TEST(Skater, ASkaterLyingFlatGetsUpOnlyWithTenEnergy) {
   gPlayers[0].energy = 8;
   int frames = 0;
   while (s.m_knockState == kKnockFlat && frames < 100) {
-    s.Update(gSkatingObjects);
+    s.Update(rink.Objects());
     ++frames;
   }
   EXPECT_EQ(frames, 22);  // energy rises every 11th frame
   EXPECT_EQ(gPlayers[0].energy, 10);
   EXPECT_EQ(s.m_knockState, kKnockGettingUp);
   EXPECT_EQ(s.m_step, 1);
-  for (int i = 0; i < 5; ++i) s.Update(gSkatingObjects);
+  for (int i = 0; i < 5; ++i) s.Update(rink.Objects());
   EXPECT_EQ(s.m_state, kSkaterGliding);
   EXPECT_EQ(s.m_knockState, kKnockNone);
 }
@@ -218,7 +218,7 @@ TEST(Skater, ActionOneDuringATrickStartsTheActionAndTheTrickScoresNothing) {
   BareRink rink({kDedir, kDedir, kDedir, kDedir}, 1);
   CSkater& s = rink[0];
   gPlayers[0].energy = 60;
-  s.StartTrick(gSkatingObjects);
+  s.StartTrick(rink.Objects());
   rink.Frame();
   ASSERT_EQ(s.m_state, kSkaterTrick);
   BareRink::Hold(0, kInputAction1, true);
@@ -235,14 +235,14 @@ TEST(Skater, ActionTwoCyclesAttackTrickWeaponPillAndTheSecondAttackGoesToTheWeap
   const int expected[] = {kSelectTrick, kSelectWeapon, kSelectPill, kSelectAttack, kSelectTrick};
   for (const int want : expected) {
     BareRink::Press(0, kInputAction2);
-    s.Interact(gSkatingObjects);
+    s.Interact(rink.Objects());
     BareRink::ClearPresses();
     EXPECT_EQ(s.m_selectedAction, want);
     EXPECT_EQ(s.m_pillSelected, want == kSelectPill ? 1 : 0);
   }
   s.m_selectedAction = kSelectSecondAttack;
   BareRink::Press(0, kInputAction2);
-  s.Interact(gSkatingObjects);
+  s.Interact(rink.Objects());
   EXPECT_EQ(s.m_selectedAction, kSelectWeapon);
 }
 
@@ -276,7 +276,7 @@ TEST(Skater, ABodyCheckAtFullSpeedKnocksThePartnerFlat) {
     s.m_facing = 3;
     s.m_momentum[3] = full ? s.m_speed : s.m_speed - 1;
     const int energy = gPlayers[1].energy;
-    s.Update(gSkatingObjects);
+    s.Update(rink.Objects());
     EXPECT_EQ(rink[1].m_knockState, full ? kKnockFlat : kKnockNone);
     EXPECT_EQ(rink[1].m_state, full ? kSkaterDown : kSkaterGliding);
     EXPECT_EQ(gPlayers[1].energy, full ? energy - 20 : energy);
@@ -294,7 +294,7 @@ TEST(Skater, APersonSidestepsASkaterLyingFlat) {
   rink[1].m_facing = 1;
   BareRink::Hold(0, kInputRight, true);
   BareRink::Hold(0, kInputDown, true);  // heading 3 is odd: no side step, a push by the top speed
-  s.Update(gSkatingObjects);
+  s.Update(rink.Objects());
   EXPECT_EQ(s.m_facing, 3);
   EXPECT_EQ(s.m_x, 229);
   EXPECT_EQ(s.m_state, kSkaterStriding);
@@ -307,7 +307,7 @@ TEST(Skater, APersonSidestepsASkaterLyingFlat) {
   fresh[1].m_facing = 1;
   for (InputRecord& r : gInputs) r.Clear();
   BareRink::Hold(0, kInputRight, true);  // heading 2: side steps 1, then 3
-  t.Update(gSkatingObjects);
+  t.Update(fresh.Objects());
   EXPECT_EQ(t.m_facing, 3);
   EXPECT_EQ(t.m_x, 229);
   EXPECT_EQ(t.m_y, 200);
@@ -330,7 +330,7 @@ TEST(Skater, ReachAndBodyBoxes) {
     rink.Place(1, 250 + c.dx, 170 + c.dy);
     rink[0].m_facing = c.facing;
     rink[1].m_knockState = c.flat ? kKnockFlat : kKnockNone;
-    EXPECT_EQ(rink[0].FindInReach(gSkatingObjects), c.inReach ? 1 : -1) << c.facing << " " << c.dx << "," << c.dy;
+    EXPECT_EQ(rink[0].FindInReach(rink.Objects()), c.inReach ? 1 : -1) << c.facing << " " << c.dx << "," << c.dy;
   }
   struct Bump {
     int dx, dy, partnerFacing;
@@ -346,7 +346,7 @@ TEST(Skater, ReachAndBodyBoxes) {
     rink.Place(1, 250 + b.dx, 170 + b.dy);
     rink[1].m_facing = b.partnerFacing;
     rink[1].m_knockState = b.flat ? kKnockFlat : kKnockNone;
-    EXPECT_EQ(rink[0].FindCollision(0, gSkatingObjects), b.touches ? 1 : -1) << b.dx << "," << b.dy;
+    EXPECT_EQ(rink[0].FindCollision(0, rink.Objects()), b.touches ? 1 : -1) << b.dx << "," << b.dy;
   }
 }
 
@@ -362,7 +362,7 @@ TEST(Skater, RuvuverusHopFollowsItsTableAndLandsOnFixedFrames) {
   const int path[][2] = {{200, 150}, {216, 140}, {218, 142}, {230, 151}, {217, 163},
                          {194, 162}, {190, 158}, {193, 155}, {196, 153}, {198, 153}};
   for (int step = 1; step <= 20; ++step) {
-    s.Update(gSkatingObjects);
+    s.Update(rink.Objects());
     if (step <= 10) {
       EXPECT_EQ(s.m_x, path[step - 1][0]) << step;
       EXPECT_EQ(s.m_y, path[step - 1][1]) << step;
@@ -375,7 +375,7 @@ TEST(Skater, RuvuverusHopFollowsItsTableAndLandsOnFixedFrames) {
     }
   }
   EXPECT_EQ(s.m_state, kSkaterTrick);
-  s.Update(gSkatingObjects);
+  s.Update(rink.Objects());
   EXPECT_EQ(s.m_state, kSkaterGliding);
   EXPECT_EQ(s.m_points, 4);
 }
@@ -391,7 +391,7 @@ TEST(Skater, RuvuverusSpinRunsThroughHisEightFacingPictures) {
   s.StartAction(9, true);
   std::array<int, 13> frames{};
   for (int step = 1; step <= 12; ++step) {
-    s.Update(gSkatingObjects);
+    s.Update(rink.Objects());
     frames[static_cast<std::size_t>(step)] = s.m_frame;
   }
   EXPECT_EQ(s.m_frameCount, 12);
@@ -400,7 +400,7 @@ TEST(Skater, RuvuverusSpinRunsThroughHisEightFacingPictures) {
   for (int step = 3; step <= 10; ++step) EXPECT_EQ(frames[static_cast<std::size_t>(step)], spin[step - 3]) << step;
   EXPECT_EQ(frames[11], s.m_firstFrames[9] + 4 * 2 + 2);
   EXPECT_EQ(s.m_x, 200);  // a spin in place
-  s.Update(gSkatingObjects);
+  s.Update(rink.Objects());
   EXPECT_EQ(s.m_points, 2);
 }
 
@@ -414,18 +414,18 @@ TEST(Skater, VidosTrickWaitsForItsLeadInAndHoldsOneStep) {
   s.m_trick = 8;
   s.StartAction(8, true);
   const int first = s.m_firstFrames[8];
-  s.Update(gSkatingObjects);
+  s.Update(rink.Objects());
   EXPECT_EQ(s.m_step, 0);
   EXPECT_EQ(s.m_frame, first + (5 - 7) * 1 + 1 - 17);
-  s.Update(gSkatingObjects);
+  s.Update(rink.Objects());
   EXPECT_EQ(s.m_step, 0);
   EXPECT_EQ(s.m_frame, first + (5 - 7) * 1 + 2 - 17);
-  s.Update(gSkatingObjects);
+  s.Update(rink.Objects());
   EXPECT_EQ(s.m_step, 1);
   EXPECT_EQ(s.m_frame, first + 5);
   int updates = 3;
   while (s.m_state == kSkaterTrick && updates < 30) {
-    s.Update(gSkatingObjects);
+    s.Update(rink.Objects());
     ++updates;
   }
   EXPECT_EQ(updates, 9);  // two lead-in frames and one held step more than the five

@@ -213,7 +213,7 @@ TEST_F(DerbyTest, AMineCatchesAFastRacerAtTheMiddleOfItsMove) {
   DerbyEvent e;
   ASSERT_TRUE(e.PastIntro());
   DerbyObjectTable& objects = e.screen->m_objects;
-  CRollerDerbyObject* mine = objects[kDerbyFirstMineSlot];  // at (96, 400)
+  CRollerDerbyObject* mine = objects[kDerbyFirstMineSlot].get();  // at (96, 400)
   ASSERT_EQ(mine->Kind(), DerbyKind::Mine);
   Isolate(e, 1, 96, 420, kPi / 2);
   CRollerDerbyRacer& r = e.Racer(1);
@@ -228,7 +228,7 @@ TEST_F(DerbyTest, AMineCatchesAFastRacerAtTheMiddleOfItsMove) {
   ASSERT_NE(objects[kDerbyFirstExplosionSlot], nullptr);
   EXPECT_EQ(objects[kDerbyFirstExplosionSlot]->Kind(), DerbyKind::Explosion);
   // A slower racer at the same place is not caught by the half-move rule.
-  CRollerDerbyObject* second = objects[kDerbyFirstMineSlot + 1];  // at (215, 560)
+  CRollerDerbyObject* second = objects[kDerbyFirstMineSlot + 1].get();  // at (215, 560)
   Isolate(e, 1, 215, 580, kPi / 2);
   r.m_speed = 14;
   second->Update(objects);
@@ -241,7 +241,7 @@ TEST_F(DerbyTest, AMineGoesOffWithoutExplosionWhenNoSlotIsFree) {
   DerbyObjectTable& objects = e.screen->m_objects;
   for (int s = kDerbyFirstExplosionSlot; s < kDerbyObjectCount; ++s)
     if (!objects[static_cast<std::size_t>(s)])
-      objects[static_cast<std::size_t>(s)] = new CRollerDerbyObject(e.screen, s, 0, 0, 0, 0, nullptr);
+      objects[static_cast<std::size_t>(s)] = std::make_unique<CRollerDerbyObject>(e.screen, s, 0, 0, 0, 0, nullptr);
   Isolate(e, 2, 96, 401, kPi / 2);
   gPlayers[2].energy = 60;
   objects[kDerbyFirstMineSlot]->Update(objects);
@@ -254,7 +254,7 @@ TEST_F(DerbyTest, AMineGoesOffWithoutExplosionWhenNoSlotIsFree) {
 
 TEST_F(DerbyTest, TheNinthMineLiesOnNoPiece) {
   DerbyEvent e;
-  CRollerDerbyObject* mine = e.screen->m_objects[kDerbyFirstMineSlot + 8];
+  CRollerDerbyObject* mine = e.screen->m_objects[kDerbyFirstMineSlot + 8].get();
   ASSERT_NE(mine, nullptr);
   EXPECT_FLOAT_EQ(mine->m_x, 589.0f);
   mine->Update(e.screen->m_objects);
@@ -273,16 +273,16 @@ TEST_F(DerbyTest, AWeaponFliesLevelPastItsOwnerAndStopsAtItsFirstVictim) {
   CRollerDerbyRacer& owner = e.Racer(0);
   owner.m_y = TrackHeight(5, {620, 832});
   const int slot = 40;
-  auto* w = new CRollerDerbyWeapon(e.screen, slot, owner);
-  objects[slot] = w;
+  objects[slot] = std::make_unique<CRollerDerbyWeapon>(e.screen, slot, owner);
+  CRollerDerbyObject* w = objects[slot].get();
   const float y = w->m_y;
   owner.m_x = 630;  // where the weapon arrives: never its owner's
   w->Update(objects);
-  ASSERT_EQ(objects[slot], w);
+  ASSERT_EQ(objects[slot].get(), w);
   EXPECT_FLOAT_EQ(w->m_x, 630.0f);
   w->Update(objects);
   w->Update(objects);
-  ASSERT_EQ(objects[slot], w);
+  ASSERT_EQ(objects[slot].get(), w);
   EXPECT_FLOAT_EQ(w->m_y, y);
   CRollerDerbyRacer& victim = e.Racer(3);
   victim.m_x = w->m_x + 11, victim.m_z = 832;
@@ -301,12 +301,12 @@ TEST_F(DerbyTest, AWeaponEndsWhereTheTrackRisesAboveIt) {
   Isolate(e, 0, 1260, 320, 0);
   CRollerDerbyRacer& owner = e.Racer(0);
   owner.m_y = -11;
-  objects[41] = new CRollerDerbyWeapon(e.screen, 41, owner);
+  objects[41] = std::make_unique<CRollerDerbyWeapon>(e.screen, 41, owner);
   objects[41]->Update(objects);
   EXPECT_EQ(objects[41], nullptr);
   // Thrown at a wall: it ends there.
   Isolate(e, 0, 1260, 345, kPi / 2);
-  objects[42] = new CRollerDerbyWeapon(e.screen, 42, e.Racer(0));
+  objects[42] = std::make_unique<CRollerDerbyWeapon>(e.screen, 42, e.Racer(0));
   objects[42]->Update(objects);
   EXPECT_EQ(objects[42], nullptr);
 }
@@ -485,7 +485,7 @@ TEST_F(DerbyTest, AComputerRacerSwervesFromAMineAheadAndAimsAtARacerInLine) {
   CRollerDerbyRacer& r = e.Racer(1);
   Isolate(e, 1, 1260, 320, 0);
   r.m_speed = 2;
-  CRollerDerbyObject* mine = e.screen->m_objects[kDerbyFirstMineSlot];
+  CRollerDerbyObject* mine = e.screen->m_objects[kDerbyFirstMineSlot].get();
   mine->m_x = 1260 + 22, mine->m_z = 320;  // at the probe point, speed + 20 ahead
   const float turn = kPi / (2 * 5 + 24);
   r.Update(e.screen->m_objects);

@@ -373,7 +373,7 @@ TEST_F(SwimTest, TheClockCountsWholeSecondsAndTheRaceEnds) {
   for (int f = 0; f < 41; ++f) {
     ASSERT_EQ(e.screen->Tick(), 0);
     plat::AdvanceFakeClock(10);
-    shown.emplace_back(e.screen->TickCounter(), gSwimTime);
+    shown.emplace_back(e.screen->TickCounter(), e.screen->World().time);
   }
   for (const auto& [tick, secs] : shown)
     if (tick >= 2) {
@@ -420,7 +420,7 @@ TEST_F(SwimTest, ThreeFinishersAndTheCheerEndTheRaceAndTheFourthTakesPlaceThree)
     ASSERT_TRUE(e.PastIntro());
     for (int f = 0; f < 60; ++f) ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
     ThreeCross(e);
-    const unsigned shown = gSwimTime;
+    const unsigned shown = e.screen->World().time;
     ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
     EXPECT_EQ(gPlayers[0].place, 0);
     EXPECT_EQ(gPlayers[2].place, 1);
@@ -541,10 +541,10 @@ TEST_F(SwimTest, TheClockRunsWithoutAnythingDrawnAndTheDebugLinesShowTheStateByt
   gBackDib = nullptr;
   for (int f = 0; f < 45; ++f) {
     ASSERT_EQ(testsupport::TickFrame(*e.screen), 0);
-    EXPECT_EQ(gSwimTime, (e.screen->TickCounter() + 19) / 20) << e.screen->TickCounter();
+    EXPECT_EQ(e.screen->World().time, (e.screen->TickCounter() + 19) / 20) << e.screen->TickCounter();
   }
   gBackDib = back;
-  EXPECT_GE(gSwimTime, 3u);
+  EXPECT_GE(e.screen->World().time, 3u);
 }
 
 TEST_F(SwimRules, APersonFinishingAloneEndsTheRace) {
