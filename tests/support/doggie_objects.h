@@ -1,10 +1,12 @@
 // The Zodi Vivida Ruru object table without a screen: a test puts objects in
-// gDoggieObjects (seat 0's jumper at its entry is the current one), ticks
-// them and leaves the table empty again. Nothing is drawn and no sound plays.
+// a fresh world's table (seat 0's jumper at its entry is the current one) and
+// ticks them. Nothing is drawn and no sound plays.
 // Header-only.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "events/athletics/doggie/doggiecourse.h"
 #include "events/athletics/doggie/doggiejumper.h"
@@ -19,18 +21,17 @@ class DoggieObjectsTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
 
-  static void Reset() {
-    gDoggieObjects = {};
-    gDoggieSounds = {};
-    gDoggieBest.fill(0);
-    gDoggieSeat = 0;
+  // A fresh world whose current seat is 0, and no input held.
+  void Reset() {
+    world = std::make_unique<DoggieWorld>();
+    world->seat = 0;
     for (InputRecord& in : gInputs) in.Clear();
   }
 
   // A jumper of a seat in its entry, standing at the start of a turn.
-  static CDoggieJumper& Jumper(int row, int mode, int seat = 0) {
+  CDoggieJumper& Jumper(int row, int mode, int seat = 0) {
     const int entry = kEntryFirstJumper + seat;
-    auto& owned = gDoggieObjects[static_cast<std::size_t>(entry)];
+    auto& owned = world->objects[static_cast<std::size_t>(entry)];
     owned = std::make_unique<CDoggieJumper>(200, 200, entry);
     CDoggieJumper* j = owned.get();
     j->row = row;
@@ -41,16 +42,16 @@ class DoggieObjectsTest : public ::testing::Test {
   }
 
   template <class T>
-  static T& Put(int entry, int x, int y) {
+  T& Put(int entry, int x, int y) {
     auto owned = std::make_unique<T>(x, y, entry);
     T& o = *owned;
     o.state = kObjectActive;
-    gDoggieObjects[static_cast<std::size_t>(entry)] = std::move(owned);
+    world->objects[static_cast<std::size_t>(entry)] = std::move(owned);
     return o;
   }
 
-  static void Update(CDoggieJumper& o, int ticks = 1) {
-    for (int i = 0; i < ticks; ++i) o.Update(gDoggieObjects);
+  void Update(CDoggieJumper& o, int ticks = 1) {
+    for (int i = 0; i < ticks; ++i) o.Update(*world);
   }
 
   // The person of seat 0 holds (or lets go of) its action buttons, in the
@@ -59,6 +60,8 @@ class DoggieObjectsTest : public ::testing::Test {
     gInputs[0][kInputAction1] = action1 ? 1 : 0;
     gInputs[0][kInputAction2] = action2 ? 1 : 0;
   }
+
+  std::unique_ptr<DoggieWorld> world;
 };
 
 }  // namespace testsupport

@@ -39,7 +39,7 @@ void CDoggieStrip::HashState(CStateHash& hash) const {
   hash.AddInt(copies);
 }
 
-void CDoggieBlinker::Update(DoggieObjectTable&) {
+void CDoggieBlinker::Update(DoggieWorld&) {
   ++counter;
   if (phase == 0 && counter >= 10) {
     phase = 1;
@@ -58,10 +58,10 @@ void CDoggieBlinker::HashState(CStateHash& hash) const {
   hash.AddInt(counter);
 }
 
-void CDoggieFarthestLayer::Update(DoggieObjectTable&) {
+void CDoggieFarthestLayer::Update(DoggieWorld& world) {
   if (++counter < 3) return;
   counter = 0;
-  x -= Third(DoggieStep());
+  x -= Third(world.Step());
   if (x <= -width) x = kScreenWidth;
 }
 
@@ -71,8 +71,8 @@ void CDoggieFarthestLayer::HashState(CStateHash& hash) const {
   hash.AddInt(counter);
 }
 
-void CDoggieFarLayer::Update(DoggieObjectTable&) {
-  x -= Third(DoggieStep());
+void CDoggieFarLayer::Update(DoggieWorld& world) {
+  x -= Third(world.Step());
   if (x <= -width) x = kScreenWidth;
 }
 
@@ -81,8 +81,8 @@ void CDoggieFarLayer::HashState(CStateHash& hash) const {
   hash.AddInt(width);
 }
 
-void CDoggieWrapLayer::Update(DoggieObjectTable&) {
-  x -= DoggieStep();
+void CDoggieWrapLayer::Update(DoggieWorld& world) {
+  x -= world.Step();
   if (mode == kWrapToStart && x <= startX - width)
     x = startX;
   else if (mode == kWrapToRight && x <= -width)
@@ -95,10 +95,10 @@ void CDoggieWrapLayer::HashState(CStateHash& hash) const {
   hash.AddInt(startX);
 }
 
-void CDoggieScroller::Update(DoggieObjectTable&) { x -= DoggieStep(); }
+void CDoggieScroller::Update(DoggieWorld& world) { x -= world.Step(); }
 
-void CDoggieBarker::Update(DoggieObjectTable&) {
-  x -= DoggieStep();
+void CDoggieBarker::Update(DoggieWorld& world) {
+  x -= world.Step();
   if (x < -width) {
     state = kObjectGone;
     return;
@@ -107,8 +107,8 @@ void CDoggieBarker::Update(DoggieObjectTable&) {
     frame = 101;
     ++loops;
   }
-  if (loops > 40 && !DoggieSoundPlaying(kDoggieSoundCat)) {
-    PlayDoggieSound(kDoggieSoundCat);
+  if (loops > 40 && !world.SoundPlaying(kDoggieSoundCat)) {
+    world.PlaySound(kDoggieSoundCat);
     loops = 0;
   }
 }
@@ -119,21 +119,21 @@ void CDoggieBarker::HashState(CStateHash& hash) const {
   hash.AddInt(loops);
 }
 
-void CDoggiePitDogs::Update(DoggieObjectTable&) {
-  x -= DoggieStep();
+void CDoggiePitDogs::Update(DoggieWorld& world) {
+  x -= world.Step();
   if (x < -width) {
     state = kObjectGone;
     return;
   }
   if (x <= -width || x >= kScreenWidth) return;
-  if (DoggieSoundPlaying(kDoggieSoundBarkPit1) || DoggieSoundPlaying(kDoggieSoundBarkPit2) || DoggieSoundPlaying(kDoggieSoundBarkPit3))
+  if (world.SoundPlaying(kDoggieSoundBarkPit1) || world.SoundPlaying(kDoggieSoundBarkPit2) || world.SoundPlaying(kDoggieSoundBarkPit3))
     return;
   if (id == kEntryFirstPit)
-    PlayDoggieSound(kDoggieSoundBarkPit1);
+    world.PlaySound(kDoggieSoundBarkPit1);
   else if (id == kEntryFirstPit + 3)
-    PlayDoggieSound(kDoggieSoundBarkPit2);
+    world.PlaySound(kDoggieSoundBarkPit2);
   else if (id == kEntryFirstPit + 6)
-    PlayDoggieSound(kDoggieSoundBarkPit3);
+    world.PlaySound(kDoggieSoundBarkPit3);
 }
 
 void CDoggiePitDogs::HashState(CStateHash& hash) const {
@@ -141,8 +141,8 @@ void CDoggiePitDogs::HashState(CStateHash& hash) const {
   hash.AddInt(width);
 }
 
-void CDoggieSkewed::Update(DoggieObjectTable&) {
-  x -= DoggieStep();
+void CDoggieSkewed::Update(DoggieWorld& world) {
+  x -= world.Step();
   if (x > kScreenWidth)
     bandIndex = 9;
   else if (x > 0)
@@ -170,8 +170,8 @@ void CDoggieSkewed::HashState(CStateHash& hash) const {
   hash.AddInt(bandIndex);
 }
 
-void CDoggieAnim::Update(DoggieObjectTable&) {
-  x -= DoggieStep();
+void CDoggieAnim::Update(DoggieWorld& world) {
+  x -= world.Step();
   if (++counter <= delay) return;
   if (++frame <= last) return;
   frame = first;
@@ -184,13 +184,13 @@ void CDoggieAnim::HashState(CStateHash& hash) const {
   for (const int v : {counter, delay, first, last, oneShot}) hash.AddInt(v);
 }
 
-void CDoggieCrashStars::Update(DoggieObjectTable&) {
+void CDoggieCrashStars::Update(DoggieWorld& world) {
   ++frame;
-  if (!DoggieSoundPlaying(kDoggieSoundCrash)) PlayDoggieSound(kDoggieSoundCrash);
+  if (!world.SoundPlaying(kDoggieSoundCrash)) world.PlaySound(kDoggieSoundCrash);
   if (frame <= 9) return;
   frame = 1;
   if (++loops == 2) {
-    if (CDoggieJumper* jumper = DoggieCurrentJumper()) jumper->state = kJumperCrashed;
+    if (CDoggieJumper* jumper = world.CurrentJumper()) jumper->state = kJumperCrashed;
   }
 }
 
@@ -199,7 +199,7 @@ void CDoggieCrashStars::HashState(CStateHash& hash) const {
   hash.AddInt(loops);
 }
 
-void CDoggieJudge::Update(DoggieObjectTable&) {
+void CDoggieJudge::Update(DoggieWorld&) {
   if (state == kDoggieJudgeWalking) {
     if (x > 460) {
       frame = (frame + 1) % 17 + 1;
@@ -230,7 +230,7 @@ void CDoggieJudge::HashState(CStateHash& hash) const {
   hash.AddInt(showText);
 }
 
-void CDoggieTitle::Update(DoggieObjectTable&) {
+void CDoggieTitle::Update(DoggieWorld&) {
   if (frame < lastFrame)
     ++frame;
   else
@@ -238,21 +238,21 @@ void CDoggieTitle::Update(DoggieObjectTable&) {
 }
 
 void CDoggieTitle::Draw() {
-  if (state == kObjectIdle || !gDoggieTitleSurface) return;
-  gDoggieTitleSurface->Fill(0, 0, kTitleSize, kTitleSize, 1);
-  if (set) set->Draw(frame, gDoggieTitleSurface, x, y);
+  if (state == kObjectIdle || !surface) return;
+  surface->Fill(0, 0, kTitleSize, kTitleSize, 1);
+  if (set) set->Draw(frame, surface, x, y);
 }
 
 namespace {
 
 template <class T>
-T* Make(DoggieObjectTable& table, int entry, int x, int y, int set, int frame) {
+T* Make(DoggieWorld& world, int entry, int x, int y, int set, int frame) {
   auto owned = std::make_unique<T>(x, y, entry);
   T* o = owned.get();
-  o->set = DoggieSet(set);
+  o->set = world.Set(set);
   o->frame = frame;
   o->state = kObjectActive;
-  table[static_cast<std::size_t>(entry)] = std::move(owned);
+  world.objects[static_cast<std::size_t>(entry)] = std::move(owned);
   return o;
 }
 
@@ -270,57 +270,57 @@ constexpr std::array<DogPlace, 8> kDogs{{{2000, 197, 1, 20, 10, 5},
 
 }  // namespace
 
-void CreateDoggieCourse(DoggieObjectTable& table, CSpriteSet* titleSprites, bool lowMemory) {
+void CreateDoggieCourse(DoggieWorld& world, CSpriteSet* titleSprites, CDDDib* titleSurface, bool lowMemory) {
   const auto strip = [&](int entry, int frame, int y) {
-    auto* s = Make<CDoggieStrip>(table, entry, 0, y, kSetBack, frame);
+    auto* s = Make<CDoggieStrip>(world, entry, 0, y, kSetBack, frame);
     s->width = DoggieFrameWidth(s->set, frame);
     // A missing picture has no width, and nothing to repeat.
     s->copies = s->width > 0 ? kScreenWidth / s->width : 0;
   };
   strip(kEntrySky, 1, 0);
-  Make<CDoggieStatic>(table, 1, 400, 70, kSetBack, 3);
-  Make<CDoggieStatic>(table, 2, 100, 30, kSetBack, 7);
+  Make<CDoggieStatic>(world, 1, 400, 70, kSetBack, 3);
+  Make<CDoggieStatic>(world, 2, 100, 30, kSetBack, 7);
   static constexpr int kBlinkers[5][4] = {{50, 30, 0, 2}, {200, 70, 2, 4}, {300, 50, 0, 6}, {400, 60, 2, 8}, {500, 30, 0, 1}};
   for (int k = 0; k < 5; ++k) {
-    auto* b = Make<CDoggieBlinker>(table, kEntryFirstBlinker + k, kBlinkers[k][0], kBlinkers[k][1], kSetBack, 8);
+    auto* b = Make<CDoggieBlinker>(world, kEntryFirstBlinker + k, kBlinkers[k][0], kBlinkers[k][1], kSetBack, 8);
     b->phase = kBlinkers[k][2];
     b->counter = kBlinkers[k][3];
   }
   strip(kEntryGround, 2, 220);
   for (int k = 0; k < 5; ++k) {
-    auto* l = Make<CDoggieFarthestLayer>(table, 11 + k, 160 * k, 240, kSetBack, 5);
+    auto* l = Make<CDoggieFarthestLayer>(world, 11 + k, 160 * k, 240, kSetBack, 5);
     l->width = DoggieFrameWidth(l->set, 5);
   }
   static constexpr int kFar[4][2] = {{0, 120}, {206, 120}, {412, 130}, {618, 130}};
   for (int k = 0; k < 4; ++k) {
-    auto* l = Make<CDoggieFarLayer>(table, 20 + k, kFar[k][0], kFar[k][1], kSetBack, 6);
+    auto* l = Make<CDoggieFarLayer>(world, 20 + k, kFar[k][0], kFar[k][1], kSetBack, 6);
     l->width = DoggieFrameWidth(l->set, 6);
   }
   for (int k = 0; k < 5; ++k) {
-    auto* l = Make<CDoggieWrapLayer>(table, 30 + k, 160 * k, 320, kSetBack, 4);
+    auto* l = Make<CDoggieWrapLayer>(world, 30 + k, 160 * k, 320, kSetBack, 4);
     l->mode = kWrapToStart;
     l->width = DoggieFrameWidth(l->set, 4);
     l->startX = l->x;
   }
   for (int k = 0; k < 3; ++k) {
-    auto* t = Make<CDoggieWrapLayer>(table, 41 + k, 100 + 500 * k, 30, kSetTrees, 1 + k);
+    auto* t = Make<CDoggieWrapLayer>(world, 41 + k, 100 + 500 * k, 30, kSetTrees, 1 + k);
     t->mode = kWrapToRight;
     t->width = DoggieFrameWidth(t->set, 1 + k);
   }
-  auto* barker = Make<CDoggieBarker>(table, 44, 400, 300, kSetDogs, 101);
+  auto* barker = Make<CDoggieBarker>(world, 44, 400, 300, kSetDogs, 101);
   barker->width = DoggieFrameWidth(barker->set, 101);
-  for (int k = 0; k < 3; ++k) Make<CDoggieScroller>(table, 45 + k, 1000 + 300 * k, 240, kSetBack, 10 + k);
+  for (int k = 0; k < 3; ++k) Make<CDoggieScroller>(world, 45 + k, 1000 + 300 * k, 240, kSetBack, 10 + k);
 
   static constexpr int kPitX[3] = {2000, 2550, 3200};
   static constexpr int kSideX[3][2] = {{1982, 2220}, {2534, 2850}, {3184, 3744}};
-  CSpriteSet* pits = DoggieSet(kSetPits);
+  CSpriteSet* pits = world.Set(kSetPits);
   CDDDib* side = pits ? pits->GetSurface(4) : nullptr;
   for (int p = 0; p < 3; ++p) {
     const int entry = kEntryFirstPit + 3 * p;
-    auto* pit = Make<CDoggiePitDogs>(table, entry, kPitX[p], 370, kSetPits, 1 + p);
+    auto* pit = Make<CDoggiePitDogs>(world, entry, kPitX[p], 370, kSetPits, 1 + p);
     pit->width = DoggieFrameWidth(pits, 1 + p);
     for (int s = 0; s < 2; ++s) {
-      auto* k = Make<CDoggieSkewed>(table, entry + 1 + s, kSideX[p][s], 370, kSetPits, 4);
+      auto* k = Make<CDoggieSkewed>(world, entry + 1 + s, kSideX[p][s], 370, kSetPits, 4);
       k->width = DoggieFrameWidth(pits, 4);
       k->height = DoggieFrameHeight(pits, 4);
       k->source = side;
@@ -328,23 +328,24 @@ void CreateDoggieCourse(DoggieObjectTable& table, CSpriteSet* titleSprites, bool
   }
   for (int d = 0; d < static_cast<int>(kDogs.size()); ++d) {
     const DogPlace& p = kDogs[static_cast<std::size_t>(d)];
-    auto* dog = Make<CDoggieAnim>(table, kEntryFirstDog + d, p.x, p.y, kSetDogs, p.first);
+    auto* dog = Make<CDoggieAnim>(world, kEntryFirstDog + d, p.x, p.y, kSetDogs, p.first);
     dog->first = p.first;
     dog->last = p.last;
     dog->delay = p.delay;
     dog->counter = p.counter;
   }
   for (int k = 0; k < 4; ++k) {
-    auto& j = table[static_cast<std::size_t>(kEntryFirstJumper + k)];
+    auto& j = world.objects[static_cast<std::size_t>(kEntryFirstJumper + k)];
     j = std::make_unique<CDoggieJumper>(100, 120, kEntryFirstJumper + k);
     j->state = kObjectActive;
   }
-  auto* judge = Make<CDoggieJudge>(table, kEntryJudge, kDoggieJudgeWaitX, 180, kSetJudge, 1);
+  auto* judge = Make<CDoggieJudge>(world, kEntryJudge, kDoggieJudgeWaitX, 180, kSetJudge, 1);
   judge->state = kObjectIdle;
   auto title = std::make_unique<CDoggieTitle>(0, 0, kEntryTitle);
   title->set = titleSprites;
+  title->surface = titleSurface;
   title->frame = 1;
   title->state = kObjectActive;
   title->lastFrame = lowMemory ? 1 : 16;
-  table[kEntryTitle] = std::move(title);
+  world.objects[kEntryTitle] = std::move(title);
 }

@@ -15,7 +15,7 @@ class CDDDib;
 class CDoggieStrip : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable&) override {}
+  void Update(DoggieWorld&) override {}
   void Draw() override;
   void HashState(CStateHash& hash) const override;
   int width = 0;
@@ -25,14 +25,14 @@ class CDoggieStrip : public CDoggieJumper {
 class CDoggieStatic : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable&) override {}
+  void Update(DoggieWorld&) override {}
 };
 
 // Steps one frame forward and, ten ticks later, back again.
 class CDoggieBlinker : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void HashState(CStateHash& hash) const override;
   int phase = 0;  // 0 and 1 blink; any other phase only counts
   int counter = 0;
@@ -42,7 +42,7 @@ class CDoggieBlinker : public CDoggieJumper {
 class CDoggieFarthestLayer : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void HashState(CStateHash& hash) const override;
   int width = 0;
   int counter = 0;
@@ -52,7 +52,7 @@ class CDoggieFarthestLayer : public CDoggieJumper {
 class CDoggieFarLayer : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void HashState(CStateHash& hash) const override;
   int width = 0;
 };
@@ -62,7 +62,7 @@ class CDoggieFarLayer : public CDoggieJumper {
 class CDoggieWrapLayer : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void HashState(CStateHash& hash) const override;
   int width = 0;
   int startX = 0;
@@ -72,14 +72,14 @@ enum WrapMode : int { kWrapToStart = 6, kWrapToRight = 7 };
 class CDoggieScroller : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
 };
 
 // A dog barking beside the track (frames 101..105); now and then the cat.
 class CDoggieBarker : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void HashState(CStateHash& hash) const override;
   int width = 0;
   int loops = 0;
@@ -89,7 +89,7 @@ class CDoggieBarker : public CDoggieJumper {
 class CDoggiePitDogs : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void HashState(CStateHash& hash) const override;
   int width = 0;
 };
@@ -99,7 +99,7 @@ class CDoggiePitDogs : public CDoggieJumper {
 class CDoggieSkewed : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void Draw() override;
   void HashState(CStateHash& hash) const override;
   int width = 0;
@@ -114,7 +114,7 @@ class CDoggieSkewed : public CDoggieJumper {
 class CDoggieAnim : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void HashState(CStateHash& hash) const override;
   int counter = 0;
   int delay = 0;
@@ -128,7 +128,7 @@ class CDoggieAnim : public CDoggieJumper {
 class CDoggieCrashStars : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void HashState(CStateHash& hash) const override;
   int loops = 0;
 };
@@ -138,7 +138,7 @@ class CDoggieCrashStars : public CDoggieJumper {
 class CDoggieJudge : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void HashState(CStateHash& hash) const override;
   bool TextShown() const { return showText == 1; }
   int stepCounter = 0;
@@ -153,17 +153,19 @@ constexpr int kDoggieJudgeWaitX = 640;
 class CDoggieTitle : public CDoggieJumper {
  public:
   using CDoggieJumper::CDoggieJumper;
-  void Update(DoggieObjectTable& table) override;
+  void Update(DoggieWorld& world) override;
   void Draw() override;
   // Its frames differ with the machine's memory; it takes no part in the game.
   bool Simulated() const override { return false; }
   int lastFrame = 0;
+  CDDDib* surface = nullptr;  // the screen's
 };
 
 // The width and height of a frame of a set; 0 without one.
 int DoggieFrameWidth(CSpriteSet* set, int frame);
 int DoggieFrameHeight(CSpriteSet* set, int frame);
 
-// Fills the object table, which must be empty, with the course and the four
-// jumpers (parked until the screen makes one current).
-void CreateDoggieCourse(DoggieObjectTable& table, CSpriteSet* titleSprites, bool lowMemory);
+// Fills the world's object table, which must be empty, with the course and
+// the four jumpers (parked until the screen makes one current); the title
+// draws into titleSurface.
+void CreateDoggieCourse(DoggieWorld& world, CSpriteSet* titleSprites, CDDDib* titleSurface, bool lowMemory);

@@ -50,7 +50,7 @@ void CDoggieJumper::Draw() {
   if (set && gBackDib) set->Draw(frame, gBackDib, x, y);
 }
 
-void CDoggieJumper::Update(DoggieObjectTable& table) {
+void CDoggieJumper::Update(DoggieWorld& world) {
   int drive = 0;
   const bool triggered = ReadInput(&drive);
 
@@ -64,11 +64,11 @@ void CDoggieJumper::Update(DoggieObjectTable& table) {
     }
   }
 
-  CheckPits(table);
+  CheckPits(world);
   ++tickCount;
-  const bool runStep = StateStep(table);
+  const bool runStep = StateStep(world);
   if (triggered) TakeOff();
-  if (runStep) RunStep();
+  if (runStep) RunStep(world);
   position += step;
 }
 
@@ -111,19 +111,19 @@ bool CDoggieJumper::ReadInput(int* drive) {
   return false;
 }
 
-void CDoggieJumper::CheckPits(DoggieObjectTable& table) {
+void CDoggieJumper::CheckPits(DoggieWorld& world) {
   for (int pit = 0; pit < 3; ++pit) {
     const DoggiePit& range = kDoggiePits[static_cast<std::size_t>(pit)];
     if (position <= range.after || position >= range.before || PitLetsThrough(pit, state)) continue;
     if (state == kJumperJog || state == kJumperRun) runProfile = 1;
     state = kJumperPitFall;
     for (int e = kPitDogs[pit][0]; e <= kPitDogs[pit][1]; ++e)
-      if (auto* dog = dynamic_cast<CDoggieAnim*>(table[static_cast<std::size_t>(e)].get())) dog->oneShot = 1;
-    if (table[static_cast<std::size_t>(kPitDogs[pit][1])] && !DoggieSoundPlaying(kDoggieSoundFall)) PlayDoggieSound(kDoggieSoundFall);
+      if (auto* dog = dynamic_cast<CDoggieAnim*>(world.objects[static_cast<std::size_t>(e)].get())) dog->oneShot = 1;
+    if (world.objects[static_cast<std::size_t>(kPitDogs[pit][1])] && !world.SoundPlaying(kDoggieSoundFall)) world.PlaySound(kDoggieSoundFall);
   }
 }
 
-bool CDoggieJumper::StateStep(DoggieObjectTable& table) {
+bool CDoggieJumper::StateStep(DoggieWorld& world) {
   switch (state) {
     case kJumperJog:
       if (speed == 0) {
@@ -150,7 +150,7 @@ bool CDoggieJumper::StateStep(DoggieObjectTable& table) {
         groundY = y;
         animPhase = 1;
         const int sound = kDoggieSoundTakeOff1 + (state - kJumperHopTakeOff) / 3;
-        if (!DoggieSoundPlaying(sound)) PlayDoggieSound(sound);
+        if (!world.SoundPlaying(sound)) world.PlaySound(sound);
       } else if (++frame > a.last) {
         animPhase = 0;
         ++state;
@@ -165,7 +165,7 @@ bool CDoggieJumper::StateStep(DoggieObjectTable& table) {
     case kJumperHopLanding:
     case kJumperStepLanding:
     case kJumperJumpLanding:
-      LandingStep();
+      LandingStep(world);
       return false;
     case kJumperReactionOther:
     case kJumperReactionSecond:
@@ -183,7 +183,7 @@ bool CDoggieJumper::StateStep(DoggieObjectTable& table) {
       if (tickCount > 200) {
         frame = a.first;
         tickCount = 0;
-        PlayDoggieSound(kDoggieSoundIdle);
+        world.PlaySound(kDoggieSoundIdle);
       }
       if (frame < a.last)
         ++frame;
@@ -192,7 +192,7 @@ bool CDoggieJumper::StateStep(DoggieObjectTable& table) {
       return false;
     }
     case kJumperPitFall:
-      PitFallStep(table);
+      PitFallStep(world);
       return false;
     default:
       return false;
@@ -219,7 +219,7 @@ void CDoggieJumper::FlightStep() {
   step = StepOfSpeed(speed);
 }
 
-void CDoggieJumper::LandingStep() {
+void CDoggieJumper::LandingStep(DoggieWorld& world) {
   // RUVUVERU slides on a little while landing.
   step = row == 1 ? 2 : 0;
   const JumperFrameRange a = Animation(state);
@@ -227,7 +227,7 @@ void CDoggieJumper::LandingStep() {
     frame = a.first;
     animPhase = 1;
     const int sound = kDoggieSoundLanding1 + (state - kJumperHopLanding) / 3;
-    if (!DoggieSoundPlaying(sound)) PlayDoggieSound(sound);
+    if (!world.SoundPlaying(sound)) world.PlaySound(sound);
     return;
   }
   if (++frame <= a.last) return;
@@ -239,12 +239,12 @@ void CDoggieJumper::LandingStep() {
   }
   const int seat = Seat();
   if (seat >= 0 && seat < 4) {
-    int& best = gDoggieBest[static_cast<std::size_t>(seat)];
+    int& best = world.best[static_cast<std::size_t>(seat)];
     best = std::max(best, position - kTakeOffLine);
   }
   // Scored where it stands: the judge measures the same position.
   step = 0;
-  const int rank = DoggiePlayerAtRank();
+  const int rank = world.PlayerAtRank();
   state = rank == 0 ? kJumperReactionFirst : rank == 1 ? kJumperReactionSecond : kJumperReactionOther;
 }
 
@@ -281,7 +281,7 @@ void CDoggieJumper::ReactionStep() {
   }
 }
 
-void CDoggieJumper::PitFallStep(DoggieObjectTable& table) {
+void CDoggieJumper::PitFallStep(DoggieWorld& world) {
   step = 0;
   meterOn = 0;
   const JumperFrameRange a = Animation(kJumperPitFall);
@@ -289,11 +289,11 @@ void CDoggieJumper::PitFallStep(DoggieObjectTable& table) {
   animPhase = animPhase == 0 ? 1 : 0;
   if (y >= kPitFloorY) {
     state = kJumperPitBottom;
-    std::unique_ptr<CDoggieJumper>& entry = table[kEntryCrashStars];
+    std::unique_ptr<CDoggieJumper>& entry = world.objects[kEntryCrashStars];
     if (!entry) {
       const int offset = kJumperXOffset[static_cast<std::size_t>(std::clamp(row, 0, kDoggieRows - 1))];
       entry = std::make_unique<CDoggieCrashStars>(x + offset - 50, kStarsY, kEntryCrashStars);
-      entry->set = DoggieSet(kSetStars);
+      entry->set = world.Set(kSetStars);
       entry->frame = 1;
       entry->state = kObjectActive;
     }
@@ -350,7 +350,7 @@ void CDoggieJumper::TakeOff() {
   f.c = 0;
 }
 
-void CDoggieJumper::RunStep() {
+void CDoggieJumper::RunStep(const DoggieWorld& world) {
   step = StepOfSpeed(speed);
   if (speed > 30) ++frame;
   const JumperFrameRange a = Animation(state);
@@ -360,7 +360,7 @@ void CDoggieJumper::RunStep() {
   }
   speed = std::max(0, speed - 1);
   frame = a.first;
-  if (state == kJumperJog || state == kJumperRun) PlayDoggieSound(kDoggieSoundRun);
+  if (state == kJumperJog || state == kJumperRun) world.PlaySound(kDoggieSoundRun);
 }
 
 void CDoggieJumper::HashState(CStateHash& hash) const {

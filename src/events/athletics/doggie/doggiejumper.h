@@ -68,7 +68,7 @@ class CDoggieJumper {
   CDoggieJumper(const CDoggieJumper&) = delete;
   CDoggieJumper& operator=(const CDoggieJumper&) = delete;
 
-  virtual void Update(DoggieObjectTable& table);
+  virtual void Update(DoggieWorld& world);
   // Its frame at (x, y) into the back surface, when it has a sprite set.
   virtual void Draw();
   virtual void HashState(CStateHash& hash) const;
@@ -109,13 +109,13 @@ class CDoggieJumper {
  private:
   // Returns whether the jump was triggered this tick; sets drive.
   bool ReadInput(int* drive);
-  void CheckPits(DoggieObjectTable& table);
+  void CheckPits(DoggieWorld& world);
   // Returns whether the run step is due.
-  bool StateStep(DoggieObjectTable& table);
+  bool StateStep(DoggieWorld& world);
   void FlightStep();
-  void LandingStep();
+  void LandingStep(DoggieWorld& world);
   void ReactionStep();
-  void PitFallStep(DoggieObjectTable& table);
+  void PitFallStep(DoggieWorld& world);
   void TakeOff();
-  void RunStep();
+  void RunStep(const DoggieWorld& world);
 };

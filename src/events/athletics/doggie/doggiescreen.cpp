@@ -120,43 +120,41 @@ CSoundSlot AllocLoaded(const CStr& path) {
   return slot;
 }
 
-CSpriteSet* LoadSet(int entry, const char* name, int flags) {
-  auto& s = gDoggieSets[static_cast<std::size_t>(entry)];
+CSpriteSet* LoadSet(DoggieWorld& world, int entry, const char* name, int flags) {
+  auto& s = world.sets[static_cast<std::size_t>(entry)];
   s = std::make_unique<CSpriteSet>((gDataPath + name).Text(), flags);
   return s.get();
 }
 
 }  // namespace
 
-CDoggieJumpScreen::CDoggieJumpScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThenExchange, false) {
+CDoggieJumpScreen::CDoggieJumpScreen()
+    : CEventScreen(kFrameMs, FrameOrder::kFlipThenExchange, false), m_world(std::make_unique<DoggieWorld>()) {
   m_lowMemory = gLowMemory != 0;
   ShowLoadingScreen(0, (gVideoPath + "video\\loading4.mbm").Text());
   m_palette = PaletteRef(LoadPaletteFromBitmap((gDataPath + "dog\\palette.bmp").Text()));
   m_statusPanel = LoadAthleticsStatusPanel(m_palette.get());
   CreateMenuDialog(m_palette.get());
-  gDoggieSeat = -1;
-  gDoggieBest.fill(0);
   m_tickState = kTitleIn;
   m_attempt = 0;
   m_dissolveLevel = 0;
   m_voice.fill(-1);
   DrawLoadingProgress(10, 1);
 
-  gDoggieSounds = {};
   const int soundCount = m_lowMemory ? kDoggieSoundCountLowMemory : kDoggieSoundCount;
-  for (int i = 0; i < soundCount; ++i) gDoggieSounds[static_cast<std::size_t>(i)] = AllocLoaded(SoundPath(i, kFirstSoundRow));
-  gDoggieAnnouncerSlot = AllocLoaded(gDataPath + "extra\\events\\annfdogs.wav");
+  for (int i = 0; i < soundCount; ++i) m_world->sounds[static_cast<std::size_t>(i)] = AllocLoaded(SoundPath(i, kFirstSoundRow));
+  m_world->announcer = AllocLoaded(gDataPath + "extra\\events\\annfdogs.wav");
   DrawLoadingProgress(20, 1);
 
-  LoadSet(kSetTrees, "dog\\evltree.mbm", kSpriteLoadData);
-  LoadSet(kSetBack, "dog\\back.mbm", kSpriteLoadAll | kSpriteVideoMemory);
+  LoadSet(*m_world, kSetTrees, "dog\\evltree.mbm", kSpriteLoadData);
+  LoadSet(*m_world, kSetBack, "dog\\back.mbm", kSpriteLoadAll | kSpriteVideoMemory);
   DrawLoadingProgress(30, 1);
-  LoadSet(kSetDogs, "dog\\dog.mbm", kSpriteLoadData);
-  LoadSet(kSetStars, "dog\\stars.mbm", kSpriteLoadData);
-  LoadSet(kSetPits, "dog\\pit2.mbm", kSpriteLoadAll | kSpriteVideoMemory);
+  LoadSet(*m_world, kSetDogs, "dog\\dog.mbm", kSpriteLoadData);
+  LoadSet(*m_world, kSetStars, "dog\\stars.mbm", kSpriteLoadData);
+  LoadSet(*m_world, kSetPits, "dog\\pit2.mbm", kSpriteLoadAll | kSpriteVideoMemory);
   DrawLoadingProgress(40, 1);
-  LoadSet(kSetJudge, "dog\\judge.mbm", kSpriteLoadData);
-  LoadSet(kSetMeter, "comp\\meter.mbm", kSpriteLoadData)->RemapToPalette(m_palette.get(), 0, 255, 1, 0);
+  LoadSet(*m_world, kSetJudge, "dog\\judge.mbm", kSpriteLoadData);
+  LoadSet(*m_world, kSetMeter, "comp\\meter.mbm", kSpriteLoadData)->RemapToPalette(m_palette.get(), 0, 255, 1, 0);
   DrawLoadingProgress(55, 1);
   m_titleSprites = std::make_unique<CSpriteSet>(
       (gDataPath + (m_lowMemory ? "dog\\icon2.mbm" : "dog\\icon1.mbm")).Text(), kSpriteLoadData);
@@ -165,11 +163,9 @@ CDoggieJumpScreen::CDoggieJumpScreen() : CEventScreen(kFrameMs, FrameOrder::kFli
   DrawLoadingProgress(70, 1);
 
   m_titleSurface = std::make_unique<CDDDib>(kTitleSize, kTitleSize, 0, 0, 0);
-  gDoggieTitleSurface = m_titleSurface.get();
   m_titleDissolve =
       std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface.get(), 1);
   DrawLoadingProgress(80, 1);
-  gDoggieObjects = {};
   CreateObjects();
   NextJumper();
   DrawLoadingProgress(90, 1);
@@ -178,8 +174,8 @@ CDoggieJumpScreen::CDoggieJumpScreen() : CEventScreen(kFrameMs, FrameOrder::kFli
   m_font->SetAlign(kAlignCentre);
   InitEnergyBars(*this, m_statusPanel.get());
   // The pits of dogs and every seat's jumper (each loaded at its turn).
-  NeedSprites(gDoggieSets[kSetPits].get());
-  NeedSprites(gDoggieSets[kSetDogs].get());
+  NeedSprites(m_world->sets[kSetPits].get());
+  NeedSprites(m_world->sets[kSetDogs].get());
   for (int k = 0; k < kPlayerCount; ++k) {
     const int row = AthleticsRow(gPlayers[k].character);
     const CSpriteSet jumper((gDataPath + kRowFiles[row >= 0 ? row : m_row].sprites).Text(), 0);
@@ -192,11 +188,10 @@ CDoggieJumpScreen::CDoggieJumpScreen() : CEventScreen(kFrameMs, FrameOrder::kFli
 
   m_clipper = ClipperRef(CreateRectClipper(ClipRect{0, 0, 640, 480}));
   if (gBackDib) gBackDib->SetClipper(m_clipper.get());
-  gDoggieBest.fill(0);
   m_order = {0, 1, 2, 3};
   for (auto& seat : m_attemptText) seat.fill("-");
 
-  for (const auto& o : gDoggieObjects)
+  for (const auto& o : m_world->objects)
     if (o) o->Draw();
   if (gBackDib) {
     gBackDib->SetClipper(nullptr);
@@ -206,8 +201,8 @@ CDoggieJumpScreen::CDoggieJumpScreen() : CEventScreen(kFrameMs, FrameOrder::kFli
 
   FlushAllInput(0);
   FadePalette(m_palette.get(), kFadeSteps, 1);
-  PlayDoggieSound(kDoggieSoundCrowd, 1);
-  PlaySlot(gDoggieAnnouncerSlot.Get());
+  m_world->PlaySound(kDoggieSoundCrowd, 1);
+  PlaySlot(m_world->announcer.Get());
   for (int b = kByteTitleSkip; b <= kByteSpare; ++b) NetSetLocalState(b, 0);
   FlushAllInput(0);
   SendInputs();
@@ -217,45 +212,41 @@ CDoggieJumpScreen::~CDoggieJumpScreen() {
   FadePalette(m_palette.get(), kFadeSteps, 0);
   FlushAllInput(0);
 
-  RankByDistance(gDoggieBest, m_order);
+  RankByDistance(m_world->best, m_order);
   for (int k = 0; k < kPlayerCount; ++k) {
     gPlayers[m_order[static_cast<std::size_t>(k)]].place = k;
-    gPlayers[k].result = gDoggieBest[static_cast<std::size_t>(k)] / 10;
+    gPlayers[k].result = m_world->best[static_cast<std::size_t>(k)] / 10;
   }
 
   if (gBackDib) gBackDib->SetClipper(nullptr);
-  gDoggieTitleSurface = nullptr;
   if (gSoundSystem) gSoundSystem->StopAll();
-  gDoggieSounds = {};
-  gDoggieAnnouncerSlot = {};
-  gDoggieObjects = {};
-  for (auto& set : gDoggieSets) set.reset();
-  gDoggieSeat = -1;
+  // Its sound slots are freed once nothing plays.
+  m_world.reset();
 }
 
 void CDoggieJumpScreen::LoadSound(int sound, int row) {
-  const int slot = gDoggieSounds[static_cast<std::size_t>(sound)].Get();
+  const int slot = m_world->sounds[static_cast<std::size_t>(sound)].Get();
   if (!gSoundSystem || slot < 0) return;
   gSoundSystem->Unload(slot);
   gSoundSystem->LoadWave(slot, SoundPath(sound, row), 0, 1, 0);
 }
 
-void CDoggieJumpScreen::CreateObjects() { CreateDoggieCourse(gDoggieObjects, m_titleSprites.get(), m_lowMemory); }
+void CDoggieJumpScreen::CreateObjects() { CreateDoggieCourse(*m_world, m_titleSprites.get(), m_titleSurface.get(), m_lowMemory); }
 
 void CDoggieJumpScreen::NextJumper() {
-  gDoggieSets[kSetJumper].reset();
-  gDoggieSeat = (gDoggieSeat + 1) % kPlayerCount;
-  if (gDoggieSeat < 0) gDoggieSeat = 0;
-  PlayerRecord& record = gPlayers[gDoggieSeat];
+  m_world->sets[kSetJumper].reset();
+  m_world->seat = (m_world->seat + 1) % kPlayerCount;
+  if (m_world->seat < 0) m_world->seat = 0;
+  PlayerRecord& record = gPlayers[m_world->seat];
   if (const int row = AthleticsRow(record.character); row >= 0) m_row = row;
 
-  CSpriteSet* set = LoadSet(kSetJumper, kRowFiles[m_row].sprites, kSpriteLoadData);
+  CSpriteSet* set = LoadSet(*m_world, kSetJumper, kRowFiles[m_row].sprites, kSpriteLoadData);
   // The jumper's pictures bring the colours of the event for its turn.
   if (m_palette && set->GetFrameInfo(1)) {
     if (const CDDPalette* colours = set->GetPalette(1)) m_palette->CopyEntries(0, 255, 0, colours);
   }
 
-  CDoggieJumper* jumper = DoggieCurrentJumper();
+  CDoggieJumper* jumper = m_world->CurrentJumper();
   if (jumper) {
     jumper->set = set;
     jumper->state = kJumperStand;
@@ -282,7 +273,7 @@ void CDoggieJumpScreen::NextJumper() {
   }
 
   for (int k = 0; k < kPlayerCount; ++k) {
-    CDoggieJumper* other = gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + k)].get();
+    CDoggieJumper* other = m_world->objects[static_cast<std::size_t>(kEntryFirstJumper + k)].get();
     if (!other || other == jumper) continue;
     other->state = kJumperParked;
     other->set = nullptr;
@@ -291,7 +282,7 @@ void CDoggieJumpScreen::NextJumper() {
 
 void CDoggieJumpScreen::ResetJump() {
   FadePalette(m_palette.get(), kFadeSteps, 0);
-  gDoggieObjects = {};
+  m_world->objects = {};
   CreateObjects();
   NextJumper();
   if (CControls* controls = NetPlayerControls(0)) controls->Reset();
@@ -303,35 +294,35 @@ void CDoggieJumpScreen::ResetJump() {
 }
 
 void CDoggieJumpScreen::DrawScene(bool viewOnly) {
-  for (const auto& o : gDoggieObjects)
+  for (const auto& o : m_world->objects)
     if (o && o->state != kObjectParked) o->Draw();
   if (viewOnly) return;
   DrawEnergyBars(*this, m_statusPanel.get());
   DrawDistanceTable(m_attemptText);
 }
 
-CDoggieJudge* CDoggieJumpScreen::Judge() const { return dynamic_cast<CDoggieJudge*>(gDoggieObjects[kEntryJudge].get()); }
+CDoggieJudge* CDoggieJumpScreen::Judge() const { return dynamic_cast<CDoggieJudge*>(m_world->objects[kEntryJudge].get()); }
 
 void CDoggieJumpScreen::SkipComputerTurn() {
-  CDoggieJumper* jumper = DoggieCurrentJumper();
+  CDoggieJumper* jumper = m_world->CurrentJumper();
   if (!jumper) return;
   m_tickState = kTurnEnd;
   const int distance = RandomInt(kSkipDistances);
   jumper->result = distance;
-  int& best = gDoggieBest[static_cast<std::size_t>(gDoggieSeat)];
+  int& best = m_world->best[static_cast<std::size_t>(m_world->seat)];
   best = std::max(best, distance);
-  m_attemptText[static_cast<std::size_t>(gDoggieSeat)][static_cast<std::size_t>(m_attempt)] = DistanceText(distance);
+  m_attemptText[static_cast<std::size_t>(m_world->seat)][static_cast<std::size_t>(m_attempt)] = DistanceText(distance);
 }
 
 void CDoggieJumpScreen::Measure() {
-  CDoggieJumper* jumper = DoggieCurrentJumper();
+  CDoggieJumper* jumper = m_world->CurrentJumper();
   if (!jumper) return;
-  std::string& text = m_attemptText[static_cast<std::size_t>(gDoggieSeat)][static_cast<std::size_t>(m_attempt)];
+  std::string& text = m_attemptText[static_cast<std::size_t>(m_world->seat)][static_cast<std::size_t>(m_attempt)];
   const int distance = MeasureJump(jumper->position, jumper->state);
   if (distance <= 0) {
     text = "FOUL";
     m_judgeText = "FOUL";
-    PlayDoggieSound(kDoggieSoundFoul);
+    m_world->PlaySound(kDoggieSoundFoul);
     m_tickState = kFoulCall;
     return;
   }
@@ -341,22 +332,22 @@ void CDoggieJumpScreen::Measure() {
   m_judgeText = text;
   m_voice = DoggieAnnouncement(distance);
   m_voiceIndex = DoggieFirstWord(m_voice);
-  PlayDoggieSound(m_voice[static_cast<std::size_t>(m_voiceIndex)]);
+  m_world->PlaySound(m_voice[static_cast<std::size_t>(m_voiceIndex)]);
   m_tickState = kAnnouncing;
 }
 
 void CDoggieJumpScreen::StepAnnouncement() {
   const int word = m_voice[static_cast<std::size_t>(m_voiceIndex)];
-  if (word != -1 && DoggieSoundPlaying(word)) return;
+  if (word != -1 && m_world->SoundPlaying(word)) return;
   do {
     ++m_voiceIndex;
   } while (m_voiceIndex < static_cast<int>(m_voice.size()) && m_voice[static_cast<std::size_t>(m_voiceIndex)] == -1);
   if (m_voiceIndex < static_cast<int>(m_voice.size())) {
-    PlayDoggieSound(m_voice[static_cast<std::size_t>(m_voiceIndex)]);
+    m_world->PlaySound(m_voice[static_cast<std::size_t>(m_voiceIndex)]);
     return;
   }
   m_voiceIndex = static_cast<int>(m_voice.size()) - 1;
-  if (!DoggieSoundPlaying(kDoggieSoundCheer)) PlayDoggieSound(kDoggieSoundCheer);
+  if (!m_world->SoundPlaying(kDoggieSoundCheer)) m_world->PlaySound(kDoggieSoundCheer);
   NetSetLocalState(kByteTurnDone, 1);
   m_tickState = kTurnWait;
 }
@@ -364,7 +355,7 @@ void CDoggieJumpScreen::StepAnnouncement() {
 void CDoggieJumpScreen::EndTurn() {
   NetSetLocalState(kByteTurnDone, 0);
   if (CDoggieJudge* judge = Judge()) judge->x = kDoggieJudgeWaitX;
-  if (gDoggieSeat != kPlayerCount - 1) {
+  if (m_world->seat != kPlayerCount - 1) {
     ResetJump();
     m_tickState = kAttemptCall;
   } else if (m_attempt < 2) {
@@ -377,12 +368,12 @@ void CDoggieJumpScreen::EndTurn() {
 }
 
 void CDoggieJumpScreen::StepTickState() {
-  CDoggieJumper* jumper = DoggieCurrentJumper();
+  CDoggieJumper* jumper = m_world->CurrentJumper();
   switch (m_tickState) {
     case kTitleIn:
       if (m_dissolveLevel < 64)
         m_dissolveLevel += 8;
-      else if (!SlotPlaying(gDoggieAnnouncerSlot.Get()))
+      else if (!SlotPlaying(m_world->announcer.Get()))
         m_tickState = kTitleOut;
       // A skip is agreed through the state bytes, so that every machine
       // leaves the title at the same frame.
@@ -392,7 +383,7 @@ void CDoggieJumpScreen::StepTickState() {
       }
       if (NetAnyPlayerState(kByteTitleSkip, 1)) {
         NetSetLocalState(kByteTitleSkip, 1);
-        StopSlot(gDoggieAnnouncerSlot.Get());
+        StopSlot(m_world->announcer.Get());
         ResetMenuControls();
         m_tickState = kTitleOut;
       }
@@ -401,7 +392,7 @@ void CDoggieJumpScreen::StepTickState() {
       if (m_dissolveLevel > 0) {
         m_dissolveLevel -= 8;
       } else {
-        if (CDoggieJumper* title = gDoggieObjects[kEntryTitle].get()) title->state = kObjectIdle;
+        if (CDoggieJumper* title = m_world->objects[kEntryTitle].get()) title->state = kObjectIdle;
         NetSetLocalState(kByteTitleDone, 1);
         m_tickState = kTitleWait;
       }
@@ -410,7 +401,7 @@ void CDoggieJumpScreen::StepTickState() {
       if (NetAllPlayersState(kByteTitleDone, 1)) m_tickState = kAttemptCall;
       break;
     case kAttemptCall:
-      PlayDoggieSound(kDoggieSoundAttempt1 + m_attempt);
+      m_world->PlaySound(kDoggieSoundAttempt1 + m_attempt);
       m_tickState = kJumping;
       break;
     case kJumping:
@@ -429,14 +420,14 @@ void CDoggieJumpScreen::StepTickState() {
       StepAnnouncement();
       break;
     case kFoulCall:
-      if (!DoggieSoundPlaying(kDoggieSoundFoul)) {
-        if (!DoggieSoundPlaying(kDoggieSoundBoos)) PlayDoggieSound(kDoggieSoundBoos);
-        if (!m_lowMemory) PlayDoggieSound(kDoggieSoundComment1 + m_attempt);
+      if (!m_world->SoundPlaying(kDoggieSoundFoul)) {
+        if (!m_world->SoundPlaying(kDoggieSoundBoos)) m_world->PlaySound(kDoggieSoundBoos);
+        if (!m_lowMemory) m_world->PlaySound(kDoggieSoundComment1 + m_attempt);
         m_tickState = kComment;
       }
       break;
     case kComment:
-      if (!DoggieSoundPlaying(kDoggieSoundComment1 + m_attempt)) {
+      if (!m_world->SoundPlaying(kDoggieSoundComment1 + m_attempt)) {
         NetSetLocalState(kByteTurnDone, 1);
         m_tickState = kTurnWait;
       }
@@ -457,7 +448,7 @@ void CDoggieJumpScreen::StepTickState() {
 
 int CDoggieJumpScreen::Step(int) {
   // A seat given to the computer during its turn jumps by it from then on.
-  CDoggieJumper* turn = DoggieCurrentJumper();
+  CDoggieJumper* turn = m_world->CurrentJumper();
   if (turn && turn->mode == kJumperPerson && gPlayers[std::clamp(turn->Seat(), 0, kPlayerCount - 1)].human == 0)
     turn->mode = kJumperComputer;
 
@@ -483,14 +474,14 @@ int CDoggieJumpScreen::Step(int) {
   StepTickState();
 
   for (int i = kDoggieObjectCount - 1; i >= 0; --i) {
-    std::unique_ptr<CDoggieJumper>& o = gDoggieObjects[static_cast<std::size_t>(i)];
+    std::unique_ptr<CDoggieJumper>& o = m_world->objects[static_cast<std::size_t>(i)];
     if (!o || o->state == kObjectParked) continue;
     if (o->state == kObjectGone) {
       o.reset();
       continue;
     }
     if (m_tickState <= 0 && i >= kEntryFirstJumper && i <= kEntryFirstJumper + 4) continue;
-    o->Update(gDoggieObjects);
+    o->Update(*m_world);
   }
 
   SendInputs();
@@ -505,26 +496,26 @@ void CDoggieJumpScreen::Draw() {
   if (gBackDib) gBackDib->SetClipper(nullptr);
   DrawEnergyBars(*this, m_statusPanel.get());
   DrawDistanceTable(m_attemptText);
-  if (const CDoggieJumper* current = DoggieCurrentJumper(); current && current->meterOn && gBackDib) {
-    if (CSpriteSet* meter = DoggieSet(kSetMeter)) {
+  if (const CDoggieJumper* current = m_world->CurrentJumper(); current && current->meterOn && gBackDib) {
+    if (CSpriteSet* meter = m_world->Set(kSetMeter)) {
       meter->Draw(kMeterBackFrame, gBackDib, kMeterX, kMeterY);
       meter->Draw(current->meter + 1, gBackDib, kNeedleX, kNeedleY);
     }
   }
 }
 
-void CDoggieJumpScreen::OnDeactivate() { StopDoggieSound(kDoggieSoundCrowd); }
+void CDoggieJumpScreen::OnDeactivate() { m_world->StopSound(kDoggieSoundCrowd); }
 
-void CDoggieJumpScreen::OnActivate() { PlayDoggieSound(kDoggieSoundCrowd, 1); }
+void CDoggieJumpScreen::OnActivate() { m_world->PlaySound(kDoggieSoundCrowd, 1); }
 
-int CDoggieJumpScreen::GetStatus() { return DoggieSoundPlaying(kDoggieSoundCrowd) ? 1 : 0; }
+int CDoggieJumpScreen::GetStatus() { return m_world->SoundPlaying(kDoggieSoundCrowd) ? 1 : 0; }
 
 void CDoggieJumpScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_tickState);
   hash.AddInt(m_attempt);
-  hash.AddInt(gDoggieSeat);
+  hash.AddInt(m_world->seat);
   hash.AddInt(m_row);
-  for (const int v : gDoggieBest) hash.AddInt(v);
+  for (const int v : m_world->best) hash.AddInt(v);
   for (const int v : m_order) hash.AddInt(v);
   for (const int v : m_voice) hash.AddInt(v);
   hash.AddInt(m_voiceIndex);
@@ -532,7 +523,7 @@ void CDoggieJumpScreen::HashState(CStateHash& hash) const {
     for (const std::string& t : seat) hash.AddText(t);
   hash.AddText(m_judgeText);
   for (int i = 0; i < kDoggieObjectCount; ++i) {
-    const CDoggieJumper* o = gDoggieObjects[static_cast<std::size_t>(i)].get();
+    const CDoggieJumper* o = m_world->objects[static_cast<std::size_t>(i)].get();
     if (!o || !o->Simulated()) continue;
     hash.AddInt(i);
     o->HashState(hash);

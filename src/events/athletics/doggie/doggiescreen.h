@@ -24,6 +24,7 @@ class CDissolve;
 class CDoggieJumper;
 class CDoggieJudge;
 class CSpriteSet;
+struct DoggieWorld;
 
 class CDoggieJumpScreen : public CEventScreen {
  public:
@@ -60,6 +61,9 @@ class CDoggieJumpScreen : public CEventScreen {
     kTurnWait = 49,
   };
 
+  // The course objects, sprite sets, sounds, seat and best distances; the
+  // objects get it at every update.
+  std::unique_ptr<DoggieWorld> m_world;
   int m_row = 0;
   std::array<int, 4> m_order{0, 1, 2, 3};
   DoggieVoice m_voice{};

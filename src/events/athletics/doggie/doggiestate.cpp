@@ -5,43 +5,37 @@
 #include "events/athletics/common/distance.h"
 #include "events/athletics/doggie/doggiejumper.h"
 
-DoggieObjectTable gDoggieObjects{};
-std::array<std::unique_ptr<CSpriteSet>, kDoggieSetCount> gDoggieSets;
-std::array<CSoundSlot, kDoggieSoundCount> gDoggieSounds;
-CSoundSlot gDoggieAnnouncerSlot;
-CDDDib* gDoggieTitleSurface = nullptr;
-std::array<int, 4> gDoggieBest{};
-int gDoggieSeat = -1;
+DoggieWorld::DoggieWorld() = default;
 
-namespace {
+DoggieWorld::~DoggieWorld() = default;
 
-int SlotOf(int sound) { return sound >= 0 && sound < kDoggieSoundCount ? gDoggieSounds[static_cast<std::size_t>(sound)].Get() : -1; }
-
-}  // namespace
-
-CSpriteSet* DoggieSet(int entry) {
-  return entry >= 0 && entry < kDoggieSetCount ? gDoggieSets[static_cast<std::size_t>(entry)].get() : nullptr;
+int DoggieWorld::SlotOf(int sound) const {
+  return sound >= 0 && sound < kDoggieSoundCount ? sounds[static_cast<std::size_t>(sound)].Get() : -1;
 }
 
-CDoggieJumper* DoggieCurrentJumper() {
-  if (gDoggieSeat < 0 || gDoggieSeat > 3) return nullptr;
-  return gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + gDoggieSeat)].get();
+CSpriteSet* DoggieWorld::Set(int entry) const {
+  return entry >= 0 && entry < kDoggieSetCount ? sets[static_cast<std::size_t>(entry)].get() : nullptr;
 }
 
-int DoggieStep() {
-  const CDoggieJumper* jumper = DoggieCurrentJumper();
+CDoggieJumper* DoggieWorld::CurrentJumper() const {
+  if (seat < 0 || seat > 3) return nullptr;
+  return objects[static_cast<std::size_t>(kEntryFirstJumper + seat)].get();
+}
+
+int DoggieWorld::Step() const {
+  const CDoggieJumper* jumper = CurrentJumper();
   return jumper ? jumper->step : 0;
 }
 
-void PlayDoggieSound(int sound, int loop) { PlaySlot(SlotOf(sound), loop); }
+void DoggieWorld::PlaySound(int sound, int loop) const { PlaySlot(SlotOf(sound), loop); }
 
-void StopDoggieSound(int sound) { StopSlot(SlotOf(sound)); }
+void DoggieWorld::StopSound(int sound) const { StopSlot(SlotOf(sound)); }
 
-bool DoggieSoundPlaying(int sound) { return SlotPlaying(SlotOf(sound)); }
+bool DoggieWorld::SoundPlaying(int sound) const { return SlotPlaying(SlotOf(sound)); }
 
-int DoggiePlayerAtRank() {
-  std::array<int, 4> best = gDoggieBest;
+int DoggieWorld::PlayerAtRank() const {
+  std::array<int, 4> ranked = best;
   std::array<int, 4> order{0, 1, 2, 3};
-  RankByDistance(best, order);
-  return gDoggieSeat >= 0 && gDoggieSeat < 4 ? order[static_cast<std::size_t>(gDoggieSeat)] : -1;
+  RankByDistance(ranked, order);
+  return seat >= 0 && seat < 4 ? order[static_cast<std::size_t>(seat)] : -1;
 }

@@ -1,9 +1,5 @@
-// What the Zodi Vivida Ruru screen and its course objects share while the
-// event runs: the object table (an entry's index is the object's role), the
-// sprite-set table, the event's sound slots, the surface the title is drawn
-// into, each seat's best distance and the seat whose turn it is. One event
-// screen exists at a time; it fills these at construction and empties them
-// at its end.
+// The world of Zodi Vivida Ruru: its object table, sprite sets, sounds,
+// best distances and the states every course object knows.
 #pragma once
 
 #include <array>
@@ -11,7 +7,6 @@
 
 #include "media/soundsystem.h"
 
-class CDDDib;
 class CDoggieJumper;
 class CSpriteSet;
 
@@ -45,7 +40,7 @@ enum DoggieSet : int {
   kDoggieSetCount = 100,
 };
 
-// Event sounds by index (the slot is gDoggieSounds[index]).
+// Event sounds by index (the slot is DoggieWorld::sounds[index]).
 enum DoggieSound : int {
   kDoggieSoundBarkPit1 = 0,
   kDoggieSoundBarkPit2 = 1,
@@ -80,29 +75,42 @@ enum DoggieObjectState : int {
   kObjectGone = 18,    // deleted by the screen at its next update pass
 };
 
-extern DoggieObjectTable gDoggieObjects;
-extern std::array<std::unique_ptr<CSpriteSet>, kDoggieSetCount> gDoggieSets;
-// -1 where no slot was given.
-extern std::array<CSoundSlot, kDoggieSoundCount> gDoggieSounds;
-extern CSoundSlot gDoggieAnnouncerSlot;
-// The screen's, lent while it runs.
-extern CDDDib* gDoggieTitleSurface;
-// Course centimetres past the take-off line; 0 at the start of the event.
-extern std::array<int, 4> gDoggieBest;
-// -1 before the first turn, then 0..3.
-extern int gDoggieSeat;
+// What the screen and its course objects share while the event runs: the
+// object table (an entry's index is the object's role), the sprite-set
+// table, the event's sound slots, each seat's best distance and the seat
+// whose turn it is. The screen owns it and hands it to the objects at every
+// update.
+struct DoggieWorld {
+  DoggieWorld();
+  ~DoggieWorld();
+  DoggieWorld(const DoggieWorld&) = delete;
+  DoggieWorld& operator=(const DoggieWorld&) = delete;
 
-CSpriteSet* DoggieSet(int entry);
-// The current seat's jumper; null when there is none.
-CDoggieJumper* DoggieCurrentJumper();
-// The current jumper's step this tick: every scrolling object moves by it.
-int DoggieStep();
+  DoggieObjectTable objects{};
+  std::array<std::unique_ptr<CSpriteSet>, kDoggieSetCount> sets;
+  // -1 where no slot was given.
+  std::array<CSoundSlot, kDoggieSoundCount> sounds;
+  CSoundSlot announcer;
+  // Course centimetres past the take-off line; 0 at the start of the event.
+  std::array<int, 4> best{};
+  // -1 before the first turn, then 0..3.
+  int seat = -1;
 
-// From its start with its settings unchanged; nothing without a slot.
-void PlayDoggieSound(int sound, int loop = 0);
-void StopDoggieSound(int sound);
-bool DoggieSoundPlaying(int sound);
+  CSpriteSet* Set(int entry) const;
+  // The current seat's jumper; null when there is none.
+  CDoggieJumper* CurrentJumper() const;
+  // The current jumper's step this tick: every scrolling object moves by it.
+  int Step() const;
 
-// The best distances and seats 0..3 ranked as the screen's end ranks them;
-// the seat found at the place whose number equals the current seat.
-int DoggiePlayerAtRank();
+  // From its start with its settings unchanged; nothing without a slot.
+  void PlaySound(int sound, int loop = 0) const;
+  void StopSound(int sound) const;
+  bool SoundPlaying(int sound) const;
+
+  // The best distances and seats 0..3 ranked as the screen's end ranks them;
+  // the seat found at the place whose number equals the current seat.
+  int PlayerAtRank() const;
+
+ private:
+  int SlotOf(int sound) const;
+};

@@ -15,7 +15,7 @@ using testsupport::DoggieObjectsTest;
 class DoggieCourse : public DoggieObjectsTest {
  protected:
   // The current jumper with a step of its own: it does not move itself.
-  static CDoggieJumper& Stepper(int step) {
+  CDoggieJumper& Stepper(int step) {
     CDoggieJumper& j = Jumper(0, 0);
     j.state = kObjectIdle;
     j.step = step;
@@ -24,15 +24,15 @@ class DoggieCourse : public DoggieObjectsTest {
 
   // The update pass of the screen: every object from the top entry down,
   // those that ended deleted.
-  static void Pass() {
+  void Pass() {
     for (int i = kDoggieObjectCount - 1; i >= 0; --i) {
-      std::unique_ptr<CDoggieJumper>& o = gDoggieObjects[static_cast<std::size_t>(i)];
+      std::unique_ptr<CDoggieJumper>& o = world->objects[static_cast<std::size_t>(i)];
       if (!o || o->state == kObjectParked) continue;
       if (o->state == kObjectGone) {
         o.reset();
         continue;
       }
-      o->Update(gDoggieObjects);
+      o->Update(*world);
     }
   }
 };
@@ -205,19 +205,19 @@ TEST_F(DoggieCourse, TheTitleLoopsItsFrames) {
 }
 
 TEST_F(DoggieCourse, ACourseWithoutPicturesIsBuiltAndRunsWithoutRepeats) {
-  CreateDoggieCourse(gDoggieObjects, nullptr, false);
+  CreateDoggieCourse(*world, nullptr, nullptr, false);
   for (const int e : {0, 1, 2, 3, 7, 10, 11, 15, 20, 23, 30, 34, 41, 43, 44, 45, 47, 51, 59, 61, 68, 70, 73, 76, 80})
-    EXPECT_NE(gDoggieObjects[static_cast<std::size_t>(e)], nullptr) << e;
+    EXPECT_NE(world->objects[static_cast<std::size_t>(e)], nullptr) << e;
   for (const int e : {8, 9, 16, 24, 35, 40, 48, 50, 60, 69, 74, 75, 77, 99})
-    EXPECT_EQ(gDoggieObjects[static_cast<std::size_t>(e)], nullptr) << e;
+    EXPECT_EQ(world->objects[static_cast<std::size_t>(e)], nullptr) << e;
   // Strips of a missing picture have nothing to repeat.
-  EXPECT_EQ(static_cast<CDoggieStrip*>(gDoggieObjects[kEntrySky].get())->copies, 0);
-  EXPECT_EQ(static_cast<CDoggieStrip*>(gDoggieObjects[kEntryGround].get())->copies, 0);
+  EXPECT_EQ(static_cast<CDoggieStrip*>(world->objects[kEntrySky].get())->copies, 0);
+  EXPECT_EQ(static_cast<CDoggieStrip*>(world->objects[kEntryGround].get())->copies, 0);
   for (int i = 0; i < 50; ++i) Pass();
 }
 
 TEST_F(DoggieCourse, TheCourseScrollsByTheJumpersPosition) {
-  CreateDoggieCourse(gDoggieObjects, nullptr, false);
+  CreateDoggieCourse(*world, nullptr, nullptr, false);
   CDoggieJumper& jumper = Jumper(0, kJumperComputer);
   jumper.runProfile = 0;
   // Seated on the course: objects made at x X stand at X less the course
@@ -226,7 +226,7 @@ TEST_F(DoggieCourse, TheCourseScrollsByTheJumpersPosition) {
   ASSERT_GT(jumper.position, 1000);
   for (const auto [entry, x] : {std::array{45, 1000}, {46, 1300}, {47, 1600}, {51, 2000}, {52, 1982}, {57, 3200},
                                 {61, 2000}, {68, 3400}})
-    EXPECT_EQ(gDoggieObjects[static_cast<std::size_t>(entry)]->x, x - jumper.position) << entry;
+    EXPECT_EQ(world->objects[static_cast<std::size_t>(entry)]->x, x - jumper.position) << entry;
 }
 
 }  // namespace

@@ -17,11 +17,11 @@ using testsupport::DoggieObjectsTest;
 using DoggieJumper = DoggieObjectsTest;
 
 // A person who has aimed with action 1 held and lets go this tick.
-void Release(CDoggieJumper& j, int meterBefore) {
+void Release(DoggieWorld& world, CDoggieJumper& j, int meterBefore) {
   j.meterOn = 1;
   j.meter = meterBefore;
   DoggieObjectsTest::Hold(false, false);
-  j.Update(gDoggieObjects);
+  j.Update(world);
 }
 
 TEST_F(DoggieJumper, TakeOffValues) {
@@ -47,7 +47,7 @@ TEST_F(DoggieJumper, TakeOffValues) {
     j.jumpPhase = c.jumpPhase;
     j.position = c.position;
     j.speed = c.speed;
-    Release(j, c.meterBefore);
+    Release(*world, j, c.meterBefore);
     SCOPED_TRACE(c.row);
     EXPECT_EQ(j.state, c.state);
     EXPECT_EQ(j.jumpPhase, c.jumpPhase + 1);
@@ -74,7 +74,7 @@ TEST_F(DoggieJumper, HopsOfEveryRowFlyTheirFrames) {
     CDoggieJumper& j = Jumper(row, kJumperPerson);
     j.state = kJumperJog;
     j.speed = 10;
-    Release(j, 3);
+    Release(*world, j, 3);
     EXPECT_EQ(j.flight.ticks, ticks[row]) << row;
   }
 }
@@ -130,7 +130,7 @@ TEST_F(DoggieJumper, JumpsBeforeTheMarkAreAlwaysHops) {
     j.speed = 10;
     j.position = c.position;
     j.jumpPhase = c.jumpPhase;
-    Release(j, 3);
+    Release(*world, j, 3);
     EXPECT_EQ(j.state, c.state) << c.position << " " << c.jumpPhase;
   }
 }
@@ -142,7 +142,7 @@ TEST_F(DoggieJumper, ALateReleaseWrapsTheMeterToHalfSpeed) {
     j.state = kJumperJog;
     j.speed = 40;
     j.position = 1000;
-    Release(j, before);
+    Release(*world, j, before);
     EXPECT_EQ(j.meter, meter) << before;
     EXPECT_EQ(j.speed, speed) << before;
   }
@@ -154,7 +154,7 @@ TEST_F(DoggieJumper, AFlightComesBackToTheGroundAfterItsTicks) {
   j.state = kJumperRun;
   j.speed = 60;
   j.position = 1000;
-  Release(j, 4);
+  Release(*world, j, 4);
   ASSERT_EQ(j.state, kJumperHopTakeOff);
   const int ground = j.y;
   int guard = 0;
@@ -242,7 +242,7 @@ TEST_F(DoggieJumper, FallingIntoAPitEndsOnlyThatPitsDogs) {
   Update(j);
   ASSERT_EQ(j.state, kJumperPitFall);
   for (int e = kEntryFirstDog; e <= kEntryLastDog; ++e)
-    EXPECT_EQ(static_cast<CDoggieAnim*>(gDoggieObjects[static_cast<std::size_t>(e)].get())->oneShot, e == 62 || e == 63 ? 1 : 0)
+    EXPECT_EQ(static_cast<CDoggieAnim*>(world->objects[static_cast<std::size_t>(e)].get())->oneShot, e == 62 || e == 63 ? 1 : 0)
         << e;
 }
 
@@ -267,16 +267,16 @@ TEST_F(DoggieJumper, AFallSinksToTheBottomAndTheStarsEndTheTurn) {
     // A jumper that ran in drifts all the way; one that flew in four ticks only.
     const int drift = profile != 0 ? 8 : 4;
     EXPECT_EQ(j.x, 94 + 3 * drift) << profile;
-    auto* stars = dynamic_cast<CDoggieCrashStars*>(gDoggieObjects[kEntryCrashStars].get());
+    auto* stars = dynamic_cast<CDoggieCrashStars*>(world->objects[kEntryCrashStars].get());
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->x, j.x + kJumperXOffset[3] - 50);
     EXPECT_EQ(stars->y, 318);
     // Two turns of nine frames, and the jumper counts as crashed.
     for (int i = 1; i < 18; ++i) {
-      stars->Update(gDoggieObjects);
+      stars->Update(*world);
       ASSERT_EQ(j.state, kJumperPitBottom) << i;
     }
-    stars->Update(gDoggieObjects);
+    stars->Update(*world);
     EXPECT_EQ(j.state, kJumperCrashed);
     Reset();
   }
@@ -299,15 +299,15 @@ TEST_F(DoggieJumper, TheLastLandingScoresAndReactsByTheRankingRule) {
       {2, 2, 3605, {10, 5, 0, 0}, {10, 5, 80, 0}, kJumperReactionSecond},
   };
   for (const Case& c : cases) {
-    gDoggieSeat = c.seat;
-    gDoggieBest = c.bestBefore;
+    world->seat = c.seat;
+    world->best = c.bestBefore;
     CDoggieJumper& j = Jumper(c.row, 0, c.seat);
     j.state = kJumperJumpLanding;
     j.animPhase = 1;
     j.frame = j.Animation(kJumperJumpLanding).last;
     j.position = c.position;
     Update(j);
-    EXPECT_EQ(gDoggieBest, c.bestAfter) << c.seat;
+    EXPECT_EQ(world->best, c.bestAfter) << c.seat;
     EXPECT_EQ(j.state, c.state) << c.seat;
     Reset();
   }
@@ -322,10 +322,10 @@ TEST_F(DoggieJumper, RuvuveruSlidesOnLandingButNotPastItsScore) {
   const JumperFrameRange landing = j.Animation(kJumperJumpLanding);
   // Two centimetres a tick until the last frame has been shown.
   const int slide = 2 * (landing.last - landing.first + 1);
-  EXPECT_EQ(gDoggieBest[0], 75 + slide);
-  EXPECT_EQ(j.position - 3525, gDoggieBest[0]);
+  EXPECT_EQ(world->best[0], 75 + slide);
+  EXPECT_EQ(j.position - 3525, world->best[0]);
   Update(j, 10);
-  EXPECT_EQ(j.position - 3525, gDoggieBest[0]);
+  EXPECT_EQ(j.position - 3525, world->best[0]);
 }
 
 TEST_F(DoggieJumper, APersonWhoNeverMovesStandsForEver) {

@@ -54,8 +54,8 @@ TEST_F(DoggieTest, FourComputersJumpThreeTimesEachAndAreRankedByTheirBest) {
   Event event;
   ASSERT_EQ(RunScreen(*event.screen, kEventTicks), 1);
   EXPECT_EQ(event.screen->m_attempt, 2);
-  EXPECT_EQ(gDoggieSeat, 3);
-  const std::array<int, 4> best = gDoggieBest;
+  EXPECT_EQ(event.screen->m_world->seat, 3);
+  const std::array<int, 4> best = event.screen->m_world->best;
   for (int k = 0; k < 4; ++k) {
     int longest = 0;
     for (const std::string& t : event.screen->m_attemptText[static_cast<std::size_t>(k)]) {
@@ -117,7 +117,7 @@ TEST_F(DoggieTest, PlacesAndResultsByPlace) {
   };
   for (const Case& c : cases) {
     Event event;
-    gDoggieBest = c.best;
+    event.screen->m_world->best = c.best;
     event.End();
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(gPlayers[k].place, c.places[static_cast<std::size_t>(k)]) << k;
@@ -138,17 +138,17 @@ TEST_F(DoggieTest, ActionOneSkipsAComputersRunningTurnWithARandomDistance) {
   Event event;
   Screen& s = *event.screen;
   ASSERT_TRUE(TickUntilState(s, Screen::kJumping));
-  ASSERT_EQ(gDoggieSeat, 0);
+  ASSERT_EQ(s.m_world->seat, 0);
   gInputs[0][kInputAction1] = 0x81;
   // The turn ends at once: the next one is set up in the same tick.
   ASSERT_EQ(Step(s), 0);
-  EXPECT_EQ(gDoggieSeat, 1);
+  EXPECT_EQ(s.m_world->seat, 1);
   EXPECT_EQ(s.m_tickState, Screen::kAttemptCall);
   const std::string text = s.m_attemptText[0][0];
   ASSERT_NE(text, "-");
   EXPECT_NE(text, "FOUL");
-  EXPECT_LT(gDoggieBest[0], 150);
-  EXPECT_EQ(text, DistanceText(gDoggieBest[0]));
+  EXPECT_LT(s.m_world->best[0], 150);
+  EXPECT_EQ(text, DistanceText(s.m_world->best[0]));
   // No judge and no announcement came.
   EXPECT_TRUE(s.m_judgeText.empty());
 }
@@ -157,15 +157,15 @@ TEST_F(DoggieTest, ALandedJumpIsNotSkippedAndTheEventEndsWithActionOneHeld) {
   Event event;
   Screen& s = *event.screen;
   ASSERT_TRUE(TickUntilState(s, Screen::kJudgeComing));
-  const int seat = gDoggieSeat;
-  const int scored = gDoggieBest[static_cast<std::size_t>(seat)];
+  const int seat = s.m_world->seat;
+  const int scored = s.m_world->best[static_cast<std::size_t>(seat)];
   for (int i = 0; i < 20 && s.m_tickState == Screen::kJudgeComing; ++i) {
     gInputs[0][kInputAction1] = 0x81;
     ASSERT_EQ(Step(s), 0);
-    EXPECT_EQ(gDoggieSeat, seat);
+    EXPECT_EQ(s.m_world->seat, seat);
   }
   ASSERT_TRUE(TickUntilState(s, Screen::kTurnWait));
-  EXPECT_EQ(gDoggieBest[static_cast<std::size_t>(seat)], scored);
+  EXPECT_EQ(s.m_world->best[static_cast<std::size_t>(seat)], scored);
   EXPECT_EQ(s.m_judgeText, s.m_attemptText[static_cast<std::size_t>(seat)][0]);
   // Skip the rest, then keep action 1 held: the event still ends.
   for (int i = 0; i < kEventTicks && s.m_tickState != Screen::kEventOver; ++i) {
@@ -175,7 +175,7 @@ TEST_F(DoggieTest, ALandedJumpIsNotSkippedAndTheEventEndsWithActionOneHeld) {
   ASSERT_EQ(s.m_tickState, Screen::kEventOver);
   gInputs[0][kInputAction1] = 0x81;
   EXPECT_EQ(Step(s), 1);
-  for (const int b : gDoggieBest) EXPECT_LT(b, 400);
+  for (const int b : s.m_world->best) EXPECT_LT(b, 400);
 }
 
 TEST_F(DoggieTest, APersonRunsAimsAndJumpsWithTheKeys) {
@@ -184,7 +184,7 @@ TEST_F(DoggieTest, APersonRunsAimsAndJumpsWithTheKeys) {
   Event event;
   Screen& s = *event.screen;
   ASSERT_TRUE(TickUntilState(s, Screen::kJumping));
-  CDoggieJumper& jumper = *DoggieCurrentJumper();
+  CDoggieJumper& jumper = *s.m_world->CurrentJumper();
   EXPECT_EQ(jumper.mode, kJumperPerson);
   const auto tick = [&] { ASSERT_EQ(Step(s), 0); };
   // Nothing pressed: the person stands.
@@ -216,7 +216,7 @@ TEST_F(DoggieTest, APersonRunsAimsAndJumpsWithTheKeys) {
   ASSERT_TRUE(TickUntilState(s, Screen::kFoulCall, 200));
   EXPECT_EQ(s.m_attemptText[0][0], "FOUL");
   EXPECT_EQ(s.m_judgeText, "FOUL");
-  EXPECT_EQ(gDoggieBest[0], 0);
+  EXPECT_EQ(s.m_world->best[0], 0);
 }
 
 TEST_F(DoggieTest, TheTitleStandsTheCourseStillWhileItsAnimationsPlay) {
@@ -224,7 +224,7 @@ TEST_F(DoggieTest, TheTitleStandsTheCourseStillWhileItsAnimationsPlay) {
   Screen& s = *event.screen;
   std::array<int, kDoggieObjectCount> xs{}, frames{};
   for (int i = 0; i < kDoggieObjectCount; ++i) {
-    if (const CDoggieJumper* o = gDoggieObjects[static_cast<std::size_t>(i)].get()) {
+    if (const CDoggieJumper* o = s.m_world->objects[static_cast<std::size_t>(i)].get()) {
       xs[static_cast<std::size_t>(i)] = o->x;
       frames[static_cast<std::size_t>(i)] = o->frame;
     }
@@ -232,17 +232,17 @@ TEST_F(DoggieTest, TheTitleStandsTheCourseStillWhileItsAnimationsPlay) {
   for (int i = 0; i < 9; ++i) ASSERT_EQ(Step(s), 0);
   ASSERT_EQ(s.m_tickState, Screen::kTitleIn);
   // A computer's jumper waits for the turn: no step, no scrolling.
-  const CDoggieJumper& jumper = *DoggieCurrentJumper();
+  const CDoggieJumper& jumper = *s.m_world->CurrentJumper();
   EXPECT_EQ(jumper.mode, kJumperComputer);
   EXPECT_EQ(jumper.position, 0);
   for (int i = 0; i < kDoggieObjectCount; ++i) {
-    if (const CDoggieJumper* o = gDoggieObjects[static_cast<std::size_t>(i)].get()) {
+    if (const CDoggieJumper* o = s.m_world->objects[static_cast<std::size_t>(i)].get()) {
       EXPECT_EQ(o->x, xs[static_cast<std::size_t>(i)]) << i;
     }
   }
   for (const int e : {3, 44, 61, 80})
-    EXPECT_NE(gDoggieObjects[static_cast<std::size_t>(e)]->frame, frames[static_cast<std::size_t>(e)]) << e;
-  for (const int e : {4, 6}) EXPECT_EQ(gDoggieObjects[static_cast<std::size_t>(e)]->frame, 8) << e;
+    EXPECT_NE(s.m_world->objects[static_cast<std::size_t>(e)]->frame, frames[static_cast<std::size_t>(e)]) << e;
+  for (const int e : {4, 6}) EXPECT_EQ(s.m_world->objects[static_cast<std::size_t>(e)]->frame, 8) << e;
 }
 
 TEST_F(DoggieTest, AMenuKeyEndsTheTitleOnTheNextFrame) {
@@ -258,9 +258,9 @@ TEST_F(DoggieTest, AMenuKeyEndsTheTitleOnTheNextFrame) {
   RecordKeyUp(gKeys1[4]);
   ASSERT_EQ(Step(s), 0);
   EXPECT_EQ(s.m_tickState, Screen::kTitleOut);
-  EXPECT_FALSE(SlotPlaying(gDoggieAnnouncerSlot.Get()));
+  EXPECT_FALSE(SlotPlaying(s.m_world->announcer.Get()));
   ASSERT_TRUE(TickUntilState(s, Screen::kAttemptCall, 40));
-  EXPECT_EQ(gDoggieObjects[kEntryTitle]->state, kObjectIdle);
+  EXPECT_EQ(s.m_world->objects[kEntryTitle]->state, kObjectIdle);
 }
 
 TEST_F(DoggieTest, EveryTurnStartsOnAFreshCourseWithTheJumpersColours) {
@@ -275,16 +275,16 @@ TEST_F(DoggieTest, EveryTurnStartsOnAFreshCourseWithTheJumpersColours) {
   std::array<plat::PaletteEntry, 4> skies{};
   for (int turn = 0; turn < 4; ++turn) {
     ASSERT_TRUE(TickUntilState(s, Screen::kAttemptCall));
-    ASSERT_EQ(gDoggieSeat, turn);
-    const CDoggieJumper& jumper = *DoggieCurrentJumper();
+    ASSERT_EQ(s.m_world->seat, turn);
+    const CDoggieJumper& jumper = *s.m_world->CurrentJumper();
     EXPECT_EQ(jumper.state, kJumperStand) << turn;
     EXPECT_EQ(jumper.position, 0);
     EXPECT_EQ(jumper.x, 200 - kJumperXOffset[static_cast<std::size_t>(jumper.row)]);
-    EXPECT_EQ(gDoggieObjects[57]->x, 3200);
-    EXPECT_EQ(gDoggieObjects[kEntryJudge]->x, 640);
+    EXPECT_EQ(s.m_world->objects[57]->x, 3200);
+    EXPECT_EQ(s.m_world->objects[kEntryJudge]->x, 640);
     for (int k = 0; k < 4; ++k) {
       if (k == turn) continue;
-      EXPECT_EQ(gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + k)]->state, kJumperParked) << k;
+      EXPECT_EQ(s.m_world->objects[static_cast<std::size_t>(kEntryFirstJumper + k)]->state, kJumperParked) << k;
     }
     skies[static_cast<std::size_t>(turn)] = sky();
     ASSERT_TRUE(TickUntilState(s, Screen::kTurnEnd));
@@ -303,7 +303,7 @@ TEST_F(DoggieTest, AnyPersonDrivesTheirJumper) {
   SeatPlayers({2, 0, 5, 3}, 0);
   gPlayers[0].human = 7;
   Event event;
-  EXPECT_EQ(DoggieCurrentJumper()->mode, kJumperPerson);
+  EXPECT_EQ(event.screen->m_world->CurrentJumper()->mode, kJumperPerson);
 }
 
 // A seat that a network game gives to the computer at its first frame,
@@ -314,7 +314,7 @@ TEST_F(DoggieTest, ASeatGivenToTheComputerAfterLoadingJumpsAsTheComputersSeat) {
     Event event;
     gPlayers[0].human = 0;
     EXPECT_EQ(RunScreen(*event.screen, kEventTicks), 1);
-    return std::make_pair(Hash(*event.screen), gDoggieBest);
+    return std::make_pair(Hash(*event.screen), event.screen->m_world->best);
   };
   const auto given = run(1);
   EXPECT_EQ(given, run(0));
@@ -327,10 +327,10 @@ TEST_F(DoggieTest, InLowMemoryTheLandingsAreSilentTheCommentsUnsaidAndTheTitleSt
     Event event;
     Screen& s = *event.screen;
     for (int i = kDoggieSoundLanding1; i < kDoggieSoundCount; ++i)
-      EXPECT_EQ(gDoggieSounds[static_cast<std::size_t>(i)].Get(), -1) << i;
-    EXPECT_GE(gDoggieSounds[kDoggieSoundComment1].Get(), 0);
-    EXPECT_GE(gDoggieAnnouncerSlot.Get(), 0);
-    EXPECT_EQ(static_cast<CDoggieTitle*>(gDoggieObjects[kEntryTitle].get())->lastFrame, 1);
+      EXPECT_EQ(s.m_world->sounds[static_cast<std::size_t>(i)].Get(), -1) << i;
+    EXPECT_GE(s.m_world->sounds[kDoggieSoundComment1].Get(), 0);
+    EXPECT_GE(s.m_world->announcer.Get(), 0);
+    EXPECT_EQ(static_cast<CDoggieTitle*>(s.m_world->objects[kEntryTitle].get())->lastFrame, 1);
     EXPECT_EQ(RunScreen(s, kEventTicks), 1);
   }
   gLowMemory = 0;
@@ -341,16 +341,16 @@ TEST_F(DoggieTest, EverySoundAndPictureOfEveryRowIsThere) {
     SeatPlayers({lineup[0], lineup[1], lineup[2], lineup[3]}, 0);
     Event event;
     Screen& s = *event.screen;
-    EXPECT_GT(gSoundSystem->GetCopies(gDoggieAnnouncerSlot.Get()), 0);
+    EXPECT_GT(gSoundSystem->GetCopies(s.m_world->announcer.Get()), 0);
     for (int turn = 0; turn < 4; ++turn) {
       ASSERT_TRUE(TickUntilState(s, Screen::kAttemptCall));
-      ASSERT_EQ(gDoggieSeat, turn);
+      ASSERT_EQ(s.m_world->seat, turn);
       for (int i = 0; i < kDoggieSoundCount; ++i)
-        EXPECT_GT(gSoundSystem->GetCopies(gDoggieSounds[static_cast<std::size_t>(i)].Get()), 0) << i << " in turn " << turn;
+        EXPECT_GT(gSoundSystem->GetCopies(s.m_world->sounds[static_cast<std::size_t>(i)].Get()), 0) << i << " in turn " << turn;
       for (const int set : {kSetTrees, kSetBack, kSetDogs, kSetStars, kSetPits, kSetJudge, kSetJumper, kSetMeter}) {
-        ASSERT_NE(DoggieSet(set), nullptr) << set;
-        EXPECT_GT(DoggieSet(set)->GetFrameCount(), 0) << set;
-        EXPECT_EQ(DoggieSet(set)->GetError(), 0) << set;
+        ASSERT_NE(s.m_world->Set(set), nullptr) << set;
+        EXPECT_GT(s.m_world->Set(set)->GetFrameCount(), 0) << set;
+        EXPECT_EQ(s.m_world->Set(set)->GetError(), 0) << set;
       }
       // On to the next turn.
       ASSERT_TRUE(TickUntilState(s, Screen::kJumping));
@@ -372,9 +372,9 @@ TEST_F(DoggieTest, TwoPeopleAtOneKeyboardTakeTheirTurnsInTheOneView) {
     int aimTicks = 0;
     int result = 0;
     for (int i = 0; i < kEventTicks && result == 0; ++i) {
-      const CDoggieJumper* j = DoggieCurrentJumper();
-      const bool person = gDoggieSeat < 2 && s.m_tickState == Screen::kJumping && j;
-      const std::uint8_t* keys = gDoggieSeat == 1 ? gKeys2 : gKeys1;
+      const CDoggieJumper* j = s.m_world->CurrentJumper();
+      const bool person = s.m_world->seat < 2 && s.m_tickState == Screen::kJumping && j;
+      const std::uint8_t* keys = s.m_world->seat == 1 ? gKeys2 : gKeys1;
       if (person && j->jumpPhase == 0 && j->position < 1300) {
         RecordKeyDown(keys[5], false);
         aimTicks = 0;
@@ -392,7 +392,7 @@ TEST_F(DoggieTest, TwoPeopleAtOneKeyboardTakeTheirTurnsInTheOneView) {
       }
       if (person) {
         // The other person's jumper waits off the course.
-        const CDoggieJumper* other = gDoggieObjects[static_cast<std::size_t>(kEntryFirstJumper + 1 - gDoggieSeat)].get();
+        const CDoggieJumper* other = s.m_world->objects[static_cast<std::size_t>(kEntryFirstJumper + 1 - s.m_world->seat)].get();
         EXPECT_EQ(other->state, kJumperParked);
       }
       result = Step(s);
