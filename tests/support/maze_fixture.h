@@ -58,8 +58,8 @@ inline bool LoadMazeEngineTables() {
 inline datagen::Canvas8 BackSurfacePicture() {
   datagen::Canvas8 c(640, 480, 0);
   for (int i = 0; i < 256; ++i)
-    c.palette[static_cast<std::size_t>(i)] = {gMazePalette[static_cast<std::size_t>(i)].red, gMazePalette[static_cast<std::size_t>(i)].green,
-                                              gMazePalette[static_cast<std::size_t>(i)].blue};
+    c.palette[static_cast<std::size_t>(i)] = {CurrentMazeWorld().palette[static_cast<std::size_t>(i)].red, CurrentMazeWorld().palette[static_cast<std::size_t>(i)].green,
+                                              CurrentMazeWorld().palette[static_cast<std::size_t>(i)].blue};
   std::uint8_t* bits = nullptr;
   int pitch = 0;
   if (!gBackDib || gBackDib->Lock(&bits, &pitch) != 0 || !bits) return c;

@@ -5,8 +5,8 @@
 #include "events/maze/mazeworld.h"
 
 bool LockMazeSurface() {
-  gMazeBits = nullptr;
-  gMazePitch = 0;
+  CurrentMazeWorld().bits = nullptr;
+  CurrentMazeWorld().pitch = 0;
   if (!gBackDib || gBackDib->GetWidth() < 640 || gBackDib->GetHeight() < 480 || gBackDib->GetFormatCode() != 4) return false;
   std::uint8_t* bits = nullptr;
   int pitch = 0;
@@ -14,12 +14,12 @@ bool LockMazeSurface() {
     if (bits) gBackDib->Unlock();
     return false;
   }
-  gMazeBits = bits;
-  gMazePitch = pitch;
+  CurrentMazeWorld().bits = bits;
+  CurrentMazeWorld().pitch = pitch;
   return true;
 }
 
 void UnlockMazeSurface() {
-  if (gMazeBits && gBackDib) gBackDib->Unlock();
-  gMazeBits = nullptr;
+  if (CurrentMazeWorld().bits && gBackDib) gBackDib->Unlock();
+  CurrentMazeWorld().bits = nullptr;
 }

@@ -1,7 +1,7 @@
 // Locking the back surface for the maze's renderers.
 #pragma once
 
-// Locks the back surface into gMazeBits and gMazePitch; false (and nothing
+// Locks the back surface into the world's bits and pitch; false (and nothing
 // to draw through) when it cannot be locked.
 bool LockMazeSurface();
 void UnlockMazeSurface();

@@ -7,10 +7,6 @@
 #include "base/packfile.h"
 #include "base/trace.h"
 
-MazeLevel gMazeLevel;
-std::uint16_t* gMazeXWallMap = nullptr;
-std::uint16_t* gMazeYWallMap = nullptr;
-
 MazeAngleTable gMazeSinTable{};
 MazeAngleTable gMazeCosTable{};
 MazeAngleTable gMazeTanTable{};

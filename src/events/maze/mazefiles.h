@@ -72,17 +72,6 @@ struct MazeLevel {
   int skyRows = 0;
   std::uint8_t flatFloorColour = 0;
 };
-extern MazeLevel gMazeLevel;
-extern std::uint16_t* gMazeXWallMap;
-extern std::uint16_t* gMazeYWallMap;
-
-// Wall map entries; rows and columns outside the map read as no wall.
-inline std::uint16_t MazeXWall(int row, int column) {
-  return row >= 0 && row < 128 && column >= 0 && column < 128 && gMazeXWallMap ? gMazeXWallMap[row * 128 + column] : 0;
-}
-inline std::uint16_t MazeYWall(int row, int column) {
-  return row >= 0 && row < 128 && column >= 0 && column < 128 && gMazeYWallMap ? gMazeYWallMap[row * 128 + column] : 0;
-}
 
 using MazeAngleTable = std::array<std::int32_t, kMazeTableAngles>;
 extern MazeAngleTable gMazeSinTable;      // sin(a) x 65536

@@ -41,8 +41,8 @@ constexpr Digit kDigits[10] = {
 bool White(const Digit& d, int x, int y) { return x >= 0 && x < 6 && y >= 0 && y < 6 && d.rows[y][x] == 'W'; }
 
 void Put(int x, int y, std::uint8_t c) {
-  if (gMazeBits && x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
-    gMazeBits[static_cast<std::ptrdiff_t>(y) * gMazePitch + x] = c;
+  if (CurrentMazeWorld().bits && x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
+    CurrentMazeWorld().bits[static_cast<std::ptrdiff_t>(y) * CurrentMazeWorld().pitch + x] = c;
 }
 
 // Row offsets -4..5 of a map dot and the columns each covers.
@@ -55,23 +55,23 @@ CMazeHud::CMazeHud() = default;
 int CMazeHud::BarOf(std::int32_t energy) { return ((energy / 100) * 60) >> 16; }
 
 void CMazeHud::DrawStatusPanel() {
-  if (!gMazeBits || !statusPanel || !statusPanel->Fits(kScreenWidth, kScreenHeight - kPanelTop)) return;
+  if (!CurrentMazeWorld().bits || !statusPanel || !statusPanel->Fits(kScreenWidth, kScreenHeight - kPanelTop)) return;
   for (int y = 0; y < kScreenHeight - kPanelTop; ++y) {
     const std::uint8_t* s = statusPanel->pixels.data() + static_cast<std::size_t>(y) * kScreenWidth;
-    std::uint8_t* d = gMazeBits + static_cast<std::ptrdiff_t>(kPanelTop + y) * gMazePitch;
+    std::uint8_t* d = CurrentMazeWorld().bits + static_cast<std::ptrdiff_t>(kPanelTop + y) * CurrentMazeWorld().pitch;
     for (int x = 0; x < kScreenWidth; ++x)
       if (s[x]) d[x] = s[x];
   }
 }
 
 void CMazeHud::DrawFaces() {
-  if (!gMazeBits) return;
+  if (!CurrentMazeWorld().bits) return;
   for (int k = 0; k < 4; ++k) {
     const MazePicture* f = faces[static_cast<std::size_t>(k)].get();
     if (!f || !f->Fits(kFaceWidth, kFaceHeight)) continue;
     for (int y = 0; y < kFaceHeight; ++y)
       std::copy_n(f->pixels.data() + y * kFaceWidth, kFaceWidth,
-                  gMazeBits + static_cast<std::ptrdiff_t>(kFaceY + y) * gMazePitch + kFaceX[k]);
+                  CurrentMazeWorld().bits + static_cast<std::ptrdiff_t>(kFaceY + y) * CurrentMazeWorld().pitch + kFaceX[k]);
   }
 }
 
@@ -99,7 +99,7 @@ void CMazeHud::DrawEnergyBars() {
     const std::uint8_t colour = n > 20 ? 1 : (n > 10 ? 3 : 2);
     for (int y = 0; y < kBarHeight; ++y)
       for (int x = 0; x < n; ++x) Put(kBarX[k] + x, kBarTop + y, colour);
-    DrawNumber(kScoreX[k], kScoreY, gMazePlayerStates[static_cast<std::size_t>(k)].score);
+    DrawNumber(kScoreX[k], kScoreY, CurrentMazeWorld().playerStates[static_cast<std::size_t>(k)].score);
   }
 }
 
@@ -131,27 +131,27 @@ void CMazeHud::DrawCounts() {
       DrawNumber(kBarX[k] + 22, kIconY, pillCounts[static_cast<std::size_t>(k)]);
   }
   for (int k = 0; k < 4; ++k)
-    if (gMazePlayerStates[static_cast<std::size_t>(k)].hasKey) DrawIcon(itemIcon(kKeyIcon), kKeyX[k], kKeyY);
+    if (CurrentMazeWorld().playerStates[static_cast<std::size_t>(k)].hasKey) DrawIcon(itemIcon(kKeyIcon), kKeyX[k], kKeyY);
 }
 
 void CMazeHud::DrawMap(const MazeActor& actor) {
-  if (!gMazeBits || !gMazeXWallMap || !gMazeYWallMap) return;
-  const auto& map = explored[actor.id == gMazeMapPlayer1 ? 0 : 1];
+  if (!CurrentMazeWorld().bits || !CurrentMazeWorld().xWallMap || !CurrentMazeWorld().yWallMap) return;
+  const auto& map = explored[actor.id == CurrentMazeWorld().mapPlayer1 ? 0 : 1];
   const int ox = actor.viewX + 60, oy = 2;
   for (int r = 0; r < 128; ++r) {
     for (int c = 0; c < 128; ++c) {
       const int cell = r * 128 + c;
       if (!map[static_cast<std::size_t>(cell)]) continue;
-      if (gMazeYWallMap[cell])
+      if (CurrentMazeWorld().yWallMap[cell])
         for (int i = 0; i < 3; ++i) Put(ox + 2 * c + i, oy + 2 * r, kMapInk);
-      if (r < 127 && gMazeXWallMap[cell]) {
+      if (r < 127 && CurrentMazeWorld().xWallMap[cell]) {
         Put(ox + 2 * c, oy + 2 * r, kMapInk);
         Put(ox + 2 * c, oy + 2 * r + 1, kMapInk);
       }
     }
   }
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& a = gMazeActors[static_cast<std::size_t>(i)];
+    const MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(i)];
     if (!(a.flags & kActorActive)) continue;
     const int c = a.x >> 5, r = a.y >> 5;
     if (c < 0 || c >= 128 || r < 0 || r >= 128 || !map[static_cast<std::size_t>(r * 128 + c)]) continue;
@@ -165,14 +165,14 @@ void CMazeHud::DrawMap(const MazeActor& actor) {
 void CMazeHud::UpdateExplored() {
   const auto mark = [&](int view, std::uint16_t player) {
     if (player > 3) return;
-    const MazeActor& a = gMazeActors[player];
+    const MazeActor& a = CurrentMazeWorld().actors[player];
     const int cx = a.x >> 5, cy = a.y >> 5;
     for (int r = std::max(cy - 5, 0); r <= std::min(cy + 5, 127); ++r)
       for (int c = std::max(cx - 5, 0); c <= std::min(cx + 5, 128) - 1; ++c)
         explored[static_cast<std::size_t>(view)][static_cast<std::size_t>(r * 128 + c)] = 1;
   };
-  if (gMazeMapPlayer1 != 100) mark(0, gMazeMapPlayer1);
-  if (gMazeMapPlayer2 != kMazeNoMapPlayer) mark(1, gMazeMapPlayer2);
+  if (CurrentMazeWorld().mapPlayer1 != 100) mark(0, CurrentMazeWorld().mapPlayer1);
+  if (CurrentMazeWorld().mapPlayer2 != kMazeNoMapPlayer) mark(1, CurrentMazeWorld().mapPlayer2);
 }
 
 void CMazeHud::DrawViewSeparator() {
@@ -181,31 +181,31 @@ void CMazeHud::DrawViewSeparator() {
 }
 
 void CMazeHud::MoveGoal() {
-  if (goalCell != kGoalNotPlaced || !gMazeYWallMap || !gMazeGraph) return;
-  for (int i = 0; i < 3; ++i) gMazeYWallMap[goalCell - 1 + i] = savedCells[static_cast<std::size_t>(i)];
+  if (goalCell != kGoalNotPlaced || !CurrentMazeWorld().yWallMap || !CurrentMazeWorld().graph) return;
+  for (int i = 0; i < 3; ++i) CurrentMazeWorld().yWallMap[goalCell - 1 + i] = savedCells[static_cast<std::size_t>(i)];
   std::uint32_t sum = 0;
   for (int i = 0; i < 4; ++i)
-    sum += static_cast<std::uint32_t>(gMazeActors[static_cast<std::size_t>(i)].x + gMazeActors[static_cast<std::size_t>(i)].y);
-  const MazePoint* goal = gMazeGraph->GetGoalPoint(sum);
+    sum += static_cast<std::uint32_t>(CurrentMazeWorld().actors[static_cast<std::size_t>(i)].x + CurrentMazeWorld().actors[static_cast<std::size_t>(i)].y);
+  const MazePoint* goal = CurrentMazeWorld().graph->GetGoalPoint(sum);
   if (!goal) return;
   const int column = goal->x >> 5, row = goal->y >> 5;
   // The gate's three cells stay inside the map.
   if (row < 0 || row >= 128 || column < 1 || column >= 127) return;
   goalCell = static_cast<std::uint16_t>(row * 128 + column);
   for (int i = 0; i < 3; ++i) {
-    savedCells[static_cast<std::size_t>(i)] = gMazeYWallMap[goalCell - 1 + i];
-    gMazeYWallMap[goalCell - 1 + i] = static_cast<std::uint16_t>(i + 1);
+    savedCells[static_cast<std::size_t>(i)] = CurrentMazeWorld().yWallMap[goalCell - 1 + i];
+    CurrentMazeWorld().yWallMap[goalCell - 1 + i] = static_cast<std::uint16_t>(i + 1);
   }
 }
 
 void CMazeHud::OpenGoalStep() {
-  if (!gMazeYWallMap || goalCell < 1 || goalCell + 1 >= kMazeMapSize) return;
-  for (int i = 0; i < 3; ++i) gMazeYWallMap[goalCell - 1 + i] = static_cast<std::uint16_t>(gMazeYWallMap[goalCell - 1 + i] + 3);
-  if (gMazeYWallMap[goalCell] == 35) gMazeState = kMazeGateOpen;
+  if (!CurrentMazeWorld().yWallMap || goalCell < 1 || goalCell + 1 >= kMazeMapSize) return;
+  for (int i = 0; i < 3; ++i) CurrentMazeWorld().yWallMap[goalCell - 1 + i] = static_cast<std::uint16_t>(CurrentMazeWorld().yWallMap[goalCell - 1 + i] + 3);
+  if (CurrentMazeWorld().yWallMap[goalCell] == 35) CurrentMazeWorld().state = kMazeGateOpen;
 }
 
 void CMazeHud::CloseGoalStep() {
-  if (!gMazeYWallMap || goalCell < 1 || goalCell + 1 >= kMazeMapSize) return;
-  for (int i = 0; i < 3; ++i) gMazeYWallMap[goalCell - 1 + i] = static_cast<std::uint16_t>(gMazeYWallMap[goalCell - 1 + i] - 3);
-  if (gMazeYWallMap[goalCell] == 2) ++gMazeState;
+  if (!CurrentMazeWorld().yWallMap || goalCell < 1 || goalCell + 1 >= kMazeMapSize) return;
+  for (int i = 0; i < 3; ++i) CurrentMazeWorld().yWallMap[goalCell - 1 + i] = static_cast<std::uint16_t>(CurrentMazeWorld().yWallMap[goalCell - 1 + i] - 3);
+  if (CurrentMazeWorld().yWallMap[goalCell] == 2) ++CurrentMazeWorld().state;
 }

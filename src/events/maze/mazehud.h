@@ -4,7 +4,7 @@
 // explored maze over the top of a view; the strip between the two halves of
 // the split screen. It also owns the goal gate: three cells of the y-line
 // wall map that it places at the first key pick-up and animates open and
-// shut during the win sequence. All drawing goes through gMazeBits.
+// shut during the win sequence. All drawing goes through the world's bits.
 #pragma once
 
 #include <array>

@@ -6,12 +6,11 @@
 #include "events/maze/mazehud.h"
 #include "events/maze/render/mazeview.h"
 
-CMazeMover gMazeMover;
 
 namespace {
 
-bool Xw(int r, int c) { return MazeXWall(r, c) != 0; }
-bool Yw(int r, int c) { return MazeYWall(r, c) != 0; }
+bool Xw(int r, int c) { return MazeXWall(CurrentMazeWorld(), r, c) != 0; }
+bool Yw(int r, int c) { return MazeYWall(CurrentMazeWorld(), r, c) != 0; }
 
 std::uint16_t Angle0To1799(int a) { return static_cast<std::uint16_t>(((a % kMazeAngles) + kMazeAngles) % kMazeAngles); }
 
@@ -33,11 +32,11 @@ void CMazeMover::SubStep(int d) {
 }
 
 void CMazeMover::GateEntryTest(int cell) {
-  if (gMazeState != kMazePlay || !gMazeHud || cell != gMazeHud->goalCell || id > 3) return;
-  const MazePlayerState& s = gMazePlayerStates[id];
+  if (CurrentMazeWorld().state != kMazePlay || !CurrentMazeWorld().hud || cell != CurrentMazeWorld().hud->goalCell || id > 3) return;
+  const MazePlayerState& s = CurrentMazeWorld().playerStates[id];
   if (s.hasKey == 1 && s.action == kMazeActionRun) {
-    gMazeState = kMazeEnteringGate;
-    gMazeWinner = id;
+    CurrentMazeWorld().state = kMazeEnteringGate;
+    CurrentMazeWorld().winner = id;
   }
 }
 
@@ -78,7 +77,7 @@ std::uint32_t CMazeMover::MoveActorSingleView(MazeActor& actor) { return Move(ac
 
 int CMazeMover::StepActor(int d) {
   SubStep(d);
-  if (gMazeState >= kMazeGateOpen) return 1;
+  if (CurrentMazeWorld().state >= kMazeGateOpen) return 1;
   const int c = newX >> 5, r = newY >> 5, m = margin;
   const int left = 32 * c + 32 + m, right = 32 * c - m, above = 32 * r + 32 + m, below = 32 * r - m;
   const bool xFalls = newX < oldX, xRises = newX > oldX, yRises = newY > oldY, yFalls = newY < oldY;
@@ -139,7 +138,7 @@ int CMazeMover::StepActor(int d) {
 
 int CMazeMover::StepActorSingleView(int d) {
   SubStep(d);
-  if (gMazeState >= kMazeGateOpen) return 0;
+  if (CurrentMazeWorld().state >= kMazeGateOpen) return 0;
   const int gx = oldX & ~31, gy = oldY & ~31, c = oldX >> 5, r = oldY >> 5, v = margin;
   const int L = gx + 22 + v, R = gx + 10 - v, T = gy + 22 + v, B = gy + 10 - v;
   const auto raiseX = [&] { newX = std::max(newX, L); };
@@ -275,14 +274,14 @@ int CMazeMover::StepActorSingleView(int d) {
 
 void CMazeMover::CheckContacts() {
   contact = kNoContact;
-  MazeItem& key = gMazeItems[kKeyCarrierItem];
+  MazeItem& key = CurrentMazeWorld().items[kKeyCarrierItem];
   if (key.active && std::abs(newX - key.x) < 20 && std::abs(newY - key.y) < 20 && id <= 3) {
     key.active = 0;
-    MazePlayerState& s = gMazePlayerStates[id];
+    MazePlayerState& s = CurrentMazeWorld().playerStates[id];
     s.hasKey = 1;
     s.score += 5000;
-    if (gMazeHud) gMazeHud->MoveGoal();
-    PlayMazeSoundOnce(gMazePlayerSounds[id][kSoundKey]);
+    if (CurrentMazeWorld().hud) CurrentMazeWorld().hud->MoveGoal();
+    PlayMazeSoundOnce(CurrentMazeWorld().playerSounds[id][kSoundKey]);
   }
   const auto pushOut = [&](std::int32_t x, std::int32_t y, int reach) {
     if (std::abs(newX - x) >= reach || std::abs(newY - y) >= reach) return false;
@@ -298,11 +297,11 @@ void CMazeMover::CheckContacts() {
     return true;
   };
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
-    const MazeItem& m = gMazeItems[static_cast<std::size_t>(i)];
+    const MazeItem& m = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
     if (m.active == 1 && pushOut(m.x, m.y, 16)) contact = static_cast<std::uint16_t>(i);
   }
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& a = gMazeActors[static_cast<std::size_t>(i)];
+    const MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(i)];
     if (!(a.flags & kActorActive) || i == id) continue;
     if (pushOut(a.x, a.y, radius + a.radius)) contact = static_cast<std::uint16_t>(i);
   }
@@ -343,7 +342,7 @@ int CMazeMover::PlaceCameraBy(MazeActor& camera, int stepLength, bool singleView
   }
   camera.x = newX;
   camera.y = newY;
-  gMazeViewPulledIn = pulled;
+  CurrentMazeWorld().viewPulledIn = pulled;
   return 1;
 }
 
@@ -503,13 +502,13 @@ int CMazeMover::StepItem(int d) {
 
 std::uint16_t CMazeMover::FindItemHit() {
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& a = gMazeActors[static_cast<std::size_t>(i)];
+    const MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(i)];
     if ((a.flags & kActorActive) && i != id && std::abs(newX - a.x) < 20 && std::abs(newY - a.y) < 20)
       return static_cast<std::uint16_t>(i);
   }
   // A monster's rock starts inside its own monster.
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
-    const MazeItem& m = gMazeItems[static_cast<std::size_t>(i)];
+    const MazeItem& m = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
     if (m.active == 1 && i != id && std::abs(newX - m.x) < 16 && std::abs(newY - m.y) < 16)
       return static_cast<std::uint16_t>(i);
   }
@@ -519,9 +518,9 @@ std::uint16_t CMazeMover::FindItemHit() {
 int GetMazeNeighbourMask(int n) {
   if (n < 0 || n > 3) return 0;
   int mask = 0;
-  const MazeActor& me = gMazeActors[static_cast<std::size_t>(n)];
+  const MazeActor& me = CurrentMazeWorld().actors[static_cast<std::size_t>(n)];
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& a = gMazeActors[static_cast<std::size_t>(i)];
+    const MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(i)];
     if (i == n || MazeISqrt(MazeSquaredDistance(static_cast<std::int64_t>(a.x) - me.x, static_cast<std::int64_t>(a.y) - me.y)) < 800)
       mask |= 1 << i;
   }
@@ -530,8 +529,8 @@ int GetMazeNeighbourMask(int n) {
 
 int IsMazeItemNear(int n, int m) {
   if (n < 0 || n > 3 || m < 0 || m >= kMazeItemCount) return 0;
-  const MazeActor& a = gMazeActors[static_cast<std::size_t>(n)];
-  const MazeItem& item = gMazeItems[static_cast<std::size_t>(m)];
+  const MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(n)];
+  const MazeItem& item = CurrentMazeWorld().items[static_cast<std::size_t>(m)];
   const std::uint32_t d2 = MazeSquaredDistance(static_cast<std::int64_t>(item.x) - a.x, static_cast<std::int64_t>(item.y) - a.y);
   return d2 < 2 || MazeISqrt(d2) < 800 ? 1 : 0;
 }

@@ -24,7 +24,7 @@ class CMazeMover {
  public:
   std::uint32_t MoveActor(MazeActor& actor);
   std::uint32_t MoveActorSingleView(MazeActor& actor);
-  // Returns 1 always; sets gMazeViewPulledIn.
+  // Returns 1 always; sets the world's viewPulledIn.
   int PlaceCamera(MazeActor& camera);
   int PlaceCameraSingleView(MazeActor& camera);
   std::uint32_t MoveItem(MazeItem& item);
@@ -54,8 +54,6 @@ class CMazeMover {
   void SubStep(int d);
   void GateEntryTest(int cell);
 };
-
-extern CMazeMover gMazeMover;
 
 // Bit i when player i is n or lies less than 800 units from player n.
 int GetMazeNeighbourMask(int n);

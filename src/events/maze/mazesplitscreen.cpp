@@ -22,8 +22,8 @@ constexpr MazeCameraKeys kView2Keys{plat::VK_F1 + 4, plat::VK_F1 + 5, plat::VK_F
 
 CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   ShowLoadingScreen(0, (gVideoPath + "video\\loading7.mbm").Text());
-  gMazeMapPlayer1 = 0;
-  gMazeMapPlayer2 = 1;
+  CurrentMazeWorld().mapPlayer1 = 0;
+  CurrentMazeWorld().mapPlayer2 = 1;
   CreateObjects();
   BuildMazeReciprocalTable();
   LoadLevel();
@@ -44,15 +44,15 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   for (int i = 0; i < 10; ++i) frame();
   m_rateTextured = TimeFrames(frame);
   DrawLoadingProgress(50, 1);
-  gMazeActors[kMazeCamera1].flags &= ~kActorTexturedFloor;
-  gMazeActors[kMazeCamera2].flags &= ~kActorTexturedFloor;
+  CurrentMazeWorld().actors[kMazeCamera1].flags &= ~kActorTexturedFloor;
+  CurrentMazeWorld().actors[kMazeCamera2].flags &= ~kActorTexturedFloor;
   m_rateFlat = TimeFrames(frame);
   DrawLoadingProgress(75, 1);
   ChooseFloor();
 
   StartIntro();
   DrawLoadingProgress(90, 1);
-  gMazeFrame = 0;
+  CurrentMazeWorld().frame = 0;
   gMazeFloor = -1;
   m_introPhase = 1;
   m_introFrame = 0;
@@ -64,14 +64,14 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
 
   ShowFirstFrame();
   StartFrameClock();
-  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer].Get());
+  PlayMazeSoundOnce(CurrentMazeWorld().soundSlots[kMazeAnnouncer].Get());
 }
 
 void CMazeSplitScreen::DrawView(int k) {
   const MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
-  gMazeViewDistance = v.distance;
-  gMazeViewPulledIn = v.pulledIn;
-  m_view->SetCamera(gMazeActors[static_cast<std::size_t>(kMazeCamera1 + k)]);
+  CurrentMazeWorld().viewDistance = v.distance;
+  CurrentMazeWorld().viewPulledIn = v.pulledIn;
+  m_view->SetCamera(CurrentMazeWorld().actors[static_cast<std::size_t>(kMazeCamera1 + k)]);
   m_view->CastWalls();
   m_view->CollectSprites();
   m_view->Draw();
@@ -83,17 +83,17 @@ void CMazeSplitScreen::DrawViews() {
 }
 
 void CMazeSplitScreen::Draw() {
-  gMazeHud->UpdateExplored();
+  CurrentMazeWorld().hud->UpdateExplored();
   SendInputs();
   if (LockMazeSurface()) {
     DrawViews();
-    if (m_views[0].mapOn) gMazeHud->DrawMap(gMazeActors[gMazeMapPlayer1 & 3]);
-    if (m_views[1].mapOn && gMazeMapPlayer2 <= 3) gMazeHud->DrawMap(gMazeActors[gMazeMapPlayer2]);
-    gMazeHud->DrawFaces();
-    gMazeHud->DrawStatusPanel();
-    gMazeHud->DrawEnergyBars();
-    gMazeHud->DrawCounts();
-    gMazeHud->DrawViewSeparator();
+    if (m_views[0].mapOn) CurrentMazeWorld().hud->DrawMap(CurrentMazeWorld().actors[CurrentMazeWorld().mapPlayer1 & 3]);
+    if (m_views[1].mapOn && CurrentMazeWorld().mapPlayer2 <= 3) CurrentMazeWorld().hud->DrawMap(CurrentMazeWorld().actors[CurrentMazeWorld().mapPlayer2]);
+    CurrentMazeWorld().hud->DrawFaces();
+    CurrentMazeWorld().hud->DrawStatusPanel();
+    CurrentMazeWorld().hud->DrawEnergyBars();
+    CurrentMazeWorld().hud->DrawCounts();
+    CurrentMazeWorld().hud->DrawViewSeparator();
     UnlockMazeSurface();
   }
   DrawNames();
@@ -102,7 +102,7 @@ void CMazeSplitScreen::Draw() {
 
 void CMazeSplitScreen::IntroStep() {
   CopyIntroFrame();
-  const int announcer = gMazeSoundSlots[kMazeAnnouncer].Get();
+  const int announcer = CurrentMazeWorld().soundSlots[kMazeAnnouncer].Get();
   const auto stopAnnouncer = [&] {
     if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
     ResetMenuControls();

@@ -100,14 +100,14 @@ std::unique_ptr<CMazePlayer> CreateMazeCharacter(int character, bool lowMemory, 
 }
 
 CMazeCharacter::CMazeCharacter(std::uint16_t n, const MazeCharacterData& data)
-    : state(&gMazePlayerStates[n & 3]), actor(&gMazeActors[n & 3]), player(static_cast<std::uint16_t>(n & 3)), m_data(data) {
+    : state(&CurrentMazeWorld().playerStates[n & 3]), actor(&CurrentMazeWorld().actors[n & 3]), player(static_cast<std::uint16_t>(n & 3)), m_data(data) {
   const PlayerRecord& record = gPlayers[player];
   ClearAnimations(*state);
   state->energy = Saturate(static_cast<std::int64_t>(record.energy) * 65536);
-  if (gMazeHud) {
-    gMazeHud->weaponCounts[player] = record.weapons;
-    gMazeHud->pillCounts[player] = static_cast<std::uint16_t>(record.pills);
-    gMazeHud->energyBars[player] = CMazeHud::BarOf(state->energy);
+  if (CurrentMazeWorld().hud) {
+    CurrentMazeWorld().hud->weaponCounts[player] = record.weapons;
+    CurrentMazeWorld().hud->pillCounts[player] = static_cast<std::uint16_t>(record.pills);
+    CurrentMazeWorld().hud->energyBars[player] = CMazeHud::BarOf(state->energy);
   }
   for (int j = 0; j < 4; ++j) {
     const std::int64_t base = (static_cast<std::int64_t>(record.strength) * 5 * 65536) / 50;
@@ -117,7 +117,7 @@ CMazeCharacter::CMazeCharacter(std::uint16_t n, const MazeCharacterData& data)
   FollowSeat();
   const auto& sounds = MazeCharacterSounds(m_data.character);
   for (int i = 0; i < kPlayerSoundCount; ++i) {
-    int& slot = gMazePlayerSounds[player][static_cast<std::size_t>(i)];
+    int& slot = CurrentMazeWorld().playerSounds[player][static_cast<std::size_t>(i)];
     slot = gSoundSystem ? gSoundSystem->AllocSlot() : -1;
     if (slot < 0) continue;
     const MazeSoundFile& f = sounds[static_cast<std::size_t>(i)];
@@ -135,12 +135,12 @@ void CMazeCharacter::FollowSeat() {
 
 CMazeCharacter::~CMazeCharacter() {
   PlayerRecord& record = gPlayers[player];
-  if (gMazeHud) {
-    record.weapons = kSupplyRange.Clamp(gMazeHud->weaponCounts[player]);
-    record.pills = gMazeHud->pillCounts[player];
+  if (CurrentMazeWorld().hud) {
+    record.weapons = kSupplyRange.Clamp(CurrentMazeWorld().hud->weaponCounts[player]);
+    record.pills = CurrentMazeWorld().hud->pillCounts[player];
   }
   record.energy = state->energy >> 16;
-  for (int& slot : gMazePlayerSounds[player]) {
+  for (int& slot : CurrentMazeWorld().playerSounds[player]) {
     if (gSoundSystem && slot >= 0) {
       gSoundSystem->Stop(slot);
       gSoundSystem->FreeSlot(slot);
@@ -150,7 +150,7 @@ CMazeCharacter::~CMazeCharacter() {
   // Nothing keeps pointing into the freed frames.
   ClearAnimations(*state);
   actor->frames = {};
-  MazeSpriteRow& row = gMazeSpriteRows[static_cast<std::size_t>(kRowFirstWeapon + player)];
+  MazeSpriteRow& row = CurrentMazeWorld().spriteRows[static_cast<std::size_t>(kRowFirstWeapon + player)];
   if (row.block == m_weaponSprites.get()) row = MazeSpriteRow{};
 }
 
@@ -163,9 +163,9 @@ MazeAnimation& CMazeCharacter::Table(int action) const {
 
 int CMazeCharacter::LoadGraphics() {
   CMazeLoader loader;
-  if (gMazeHud) {
-    gMazeHud->faces[player] = loader.ReadBmpPixels((gDataPath + m_data.face).Text());
-    gMazeHud->weaponIcons[player] = loader.ReadBmpPixels((gDataPath + m_data.weaponIcon).Text());
+  if (CurrentMazeWorld().hud) {
+    CurrentMazeWorld().hud->faces[player] = loader.ReadBmpPixels((gDataPath + m_data.face).Text());
+    CurrentMazeWorld().hud->weaponIcons[player] = loader.ReadBmpPixels((gDataPath + m_data.weaponIcon).Text());
   }
   const CStr spritesPath = gDataPath + m_data.sprites;
   m_sprites = loader.ReadSpriteFrames(spritesPath.Text());
@@ -187,7 +187,7 @@ int CMazeCharacter::LoadGraphics() {
   m_weaponSprites = loader.ReadSpriteFrames(weaponPath.Text());
   if (!m_weaponSprites) m_missingFile = weaponPath.Text();
   if (m_weaponSprites) {
-    MazeSpriteRow& row = gMazeSpriteRows[static_cast<std::size_t>(kRowFirstWeapon + player)];
+    MazeSpriteRow& row = CurrentMazeWorld().spriteRows[static_cast<std::size_t>(kRowFirstWeapon + player)];
     row = MazeSpriteRow{};
     row.block = m_weaponSprites.get();
     for (int g = 0; g < kWeaponGroups; ++g) row.groups[static_cast<std::size_t>(g)] = {m_weaponSprites.get(), g * kGroupFrames};
@@ -198,9 +198,9 @@ int CMazeCharacter::LoadGraphics() {
 int CMazeCharacter::LoadPalette() {
   CMazeLoader loader;
   RgbQuadTable colours{};
-  if (gMazeState == kTimeNight)
+  if (CurrentMazeWorld().state == kTimeNight)
     loader.ReadBmpPalette((gDataPath + m_data.nightPalette).Text(), colours);
-  else if (gMazeState == kTimeSunset)
+  else if (CurrentMazeWorld().state == kTimeSunset)
     loader.ReadBmpPalette((gDataPath + m_data.sunsetPalette).Text(), colours);
   else
     loader.ReadSpritePalette((gDataPath + m_data.sprites).Text(), colours);
@@ -210,9 +210,9 @@ int CMazeCharacter::LoadPalette() {
   int groups = 1;
   for (const int l : m_data.lengths) groups += l;
   if (m_sprites) CMazeLoader::ShiftRleColours(1, band, *m_sprites, std::max(m_data.framesShifted, groups * kGroupFrames));
-  if (gMazeHud && gMazeHud->faces[player] && gMazeHud->faces[player]->Fits(kFaceWidth, kFaceHeight))
-    CMazeLoader::ShiftColours(1, band, std::span(gMazeHud->faces[player]->pixels).first(kFaceWidth * kFaceHeight));
-  CMazeLoader::CopyPaletteEntries(colours, gMazePalette, 1, band, kBandSize);
+  if (CurrentMazeWorld().hud && CurrentMazeWorld().hud->faces[player] && CurrentMazeWorld().hud->faces[player]->Fits(kFaceWidth, kFaceHeight))
+    CMazeLoader::ShiftColours(1, band, std::span(CurrentMazeWorld().hud->faces[player]->pixels).first(kFaceWidth * kFaceHeight));
+  CMazeLoader::CopyPaletteEntries(colours, CurrentMazeWorld().palette, 1, band, kBandSize);
   actor->mapColour = static_cast<std::uint8_t>(band + m_data.mapColourEntry);
 
   state->ready = 1;
@@ -230,7 +230,7 @@ int CMazeCharacter::LoadPalette() {
   actor->speed = 0;
   actor->id = player;
   actor->horizon = static_cast<std::int16_t>(m_data.horizon);
-  actor->radius = static_cast<std::uint16_t>(gMazeSingleView ? m_data.radiusSingle : m_data.radiusSplit);
+  actor->radius = static_cast<std::uint16_t>(CurrentMazeWorld().singleView ? m_data.radiusSingle : m_data.radiusSplit);
   return 1;
 }
 
@@ -245,11 +245,11 @@ void CMazeCharacter::SetFrameRate(std::uint16_t fps) {
 }
 
 void CMazeCharacter::SetIcon(std::uint8_t icon) {
-  if (gMazeHud) gMazeHud->iconSelections[player] = icon;
+  if (CurrentMazeWorld().hud) CurrentMazeWorld().hud->iconSelections[player] = icon;
 }
 
 void CMazeCharacter::SetBar(const MazePlayerState& s, int who) const {
-  if (gMazeHud) gMazeHud->energyBars[static_cast<std::size_t>(who)] = CMazeHud::BarOf(s.energy);
+  if (CurrentMazeWorld().hud) CurrentMazeWorld().hud->energyBars[static_cast<std::size_t>(who)] = CMazeHud::BarOf(s.energy);
 }
 
 void CMazeCharacter::StartAction(std::uint16_t action) {
@@ -308,10 +308,10 @@ void CMazeCharacter::AcceleratingTurn() {
 }
 
 void CMazeCharacter::MoveActor() {
-  if (gMazeSingleView)
-    gMazeMover.MoveActorSingleView(*actor);
+  if (CurrentMazeWorld().singleView)
+    CurrentMazeWorld().mover->MoveActorSingleView(*actor);
   else
-    gMazeMover.MoveActor(*actor);
+    CurrentMazeWorld().mover->MoveActor(*actor);
 }
 
 void CMazeCharacter::MoveBackwards() {
@@ -324,7 +324,7 @@ void CMazeCharacter::MoveBackwards() {
 std::uint32_t CMazeCharacter::Probe(int speed, bool keepPosition) {
   const std::int32_t x = actor->x, y = actor->y;
   actor->speed = static_cast<std::int16_t>(speed);
-  const std::uint32_t result = gMazeSingleView ? gMazeMover.MoveActorSingleView(*actor) : gMazeMover.MoveActor(*actor);
+  const std::uint32_t result = CurrentMazeWorld().singleView ? CurrentMazeWorld().mover->MoveActorSingleView(*actor) : CurrentMazeWorld().mover->MoveActor(*actor);
   if (keepPosition) {
     actor->x = x;
     actor->y = y;
@@ -335,8 +335,8 @@ std::uint32_t CMazeCharacter::Probe(int speed, bool keepPosition) {
 
 void CMazeCharacter::Update() {
   if (state->struck || !(actor->flags & kActorActive)) return;
-  if (actor->human == 0 && gMazeState == kMazePlay && bot) bot->Update();
-  if (pillStart != 0 && static_cast<std::uint32_t>(gMazeFrame) - pillStart >= kPillFrames) {
+  if (actor->human == 0 && CurrentMazeWorld().state == kMazePlay && bot) bot->Update();
+  if (pillStart != 0 && static_cast<std::uint32_t>(CurrentMazeWorld().frame) - pillStart >= kPillFrames) {
     pillStart = 0;
     pillBonus = 0;
   }
@@ -344,8 +344,8 @@ void CMazeCharacter::Update() {
     itemButtonHeld = 1;
   } else if (itemButtonHeld == 1) {
     ++itemSelection;
-    const int weapons = gMazeHud ? gMazeHud->weaponCounts[player] : 0;
-    const int pills = gMazeHud ? gMazeHud->pillCounts[player] : 0;
+    const int weapons = CurrentMazeWorld().hud ? CurrentMazeWorld().hud->weaponCounts[player] : 0;
+    const int pills = CurrentMazeWorld().hud ? CurrentMazeWorld().hud->pillCounts[player] : 0;
     if (itemSelection == kItemWeapon) {
       if (weapons >= 1) {
         SetIcon(static_cast<std::uint8_t>(player));
@@ -376,10 +376,10 @@ void CMazeCharacter::Update() {
 }
 
 bool CMazeCharacter::MeleeScheme() {
-  const std::uint32_t held = static_cast<std::uint32_t>(gMazeFrame) - fireHoldStart;
+  const std::uint32_t held = static_cast<std::uint32_t>(CurrentMazeWorld().frame) - fireHoldStart;
   if (Held(kInputAction1)) {
     if (fireHoldStart == 0) {
-      fireHoldStart = static_cast<std::uint32_t>(gMazeFrame);
+      fireHoldStart = static_cast<std::uint32_t>(CurrentMazeWorld().frame);
     } else if (held >= (m_data.threeAttacks ? 5u : 4u)) {
       StartAction(m_data.threeAttacks ? kMazeActionAttack3 : kMazeActionAttack2);
       fireHoldStart = 0;
@@ -396,7 +396,7 @@ bool CMazeCharacter::MeleeScheme() {
 }
 
 void CMazeCharacter::CommandStep() {
-  const int weapons = gMazeHud ? gMazeHud->weaponCounts[player] : 0;
+  const int weapons = CurrentMazeWorld().hud ? CurrentMazeWorld().hud->weaponCounts[player] : 0;
   if (itemSelection == kItemMelee) {
     if (MeleeScheme()) return;
   } else if (itemSelection == kItemWeapon) {
@@ -406,11 +406,11 @@ void CMazeCharacter::CommandStep() {
     }
   } else if (itemSelection == kItemPill) {
     if (Held(kInputAction1) && pillStart == 0) {
-      if (m_data.fullSet) PlayMazeSound(gMazeSoundSlots[kMazePill].Get());
+      if (m_data.fullSet) PlayMazeSound(CurrentMazeWorld().soundSlots[kMazePill].Get());
       pillBonus = static_cast<std::int16_t>(topSpeed >> 16);
-      pillStart = static_cast<std::uint32_t>(gMazeFrame);
-      if (gMazeHud) {
-        std::uint16_t& pills = gMazeHud->pillCounts[player];
+      pillStart = static_cast<std::uint32_t>(CurrentMazeWorld().frame);
+      if (CurrentMazeWorld().hud) {
+        std::uint16_t& pills = CurrentMazeWorld().hud->pillCounts[player];
         --pills;
         if (pills == 0) {
           itemSelection = kItemMelee;
@@ -537,7 +537,7 @@ void CMazeCharacter::RunStep() {
   if (!m_data.attacksFromRun) return;
   if (itemSelection == kItemMelee) {
     MeleeScheme();
-  } else if (itemSelection == kItemWeapon && Held(kInputAction1) && gMazeHud && gMazeHud->weaponCounts[player] >= 1) {
+  } else if (itemSelection == kItemWeapon && Held(kInputAction1) && CurrentMazeWorld().hud && CurrentMazeWorld().hud->weaponCounts[player] >= 1) {
     StartAction(kMazeActionThrow);
   }
 }
@@ -614,11 +614,11 @@ void CMazeCharacter::ThrowStep() {
   actor->frames = Entry(state->throwFrames, state->frame);
   if (state->frame != m_data.throwRelease) return;
   PlayHeardSound(player, kSoundThrow);
-  if (gMazeHud) {
-    int& weapons = gMazeHud->weaponCounts[player];
+  if (CurrentMazeWorld().hud) {
+    int& weapons = CurrentMazeWorld().hud->weaponCounts[player];
     --weapons;
     if (weapons == 0) {
-      if (gMazeHud->pillCounts[player] != 0) {
+      if (CurrentMazeWorld().hud->pillCounts[player] != 0) {
         ++itemSelection;
         SetIcon(kIconPill);
       } else {
@@ -632,7 +632,7 @@ void CMazeCharacter::ThrowStep() {
 
 void CMazeCharacter::LaunchProjectile() {
   for (int i = kFirstProjectile; i <= kLastLaunchRecord; ++i) {
-    MazeItem& p = gMazeItems[static_cast<std::size_t>(i)];
+    MazeItem& p = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
     if (p.active != 0) continue;
     p.active = 1;
     p.x = actor->x;
@@ -642,7 +642,7 @@ void CMazeCharacter::LaunchProjectile() {
     p.step = static_cast<std::int16_t>(m_data.projectileStep);
     p.frame = 0;
     p.row = kRowFirstWeapon + player;
-    p.picture = gMazeSpriteRows[static_cast<std::size_t>(p.row)].groups[0];
+    p.picture = CurrentMazeWorld().spriteRows[static_cast<std::size_t>(p.row)].groups[0];
     p.type = state->weaponType;
     p.owner = player;
     return;
@@ -652,14 +652,14 @@ void CMazeCharacter::LaunchProjectile() {
 void CMazeCharacter::MeleeHit(int target, int attack) {
   if (target >= 4) {
     if (target >= kMazeItemCount) return;
-    MazeItem& monster = gMazeItems[static_cast<std::size_t>(target)];
+    MazeItem& monster = CurrentMazeWorld().items[static_cast<std::size_t>(target)];
     if (monster.row != kMonsterSinking) {
       if (++monster.left == 3) {
         monster.row = kMonsterSinking;
         monster.frame = 9;
-        monster.picture = gMazeSpriteRows[kRowMonster].groups[9];
+        monster.picture = CurrentMazeWorld().spriteRows[kRowMonster].groups[9];
         state->score += 20;
-        if (gMazeHud) gMazeHud->weaponCounts[player] += 2;
+        if (CurrentMazeWorld().hud) CurrentMazeWorld().hud->weaponCounts[player] += 2;
       } else {
         state->score += 10;
       }
@@ -668,8 +668,8 @@ void CMazeCharacter::MeleeHit(int target, int attack) {
     return;
   }
   if (target < 0) return;
-  MazePlayerState& v = gMazePlayerStates[static_cast<std::size_t>(target)];
-  MazeActor& va = gMazeActors[static_cast<std::size_t>(target)];
+  MazePlayerState& v = CurrentMazeWorld().playerStates[static_cast<std::size_t>(target)];
+  MazeActor& va = CurrentMazeWorld().actors[static_cast<std::size_t>(target)];
   if (v.action == kMazeActionDown) return;
   v.score = std::max(v.score - 50, 0);
   state->score += 50;
@@ -681,13 +681,13 @@ void CMazeCharacter::MeleeHit(int target, int attack) {
     v.energy -= pillStart != 0 ? Saturate(2LL * damage[static_cast<std::size_t>(target)]) : damage[static_cast<std::size_t>(target)];
     if (v.energy < kKnockedOut) {
       v.energy = 0;
-      if (gMazeHud) gMazeHud->energyBars[static_cast<std::size_t>(target)] = 0;
+      if (CurrentMazeWorld().hud) CurrentMazeWorld().hud->energyBars[static_cast<std::size_t>(target)] = 0;
     } else {
       SetBar(v, target);
     }
     if (v.energy == 0) {
       if (v.hasKey) {
-        MazeItem& key = gMazeItems[kKeyCarrierItem];
+        MazeItem& key = CurrentMazeWorld().items[kKeyCarrierItem];
         key.x = va.x;
         key.y = va.y;
         int a = va.viewAngle + 550;
@@ -698,7 +698,7 @@ void CMazeCharacter::MeleeHit(int target, int attack) {
         key.step = 10;
         v.hasKey = 0;
         v.score = std::max(v.score - 5000, 0);
-        if (m_data.character == 4 && attack == 1 && victim <= 3) gMazeKeyAtRest = 0;
+        if (m_data.character == 4 && attack == 1 && victim <= 3) CurrentMazeWorld().keyAtRest = 0;
       }
       v.ready = 0;
       v.action = kMazeActionDown;

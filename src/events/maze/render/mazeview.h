@@ -4,7 +4,7 @@
 // casts one ray per column against the two wall maps into the column table,
 // collects the items and actors in the field of view into a sorted sprite
 // list, and runs its renderers: walls, sky, floor, sprites. All drawing goes
-// straight into the locked surface behind gMazeBits and gMazePitch.
+// straight into the locked surface behind the world's bits and pitch.
 #pragma once
 
 #include <array>

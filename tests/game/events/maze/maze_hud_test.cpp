@@ -15,21 +15,21 @@ class MazeHudTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_screen.assign(640 * 480, 77);
-    gMazeBits = m_screen.data();
-    gMazePitch = 640;
+    CurrentMazeWorld().bits = m_screen.data();
+    CurrentMazeWorld().pitch = 640;
     m_xWalls.fill(0);
     m_yWalls.fill(0);
-    gMazeXWallMap = m_xWalls.data();
-    gMazeYWallMap = m_yWalls.data();
-    for (MazeActor& a : gMazeActors) a = MazeActor{};
-    for (MazePlayerState& s : gMazePlayerStates) s.score = 0, s.hasKey = 0;
-    gMazeMapPlayer1 = 0;
-    gMazeMapPlayer2 = 1;
+    CurrentMazeWorld().xWallMap = m_xWalls.data();
+    CurrentMazeWorld().yWallMap = m_yWalls.data();
+    for (MazeActor& a : CurrentMazeWorld().actors) a = MazeActor{};
+    for (MazePlayerState& s : CurrentMazeWorld().playerStates) s.score = 0, s.hasKey = 0;
+    CurrentMazeWorld().mapPlayer1 = 0;
+    CurrentMazeWorld().mapPlayer2 = 1;
   }
   void TearDown() override {
-    gMazeBits = nullptr;
-    gMazeXWallMap = gMazeYWallMap = nullptr;
-    gMazeGraph = nullptr;
+    CurrentMazeWorld().bits = nullptr;
+    CurrentMazeWorld().xWallMap = CurrentMazeWorld().yWallMap = nullptr;
+    CurrentMazeWorld().graph = nullptr;
   }
   std::uint8_t At(int x, int y) const { return m_screen[static_cast<std::size_t>(y * 640 + x)]; }
 
@@ -68,10 +68,10 @@ TEST_F(MazeHudTest, NegativeCountsShowTheIconAndNoDigits) {
 
 TEST_F(MazeHudTest, ExploredCellsClipAtTheEdgesAndDotsShowOnlyInThem) {
   CMazeHud hud;
-  gMazeActors[0].x = 100;
-  gMazeActors[0].y = 2000;
-  gMazeActors[1].x = 4060;
-  gMazeActors[1].y = 2000;
+  CurrentMazeWorld().actors[0].x = 100;
+  CurrentMazeWorld().actors[0].y = 2000;
+  CurrentMazeWorld().actors[1].x = 4060;
+  CurrentMazeWorld().actors[1].y = 2000;
   hud.UpdateExplored();
   const int row = 2000 >> 5;
   for (int c = 0; c < 128; ++c) {
@@ -82,15 +82,15 @@ TEST_F(MazeHudTest, ExploredCellsClipAtTheEdgesAndDotsShowOnlyInThem) {
   EXPECT_EQ(hud.explored[0][static_cast<std::size_t>((row - 5) * 128)], 1);
 
   // Competitor 2 near competitor 0 shows on the first map; competitor 1 not.
-  gMazeActors[2].flags = kActorActive;
-  gMazeActors[2].x = 150;
-  gMazeActors[2].y = 2000;
-  gMazeActors[2].mapColour = 200;
-  gMazeActors[1].flags = kActorActive;
-  gMazeActors[1].mapColour = 201;
-  gMazeActors[0].flags = kActorActive;
-  gMazeActors[0].mapColour = 202;
-  hud.DrawMap(gMazeActors[0]);
+  CurrentMazeWorld().actors[2].flags = kActorActive;
+  CurrentMazeWorld().actors[2].x = 150;
+  CurrentMazeWorld().actors[2].y = 2000;
+  CurrentMazeWorld().actors[2].mapColour = 200;
+  CurrentMazeWorld().actors[1].flags = kActorActive;
+  CurrentMazeWorld().actors[1].mapColour = 201;
+  CurrentMazeWorld().actors[0].flags = kActorActive;
+  CurrentMazeWorld().actors[0].mapColour = 202;
+  hud.DrawMap(CurrentMazeWorld().actors[0]);
   EXPECT_EQ(At(60 + 2 * (150 >> 5), 2 + 2 * row), 200);
   EXPECT_EQ(At(60 + 2 * (100 >> 5) - 4, 2 + 2 * row), 202);  // left of the later dot
   int shown = 0;
@@ -109,7 +109,7 @@ TEST_F(MazeHudTest, TheGateIsPlacedOnceAndOpensAndShutsThroughItsTextures) {
   for (int k = 0; k < 4; ++k) put(292 + 4 * static_cast<std::size_t>(k), -1);
   CMazeGraph graph;
   ASSERT_TRUE(graph.LoadImage(image));
-  gMazeGraph = &graph;
+  CurrentMazeWorld().graph = &graph;
 
   CMazeHud hud;
   m_yWalls[20 * 128 + 9] = 7;
@@ -120,19 +120,19 @@ TEST_F(MazeHudTest, TheGateIsPlacedOnceAndOpensAndShutsThroughItsTextures) {
   EXPECT_EQ(m_yWalls[20 * 128 + 10], 2);
   EXPECT_EQ(m_yWalls[20 * 128 + 11], 3);
   EXPECT_EQ(hud.savedCells[0], 7);
-  gMazeActors[0].x = 999;
+  CurrentMazeWorld().actors[0].x = 999;
   hud.MoveGoal();  // a second pick-up
   EXPECT_EQ(hud.goalCell, 20 * 128 + 10);
 
-  gMazeState = kMazeEnteringGate;
+  CurrentMazeWorld().state = kMazeEnteringGate;
   int steps = 0;
-  while (gMazeState == kMazeEnteringGate && steps < 50) hud.OpenGoalStep(), ++steps;
+  while (CurrentMazeWorld().state == kMazeEnteringGate && steps < 50) hud.OpenGoalStep(), ++steps;
   EXPECT_EQ(steps, 11);
-  EXPECT_EQ(gMazeState, kMazeGateOpen);
+  EXPECT_EQ(CurrentMazeWorld().state, kMazeGateOpen);
   EXPECT_EQ(m_yWalls[20 * 128 + 11], 36);
-  gMazeState = kMazeHidden;
+  CurrentMazeWorld().state = kMazeHidden;
   steps = 0;
-  while (gMazeState == kMazeHidden && steps < 50) hud.CloseGoalStep(), ++steps;
+  while (CurrentMazeWorld().state == kMazeHidden && steps < 50) hud.CloseGoalStep(), ++steps;
   EXPECT_EQ(steps, 11);
   EXPECT_EQ(m_yWalls[20 * 128 + 9], 1);
 }

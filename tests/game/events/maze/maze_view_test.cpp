@@ -66,48 +66,48 @@ class MazeViewTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(testsupport::LoadMazeEngineTables());
     m_bits.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    gMazeBits = m_bits.data();
-    gMazePitch = kWidth;
-    gMazeLevel.wallTextureCount = 4;
-    gMazeLevel.wallTextures.resize(4 * 4096);
+    CurrentMazeWorld().bits = m_bits.data();
+    CurrentMazeWorld().pitch = kWidth;
+    CurrentMazeWorld().level.wallTextureCount = 4;
+    CurrentMazeWorld().level.wallTextures.resize(4 * 4096);
     for (int t = 0; t < 4; ++t)
       for (int c = 0; c < 32; ++c)
-        for (int r = 0; r < 128; ++r) gMazeLevel.wallTextures[static_cast<std::size_t>(t * 4096 + c * 128 + r)] = WallTexel(t, c, r);
-    gMazeLevel.floorTextureCount = 1;
-    gMazeLevel.floorTextures.resize(1024);
+        for (int r = 0; r < 128; ++r) CurrentMazeWorld().level.wallTextures[static_cast<std::size_t>(t * 4096 + c * 128 + r)] = WallTexel(t, c, r);
+    CurrentMazeWorld().level.floorTextureCount = 1;
+    CurrentMazeWorld().level.floorTextures.resize(1024);
     for (int v = 0; v < 32; ++v)
-      for (int u = 0; u < 32; ++u) gMazeLevel.floorTextures[static_cast<std::size_t>(v * 32 + u)] = FloorTexel(u, v);
-    gMazeLevel.flatFloorColour = 201;
+      for (int u = 0; u < 32; ++u) CurrentMazeWorld().level.floorTextures[static_cast<std::size_t>(v * 32 + u)] = FloorTexel(u, v);
+    CurrentMazeWorld().level.flatFloorColour = 201;
     // A room of cells 16..47: walls on the lines 512 and 1536.
-    gMazeLevel.xWalls.fill(0);
-    gMazeLevel.yWalls.fill(0);
+    CurrentMazeWorld().level.xWalls.fill(0);
+    CurrentMazeWorld().level.yWalls.fill(0);
     for (int i = 16; i < 48; ++i) {
-      gMazeLevel.xWalls[static_cast<std::size_t>(i * 128 + 16)] = gMazeLevel.xWalls[static_cast<std::size_t>(i * 128 + 48)] = 1;
-      gMazeLevel.yWalls[static_cast<std::size_t>(16 * 128 + i)] = gMazeLevel.yWalls[static_cast<std::size_t>(48 * 128 + i)] = 1;
+      CurrentMazeWorld().level.xWalls[static_cast<std::size_t>(i * 128 + 16)] = CurrentMazeWorld().level.xWalls[static_cast<std::size_t>(i * 128 + 48)] = 1;
+      CurrentMazeWorld().level.yWalls[static_cast<std::size_t>(16 * 128 + i)] = CurrentMazeWorld().level.yWalls[static_cast<std::size_t>(48 * 128 + i)] = 1;
     }
-    gMazeXWallMap = gMazeLevel.xWalls.data();
-    gMazeYWallMap = gMazeLevel.yWalls.data();
+    CurrentMazeWorld().xWallMap = CurrentMazeWorld().level.xWalls.data();
+    CurrentMazeWorld().yWallMap = CurrentMazeWorld().level.yWalls.data();
     gMazeColumns.fill({});
     gMazeWallRowsAbove.fill(kNoExtent);
     gMazeWallRowsBelow.fill(kNoExtent);
-    for (MazeItem& item : gMazeItems) item = MazeItem{};
-    for (MazeActor& actor : gMazeActors) actor = MazeActor{};
-    gMazeState = kMazePlay;
-    gMazeViewPulledIn = 0;
-    gMazeViewDistance = 70;
+    for (MazeItem& item : CurrentMazeWorld().items) item = MazeItem{};
+    for (MazeActor& actor : CurrentMazeWorld().actors) actor = MazeActor{};
+    CurrentMazeWorld().state = kMazePlay;
+    CurrentMazeWorld().viewPulledIn = 0;
+    CurrentMazeWorld().viewDistance = 70;
   }
   void TearDown() override {
-    gMazeBits = nullptr;
-    gMazePitch = 0;
-    gMazeXWallMap = gMazeYWallMap = nullptr;
-    gMazeLevel.wallTextures.clear();
-    gMazeLevel.floorTextures.clear();
-    gMazeLevel.sky.clear();
-    gMazeLevel.skyRows = 0;
-    gMazeLevel.wallTextureCount = gMazeLevel.floorTextureCount = 0;
-    for (MazeItem& item : gMazeItems) item = MazeItem{};
-    for (MazeActor& actor : gMazeActors) actor = MazeActor{};
-    gMazeState = kMazeIntro;
+    CurrentMazeWorld().bits = nullptr;
+    CurrentMazeWorld().pitch = 0;
+    CurrentMazeWorld().xWallMap = CurrentMazeWorld().yWallMap = nullptr;
+    CurrentMazeWorld().level.wallTextures.clear();
+    CurrentMazeWorld().level.floorTextures.clear();
+    CurrentMazeWorld().level.sky.clear();
+    CurrentMazeWorld().level.skyRows = 0;
+    CurrentMazeWorld().level.wallTextureCount = CurrentMazeWorld().level.floorTextureCount = 0;
+    for (MazeItem& item : CurrentMazeWorld().items) item = MazeItem{};
+    for (MazeActor& actor : CurrentMazeWorld().actors) actor = MazeActor{};
+    CurrentMazeWorld().state = kMazeIntro;
   }
 
   static MazeActor Camera(int x, int y, int angle) {
@@ -129,7 +129,7 @@ class MazeViewTest : public ::testing::Test {
     m_view.CollectSprites();
   }
   void PlaceItem(int i, int x, int y, int angle = 0) {
-    MazeItem& item = gMazeItems[static_cast<std::size_t>(i)];
+    MazeItem& item = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
     item.active = 1;
     item.x = x;
     item.y = y;
@@ -151,27 +151,27 @@ class MazeViewTest : public ::testing::Test {
 TEST_F(MazeViewTest, RaysMeetTheFirstWallOfTheirLineAndTiesGoToTheXLineWall) {
   // From (1000, 1000) along angle 0 the x-line pass looks at x = 1024 first,
   // then every 32; the y-line pass meets nothing along the axis.
-  gMazeLevel.xWalls[31 * 128 + 35] = 3;  // the line x = 1120
+  CurrentMazeWorld().level.xWalls[31 * 128 + 35] = 3;  // the line x = 1120
   Look(Camera(1000, 1000, 0));
   MazeColumn c = gMazeColumns[160];
   EXPECT_EQ(c.hit, 1);
   EXPECT_EQ(c.texture, 2);
   EXPECT_EQ(c.textureColumn, 1000 & 31);
   EXPECT_EQ(c.distance, 120);
-  gMazeLevel.xWalls[31 * 128 + 32] = 4;  // x = 1024
+  CurrentMazeWorld().level.xWalls[31 * 128 + 32] = 4;  // x = 1024
   Look(Camera(1000, 1000, 0));
   EXPECT_EQ(gMazeColumns[160].distance, 24);
   EXPECT_EQ(gMazeColumns[160].texture, 3);
   // Seen from its right the wall's texture runs the other way.
-  gMazeLevel.xWalls[31 * 128 + 31] = 2;  // x = 992
+  CurrentMazeWorld().level.xWalls[31 * 128 + 31] = 2;  // x = 992
   Look(Camera(1000, 1000, 900));
   EXPECT_EQ(gMazeColumns[160].distance, 8);
   EXPECT_EQ(gMazeColumns[160].textureColumn, 31 - (1000 & 31));
 
   // Along 225 the ray runs through the corner (1024, 1024): the x-line wall
   // and the y-line wall there are both 33 away, and the x-line wall wins.
-  gMazeLevel.xWalls[32 * 128 + 32] = 2;
-  gMazeLevel.yWalls[32 * 128 + 32] = 3;
+  CurrentMazeWorld().level.xWalls[32 * 128 + 32] = 2;
+  CurrentMazeWorld().level.yWalls[32 * 128 + 32] = 3;
   Look(Camera(1000, 1000, 225));
   c = gMazeColumns[160];
   EXPECT_EQ(c.hit, 1);
@@ -180,8 +180,8 @@ TEST_F(MazeViewTest, RaysMeetTheFirstWallOfTheirLineAndTiesGoToTheXLineWall) {
 }
 
 TEST_F(MazeViewTest, ARayLeavingTheMapKeepsItsEntryButTheHit) {
-  gMazeLevel.xWalls.fill(0);
-  gMazeLevel.yWalls.fill(0);
+  CurrentMazeWorld().level.xWalls.fill(0);
+  CurrentMazeWorld().level.yWalls.fill(0);
   gMazeColumns.fill({1, 3, 9, 333});
   Look(Camera(1000, 1000, 700));
   for (const MazeColumn& c : gMazeColumns) {
@@ -208,7 +208,7 @@ TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFram
 
   // The window's edges: along +y the item lies at angle 450, which is the
   // view + 200 (position 400) for view 250, and outside for view 249.
-  gMazeItems[3] = MazeItem{};
+  CurrentMazeWorld().items[3] = MazeItem{};
   PlaceItem(4, 1000, 1200);
   Look(Camera(1000, 1000, 250));
   ASSERT_EQ(m_view.SpriteCount(), 1);
@@ -224,7 +224,7 @@ TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFram
   int dy = -1;
   while (dy > -200 && MazeArcTan(300, dy) != 1750) --dy;
   ASSERT_EQ(MazeArcTan(300, dy), 1750);
-  gMazeItems[4] = MazeItem{};
+  CurrentMazeWorld().items[4] = MazeItem{};
   PlaceItem(5, 1300, 1000 + dy);
   PlaceItem(6, 1200, 1000);
   Look(Camera(1000, 1000, 100));
@@ -245,7 +245,7 @@ TEST_F(MazeViewTest, NothingBeyondTheFarthestWallOfTheViewIsCollected) {
   Look(Camera(1000, 1000, 0));
   EXPECT_EQ(m_view.SpriteCount(), 1);
   // The two ray columns the view does not show do not count.
-  gMazeItems[1].x = 1000 + far + 1;
+  CurrentMazeWorld().items[1].x = 1000 + far + 1;
   m_view.CastWalls();
   gMazeColumns[318].distance = gMazeColumns[319].distance = far + 100;
   m_view.CollectSprites();
@@ -253,7 +253,7 @@ TEST_F(MazeViewTest, NothingBeyondTheFarthestWallOfTheViewIsCollected) {
 }
 
 TEST_F(MazeViewTest, TheFollowedPlayerStandsInTheMiddleUntilTheGateIsOpen) {
-  MazeActor& followed = gMazeActors[2];
+  MazeActor& followed = CurrentMazeWorld().actors[2];
   followed.id = 2;
   followed.x = 1030;
   followed.y = 1040;
@@ -266,10 +266,10 @@ TEST_F(MazeViewTest, TheFollowedPlayerStandsInTheMiddleUntilTheGateIsOpen) {
   EXPECT_EQ(gMazeSpriteList[0].position, 200);
   EXPECT_EQ(gMazeSpriteList[0].distance, 70);
   EXPECT_EQ(gMazeSpriteList[0].step, MazeScaleAt(70));
-  gMazeViewPulledIn = 1;  // a wall pulled the camera in: the true distance
+  CurrentMazeWorld().viewPulledIn = 1;  // a wall pulled the camera in: the true distance
   Look(camera);
   EXPECT_EQ(gMazeSpriteList[0].distance, 50);
-  gMazeState = kMazeGateOpen;
+  CurrentMazeWorld().state = kMazeGateOpen;
   Look(camera);
   EXPECT_EQ(m_view.SpriteCount(), 0);
   followed.flags = kActorActive;  // now seen like anyone else, behind the camera
@@ -356,10 +356,10 @@ TEST_F(MazeViewTest, ALowerHorizonMovesTheWallAndTheFlatSkyEndsAboveIt) {
 }
 
 TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
-  gMazeLevel.skyRows = 400;
-  gMazeLevel.sky.resize(static_cast<std::size_t>(kSkyColumns) * 400);
+  CurrentMazeWorld().level.skyRows = 400;
+  CurrentMazeWorld().level.sky.resize(static_cast<std::size_t>(kSkyColumns) * 400);
   for (int r = 0; r < 400; ++r)
-    for (int c = 0; c < kSkyColumns; ++c) gMazeLevel.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
+    for (int c = 0; c < kSkyColumns; ++c) CurrentMazeWorld().level.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
   for (int c = 0; c < 6; ++c) gMazeColumns[static_cast<std::size_t>(c)] = {1, 0, 0, 256};
   const MazeActor camera = Camera(1000, 1000, 100);
   CMazeWalls walls;
@@ -379,13 +379,13 @@ TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   // Every column shows floor from row offset 60 on; no floor cell has a
   // texture: nothing changes.
   m_bits.assign(m_bits.size(), 0x77);
-  gMazeLevel.floor.fill(0);
+  CurrentMazeWorld().level.floor.fill(0);
   gMazeWallRowsBelow.fill(60);
   floor.Draw(camera);
   for (int y = 260; y < 400; y += 7)
     for (int x = 0; x < kMazeViewColumns; x += 11) ASSERT_EQ(Px(x, y), 0x77) << x << " " << y;
   for (int c = 0; c < kMazeViewColumns; ++c) EXPECT_EQ(gMazeWallRowsBelow[static_cast<std::size_t>(c)], kNoExtent);
-  gMazeLevel.floor.fill(1);
+  CurrentMazeWorld().level.floor.fill(1);
   gMazeWallRowsBelow.fill(60);
   floor.Draw(camera);
   int changed = 0;
