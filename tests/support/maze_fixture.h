@@ -77,8 +77,16 @@ inline void MaybeSaveBackSurface(const std::string& name) {
   datagen::SaveSnapshot(std::filesystem::path(dir) / (name + ".png"), BackSurfacePicture());
 }
 
+// A fresh maze world, the one in use while it lives.
+struct FreshMazeWorld {
+  MazeWorld world;
+  CMazeWorldScope scope{world};
+};
+
 class MazeTest : public GameTest {
  protected:
+  FreshMazeWorld m_mazeWorld;
+
   void SetUp() override {
     AddMazeData();
     GameTest::SetUp();

@@ -120,6 +120,9 @@ class CMazeEventScreen : public CEventScreen {
   // Whether an item is within hearing of a followed competitor.
   bool NearFollowed(int item) const;
 
+  // First, so that it outlives everything below that points into it.
+  MazeWorld m_world;
+  CMazeWorldScope m_worldScope{m_world};
   bool m_singleView;
   int m_viewCount;
   bool m_lowMemorySet = false;

@@ -9,9 +9,18 @@
 MazeWorld::MazeWorld() : mover(std::make_unique<CMazeMover>()) {}
 MazeWorld::~MazeWorld() = default;
 
-MazeWorld& CurrentMazeWorld() {
-  static MazeWorld world;
-  return world;
+namespace {
+MazeWorld* gCurrentMazeWorld = nullptr;
+}
+
+MazeWorld& CurrentMazeWorld() { return *gCurrentMazeWorld; }
+
+CMazeWorldScope::CMazeWorldScope(MazeWorld& world) : m_world(&world), m_previous(gCurrentMazeWorld) {
+  gCurrentMazeWorld = &world;
+}
+
+CMazeWorldScope::~CMazeWorldScope() {
+  if (gCurrentMazeWorld == m_world) gCurrentMazeWorld = m_previous;
 }
 
 void PlayMazeSound(int slot) {

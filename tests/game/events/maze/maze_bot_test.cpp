@@ -21,27 +21,21 @@ constexpr MazePoint kCentre{2064, 2064};
 
 class MazeBotTest : public ::testing::Test {
  protected:
+  testsupport::FreshMazeWorld m_mazeWorld;
   void SetUp() override {
     ASSERT_TRUE(testsupport::LoadMazeEngineTables());
     ASSERT_EQ(m_graph.NodeCount(), 0);
-    for (MazeItem& item : CurrentMazeWorld().items) item = MazeItem{};
-    for (MazeActor& actor : CurrentMazeWorld().actors) actor = MazeActor{};
-    for (MazePlayerState& s : CurrentMazeWorld().playerStates) s = MazePlayerState{};
     for (InputRecord& in : gInputs) in.Clear();
     for (std::size_t i = 0; i < 4; ++i) {
       m_anchors[i] = {1000, 1000};
       CurrentMazeWorld().spawnPoints[i] = &m_anchors[i];
     }
     CurrentMazeWorld().graph = &m_graph;
-    CurrentMazeWorld().keyAtRest = 1;
     Me().x = 1000;
     Me().y = 1000;
   }
   void TearDown() override {
-    CurrentMazeWorld().graph = nullptr;
-    CurrentMazeWorld().spawnPoints.fill(nullptr);
     for (InputRecord& in : gInputs) in.Clear();
-    for (MazeItem& item : CurrentMazeWorld().items) item = MazeItem{};
   }
 
   static MazeActor& Me() { return CurrentMazeWorld().actors[1]; }

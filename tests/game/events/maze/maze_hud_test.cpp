@@ -8,28 +8,19 @@
 
 #include "events/maze/mazegraph.h"
 #include "events/maze/mazehud.h"
+#include "support/maze_fixture.h"
 
 namespace {
 
 class MazeHudTest : public ::testing::Test {
  protected:
+  testsupport::FreshMazeWorld m_mazeWorld;
   void SetUp() override {
     m_screen.assign(640 * 480, 77);
     CurrentMazeWorld().bits = m_screen.data();
     CurrentMazeWorld().pitch = 640;
-    m_xWalls.fill(0);
-    m_yWalls.fill(0);
     CurrentMazeWorld().xWallMap = m_xWalls.data();
     CurrentMazeWorld().yWallMap = m_yWalls.data();
-    for (MazeActor& a : CurrentMazeWorld().actors) a = MazeActor{};
-    for (MazePlayerState& s : CurrentMazeWorld().playerStates) s.score = 0, s.hasKey = 0;
-    CurrentMazeWorld().mapPlayer1 = 0;
-    CurrentMazeWorld().mapPlayer2 = 1;
-  }
-  void TearDown() override {
-    CurrentMazeWorld().bits = nullptr;
-    CurrentMazeWorld().xWallMap = CurrentMazeWorld().yWallMap = nullptr;
-    CurrentMazeWorld().graph = nullptr;
   }
   std::uint8_t At(int x, int y) const { return m_screen[static_cast<std::size_t>(y * 640 + x)]; }
 

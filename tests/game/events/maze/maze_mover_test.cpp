@@ -8,29 +8,25 @@
 #include <numbers>
 
 #include "events/maze/mazehud.h"
+#include "support/maze_fixture.h"
 #include "events/maze/mazemover.h"
 
 namespace {
 
 class MazeMoverTest : public ::testing::Test {
  protected:
+  testsupport::FreshMazeWorld m_mazeWorld;
   void SetUp() override {
     for (int a = 0; a < kMazeTableAngles; ++a) {
       const double r = a * 2.0 * std::numbers::pi / kMazeTableAngles;
       gMazeSinTable[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::sin(r) * 65536));
       gMazeCosTable[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::cos(r) * 65536));
     }
-    m_xWalls.fill(0);
-    m_yWalls.fill(0);
     CurrentMazeWorld().xWallMap = m_xWalls.data();
     CurrentMazeWorld().yWallMap = m_yWalls.data();
-    for (MazeActor& a : CurrentMazeWorld().actors) a = MazeActor{};
-    for (MazeItem& i : CurrentMazeWorld().items) i = MazeItem{};
-    for (MazePlayerState& s : CurrentMazeWorld().playerStates) s.hasKey = 0, s.score = 0, s.action = kMazeActionRun;
+    for (MazePlayerState& s : CurrentMazeWorld().playerStates) s.action = kMazeActionRun;
     CurrentMazeWorld().state = kMazePlay;
-    CurrentMazeWorld().hud = nullptr;
   }
-  void TearDown() override { CurrentMazeWorld().xWallMap = CurrentMazeWorld().yWallMap = nullptr; }
 
   static MazeActor& Player(int n, int x, int y, int angle, int speed) {
     MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(n)];

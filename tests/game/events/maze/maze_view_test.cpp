@@ -63,6 +63,7 @@ std::unique_ptr<MazeSpriteFile> SpriteFrames(int frames, int emptyColumn = -1) {
 
 class MazeViewTest : public ::testing::Test {
  protected:
+  testsupport::FreshMazeWorld m_mazeWorld;
   void SetUp() override {
     ASSERT_TRUE(testsupport::LoadMazeEngineTables());
     m_bits.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
@@ -79,8 +80,6 @@ class MazeViewTest : public ::testing::Test {
       for (int u = 0; u < 32; ++u) CurrentMazeWorld().level.floorTextures[static_cast<std::size_t>(v * 32 + u)] = FloorTexel(u, v);
     CurrentMazeWorld().level.flatFloorColour = 201;
     // A room of cells 16..47: walls on the lines 512 and 1536.
-    CurrentMazeWorld().level.xWalls.fill(0);
-    CurrentMazeWorld().level.yWalls.fill(0);
     for (int i = 16; i < 48; ++i) {
       CurrentMazeWorld().level.xWalls[static_cast<std::size_t>(i * 128 + 16)] = CurrentMazeWorld().level.xWalls[static_cast<std::size_t>(i * 128 + 48)] = 1;
       CurrentMazeWorld().level.yWalls[static_cast<std::size_t>(16 * 128 + i)] = CurrentMazeWorld().level.yWalls[static_cast<std::size_t>(48 * 128 + i)] = 1;
@@ -90,24 +89,7 @@ class MazeViewTest : public ::testing::Test {
     gMazeColumns.fill({});
     gMazeWallRowsAbove.fill(kNoExtent);
     gMazeWallRowsBelow.fill(kNoExtent);
-    for (MazeItem& item : CurrentMazeWorld().items) item = MazeItem{};
-    for (MazeActor& actor : CurrentMazeWorld().actors) actor = MazeActor{};
     CurrentMazeWorld().state = kMazePlay;
-    CurrentMazeWorld().viewPulledIn = 0;
-    CurrentMazeWorld().viewDistance = 70;
-  }
-  void TearDown() override {
-    CurrentMazeWorld().bits = nullptr;
-    CurrentMazeWorld().pitch = 0;
-    CurrentMazeWorld().xWallMap = CurrentMazeWorld().yWallMap = nullptr;
-    CurrentMazeWorld().level.wallTextures.clear();
-    CurrentMazeWorld().level.floorTextures.clear();
-    CurrentMazeWorld().level.sky.clear();
-    CurrentMazeWorld().level.skyRows = 0;
-    CurrentMazeWorld().level.wallTextureCount = CurrentMazeWorld().level.floorTextureCount = 0;
-    for (MazeItem& item : CurrentMazeWorld().items) item = MazeItem{};
-    for (MazeActor& actor : CurrentMazeWorld().actors) actor = MazeActor{};
-    CurrentMazeWorld().state = kMazeIntro;
   }
 
   static MazeActor Camera(int x, int y, int angle) {
