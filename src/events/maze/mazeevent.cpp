@@ -103,35 +103,35 @@ CMazeEventScreen::CMazeEventScreen(bool singleView)
       m_introEnd(singleView ? 5 : 4) {
   // A network game's machines use one asset set, whatever their memory.
   m_lowMemorySet = gLowMemory != 0 && gPlayMode != kPlayNetwork;
-  for (auto& seat : CurrentMazeWorld().playerSounds) seat.fill(-1);
+  for (auto& seat : m_world.playerSounds) seat.fill(-1);
 }
 
 CMazeEventScreen::~CMazeEventScreen() {
-  for (CSoundSlot& slot : CurrentMazeWorld().soundSlots) slot.Reset();
+  for (CSoundSlot& slot : m_world.soundSlots) slot.Reset();
   // An event abandoned during the intro has it still.
   if (m_introSurface || m_dissolve) {
-    const int state = CurrentMazeWorld().state;
+    const int state = m_world.state;
     FreeIntro();
-    CurrentMazeWorld().state = state;
+    m_world.state = state;
   }
   if (m_singleView) SendEventEnd();
 
   std::array<int, 4> scores{};
-  for (int j = 0; j < 4; ++j) scores[static_cast<std::size_t>(j)] = CurrentMazeWorld().playerStates[static_cast<std::size_t>(j)].score;
+  for (int j = 0; j < 4; ++j) scores[static_cast<std::size_t>(j)] = m_world.playerStates[static_cast<std::size_t>(j)].score;
   const std::array<int, 4> places = MazePlaces(scores);
   for (int i = 0; i < 4; ++i) gPlayers[i].place = places[static_cast<std::size_t>(i)];
 
   FadePalette(m_palette.get(), 64, 0);
   FreeMazeTables();
-  CurrentMazeWorld().level.wallTextures.clear();
-  CurrentMazeWorld().level.wallTextureCount = 0;
-  CurrentMazeWorld().level.floorTextures.clear();
-  CurrentMazeWorld().level.floorTextureCount = 0;
+  m_world.level.wallTextures.clear();
+  m_world.level.wallTextureCount = 0;
+  m_world.level.floorTextures.clear();
+  m_world.level.floorTextureCount = 0;
   for (const int r : {kRowKeyCarrier, kRowMeleeHit1, kRowMeleeHit2, kRowProjectileOnPlayer, kRowProjectileOnWall, kRowMonster, kRowRock})
-    CurrentMazeWorld().spriteRows[static_cast<std::size_t>(r)] = MazeSpriteRow{};
-  for (MazeItem& item : CurrentMazeWorld().items) item.picture = {};
+    m_world.spriteRows[static_cast<std::size_t>(r)] = MazeSpriteRow{};
+  for (MazeItem& item : m_world.items) item.picture = {};
 
-  CurrentMazeWorld().palette = RgbQuadTable{};
+  m_world.palette = RgbQuadTable{};
   if (gFrontDib && gFrontDib->GetPalette()) {
     const std::array<plat::PaletteEntry, 256> black{};
     gFrontDib->GetPalette()->SetEntries(0, 256, black.data());
@@ -139,90 +139,90 @@ CMazeEventScreen::~CMazeEventScreen() {
 
   m_view.reset();
   for (auto& c : m_characters) c.reset();
-  for (MazeActor& a : CurrentMazeWorld().actors) a.frames = {};
-  delete CurrentMazeWorld().hud;
-  CurrentMazeWorld().hud = nullptr;
-  delete CurrentMazeWorld().graph;
-  CurrentMazeWorld().graph = nullptr;
-  delete CurrentMazeWorld().zones;
-  CurrentMazeWorld().zones = nullptr;
-  CurrentMazeWorld().spawnPoints.fill(nullptr);
+  for (MazeActor& a : m_world.actors) a.frames = {};
+  delete m_world.hud;
+  m_world.hud = nullptr;
+  delete m_world.graph;
+  m_world.graph = nullptr;
+  delete m_world.zones;
+  m_world.zones = nullptr;
+  m_world.spawnPoints.fill(nullptr);
 }
 
 void CMazeEventScreen::CreateObjects() {
-  for (MazeItem& item : CurrentMazeWorld().items) item.active = 0;
-  for (MazeActor& a : CurrentMazeWorld().actors) a = MazeActor{};
-  CurrentMazeWorld().spriteRows.fill(MazeSpriteRow{});
-  delete CurrentMazeWorld().hud;
-  CurrentMazeWorld().hud = new CMazeHud;
+  for (MazeItem& item : m_world.items) item.active = 0;
+  for (MazeActor& a : m_world.actors) a = MazeActor{};
+  m_world.spriteRows.fill(MazeSpriteRow{});
+  delete m_world.hud;
+  m_world.hud = new CMazeHud;
   m_view = std::make_unique<CMazeView>();
-  delete CurrentMazeWorld().graph;
-  CurrentMazeWorld().graph = new CMazeGraph;
-  delete CurrentMazeWorld().zones;
-  CurrentMazeWorld().zones = new CMazeZones;
-  CurrentMazeWorld().singleView = m_singleView ? 1 : 0;
-  CurrentMazeWorld().winner = 0;
-  CurrentMazeWorld().heardMask = 0;
+  delete m_world.graph;
+  m_world.graph = new CMazeGraph;
+  delete m_world.zones;
+  m_world.zones = new CMazeZones;
+  m_world.singleView = m_singleView ? 1 : 0;
+  m_world.winner = 0;
+  m_world.heardMask = 0;
 }
 
 int CMazeEventScreen::LoadLevel() {
   const std::uint32_t seed = NetSharedSeed();
   CMazeLoader loader;
-  CurrentMazeWorld().hud->statusPanel = loader.ReadBmpPixels(DataFile("maze\\status.bmp").Text());
-  CurrentMazeWorld().hud->itemIcons = loader.ReadBmpPixels(DataFile("maze\\actsbar.bmp").Text());
+  m_world.hud->statusPanel = loader.ReadBmpPixels(DataFile("maze\\status.bmp").Text());
+  m_world.hud->itemIcons = loader.ReadBmpPixels(DataFile("maze\\actsbar.bmp").Text());
   // Without its tables, walls or routes there is no maze to play.
   const CStr tables = DataFile("maze\\rcengine.dat");
   if (!loader.LoadEngineTables(tables.Text())) RefuseEvent(tables.Text());
 
   const SkyChoice& sky = kSkies[seed % 4];
   const char* skyFile = m_singleView && sky.wideNight ? sky.wideNight : sky.picture;
-  CurrentMazeWorld().palette = RgbQuadTable{};
-  loader.ReadBmpPalette(DataFile(skyFile).Text(), CurrentMazeWorld().palette);
-  CurrentMazeWorld().level.sky.clear();
-  CurrentMazeWorld().level.skyRows = 0;
+  m_world.palette = RgbQuadTable{};
+  loader.ReadBmpPalette(DataFile(skyFile).Text(), m_world.palette);
+  m_world.level.sky.clear();
+  m_world.level.skyRows = 0;
   if (auto picture = loader.ReadBmpPixels(DataFile(skyFile).Text()); picture && picture->Fits(kSkyColumns, kSkyMinRows)) {
-    CurrentMazeWorld().level.skyRows = picture->height;
-    CurrentMazeWorld().level.sky = std::move(picture->pixels);
+    m_world.level.skyRows = picture->height;
+    m_world.level.sky = std::move(picture->pixels);
   }
-  CurrentMazeWorld().level.flatFloorColour = sky.floorColour;
-  CurrentMazeWorld().state = sky.timeOfDay;
+  m_world.level.flatFloorColour = sky.floorColour;
+  m_world.state = sky.timeOfDay;
 
   m_layout = static_cast<int>(seed % 3);
   char level[32];
   std::snprintf(level, sizeof level, "maze\\final%d.rce", m_layout + 1);
-  CurrentMazeWorld().level.xWalls.fill(0);
-  CurrentMazeWorld().level.yWalls.fill(0);
-  CurrentMazeWorld().level.floor.fill(0);
-  if (!loader.LoadWallMaps(DataFile(level).Text(), CurrentMazeWorld().level)) RefuseEvent(DataFile(level).Text());
-  if (!loader.LoadFloorMap(DataFile(level).Text(), CurrentMazeWorld().level)) RefuseEvent(DataFile(level).Text());
-  CurrentMazeWorld().xWallMap = CurrentMazeWorld().level.xWalls.data();
-  CurrentMazeWorld().yWallMap = CurrentMazeWorld().level.yWalls.data();
+  m_world.level.xWalls.fill(0);
+  m_world.level.yWalls.fill(0);
+  m_world.level.floor.fill(0);
+  if (!loader.LoadWallMaps(DataFile(level).Text(), m_world.level)) RefuseEvent(DataFile(level).Text());
+  if (!loader.LoadFloorMap(DataFile(level).Text(), m_world.level)) RefuseEvent(DataFile(level).Text());
+  m_world.xWallMap = m_world.level.xWalls.data();
+  m_world.yWallMap = m_world.level.yWalls.data();
 
-  if (!CurrentMazeWorld().graph->Load(m_layout)) RefuseEvent(CurrentMazeWorld().graph->FilePath(m_layout).Text());
-  CurrentMazeWorld().zones->Init(m_layout);
+  if (!m_world.graph->Load(m_layout)) RefuseEvent(m_world.graph->FilePath(m_layout).Text());
+  m_world.zones->Init(m_layout);
 
   for (int n = 0; n < 4; ++n) {
-    MazePoint* p = CurrentMazeWorld().graph->TakeSpawnPoint(seed);
-    CurrentMazeWorld().spawnPoints[static_cast<std::size_t>(n)] = p;
-    MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(n)];
+    MazePoint* p = m_world.graph->TakeSpawnPoint(seed);
+    m_world.spawnPoints[static_cast<std::size_t>(n)] = p;
+    MazeActor& a = m_world.actors[static_cast<std::size_t>(n)];
     a.x = p->x;
     a.y = p->y;
     a.viewAngle = 0;
     a.moveAngle = 0;
   }
 
-  CurrentMazeWorld().hud->goalCell = kGoalNotPlaced;
-  for (int i = 0; i < 3; ++i) CurrentMazeWorld().hud->savedCells[static_cast<std::size_t>(i)] = CurrentMazeWorld().yWallMap[1 + i];
+  m_world.hud->goalCell = kGoalNotPlaced;
+  for (int i = 0; i < 3; ++i) m_world.hud->savedCells[static_cast<std::size_t>(i)] = m_world.yWallMap[1 + i];
 
   // A key carrier or monsters without pictures could not be seen.
   m_keymanFrames = loader.ReadSpriteFrames(DataFile("maze\\keyman.mbm").Text());
   if (!m_keymanFrames) RefuseEvent(DataFile("maze\\keyman.mbm").Text());
-  MazeSpriteRow& keyRow = CurrentMazeWorld().spriteRows[kRowKeyCarrier];
+  MazeSpriteRow& keyRow = m_world.spriteRows[kRowKeyCarrier];
   keyRow.block = m_keymanFrames.get();
   keyRow.counter = 0;
   for (int i = 0; i < 20; ++i) keyRow.groups[static_cast<std::size_t>(i)] = m_keymanFrames ? MazeFrameGroup{m_keymanFrames.get(), i} : MazeFrameGroup{};
-  MazeItem& key = CurrentMazeWorld().items[kKeyCarrierItem];
-  const MazePoint* keyPoint = CurrentMazeWorld().graph->GetKeyPoint(seed);
+  MazeItem& key = m_world.items[kKeyCarrierItem];
+  const MazePoint* keyPoint = m_world.graph->GetKeyPoint(seed);
   key.x = keyPoint->x;
   key.y = keyPoint->y;
   key.active = 1;
@@ -232,13 +232,13 @@ int CMazeEventScreen::LoadLevel() {
   key.picture = keyRow.groups[0];
 
   m_powFrames = loader.ReadSpriteFrames(DataFile("maze\\pow.mbm").Text());
-  CurrentMazeWorld().spriteRows[kRowMeleeHit1].block = m_powFrames.get();
+  m_world.spriteRows[kRowMeleeHit1].block = m_powFrames.get();
   for (int r = 0; r < 4; ++r)
     for (int g = 0; g < 6; ++g)
-      CurrentMazeWorld().spriteRows[static_cast<std::size_t>(kRowMeleeHit1 + r)].groups[static_cast<std::size_t>(g)] =
+      m_world.spriteRows[static_cast<std::size_t>(kRowMeleeHit1 + r)].groups[static_cast<std::size_t>(g)] =
           m_powFrames ? MazeFrameGroup{m_powFrames.get(), (6 * r + g) * kGroupFrames} : MazeFrameGroup{};
   for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
-    MazeItem& e = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
+    MazeItem& e = m_world.items[static_cast<std::size_t>(i)];
     e.active = 0;
     e.frame = 0;
     e.angle = 0;
@@ -246,19 +246,19 @@ int CMazeEventScreen::LoadLevel() {
 
   m_monsterFrames = loader.ReadSpriteFrames(DataFile("maze\\monster.mbm").Text());
   if (!m_monsterFrames) RefuseEvent(DataFile("maze\\monster.mbm").Text());
-  CurrentMazeWorld().spriteRows[kRowMonster].block = m_monsterFrames.get();
+  m_world.spriteRows[kRowMonster].block = m_monsterFrames.get();
   for (int g = 0; g < 13; ++g)
-    CurrentMazeWorld().spriteRows[kRowMonster].groups[static_cast<std::size_t>(g)] =
+    m_world.spriteRows[kRowMonster].groups[static_cast<std::size_t>(g)] =
         m_monsterFrames ? MazeFrameGroup{m_monsterFrames.get(), g * kGroupFrames} : MazeFrameGroup{};
   for (int g = 0; g < 5; ++g)
-    CurrentMazeWorld().spriteRows[kRowRock].groups[static_cast<std::size_t>(g)] =
+    m_world.spriteRows[kRowRock].groups[static_cast<std::size_t>(g)] =
         m_monsterFrames ? MazeFrameGroup{m_monsterFrames.get(), (13 + g) * kGroupFrames} : MazeFrameGroup{};
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
-    MazeItem& m = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
+    MazeItem& m = m_world.items[static_cast<std::size_t>(i)];
     m.active = 0;
     m.row = kMonsterRising;
     m.frame = 12;
-    m.picture = CurrentMazeWorld().spriteRows[kRowMonster].groups[12];
+    m.picture = m_world.spriteRows[kRowMonster].groups[12];
     m.step = 0;
     m.left = 0;
   }
@@ -276,7 +276,7 @@ void CMazeEventScreen::CreateCharacter(int seat) {
 
 void CMazeEventScreen::InitCamera(int k, int seat) {
   MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
-  const MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(seat & 3)];
+  const MazeActor& a = m_world.actors[static_cast<std::size_t>(seat & 3)];
   v.followed = static_cast<std::uint16_t>(seat & 3);
   v.mapOn = 1;
   v.distance = 70;
@@ -300,7 +300,7 @@ int CMazeEventScreen::TimeFrames(const std::function<void()>& draw) {
 void CMazeEventScreen::ChooseFloor() {
   int rate = m_rateTextured;
   if (m_rateTextured < 10) {
-    for (int n = 0; n < 4; ++n) CurrentMazeWorld().actors[static_cast<std::size_t>(n)].flags &= ~kActorTexturedFloor;
+    for (int n = 0; n < 4; ++n) m_world.actors[static_cast<std::size_t>(n)].flags &= ~kActorTexturedFloor;
     rate = m_rateFlat;
   }
   rate = std::max(rate, 1);
@@ -311,8 +311,8 @@ void CMazeEventScreen::ChooseFloor() {
 }
 
 void CMazeEventScreen::StartIntro() {
-  CurrentMazeWorld().keyAtRest = 1;
-  CurrentMazeWorld().state = kMazeIntro;
+  m_world.keyAtRest = 1;
+  m_world.state = kMazeIntro;
   CreateIntro();
   CreateMazePalette();
 }
@@ -321,10 +321,10 @@ void CMazeEventScreen::ShowFirstFrame() {
   for (int pass = 0; pass < 2; ++pass) {
     if (LockMazeSurface()) {
       DrawViews();
-      CurrentMazeWorld().hud->DrawFaces();
-      CurrentMazeWorld().hud->DrawStatusPanel();
-      CurrentMazeWorld().hud->DrawEnergyBars();
-      if (!m_singleView) CurrentMazeWorld().hud->DrawViewSeparator();
+      m_world.hud->DrawFaces();
+      m_world.hud->DrawStatusPanel();
+      m_world.hud->DrawEnergyBars();
+      if (!m_singleView) m_world.hud->DrawViewSeparator();
       UnlockMazeSurface();
     }
     DrawNames();
@@ -341,7 +341,7 @@ void CMazeEventScreen::CreateIntro() {
 void CMazeEventScreen::CreateMazePalette() {
   std::array<plat::PaletteEntry, 256> entries{};
   for (std::size_t i = 0; i < entries.size(); ++i)
-    entries[i] = {CurrentMazeWorld().palette[i].red, CurrentMazeWorld().palette[i].green, CurrentMazeWorld().palette[i].blue, 0};
+    entries[i] = {m_world.palette[i].red, m_world.palette[i].green, m_world.palette[i].blue, 0};
   m_palette.reset(CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256, entries.data()));
   CreateMenuDialog(m_palette.get());
 }
@@ -359,7 +359,7 @@ void CMazeEventScreen::LoadSounds() {
       {kMazePill, "sounds\\powerpil.wav", true},
   };
   for (const File& f : kFiles) {
-    CSoundSlot& slot = CurrentMazeWorld().soundSlots[static_cast<std::size_t>(f.slot)];
+    CSoundSlot& slot = m_world.soundSlots[static_cast<std::size_t>(f.slot)];
     slot = CSoundSlot::Allocate();
     if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), ((f.program ? gExePath : gDataPath) + f.name).Text(), 0, 1, 0);
   }
@@ -379,7 +379,7 @@ bool CMazeEventScreen::FrameDue() {
 int CMazeEventScreen::Tick() {
   if (LoadRefused()) return kAbandoned;
   if (!FrameDue()) return kGoOn;
-  ++CurrentMazeWorld().frame;
+  ++m_world.frame;
   // Another machine ended the event after the frame before this one.
   if (NetEndFlag(ReceiveInputs())) return kFinished;
   const bool intro = m_introPhase < m_introEnd;
@@ -406,7 +406,7 @@ int CMazeEventScreen::Tick() {
 int CMazeEventScreen::Step(int) {
   ApplyFloorRequest();
   ReadCameraKeys();
-  if (CurrentMazeWorld().state == kMazePlay)
+  if (m_world.state == kMazePlay)
     PlayFrame();
   else if (WinSequenceStep())
     return kFinished;
@@ -427,18 +427,18 @@ void CMazeEventScreen::CopyIntroFrame() {
 }
 
 void CMazeEventScreen::FreeIntro() {
-  CurrentMazeWorld().soundSlots[kMazeAnnouncer].Reset();
+  m_world.soundSlots[kMazeAnnouncer].Reset();
   m_introPicture.reset();
   m_introSurface.reset();
   m_dissolve.reset();
-  CurrentMazeWorld().state = kMazePlay;
+  m_world.state = kMazePlay;
 }
 
 void CMazeEventScreen::ApplyFloorRequest() {
   if (gMazeFloor == -1) return;
   const bool flat = gMazeFloor == 1;
   for (int n = 0; n < 4; ++n) {
-    std::uint32_t& flags = CurrentMazeWorld().actors[static_cast<std::size_t>(n)].flags;
+    std::uint32_t& flags = m_world.actors[static_cast<std::size_t>(n)].flags;
     flags = flat ? flags & ~kActorTexturedFloor : flags | kActorTexturedFloor;
   }
   // In a network game the floor is this machine's own view of the maze:
@@ -509,18 +509,18 @@ void CMazeEventScreen::CameraKeys(int k, const MazeCameraKeys& keys) {
 
 void CMazeEventScreen::SetUpCamera(int k) {
   MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
-  MazeActor& cam = CurrentMazeWorld().actors[static_cast<std::size_t>(kMazeCamera1 + k)];
-  cam = CurrentMazeWorld().actors[static_cast<std::size_t>(v.followed & 3)];
+  MazeActor& cam = m_world.actors[static_cast<std::size_t>(kMazeCamera1 + k)];
+  cam = m_world.actors[static_cast<std::size_t>(v.followed & 3)];
   int a = cam.moveAngle + v.yaw;
   if (a >= kMazeAngles) a -= kMazeAngles;
   cam.moveAngle = static_cast<std::int16_t>(a);
   if (m_singleView) {
-    cam.speed = CurrentMazeWorld().viewDistance;
-    CurrentMazeWorld().mover->PlaceCameraSingleView(cam);
+    cam.speed = m_world.viewDistance;
+    m_world.mover->PlaceCameraSingleView(cam);
   } else {
     cam.speed = v.distance;
-    CurrentMazeWorld().mover->PlaceCamera(cam);
-    v.pulledIn = CurrentMazeWorld().viewPulledIn;
+    m_world.mover->PlaceCamera(cam);
+    v.pulledIn = m_world.viewPulledIn;
   }
   cam.viewAngle = WrappedHalfTurn(cam.moveAngle);
   cam.moveAngle = cam.viewAngle;
@@ -532,14 +532,14 @@ void CMazeEventScreen::SetUpCamera(int k) {
 
 bool CMazeEventScreen::NearFollowed(int item) const {
   for (int k = 0; k < m_viewCount; ++k)
-    if (IsMazeItemNear(m_views[static_cast<std::size_t>(k)].followed, item)) return true;
+    if (IsMazeItemNear(m_world, m_views[static_cast<std::size_t>(k)].followed, item)) return true;
   return false;
 }
 
 void CMazeEventScreen::PlayFrame() {
   int mask = 0;
-  for (int k = 0; k < m_viewCount; ++k) mask |= GetMazeNeighbourMask(m_views[static_cast<std::size_t>(k)].followed);
-  CurrentMazeWorld().heardMask = mask;
+  for (int k = 0; k < m_viewCount; ++k) mask |= GetMazeNeighbourMask(m_world, m_views[static_cast<std::size_t>(k)].followed);
+  m_world.heardMask = mask;
   for (auto& c : m_characters)
     if (c) c->FollowSeat();
   for (auto& c : m_characters)
@@ -547,50 +547,50 @@ void CMazeEventScreen::PlayFrame() {
   UpdateItems();
   KeyCarrierStep();
   for (int k = 0; k < m_viewCount; ++k) SetUpCamera(k);
-  if (CurrentMazeWorld().zones) CurrentMazeWorld().zones->ActivateMonsters();
+  if (m_world.zones) m_world.zones->ActivateMonsters();
 }
 
 void CMazeEventScreen::KeyCarrierStep() {
-  MazeItem& key = CurrentMazeWorld().items[kKeyCarrierItem];
+  MazeItem& key = m_world.items[kKeyCarrierItem];
   if (!key.active) return;
   if (key.left != 0) {
-    CurrentMazeWorld().mover->MoveItem(key);
+    m_world.mover->MoveItem(key);
     key.left = static_cast<std::uint16_t>(std::max(key.left - key.step, 0));
-    CurrentMazeWorld().keyAtRest = 0;
+    m_world.keyAtRest = 0;
   } else {
-    CurrentMazeWorld().keyAtRest = 1;
+    m_world.keyAtRest = 1;
   }
-  MazeSpriteRow& row = CurrentMazeWorld().spriteRows[kRowKeyCarrier];
+  MazeSpriteRow& row = m_world.spriteRows[kRowKeyCarrier];
   if (++row.counter >= 20) row.counter = 0;
   key.picture = row.groups[static_cast<std::size_t>(row.counter)];
 }
 
 bool CMazeEventScreen::WinSequenceStep() {
-  const int w = CurrentMazeWorld().winner & 3;
+  const int w = m_world.winner & 3;
   CMazePlayer* winner = m_characters[static_cast<std::size_t>(w)].get();
   InputRecord& in = gInputs[w];
-  if (CurrentMazeWorld().state == kMazeEnteringGate) {
-    PlayMazeSoundOnce(CurrentMazeWorld().soundSlots[kMazeRoar].Get());
-    CurrentMazeWorld().playerStates[static_cast<std::size_t>(w)].score += 300;
+  if (m_world.state == kMazeEnteringGate) {
+    PlayMazeSoundOnce(m_world.soundSlots[kMazeRoar].Get());
+    m_world.playerStates[static_cast<std::size_t>(w)].score += 300;
     for (int i = 0; i <= kInputAction2; ++i) in[i] = 0;
-    if (CurrentMazeWorld().hud) CurrentMazeWorld().hud->OpenGoalStep();
+    if (m_world.hud) m_world.hud->OpenGoalStep();
     if (winner) {
       winner->Update();
       winner->SetFrameRate(kWinRate);
     }
-  } else if (CurrentMazeWorld().state >= kMazeGateOpen && CurrentMazeWorld().state < kMazeHidden) {
-    ++CurrentMazeWorld().state;
+  } else if (m_world.state >= kMazeGateOpen && m_world.state < kMazeHidden) {
+    ++m_world.state;
     for (int i = 0; i <= kInputAction2; ++i) in[i] = 0;
     in[kInputUp] = 1;
     if (winner) winner->Update();
-  } else if (CurrentMazeWorld().state == kMazeHidden) {
-    CurrentMazeWorld().actors[static_cast<std::size_t>(w)].flags &= ~kActorActive;
-    if (CurrentMazeWorld().hud) CurrentMazeWorld().hud->CloseGoalStep();
-    PlayMazeSoundOnce(CurrentMazeWorld().playerSounds[static_cast<std::size_t>(w)][kSoundWin]);
-  } else if (CurrentMazeWorld().state > kMazeHidden && CurrentMazeWorld().state < kMazeOver) {
-    ++CurrentMazeWorld().state;
+  } else if (m_world.state == kMazeHidden) {
+    m_world.actors[static_cast<std::size_t>(w)].flags &= ~kActorActive;
+    if (m_world.hud) m_world.hud->CloseGoalStep();
+    PlayMazeSoundOnce(m_world.playerSounds[static_cast<std::size_t>(w)][kSoundWin]);
+  } else if (m_world.state > kMazeHidden && m_world.state < kMazeOver) {
+    ++m_world.state;
   } else {
-    gPlayers[w].result = CurrentMazeWorld().playerStates[static_cast<std::size_t>(w)].score;
+    gPlayers[w].result = m_world.playerStates[static_cast<std::size_t>(w)].score;
     return true;
   }
   return false;
@@ -607,7 +607,7 @@ void CMazeEventScreen::DrawNames() {
 }
 
 void CMazeEventScreen::ClearStruck() {
-  for (MazePlayerState& s : CurrentMazeWorld().playerStates) s.struck = 0;
+  for (MazePlayerState& s : m_world.playerStates) s.struck = 0;
 }
 
 void CMazeEventScreen::UpdateItems() {
@@ -617,16 +617,16 @@ void CMazeEventScreen::UpdateItems() {
 }
 
 void CMazeEventScreen::MonstersStep() {
-  const auto& monsterRow = CurrentMazeWorld().spriteRows[kRowMonster];
+  const auto& monsterRow = m_world.spriteRows[kRowMonster];
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
-    MazeItem& m = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
+    MazeItem& m = m_world.items[static_cast<std::size_t>(i)];
     if (!m.active) continue;
     if (m.row == kMonsterRising) {
       if (m.frame == 8) {
         m.frame = 0;
         m.row = kMonsterShooting;
       } else {
-        if (m.frame == 12 && NearFollowed(i)) PlayMazeSound(CurrentMazeWorld().soundSlots[kMazeRegen].Get());
+        if (m.frame == 12 && NearFollowed(i)) PlayMazeSound(m_world.soundSlots[kMazeRegen].Get());
         m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
         --m.frame;
       }
@@ -642,11 +642,11 @@ void CMazeEventScreen::MonstersStep() {
         m.picture = monsterRow.groups[0];
         continue;
       }
-      if (m.frame == 4 && NearFollowed(i)) PlayMazeSound(CurrentMazeWorld().soundSlots[kMazeShoot].Get());
+      if (m.frame == 4 && NearFollowed(i)) PlayMazeSound(m_world.soundSlots[kMazeShoot].Get());
       m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
       if (m.frame == 8) {
         for (int r = kFirstProjectile; r <= kLastLaunchRecord; ++r) {
-          MazeItem& rock = CurrentMazeWorld().items[static_cast<std::size_t>(r)];
+          MazeItem& rock = m_world.items[static_cast<std::size_t>(r)];
           if (rock.active) continue;
           rock.active = 1;
           rock.x = m.x;
@@ -656,7 +656,7 @@ void CMazeEventScreen::MonstersStep() {
           rock.step = 40;
           rock.frame = 0;
           rock.row = kRowRock;
-          rock.picture = CurrentMazeWorld().spriteRows[kRowRock].groups[0];
+          rock.picture = m_world.spriteRows[kRowRock].groups[0];
           rock.type = kRockType;
           rock.owner = i;
           break;
@@ -669,7 +669,7 @@ void CMazeEventScreen::MonstersStep() {
         m.left = 0;
         m.active = 0;
       } else {
-        if (m.frame == 9 && NearFollowed(i)) PlayMazeSound(CurrentMazeWorld().soundSlots[kMazeDestroy].Get());
+        if (m.frame == 9 && NearFollowed(i)) PlayMazeSound(m_world.soundSlots[kMazeDestroy].Get());
         m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
         ++m.frame;
       }
@@ -679,13 +679,13 @@ void CMazeEventScreen::MonstersStep() {
 
 void CMazeEventScreen::ProjectilesStep() {
   for (int i = kFirstProjectile; i <= kLastProjectile; ++i) {
-    MazeItem& p = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
+    MazeItem& p = m_world.items[static_cast<std::size_t>(i)];
     if (!p.active) continue;
     if (static_cast<int>(p.left) - m_itemStep <= 0) {
       p.active = 0;
       continue;
     }
-    const std::uint32_t result = CurrentMazeWorld().mover->MoveItem(p);
+    const std::uint32_t result = m_world.mover->MoveItem(p);
     const std::uint16_t hit = static_cast<std::uint16_t>(result & 0xFFFF);
     if (hit <= 3) {
       if (p.type == 0 || p.type == 2 || p.type == 4) {
@@ -693,11 +693,11 @@ void CMazeEventScreen::ProjectilesStep() {
       } else if (p.type == 1 || p.type == 3 || p.type == 5) {
         HitByWeaponB(p, hit);
       } else {
-        if (NearFollowed(p.owner)) PlayMazeSound(CurrentMazeWorld().soundSlots[kMazeRockHit].Get());
+        if (NearFollowed(p.owner)) PlayMazeSound(m_world.soundSlots[kMazeRockHit].Get());
         HitByWeaponB(p, hit);
       }
     } else if (hit >= kFirstMonster && hit <= kLastMonster) {
-      const MazeItem& m = CurrentMazeWorld().items[hit];
+      const MazeItem& m = m_world.items[hit];
       RaiseHitEffect(kRowProjectileOnWall, m.x, m.y);
       p.active = 0;
     } else if ((result >> 16) == 0) {
@@ -706,7 +706,7 @@ void CMazeEventScreen::ProjectilesStep() {
     }
     if (++p.frame >= 5) p.frame = 0;
     const int row = std::clamp(p.row, 0, kMazeSpriteRowCount - 1);
-    p.picture = CurrentMazeWorld().spriteRows[static_cast<std::size_t>(row)].groups[p.frame];
+    p.picture = m_world.spriteRows[static_cast<std::size_t>(row)].groups[p.frame];
     p.left = static_cast<std::uint16_t>(p.left - m_itemStep);
     p.step = static_cast<std::int16_t>(m_itemStep);
   }
@@ -714,9 +714,9 @@ void CMazeEventScreen::ProjectilesStep() {
 
 void CMazeEventScreen::HitEffectsStep() {
   for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
-    MazeItem& e = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
+    MazeItem& e = m_world.items[static_cast<std::size_t>(i)];
     if (!e.active) continue;
-    const auto& row = CurrentMazeWorld().spriteRows[static_cast<std::size_t>(std::clamp(e.row, 0, kMazeSpriteRowCount - 1))];
+    const auto& row = m_world.spriteRows[static_cast<std::size_t>(std::clamp(e.row, 0, kMazeSpriteRowCount - 1))];
     if (e.frame >= 6) {
       e.frame = 0;
       e.picture = row.groups[0];
@@ -729,7 +729,7 @@ void CMazeEventScreen::HitEffectsStep() {
 }
 
 void CMazeEventScreen::HitByWeaponA(MazeItem& projectile, int n) {
-  const int type = CurrentMazeWorld().playerStates[static_cast<std::size_t>(n & 3)].weaponType;
+  const int type = m_world.playerStates[static_cast<std::size_t>(n & 3)].weaponType;
   int reaction = 0;
   if (type == 0) reaction = m_lowMemorySet ? 1 : 2;
   else if (type >= 1 && type <= 5) reaction = 1;
@@ -737,7 +737,7 @@ void CMazeEventScreen::HitByWeaponA(MazeItem& projectile, int n) {
 }
 
 void CMazeEventScreen::HitByWeaponB(MazeItem& projectile, int n) {
-  const int type = CurrentMazeWorld().playerStates[static_cast<std::size_t>(n & 3)].weaponType;
+  const int type = m_world.playerStates[static_cast<std::size_t>(n & 3)].weaponType;
   int reaction = 0;
   if (type == 0 || type == 2) reaction = m_lowMemorySet ? 1 : 2;
   else if (type == 1 || type == 3 || type == 4) reaction = 2;
@@ -746,24 +746,24 @@ void CMazeEventScreen::HitByWeaponB(MazeItem& projectile, int n) {
 }
 
 void CMazeEventScreen::PlayerHit(MazeItem& p, int n, int reaction) {
-  MazePlayerState& s = CurrentMazeWorld().playerStates[static_cast<std::size_t>(n)];
-  MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(n)];
+  MazePlayerState& s = m_world.playerStates[static_cast<std::size_t>(n)];
+  MazeActor& a = m_world.actors[static_cast<std::size_t>(n)];
   if (s.action == kMazeActionDown) return;
   p.active = 0;
   if (p.type == kRockType) {
     s.score -= 10;
   } else {
     s.score -= 20;
-    if (p.owner >= 0 && p.owner <= 3) CurrentMazeWorld().playerStates[static_cast<std::size_t>(p.owner)].score += 20;
+    if (p.owner >= 0 && p.owner <= 3) m_world.playerStates[static_cast<std::size_t>(p.owner)].score += 20;
   }
   if (s.score < 0) s.score = 0;
   if (reaction != 0) {
     s.energy -= kProjectileDamage;
     if (s.energy >= kKnockedOut) {
-      if (CurrentMazeWorld().hud) CurrentMazeWorld().hud->energyBars[static_cast<std::size_t>(n)] = CMazeHud::BarOf(s.energy);
+      if (m_world.hud) m_world.hud->energyBars[static_cast<std::size_t>(n)] = CMazeHud::BarOf(s.energy);
     } else {
       s.energy = 0;
-      if (CurrentMazeWorld().hud) CurrentMazeWorld().hud->energyBars[static_cast<std::size_t>(n)] = 0;
+      if (m_world.hud) m_world.hud->energyBars[static_cast<std::size_t>(n)] = 0;
     }
     if (s.energy != 0) {
       s.ready = 0;
@@ -772,7 +772,7 @@ void CMazeEventScreen::PlayerHit(MazeItem& p, int n, int reaction) {
       a.frames = reaction == 1 ? s.react1Frames[0] : s.react2Frames[0];
     } else {
       if (s.hasKey) {
-        MazeItem& key = CurrentMazeWorld().items[kKeyCarrierItem];
+        MazeItem& key = m_world.items[kKeyCarrierItem];
         key.x = a.x;
         key.y = a.y;
         key.angle = WrappedHalfTurn(a.viewAngle);
@@ -795,18 +795,18 @@ void CMazeEventScreen::PlayerHit(MazeItem& p, int n, int reaction) {
 }
 
 void CMazeEventScreen::HashState(CStateHash& hash) const {
-  hash.AddInt(CurrentMazeWorld().state);
-  hash.AddInt(CurrentMazeWorld().winner);
-  hash.AddInt(CurrentMazeWorld().keyAtRest);
-  hash.AddInt(CurrentMazeWorld().frame);
+  hash.AddInt(m_world.state);
+  hash.AddInt(m_world.winner);
+  hash.AddInt(m_world.keyAtRest);
+  hash.AddInt(m_world.frame);
   hash.AddInt(m_introPhase);
   hash.AddInt(m_dissolveLevel);
   hash.AddInt(m_frameMs);
   hash.AddInt(m_itemStep);
   hash.AddInt(m_layout);
-  hash.AddInt(CurrentMazeWorld().spriteRows[kRowKeyCarrier].counter);
-  for (int i = 0; i < 4; ++i) AddActor(hash, CurrentMazeWorld().actors[static_cast<std::size_t>(i)]);
-  for (const MazeItem& item : CurrentMazeWorld().items) {
+  hash.AddInt(m_world.spriteRows[kRowKeyCarrier].counter);
+  for (int i = 0; i < 4; ++i) AddActor(hash, m_world.actors[static_cast<std::size_t>(i)]);
+  for (const MazeItem& item : m_world.items) {
     hash.AddInt(item.active);
     hash.AddInt(item.row);
     hash.AddU16(item.frame);
@@ -819,7 +819,7 @@ void CMazeEventScreen::HashState(CStateHash& hash) const {
     hash.AddInt(item.type);
     hash.AddInt(item.owner);
   }
-  for (const MazePlayerState& s : CurrentMazeWorld().playerStates) {
+  for (const MazePlayerState& s : m_world.playerStates) {
     hash.AddInt(s.ready);
     hash.AddInt(s.struck);
     hash.AddInt(s.weaponType);
@@ -831,18 +831,18 @@ void CMazeEventScreen::HashState(CStateHash& hash) const {
   }
   for (const auto& c : m_characters)
     if (c) c->HashState(hash);
-  for (const MazePoint* p : CurrentMazeWorld().spawnPoints) {
+  for (const MazePoint* p : m_world.spawnPoints) {
     hash.AddInt(p ? p->x : -1);
     hash.AddInt(p ? p->y : -1);
   }
-  if (CurrentMazeWorld().hud) {
-    for (const int v : CurrentMazeWorld().hud->energyBars) hash.AddInt(v);
-    for (const int v : CurrentMazeWorld().hud->weaponCounts) hash.AddInt(v);
-    for (const std::uint16_t v : CurrentMazeWorld().hud->pillCounts) hash.AddU16(v);
-    for (const std::uint8_t v : CurrentMazeWorld().hud->iconSelections) hash.AddU8(v);
-    hash.AddU16(CurrentMazeWorld().hud->goalCell);
-    for (const std::uint16_t v : CurrentMazeWorld().hud->savedCells) hash.AddU16(v);
-    if (CurrentMazeWorld().yWallMap && CurrentMazeWorld().hud->goalCell >= 1 && CurrentMazeWorld().hud->goalCell + 1 < kMazeMapSize)
-      for (int i = -1; i <= 1; ++i) hash.AddU16(CurrentMazeWorld().yWallMap[CurrentMazeWorld().hud->goalCell + i]);
+  if (m_world.hud) {
+    for (const int v : m_world.hud->energyBars) hash.AddInt(v);
+    for (const int v : m_world.hud->weaponCounts) hash.AddInt(v);
+    for (const std::uint16_t v : m_world.hud->pillCounts) hash.AddU16(v);
+    for (const std::uint8_t v : m_world.hud->iconSelections) hash.AddU8(v);
+    hash.AddU16(m_world.hud->goalCell);
+    for (const std::uint16_t v : m_world.hud->savedCells) hash.AddU16(v);
+    if (m_world.yWallMap && m_world.hud->goalCell >= 1 && m_world.hud->goalCell + 1 < kMazeMapSize)
+      for (int i = -1; i <= 1; ++i) hash.AddU16(m_world.yWallMap[m_world.hud->goalCell + i]);
   }
 }

@@ -6,11 +6,7 @@
 #include "events/maze/mazehud.h"
 #include "events/maze/render/mazeview.h"
 
-
 namespace {
-
-bool Xw(int r, int c) { return MazeXWall(CurrentMazeWorld(), r, c) != 0; }
-bool Yw(int r, int c) { return MazeYWall(CurrentMazeWorld(), r, c) != 0; }
 
 std::uint16_t Angle0To1799(int a) { return static_cast<std::uint16_t>(((a % kMazeAngles) + kMazeAngles) % kMazeAngles); }
 
@@ -32,11 +28,11 @@ void CMazeMover::SubStep(int d) {
 }
 
 void CMazeMover::GateEntryTest(int cell) {
-  if (CurrentMazeWorld().state != kMazePlay || !CurrentMazeWorld().hud || cell != CurrentMazeWorld().hud->goalCell || id > 3) return;
-  const MazePlayerState& s = CurrentMazeWorld().playerStates[id];
+  if (m_world.state != kMazePlay || !m_world.hud || cell != m_world.hud->goalCell || id > 3) return;
+  const MazePlayerState& s = m_world.playerStates[id];
   if (s.hasKey == 1 && s.action == kMazeActionRun) {
-    CurrentMazeWorld().state = kMazeEnteringGate;
-    CurrentMazeWorld().winner = id;
+    m_world.state = kMazeEnteringGate;
+    m_world.winner = id;
   }
 }
 
@@ -77,7 +73,7 @@ std::uint32_t CMazeMover::MoveActorSingleView(MazeActor& actor) { return Move(ac
 
 int CMazeMover::StepActor(int d) {
   SubStep(d);
-  if (CurrentMazeWorld().state >= kMazeGateOpen) return 1;
+  if (m_world.state >= kMazeGateOpen) return 1;
   const int c = newX >> 5, r = newY >> 5, m = margin;
   const int left = 32 * c + 32 + m, right = 32 * c - m, above = 32 * r + 32 + m, below = 32 * r - m;
   const bool xFalls = newX < oldX, xRises = newX > oldX, yRises = newY > oldY, yFalls = newY < oldY;
@@ -138,7 +134,7 @@ int CMazeMover::StepActor(int d) {
 
 int CMazeMover::StepActorSingleView(int d) {
   SubStep(d);
-  if (CurrentMazeWorld().state >= kMazeGateOpen) return 0;
+  if (m_world.state >= kMazeGateOpen) return 0;
   const int gx = oldX & ~31, gy = oldY & ~31, c = oldX >> 5, r = oldY >> 5, v = margin;
   const int L = gx + 22 + v, R = gx + 10 - v, T = gy + 22 + v, B = gy + 10 - v;
   const auto raiseX = [&] { newX = std::max(newX, L); };
@@ -274,14 +270,14 @@ int CMazeMover::StepActorSingleView(int d) {
 
 void CMazeMover::CheckContacts() {
   contact = kNoContact;
-  MazeItem& key = CurrentMazeWorld().items[kKeyCarrierItem];
+  MazeItem& key = m_world.items[kKeyCarrierItem];
   if (key.active && std::abs(newX - key.x) < 20 && std::abs(newY - key.y) < 20 && id <= 3) {
     key.active = 0;
-    MazePlayerState& s = CurrentMazeWorld().playerStates[id];
+    MazePlayerState& s = m_world.playerStates[id];
     s.hasKey = 1;
     s.score += 5000;
-    if (CurrentMazeWorld().hud) CurrentMazeWorld().hud->MoveGoal();
-    PlayMazeSoundOnce(CurrentMazeWorld().playerSounds[id][kSoundKey]);
+    if (m_world.hud) m_world.hud->MoveGoal();
+    PlayMazeSoundOnce(m_world.playerSounds[id][kSoundKey]);
   }
   const auto pushOut = [&](std::int32_t x, std::int32_t y, int reach) {
     if (std::abs(newX - x) >= reach || std::abs(newY - y) >= reach) return false;
@@ -297,11 +293,11 @@ void CMazeMover::CheckContacts() {
     return true;
   };
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
-    const MazeItem& m = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
+    const MazeItem& m = m_world.items[static_cast<std::size_t>(i)];
     if (m.active == 1 && pushOut(m.x, m.y, 16)) contact = static_cast<std::uint16_t>(i);
   }
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(i)];
+    const MazeActor& a = m_world.actors[static_cast<std::size_t>(i)];
     if (!(a.flags & kActorActive) || i == id) continue;
     if (pushOut(a.x, a.y, radius + a.radius)) contact = static_cast<std::uint16_t>(i);
   }
@@ -342,7 +338,7 @@ int CMazeMover::PlaceCameraBy(MazeActor& camera, int stepLength, bool singleView
   }
   camera.x = newX;
   camera.y = newY;
-  CurrentMazeWorld().viewPulledIn = pulled;
+  m_world.viewPulledIn = pulled;
   return 1;
 }
 
@@ -502,35 +498,35 @@ int CMazeMover::StepItem(int d) {
 
 std::uint16_t CMazeMover::FindItemHit() {
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(i)];
+    const MazeActor& a = m_world.actors[static_cast<std::size_t>(i)];
     if ((a.flags & kActorActive) && i != id && std::abs(newX - a.x) < 20 && std::abs(newY - a.y) < 20)
       return static_cast<std::uint16_t>(i);
   }
   // A monster's rock starts inside its own monster.
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
-    const MazeItem& m = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
+    const MazeItem& m = m_world.items[static_cast<std::size_t>(i)];
     if (m.active == 1 && i != id && std::abs(newX - m.x) < 16 && std::abs(newY - m.y) < 16)
       return static_cast<std::uint16_t>(i);
   }
   return kNoContact;
 }
 
-int GetMazeNeighbourMask(int n) {
+int GetMazeNeighbourMask(const MazeWorld& world, int n) {
   if (n < 0 || n > 3) return 0;
   int mask = 0;
-  const MazeActor& me = CurrentMazeWorld().actors[static_cast<std::size_t>(n)];
+  const MazeActor& me = world.actors[static_cast<std::size_t>(n)];
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(i)];
+    const MazeActor& a = world.actors[static_cast<std::size_t>(i)];
     if (i == n || MazeISqrt(MazeSquaredDistance(static_cast<std::int64_t>(a.x) - me.x, static_cast<std::int64_t>(a.y) - me.y)) < 800)
       mask |= 1 << i;
   }
   return mask;
 }
 
-int IsMazeItemNear(int n, int m) {
+int IsMazeItemNear(const MazeWorld& world, int n, int m) {
   if (n < 0 || n > 3 || m < 0 || m >= kMazeItemCount) return 0;
-  const MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(n)];
-  const MazeItem& item = CurrentMazeWorld().items[static_cast<std::size_t>(m)];
+  const MazeActor& a = world.actors[static_cast<std::size_t>(n)];
+  const MazeItem& item = world.items[static_cast<std::size_t>(m)];
   const std::uint32_t d2 = MazeSquaredDistance(static_cast<std::int64_t>(item.x) - a.x, static_cast<std::int64_t>(item.y) - a.y);
   return d2 < 2 || MazeISqrt(d2) < 800 ? 1 : 0;
 }

@@ -22,8 +22,8 @@ constexpr MazeCameraKeys kView2Keys{plat::VK_F1 + 4, plat::VK_F1 + 5, plat::VK_F
 
 CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   ShowLoadingScreen(0, (gVideoPath + "video\\loading7.mbm").Text());
-  CurrentMazeWorld().mapPlayer1 = 0;
-  CurrentMazeWorld().mapPlayer2 = 1;
+  m_world.mapPlayer1 = 0;
+  m_world.mapPlayer2 = 1;
   CreateObjects();
   BuildMazeReciprocalTable();
   LoadLevel();
@@ -44,15 +44,15 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   for (int i = 0; i < 10; ++i) frame();
   m_rateTextured = TimeFrames(frame);
   DrawLoadingProgress(50, 1);
-  CurrentMazeWorld().actors[kMazeCamera1].flags &= ~kActorTexturedFloor;
-  CurrentMazeWorld().actors[kMazeCamera2].flags &= ~kActorTexturedFloor;
+  m_world.actors[kMazeCamera1].flags &= ~kActorTexturedFloor;
+  m_world.actors[kMazeCamera2].flags &= ~kActorTexturedFloor;
   m_rateFlat = TimeFrames(frame);
   DrawLoadingProgress(75, 1);
   ChooseFloor();
 
   StartIntro();
   DrawLoadingProgress(90, 1);
-  CurrentMazeWorld().frame = 0;
+  m_world.frame = 0;
   gMazeFloor = -1;
   m_introPhase = 1;
   m_introFrame = 0;
@@ -64,14 +64,14 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
 
   ShowFirstFrame();
   StartFrameClock();
-  PlayMazeSoundOnce(CurrentMazeWorld().soundSlots[kMazeAnnouncer].Get());
+  PlayMazeSoundOnce(m_world.soundSlots[kMazeAnnouncer].Get());
 }
 
 void CMazeSplitScreen::DrawView(int k) {
   const MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
-  CurrentMazeWorld().viewDistance = v.distance;
-  CurrentMazeWorld().viewPulledIn = v.pulledIn;
-  m_view->SetCamera(CurrentMazeWorld().actors[static_cast<std::size_t>(kMazeCamera1 + k)]);
+  m_world.viewDistance = v.distance;
+  m_world.viewPulledIn = v.pulledIn;
+  m_view->SetCamera(m_world.actors[static_cast<std::size_t>(kMazeCamera1 + k)]);
   m_view->CastWalls();
   m_view->CollectSprites();
   m_view->Draw();
@@ -83,17 +83,17 @@ void CMazeSplitScreen::DrawViews() {
 }
 
 void CMazeSplitScreen::Draw() {
-  CurrentMazeWorld().hud->UpdateExplored();
+  m_world.hud->UpdateExplored();
   SendInputs();
   if (LockMazeSurface()) {
     DrawViews();
-    if (m_views[0].mapOn) CurrentMazeWorld().hud->DrawMap(CurrentMazeWorld().actors[CurrentMazeWorld().mapPlayer1 & 3]);
-    if (m_views[1].mapOn && CurrentMazeWorld().mapPlayer2 <= 3) CurrentMazeWorld().hud->DrawMap(CurrentMazeWorld().actors[CurrentMazeWorld().mapPlayer2]);
-    CurrentMazeWorld().hud->DrawFaces();
-    CurrentMazeWorld().hud->DrawStatusPanel();
-    CurrentMazeWorld().hud->DrawEnergyBars();
-    CurrentMazeWorld().hud->DrawCounts();
-    CurrentMazeWorld().hud->DrawViewSeparator();
+    if (m_views[0].mapOn) m_world.hud->DrawMap(m_world.actors[m_world.mapPlayer1 & 3]);
+    if (m_views[1].mapOn && m_world.mapPlayer2 <= 3) m_world.hud->DrawMap(m_world.actors[m_world.mapPlayer2]);
+    m_world.hud->DrawFaces();
+    m_world.hud->DrawStatusPanel();
+    m_world.hud->DrawEnergyBars();
+    m_world.hud->DrawCounts();
+    m_world.hud->DrawViewSeparator();
     UnlockMazeSurface();
   }
   DrawNames();
@@ -102,7 +102,7 @@ void CMazeSplitScreen::Draw() {
 
 void CMazeSplitScreen::IntroStep() {
   CopyIntroFrame();
-  const int announcer = CurrentMazeWorld().soundSlots[kMazeAnnouncer].Get();
+  const int announcer = m_world.soundSlots[kMazeAnnouncer].Get();
   const auto stopAnnouncer = [&] {
     if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
     ResetMenuControls();

@@ -6,7 +6,7 @@
 #include "events/maze/mazezones.h"
 #include "media/soundsystem.h"
 
-MazeWorld::MazeWorld() : mover(std::make_unique<CMazeMover>()) {}
+MazeWorld::MazeWorld() : mover(std::make_unique<CMazeMover>(*this)) {}
 MazeWorld::~MazeWorld() = default;
 
 namespace {

@@ -168,13 +168,13 @@ TEST_F(MazeMoverTest, HearingEndsAt800Units) {
   Player(1, 899, 100, 0, 0);
   Player(2, 900, 100, 0, 0);
   Player(3, 100, 900, 0, 0);
-  EXPECT_EQ(GetMazeNeighbourMask(0), 0b0011);
-  EXPECT_EQ(GetMazeNeighbourMask(3), 0b1000);
+  EXPECT_EQ(GetMazeNeighbourMask(CurrentMazeWorld(), 0), 0b0011);
+  EXPECT_EQ(GetMazeNeighbourMask(CurrentMazeWorld(), 3), 0b1000);
   CurrentMazeWorld().items[30].x = 100;
   CurrentMazeWorld().items[30].y = 899;
-  EXPECT_EQ(IsMazeItemNear(0, 30), 1);
+  EXPECT_EQ(IsMazeItemNear(CurrentMazeWorld(), 0, 30), 1);
   CurrentMazeWorld().items[30].y = 900;
-  EXPECT_EQ(IsMazeItemNear(0, 30), 0);
+  EXPECT_EQ(IsMazeItemNear(CurrentMazeWorld(), 0, 30), 0);
 }
 
 }  // namespace
