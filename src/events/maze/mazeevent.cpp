@@ -154,12 +154,12 @@ void CMazeEventScreen::CreateObjects() {
   for (MazeActor& a : m_world.actors) a = MazeActor{};
   m_world.spriteRows.fill(MazeSpriteRow{});
   delete m_world.hud;
-  m_world.hud = new CMazeHud;
+  m_world.hud = new CMazeHud(m_world);
   m_view = std::make_unique<CMazeView>();
   delete m_world.graph;
   m_world.graph = new CMazeGraph;
   delete m_world.zones;
-  m_world.zones = new CMazeZones;
+  m_world.zones = new CMazeZones(m_world);
   m_world.singleView = m_singleView ? 1 : 0;
   m_world.winner = 0;
   m_world.heardMask = 0;

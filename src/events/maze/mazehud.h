@@ -23,7 +23,7 @@ enum : std::uint8_t { kIconPill = 4, kIconNone = 5 };
 
 class CMazeHud {
  public:
-  CMazeHud();
+  explicit CMazeHud(MazeWorld& world);
 
   void DrawStatusPanel();
   void DrawFaces();
@@ -57,4 +57,6 @@ class CMazeHud {
  private:
   void DrawNumber(int x, int y, int value);
   void DrawIcon(const std::uint8_t* pixels, int x, int y);
+
+  MazeWorld& m_world;
 };

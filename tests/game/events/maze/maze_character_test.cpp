@@ -18,15 +18,11 @@ class MazeCharacterTest : public testsupport::MazeTest {
     MazeTest::SetUp();
     CurrentMazeWorld().hud = &m_hud;
   }
-  void TearDown() override {
-    CurrentMazeWorld().hud = nullptr;
-    MazeTest::TearDown();
-  }
   static std::unique_ptr<CMazePlayer> Make(int seat) {
     return CreateMazeCharacter(gPlayers[seat].character, false, static_cast<std::uint16_t>(seat));
   }
 
-  CMazeHud m_hud;
+  CMazeHud m_hud{m_mazeWorld.world};
 };
 
 TEST_F(MazeCharacterTest, MeleeDamageFollowsStrengthAgainstEndurance) {

@@ -29,7 +29,7 @@ class MazeHudTest : public ::testing::Test {
 };
 
 TEST_F(MazeHudTest, BarColoursByLength) {
-  CMazeHud hud;
+  CMazeHud hud{CurrentMazeWorld()};
   hud.energyBars = {20, 21, 10, 0};
   hud.DrawEnergyBars();
   EXPECT_EQ(At(89, 406), 3);
@@ -43,7 +43,7 @@ TEST_F(MazeHudTest, BarColoursByLength) {
 }
 
 TEST_F(MazeHudTest, NegativeCountsShowTheIconAndNoDigits) {
-  CMazeHud hud;
+  CMazeHud hud{CurrentMazeWorld()};
   hud.weaponCounts = {-1, 5, -1, -1};
   const auto before = m_screen;
   hud.DrawCounts();
@@ -58,7 +58,7 @@ TEST_F(MazeHudTest, NegativeCountsShowTheIconAndNoDigits) {
 }
 
 TEST_F(MazeHudTest, ExploredCellsClipAtTheEdgesAndDotsShowOnlyInThem) {
-  CMazeHud hud;
+  CMazeHud hud{CurrentMazeWorld()};
   CurrentMazeWorld().actors[0].x = 100;
   CurrentMazeWorld().actors[0].y = 2000;
   CurrentMazeWorld().actors[1].x = 4060;
@@ -102,7 +102,7 @@ TEST_F(MazeHudTest, TheGateIsPlacedOnceAndOpensAndShutsThroughItsTextures) {
   ASSERT_TRUE(graph.LoadImage(image));
   CurrentMazeWorld().graph = &graph;
 
-  CMazeHud hud;
+  CMazeHud hud{CurrentMazeWorld()};
   m_yWalls[20 * 128 + 9] = 7;
   hud.savedCells = {m_yWalls[1], m_yWalls[2], m_yWalls[3]};
   hud.MoveGoal();

@@ -81,7 +81,7 @@ TEST_F(MazeMoverTest, PlayersArePushedApartAlongTheAxisTheyDidNotOverlapOn) {
 }
 
 TEST_F(MazeMoverTest, TouchingTheKeyCarrierGivesTheKeyOnce) {
-  CMazeHud hud;
+  CMazeHud hud{CurrentMazeWorld()};
   CurrentMazeWorld().hud = &hud;
   MazeItem& key = CurrentMazeWorld().items[kKeyCarrierItem];
   key.active = 1;

@@ -294,7 +294,7 @@ TEST_F(MazeRulesTest, ProjectilesHitCompetitorsAndWallsAndRunOut) {
 }
 
 TEST_F(MazeRulesTest, ZonesWakeTheirMonstersFromTheEdgeInAndOnlyTheFirstZoneCounts) {
-  CMazeZones zones;
+  CMazeZones zones{CurrentMazeWorld()};
   zones.Init(1);
   const MazeZone& z0 = zones.zones[0];
   ASSERT_EQ(z0.xMax, 832);
