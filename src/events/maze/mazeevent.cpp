@@ -270,7 +270,7 @@ int CMazeEventScreen::LoadLevel() {
 
 void CMazeEventScreen::CreateCharacter(int seat) {
   auto& c = m_characters[static_cast<std::size_t>(seat)];
-  c = CreateMazeCharacter(gPlayers[seat].character, m_lowMemorySet, static_cast<std::uint16_t>(seat));
+  c = CreateMazeCharacter(m_world, gPlayers[seat].character, m_lowMemorySet, static_cast<std::uint16_t>(seat));
   if (c && !c->MissingFile().empty()) RefuseEvent(c->MissingFile());
 }
 
@@ -319,13 +319,13 @@ void CMazeEventScreen::StartIntro() {
 
 void CMazeEventScreen::ShowFirstFrame() {
   for (int pass = 0; pass < 2; ++pass) {
-    if (LockMazeSurface()) {
+    if (LockMazeSurface(m_world)) {
       DrawViews();
       m_world.hud->DrawFaces();
       m_world.hud->DrawStatusPanel();
       m_world.hud->DrawEnergyBars();
       if (!m_singleView) m_world.hud->DrawViewSeparator();
-      UnlockMazeSurface();
+      UnlockMazeSurface(m_world);
     }
     DrawNames();
     if (pass == 0) FlipScreen();
@@ -698,10 +698,10 @@ void CMazeEventScreen::ProjectilesStep() {
       }
     } else if (hit >= kFirstMonster && hit <= kLastMonster) {
       const MazeItem& m = m_world.items[hit];
-      RaiseHitEffect(kRowProjectileOnWall, m.x, m.y);
+      RaiseHitEffect(m_world, kRowProjectileOnWall, m.x, m.y);
       p.active = 0;
     } else if ((result >> 16) == 0) {
-      RaiseHitEffect(kRowProjectileOnWall, p.x, p.y);
+      RaiseHitEffect(m_world, kRowProjectileOnWall, p.x, p.y);
       p.active = 0;
     }
     if (++p.frame >= 5) p.frame = 0;
@@ -791,7 +791,7 @@ void CMazeEventScreen::PlayerHit(MazeItem& p, int n, int reaction) {
     a.speed = 0;
     a.viewAngle = a.moveAngle = WrappedHalfTurn(p.angle);
   }
-  RaiseHitEffect(kRowProjectileOnPlayer, a.x, a.y);
+  RaiseHitEffect(m_world, kRowProjectileOnPlayer, a.x, a.y);
 }
 
 void CMazeEventScreen::HashState(CStateHash& hash) const {

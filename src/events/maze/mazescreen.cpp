@@ -39,9 +39,9 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
 
   if (gPlayMode != kPlayNetwork) {
     const auto frame = [this] {
-      if (!LockMazeSurface()) return;
+      if (!LockMazeSurface(m_world)) return;
       DrawViews();
-      UnlockMazeSurface();
+      UnlockMazeSurface(m_world);
     };
     for (int i = 0; i < 10; ++i) frame();
     m_rateTextured = TimeFrames(frame);
@@ -79,7 +79,7 @@ void CMazeScreen::DrawViews() {
 void CMazeScreen::Draw() {
   SendInputs();
   m_world.hud->UpdateExplored();
-  if (LockMazeSurface()) {
+  if (LockMazeSurface(m_world)) {
     DrawViews();
     m_world.hud->DrawFaces();
     m_world.hud->DrawStatusPanel();
@@ -90,7 +90,7 @@ void CMazeScreen::Draw() {
       mapped.viewX = 320;
       m_world.hud->DrawMap(mapped);
     }
-    UnlockMazeSurface();
+    UnlockMazeSurface(m_world);
   }
   DrawNames();
   ClearStruck();

@@ -37,9 +37,9 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   SetUpCamera(1);
 
   const auto frame = [this] {
-    if (!LockMazeSurface()) return;
+    if (!LockMazeSurface(m_world)) return;
     DrawViews();
-    UnlockMazeSurface();
+    UnlockMazeSurface(m_world);
   };
   for (int i = 0; i < 10; ++i) frame();
   m_rateTextured = TimeFrames(frame);
@@ -85,7 +85,7 @@ void CMazeSplitScreen::DrawViews() {
 void CMazeSplitScreen::Draw() {
   m_world.hud->UpdateExplored();
   SendInputs();
-  if (LockMazeSurface()) {
+  if (LockMazeSurface(m_world)) {
     DrawViews();
     if (m_views[0].mapOn) m_world.hud->DrawMap(m_world.actors[m_world.mapPlayer1 & 3]);
     if (m_views[1].mapOn && m_world.mapPlayer2 <= 3) m_world.hud->DrawMap(m_world.actors[m_world.mapPlayer2]);
@@ -94,7 +94,7 @@ void CMazeSplitScreen::Draw() {
     m_world.hud->DrawEnergyBars();
     m_world.hud->DrawCounts();
     m_world.hud->DrawViewSeparator();
-    UnlockMazeSurface();
+    UnlockMazeSurface(m_world);
   }
   DrawNames();
   ClearStruck();

@@ -31,24 +31,24 @@ void PlayMazeSoundOnce(int slot) {
   if (gSoundSystem && slot >= 0 && !gSoundSystem->IsPlaying(slot)) PlayMazeSound(slot);
 }
 
-void PlayHeardSound(int n, int sound, bool once) {
-  if (n < 0 || n > 3 || sound < 0 || sound >= kPlayerSoundCount || !(CurrentMazeWorld().heardMask & (1 << n))) return;
-  const int slot = CurrentMazeWorld().playerSounds[static_cast<std::size_t>(n)][static_cast<std::size_t>(sound)];
+void PlayHeardSound(const MazeWorld& world, int n, int sound, bool once) {
+  if (n < 0 || n > 3 || sound < 0 || sound >= kPlayerSoundCount || !(world.heardMask & (1 << n))) return;
+  const int slot = world.playerSounds[static_cast<std::size_t>(n)][static_cast<std::size_t>(sound)];
   if (once)
     PlayMazeSoundOnce(slot);
   else
     PlayMazeSound(slot);
 }
 
-void RaiseHitEffect(int row, std::int32_t x, std::int32_t y) {
+void RaiseHitEffect(MazeWorld& world, int row, std::int32_t x, std::int32_t y) {
   if (row < 0 || row >= kMazeSpriteRowCount) return;
   for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
-    MazeItem& e = CurrentMazeWorld().items[static_cast<std::size_t>(i)];
+    MazeItem& e = world.items[static_cast<std::size_t>(i)];
     if (e.active != 0) continue;
     e.active = 1;
     e.x = x;
     e.y = y;
-    e.picture = CurrentMazeWorld().spriteRows[static_cast<std::size_t>(row)].groups[0];
+    e.picture = world.spriteRows[static_cast<std::size_t>(row)].groups[0];
     e.row = row;
     return;
   }

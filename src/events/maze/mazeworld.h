@@ -234,9 +234,9 @@ void PlayMazeSound(int slot);
 // The same unless a copy of it is playing.
 void PlayMazeSoundOnce(int slot);
 // Competitor n's own sound, only while its sounds are heard.
-void PlayHeardSound(int n, int sound, bool once = false);
+void PlayHeardSound(const MazeWorld& world, int n, int sound, bool once = false);
 
 // The first free hit-effect record (21..35) shows group 0 of sprite row row
 // at (x, y); its frame is left as it is (0 in every free record). Nothing
 // when all 15 are busy.
-void RaiseHitEffect(int row, std::int32_t x, std::int32_t y);
+void RaiseHitEffect(MazeWorld& world, int row, std::int32_t x, std::int32_t y);

@@ -50,7 +50,7 @@ class MazeBotTest : public ::testing::Test {
 
   CMazeGraph m_graph;
   std::array<MazePoint, 4> m_anchors{};
-  CMazeBot m_bot{1};
+  CMazeBot m_bot{m_mazeWorld.world, 1};
 };
 
 TEST_F(MazeBotTest, ABrainPressesNothingWhileItsCompetitorIsBusy) {

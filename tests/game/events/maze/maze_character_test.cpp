@@ -18,8 +18,8 @@ class MazeCharacterTest : public testsupport::MazeTest {
     MazeTest::SetUp();
     CurrentMazeWorld().hud = &m_hud;
   }
-  static std::unique_ptr<CMazePlayer> Make(int seat) {
-    return CreateMazeCharacter(gPlayers[seat].character, false, static_cast<std::uint16_t>(seat));
+  std::unique_ptr<CMazePlayer> Make(int seat) {
+    return CreateMazeCharacter(m_mazeWorld.world, gPlayers[seat].character, false, static_cast<std::uint16_t>(seat));
   }
 
   CMazeHud m_hud{m_mazeWorld.world};

@@ -146,7 +146,7 @@ TEST_F(MazeRulesTest, ADestroyedMonsterSinksAndFallsAsleep) {
 }
 
 TEST_F(MazeRulesTest, HitEffectsShowSixPicturesAndASixteenthIsNotShown) {
-  RaiseHitEffect(kRowProjectileOnWall, 100, 200);
+  RaiseHitEffect(CurrentMazeWorld(), kRowProjectileOnWall, 100, 200);
   const MazeItem& e = CurrentMazeWorld().items[kFirstHitEffect];
   ASSERT_EQ(e.active, 1);
   EXPECT_EQ(e.row, kRowProjectileOnWall);
@@ -159,9 +159,9 @@ TEST_F(MazeRulesTest, HitEffectsShowSixPicturesAndASixteenthIsNotShown) {
   EXPECT_EQ(e.active, 0);
   EXPECT_EQ(e.frame, 0);
 
-  for (int i = 0; i < 15; ++i) RaiseHitEffect(kRowMeleeHit1, i, i);
+  for (int i = 0; i < 15; ++i) RaiseHitEffect(CurrentMazeWorld(), kRowMeleeHit1, i, i);
   EXPECT_EQ(ActiveIn(kFirstHitEffect, kLastHitEffect), 15);
-  RaiseHitEffect(kRowMeleeHit2, 999, 999);
+  RaiseHitEffect(CurrentMazeWorld(), kRowMeleeHit2, 999, 999);
   for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) EXPECT_NE(CurrentMazeWorld().items[static_cast<std::size_t>(i)].x, 999);
   EXPECT_EQ(ActiveIn(kFirstMonster, kLastMonster), 0);
 }
