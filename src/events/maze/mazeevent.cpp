@@ -122,7 +122,7 @@ CMazeEventScreen::~CMazeEventScreen() {
   for (int i = 0; i < 4; ++i) gPlayers[i].place = places[static_cast<std::size_t>(i)];
 
   FadePalette(m_palette.get(), 64, 0);
-  FreeMazeTables();
+  FreeMazeTables(m_world);
   m_world.level.wallTextures.clear();
   m_world.level.wallTextureCount = 0;
   m_world.level.floorTextures.clear();
@@ -155,7 +155,7 @@ void CMazeEventScreen::CreateObjects() {
   m_world.spriteRows.fill(MazeSpriteRow{});
   delete m_world.hud;
   m_world.hud = new CMazeHud(m_world);
-  m_view = std::make_unique<CMazeView>();
+  m_view = std::make_unique<CMazeView>(m_world);
   delete m_world.graph;
   m_world.graph = new CMazeGraph;
   delete m_world.zones;

@@ -44,10 +44,10 @@ int BuildMazeReciprocalTable() {
   return 1;
 }
 
-void FreeMazeTables() {
+void FreeMazeTables(MazeWorld& world) {
   std::vector<std::int32_t>().swap(gMazeFloorDistance);
-  std::vector<std::uint8_t>().swap(CurrentMazeWorld().level.sky);
-  CurrentMazeWorld().level.skyRows = 0;
+  std::vector<std::uint8_t>().swap(world.level.sky);
+  world.level.skyRows = 0;
 }
 
 int MazeArcTan(std::int64_t dx, std::int64_t dy) {
@@ -105,12 +105,12 @@ int MazeFacingFrame(int facingAngle, int objectAngle) {
   return Mod1800(e - b) / 225;
 }
 
-CMazeView::CMazeView() {
+CMazeView::CMazeView(MazeWorld& world) : m_world(world) {
   for (MazeColumn& c : gMazeColumns) c.hit = 0;
-  m_walls = std::make_unique<CMazeWalls>();
-  m_floor = std::make_unique<CMazeFloor>();
-  m_sky = std::make_unique<CMazeSky>();
-  m_sprites = std::make_unique<CMazeSprites>();
+  m_walls = std::make_unique<CMazeWalls>(m_world);
+  m_floor = std::make_unique<CMazeFloor>(m_world);
+  m_sky = std::make_unique<CMazeSky>(m_world);
+  m_sprites = std::make_unique<CMazeSprites>(m_world);
 }
 
 CMazeView::~CMazeView() = default;
@@ -145,7 +145,7 @@ void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
     }
     std::int64_t Y = (X - m_x) * gMazeTanTable[ua] + m_y * kOne;
     while (!(X < 32 || X > 4064 || Y < 32 * kOne || Y >= 4064 * kOne)) {
-      const std::uint16_t v = MazeXWall(CurrentMazeWorld(), static_cast<int>(Y >> 21), static_cast<int>(X >> 5));
+      const std::uint16_t v = MazeXWall(m_world, static_cast<int>(Y >> 21), static_cast<int>(X >> 5));
       if (v != 0) {
         value1 = v;
         t1 = static_cast<int>((Y >> 16) & 31);
@@ -170,7 +170,7 @@ void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
     }
     std::int64_t X = (Y - m_y) * gMazeCotTable[ua] + m_x * kOne;
     while (!(X < 32 * kOne || X >= 4064 * kOne || Y < 32 || Y > 4064)) {
-      const std::uint16_t v = MazeYWall(CurrentMazeWorld(), static_cast<int>(Y >> 5), static_cast<int>(X >> 21));
+      const std::uint16_t v = MazeYWall(m_world, static_cast<int>(Y >> 5), static_cast<int>(X >> 21));
       if (v != 0) {
         value2 = v;
         t2 = static_cast<int>((X >> 16) & 31);
@@ -235,16 +235,16 @@ void CMazeView::CollectSprites() {
   int farLimit = std::numeric_limits<int>::min();
   for (int c = 0; c < kMazeViewColumns; ++c) farLimit = std::max(farLimit, gMazeColumns[static_cast<std::size_t>(c)].distance);
 
-  for (const MazeItem& item : CurrentMazeWorld().items)
+  for (const MazeItem& item : m_world.items)
     if (item.active != 0) AddSprite(static_cast<std::int64_t>(item.x) - m_x, static_cast<std::int64_t>(item.y) - m_y, farLimit, item.picture, item.angle);
 
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& actor = CurrentMazeWorld().actors[static_cast<std::size_t>(i)];
+    const MazeActor& actor = m_world.actors[static_cast<std::size_t>(i)];
     const std::int64_t dx = static_cast<std::int64_t>(actor.x) - m_x, dy = static_cast<std::int64_t>(actor.y) - m_y;
-    if (actor.id == m_cameraId && CurrentMazeWorld().state < kMazeGateOpen) {
+    if (actor.id == m_cameraId && m_world.state < kMazeGateOpen) {
       const auto frame = actor.frames.Frame(MazeFacingFrame(m_facingAngle, actor.moveAngle));
       if (frame.empty() || m_spriteCount >= kMazeMaxSprites) continue;
-      const int distance = CurrentMazeWorld().viewPulledIn ? static_cast<int>(MazeISqrt(MazeSquaredDistance(dx, dy))) : CurrentMazeWorld().viewDistance;
+      const int distance = m_world.viewPulledIn ? static_cast<int>(MazeISqrt(MazeSquaredDistance(dx, dy))) : m_world.viewDistance;
       MazeSpriteEntry& e = gMazeSpriteList[static_cast<std::size_t>(m_spriteCount++)];
       e.distance = distance;
       e.step = MazeScaleAt(distance);

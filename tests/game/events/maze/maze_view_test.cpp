@@ -126,7 +126,7 @@ class MazeViewTest : public ::testing::Test {
   std::uint8_t Px(int x, int y) const { return m_bits[static_cast<std::size_t>(y * kWidth + x)]; }
 
   std::vector<std::uint8_t> m_bits;
-  CMazeView m_view;
+  CMazeView m_view{m_mazeWorld.world};
   std::unique_ptr<MazeSpriteFile> m_frames = SpriteFrames(8);
 };
 
@@ -283,7 +283,7 @@ TEST_F(MazeViewTest, AWallColumnGrowsFromTheHorizonAndTheSkyAndFloorFillTheRest)
   gMazeColumns[12] = {0, 1, 3, 256};
   MazeActor camera = Camera(1000, 1000, 0);
   camera.viewX = 322;  // the right half
-  CMazeWalls walls;
+  CMazeWalls walls{CurrentMazeWorld()};
   walls.Draw(camera);
   EXPECT_EQ(gMazeWallRowsAbove[10], 63);
   EXPECT_EQ(gMazeWallRowsBelow[10], 65);
@@ -302,7 +302,7 @@ TEST_F(MazeViewTest, AWallColumnGrowsFromTheHorizonAndTheSkyAndFloorFillTheRest)
   EXPECT_EQ(gMazeWallRowsAbove[12], kNoExtent);
   EXPECT_EQ(Px(x + 2, 200), 0);
 
-  CMazeSky sky;
+  CMazeSky sky{CurrentMazeWorld()};
   const std::uint8_t top = Px(x + 1, 0);
   sky.DrawFlat(camera);
   for (int y = 0; y < 137; ++y) EXPECT_EQ(Px(x, y), 65) << y;
@@ -311,7 +311,7 @@ TEST_F(MazeViewTest, AWallColumnGrowsFromTheHorizonAndTheSkyAndFloorFillTheRest)
   EXPECT_EQ(Px(x + 2, 0), 0);
   EXPECT_EQ(gMazeWallRowsAbove[10], kNoExtent);
 
-  CMazeFloor floor;
+  CMazeFloor floor{CurrentMazeWorld()};
   floor.DrawFlat(camera);
   for (int y = 265; y < 400; ++y) EXPECT_EQ(Px(x, y), 201) << y;
   EXPECT_EQ(Px(x, 400), 0);
@@ -322,10 +322,10 @@ TEST_F(MazeViewTest, ALowerHorizonMovesTheWallAndTheFlatSkyEndsAboveIt) {
   gMazeColumns[0] = {1, 0, 5, 256};
   MazeActor camera = Camera(1000, 1000, 0);
   camera.horizon = -10;
-  CMazeWalls walls;
+  CMazeWalls walls{CurrentMazeWorld()};
   walls.Draw(camera);
   EXPECT_EQ(Px(0, 190), WallTexel(0, 5, 63));
-  CMazeSky sky;
+  CMazeSky sky{CurrentMazeWorld()};
   sky.DrawFlat(camera);
   EXPECT_EQ(Px(0, 126), 65);
   EXPECT_EQ(Px(0, 127), WallTexel(0, 5, 0));
@@ -344,9 +344,9 @@ TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
     for (int c = 0; c < kSkyColumns; ++c) CurrentMazeWorld().level.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
   for (int c = 0; c < 6; ++c) gMazeColumns[static_cast<std::size_t>(c)] = {1, 0, 0, 256};
   const MazeActor camera = Camera(1000, 1000, 100);
-  CMazeWalls walls;
+  CMazeWalls walls{CurrentMazeWorld()};
   walls.Draw(camera);
-  CMazeSky sky;
+  CMazeSky sky{CurrentMazeWorld()};
   sky.Draw(camera);
   // View column 0 shows picture column 100 - 160 + 1800; view row y picture row 200 + y.
   EXPECT_EQ(Px(0, 0), SkyTexel(1740, 200));
@@ -357,7 +357,7 @@ TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
 
 TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   const MazeActor camera = Camera(1000, 1000, 0);
-  CMazeFloor floor;
+  CMazeFloor floor{CurrentMazeWorld()};
   // Every column shows floor from row offset 60 on; no floor cell has a
   // texture: nothing changes.
   m_bits.assign(m_bits.size(), 0x77);
@@ -416,7 +416,7 @@ class MazeSpriteTest : public MazeViewTest {
     gMazeSpriteList[static_cast<std::size_t>(i)] = {distance, MazeScaleAt(distance), static_cast<std::uint16_t>(position), frame};
   }
   MazeActor m_camera = Camera(1000, 1000, 0);
-  CMazeSprites m_sprites;
+  CMazeSprites m_sprites{m_mazeWorld.world};
 };
 
 TEST_F(MazeSpriteTest, ASpriteOfOneTexelARowCoversItsHundredAndTwentyEightColumns) {
