@@ -54,12 +54,12 @@ inline bool LoadMazeEngineTables() {
   return made && file && mazefile::ParseEngineTables(*file) && BuildMazeReciprocalTable() == 1;
 }
 
-// The back surface in the maze's palette.
-inline datagen::Canvas8 BackSurfacePicture() {
+// The back surface in a maze palette.
+inline datagen::Canvas8 BackSurfacePicture(const RgbQuadTable& palette) {
   datagen::Canvas8 c(640, 480, 0);
   for (int i = 0; i < 256; ++i)
-    c.palette[static_cast<std::size_t>(i)] = {CurrentMazeWorld().palette[static_cast<std::size_t>(i)].red, CurrentMazeWorld().palette[static_cast<std::size_t>(i)].green,
-                                              CurrentMazeWorld().palette[static_cast<std::size_t>(i)].blue};
+    c.palette[static_cast<std::size_t>(i)] = {palette[static_cast<std::size_t>(i)].red, palette[static_cast<std::size_t>(i)].green,
+                                              palette[static_cast<std::size_t>(i)].blue};
   std::uint8_t* bits = nullptr;
   int pitch = 0;
   if (!gBackDib || gBackDib->Lock(&bits, &pitch) != 0 || !bits) return c;
@@ -70,22 +70,16 @@ inline datagen::Canvas8 BackSurfacePicture() {
 }
 
 // Saves the back surface when ZEMBRAK_MAZE_PICTURES names a folder.
-inline void MaybeSaveBackSurface(const std::string& name) {
+inline void MaybeSaveBackSurface(const std::string& name, const RgbQuadTable& palette) {
   const char* dir = std::getenv("ZEMBRAK_MAZE_PICTURES");
   if (!dir || !*dir) return;
   std::filesystem::create_directories(dir);
-  datagen::SaveSnapshot(std::filesystem::path(dir) / (name + ".png"), BackSurfacePicture());
+  datagen::SaveSnapshot(std::filesystem::path(dir) / (name + ".png"), BackSurfacePicture(palette));
 }
-
-// A fresh maze world, the one in use while it lives.
-struct FreshMazeWorld {
-  MazeWorld world;
-  CMazeWorldScope scope{world};
-};
 
 class MazeTest : public GameTest {
  protected:
-  FreshMazeWorld m_mazeWorld;
+  MazeWorld m_world;  // fresh for each test
 
   void SetUp() override {
     AddMazeData();

@@ -9,20 +9,6 @@
 MazeWorld::MazeWorld() : mover(std::make_unique<CMazeMover>(*this)) {}
 MazeWorld::~MazeWorld() = default;
 
-namespace {
-MazeWorld* gCurrentMazeWorld = nullptr;
-}
-
-MazeWorld& CurrentMazeWorld() { return *gCurrentMazeWorld; }
-
-CMazeWorldScope::CMazeWorldScope(MazeWorld& world) : m_world(&world), m_previous(gCurrentMazeWorld) {
-  gCurrentMazeWorld = &world;
-}
-
-CMazeWorldScope::~CMazeWorldScope() {
-  if (gCurrentMazeWorld == m_world) gCurrentMazeWorld = m_previous;
-}
-
 void PlayMazeSound(int slot) {
   if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
 }

@@ -204,23 +204,6 @@ struct MazeWorld {
   std::unique_ptr<CMazeMover> mover;
 };
 
-// The maze world in use: the one of the newest living CMazeWorldScope.
-MazeWorld& CurrentMazeWorld();
-
-// Makes a world the one in use while the scope lives (the maze screen's, or
-// a test's fresh one); the one before comes back after.
-class CMazeWorldScope {
- public:
-  explicit CMazeWorldScope(MazeWorld& world);
-  ~CMazeWorldScope();
-  CMazeWorldScope(const CMazeWorldScope&) = delete;
-  CMazeWorldScope& operator=(const CMazeWorldScope&) = delete;
-
- private:
-  MazeWorld* m_world;
-  MazeWorld* m_previous;
-};
-
 // Wall map entries; rows and columns outside the map read as no wall.
 inline std::uint16_t MazeXWall(const MazeWorld& w, int row, int column) {
   return row >= 0 && row < 128 && column >= 0 && column < 128 && w.xWallMap ? w.xWallMap[row * 128 + column] : 0;

@@ -21,16 +21,16 @@ constexpr MazePoint kCentre{2064, 2064};
 
 class MazeBotTest : public ::testing::Test {
  protected:
-  testsupport::FreshMazeWorld m_mazeWorld;
+  MazeWorld m_world;  // fresh for each test
   void SetUp() override {
     ASSERT_TRUE(testsupport::LoadMazeEngineTables());
     ASSERT_EQ(m_graph.NodeCount(), 0);
     for (InputRecord& in : gInputs) in.Clear();
     for (std::size_t i = 0; i < 4; ++i) {
       m_anchors[i] = {1000, 1000};
-      CurrentMazeWorld().spawnPoints[i] = &m_anchors[i];
+      m_world.spawnPoints[i] = &m_anchors[i];
     }
-    CurrentMazeWorld().graph = &m_graph;
+    m_world.graph = &m_graph;
     Me().x = 1000;
     Me().y = 1000;
   }
@@ -38,7 +38,7 @@ class MazeBotTest : public ::testing::Test {
     for (InputRecord& in : gInputs) in.Clear();
   }
 
-  static MazeActor& Me() { return CurrentMazeWorld().actors[1]; }
+  MazeActor& Me() { return m_world.actors[1]; }
   // The controls seat 1 presses, in control order: R B L F 1 2.
   static std::string Pressed() {
     static const char kNames[] = "RBLF12";
@@ -50,14 +50,14 @@ class MazeBotTest : public ::testing::Test {
 
   CMazeGraph m_graph;
   std::array<MazePoint, 4> m_anchors{};
-  CMazeBot m_bot{m_mazeWorld.world, 1};
+  CMazeBot m_bot{m_world, 1};
 };
 
 TEST_F(MazeBotTest, ABrainPressesNothingWhileItsCompetitorIsBusy) {
   m_bot.waypoint = {2000, 1000};
   for (const std::uint16_t action : {kMazeActionAttack1, kMazeActionAttack2, kMazeActionThrow, kMazeActionReact1, kMazeActionDown,
                                      kMazeActionGetUp, kMazeActionReact2, kMazeActionAttack3, kMazeActionBack}) {
-    CurrentMazeWorld().playerStates[1].action = action;
+    m_world.playerStates[1].action = action;
     for (int i = kInputRight; i <= kInputAction2; ++i) gInputs[1][i] = 1;
     m_bot.toggle = 1;
     m_bot.Update();
@@ -65,7 +65,7 @@ TEST_F(MazeBotTest, ABrainPressesNothingWhileItsCompetitorIsBusy) {
     EXPECT_EQ(m_bot.toggle, 0);
   }
   for (const std::uint16_t action : {kMazeActionStand, kMazeActionRun}) {
-    CurrentMazeWorld().playerStates[1].action = action;
+    m_world.playerStates[1].action = action;
     m_bot.Update();
     EXPECT_EQ(Pressed(), "F") << action;
   }
@@ -112,9 +112,9 @@ TEST_F(MazeBotTest, ItTurnsTowardsItsWaypointThenWalksAndSnapsOntoItWithinFourUn
 TEST_F(MazeBotTest, AStuckBrainStrikesTurnsAwayAndOnItsThirdFailurePlansAnew) {
   // Pushed against a wall: it presses forward but does not move.
   m_bot.waypoint = {2000, 1000};
-  CurrentMazeWorld().items[kKeyCarrierItem].active = 1;
-  CurrentMazeWorld().items[kKeyCarrierItem].x = 1500;
-  CurrentMazeWorld().items[kKeyCarrierItem].y = 1500;
+  m_world.items[kKeyCarrierItem].active = 1;
+  m_world.items[kKeyCarrierItem].x = 1500;
+  m_world.items[kKeyCarrierItem].y = 1500;
   std::vector<std::string> round;
   for (int f = 0; f < 5; ++f) round.push_back("F");
   for (int f = 0; f < 4; ++f) round.push_back("12");
@@ -144,18 +144,18 @@ TEST_F(MazeBotTest, AStuckBrainStrikesTurnsAwayAndOnItsThirdFailurePlansAnew) {
 }
 
 TEST_F(MazeBotTest, WhileTheKeyFliesBrainsWaitAndAtItsNodeTheyGoStraightForIt) {
-  MazeItem& carrier = CurrentMazeWorld().items[kKeyCarrierItem];
+  MazeItem& carrier = m_world.items[kKeyCarrierItem];
   carrier.active = 1;
   carrier.x = 2000;
   carrier.y = 2100;
-  CurrentMazeWorld().keyAtRest = 0;
+  m_world.keyAtRest = 0;
   for (int f = 0; f < 3; ++f) {
     m_bot.Update();
     EXPECT_EQ(Pressed(), "");
     EXPECT_EQ(m_bot.waypoint.x, CMazeBot::kNoWaypoint);
   }
   // At rest, and the anchor is the carrier's node: its exact position.
-  CurrentMazeWorld().keyAtRest = 1;
+  m_world.keyAtRest = 1;
   m_anchors[1] = kCentre;
   m_bot.Update();
   EXPECT_EQ(m_bot.targetNode, kCentre);
@@ -168,11 +168,11 @@ TEST_F(MazeBotTest, BesideAPersonHoldingTheKeyItTurnsUntilItFacesThemThenStrikes
   Me().x = kCentre.x;
   Me().y = kCentre.y;
   Me().viewAngle = 900;
-  MazeActor& holder = CurrentMazeWorld().actors[0];
+  MazeActor& holder = m_world.actors[0];
   holder.human = 1;
   holder.x = kCentre.x + 40;
   holder.y = kCentre.y;
-  CurrentMazeWorld().playerStates[0].hasKey = 1;
+  m_world.playerStates[0].hasKey = 1;
   for (int f = 0; f < 2; ++f) {
     m_bot.Update();
     EXPECT_EQ(Pressed(), "R");

@@ -14,13 +14,13 @@ namespace {
 
 class MazeHudTest : public ::testing::Test {
  protected:
-  testsupport::FreshMazeWorld m_mazeWorld;
+  MazeWorld m_world;  // fresh for each test
   void SetUp() override {
     m_screen.assign(640 * 480, 77);
-    CurrentMazeWorld().bits = m_screen.data();
-    CurrentMazeWorld().pitch = 640;
-    CurrentMazeWorld().xWallMap = m_xWalls.data();
-    CurrentMazeWorld().yWallMap = m_yWalls.data();
+    m_world.bits = m_screen.data();
+    m_world.pitch = 640;
+    m_world.xWallMap = m_xWalls.data();
+    m_world.yWallMap = m_yWalls.data();
   }
   std::uint8_t At(int x, int y) const { return m_screen[static_cast<std::size_t>(y * 640 + x)]; }
 
@@ -29,7 +29,7 @@ class MazeHudTest : public ::testing::Test {
 };
 
 TEST_F(MazeHudTest, BarColoursByLength) {
-  CMazeHud hud{CurrentMazeWorld()};
+  CMazeHud hud{m_world};
   hud.energyBars = {20, 21, 10, 0};
   hud.DrawEnergyBars();
   EXPECT_EQ(At(89, 406), 3);
@@ -43,7 +43,7 @@ TEST_F(MazeHudTest, BarColoursByLength) {
 }
 
 TEST_F(MazeHudTest, NegativeCountsShowTheIconAndNoDigits) {
-  CMazeHud hud{CurrentMazeWorld()};
+  CMazeHud hud{m_world};
   hud.weaponCounts = {-1, 5, -1, -1};
   const auto before = m_screen;
   hud.DrawCounts();
@@ -58,11 +58,11 @@ TEST_F(MazeHudTest, NegativeCountsShowTheIconAndNoDigits) {
 }
 
 TEST_F(MazeHudTest, ExploredCellsClipAtTheEdgesAndDotsShowOnlyInThem) {
-  CMazeHud hud{CurrentMazeWorld()};
-  CurrentMazeWorld().actors[0].x = 100;
-  CurrentMazeWorld().actors[0].y = 2000;
-  CurrentMazeWorld().actors[1].x = 4060;
-  CurrentMazeWorld().actors[1].y = 2000;
+  CMazeHud hud{m_world};
+  m_world.actors[0].x = 100;
+  m_world.actors[0].y = 2000;
+  m_world.actors[1].x = 4060;
+  m_world.actors[1].y = 2000;
   hud.UpdateExplored();
   const int row = 2000 >> 5;
   for (int c = 0; c < 128; ++c) {
@@ -73,15 +73,15 @@ TEST_F(MazeHudTest, ExploredCellsClipAtTheEdgesAndDotsShowOnlyInThem) {
   EXPECT_EQ(hud.explored[0][static_cast<std::size_t>((row - 5) * 128)], 1);
 
   // Competitor 2 near competitor 0 shows on the first map; competitor 1 not.
-  CurrentMazeWorld().actors[2].flags = kActorActive;
-  CurrentMazeWorld().actors[2].x = 150;
-  CurrentMazeWorld().actors[2].y = 2000;
-  CurrentMazeWorld().actors[2].mapColour = 200;
-  CurrentMazeWorld().actors[1].flags = kActorActive;
-  CurrentMazeWorld().actors[1].mapColour = 201;
-  CurrentMazeWorld().actors[0].flags = kActorActive;
-  CurrentMazeWorld().actors[0].mapColour = 202;
-  hud.DrawMap(CurrentMazeWorld().actors[0]);
+  m_world.actors[2].flags = kActorActive;
+  m_world.actors[2].x = 150;
+  m_world.actors[2].y = 2000;
+  m_world.actors[2].mapColour = 200;
+  m_world.actors[1].flags = kActorActive;
+  m_world.actors[1].mapColour = 201;
+  m_world.actors[0].flags = kActorActive;
+  m_world.actors[0].mapColour = 202;
+  hud.DrawMap(m_world.actors[0]);
   EXPECT_EQ(At(60 + 2 * (150 >> 5), 2 + 2 * row), 200);
   EXPECT_EQ(At(60 + 2 * (100 >> 5) - 4, 2 + 2 * row), 202);  // left of the later dot
   int shown = 0;
@@ -100,9 +100,9 @@ TEST_F(MazeHudTest, TheGateIsPlacedOnceAndOpensAndShutsThroughItsTextures) {
   for (int k = 0; k < 4; ++k) put(292 + 4 * static_cast<std::size_t>(k), -1);
   CMazeGraph graph;
   ASSERT_TRUE(graph.LoadImage(image));
-  CurrentMazeWorld().graph = &graph;
+  m_world.graph = &graph;
 
-  CMazeHud hud{CurrentMazeWorld()};
+  CMazeHud hud{m_world};
   m_yWalls[20 * 128 + 9] = 7;
   hud.savedCells = {m_yWalls[1], m_yWalls[2], m_yWalls[3]};
   hud.MoveGoal();
@@ -111,19 +111,19 @@ TEST_F(MazeHudTest, TheGateIsPlacedOnceAndOpensAndShutsThroughItsTextures) {
   EXPECT_EQ(m_yWalls[20 * 128 + 10], 2);
   EXPECT_EQ(m_yWalls[20 * 128 + 11], 3);
   EXPECT_EQ(hud.savedCells[0], 7);
-  CurrentMazeWorld().actors[0].x = 999;
+  m_world.actors[0].x = 999;
   hud.MoveGoal();  // a second pick-up
   EXPECT_EQ(hud.goalCell, 20 * 128 + 10);
 
-  CurrentMazeWorld().state = kMazeEnteringGate;
+  m_world.state = kMazeEnteringGate;
   int steps = 0;
-  while (CurrentMazeWorld().state == kMazeEnteringGate && steps < 50) hud.OpenGoalStep(), ++steps;
+  while (m_world.state == kMazeEnteringGate && steps < 50) hud.OpenGoalStep(), ++steps;
   EXPECT_EQ(steps, 11);
-  EXPECT_EQ(CurrentMazeWorld().state, kMazeGateOpen);
+  EXPECT_EQ(m_world.state, kMazeGateOpen);
   EXPECT_EQ(m_yWalls[20 * 128 + 11], 36);
-  CurrentMazeWorld().state = kMazeHidden;
+  m_world.state = kMazeHidden;
   steps = 0;
-  while (CurrentMazeWorld().state == kMazeHidden && steps < 50) hud.CloseGoalStep(), ++steps;
+  while (m_world.state == kMazeHidden && steps < 50) hud.CloseGoalStep(), ++steps;
   EXPECT_EQ(steps, 11);
   EXPECT_EQ(m_yWalls[20 * 128 + 9], 1);
 }

@@ -15,21 +15,21 @@ namespace {
 
 class MazeMoverTest : public ::testing::Test {
  protected:
-  testsupport::FreshMazeWorld m_mazeWorld;
+  MazeWorld m_world;  // fresh for each test
   void SetUp() override {
     for (int a = 0; a < kMazeTableAngles; ++a) {
       const double r = a * 2.0 * std::numbers::pi / kMazeTableAngles;
       gMazeSinTable[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::sin(r) * 65536));
       gMazeCosTable[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::cos(r) * 65536));
     }
-    CurrentMazeWorld().xWallMap = m_xWalls.data();
-    CurrentMazeWorld().yWallMap = m_yWalls.data();
-    for (MazePlayerState& s : CurrentMazeWorld().playerStates) s.action = kMazeActionRun;
-    CurrentMazeWorld().state = kMazePlay;
+    m_world.xWallMap = m_xWalls.data();
+    m_world.yWallMap = m_yWalls.data();
+    for (MazePlayerState& s : m_world.playerStates) s.action = kMazeActionRun;
+    m_world.state = kMazePlay;
   }
 
-  static MazeActor& Player(int n, int x, int y, int angle, int speed) {
-    MazeActor& a = CurrentMazeWorld().actors[static_cast<std::size_t>(n)];
+  MazeActor& Player(int n, int x, int y, int angle, int speed) {
+    MazeActor& a = m_world.actors[static_cast<std::size_t>(n)];
     a.flags = kActorStartFlags;
     a.id = static_cast<std::uint16_t>(n);
     a.x = x;
@@ -45,25 +45,25 @@ class MazeMoverTest : public ::testing::Test {
 
 TEST_F(MazeMoverTest, FreeMovesGoTheWholeSpeedEitherWay) {
   MazeActor& a = Player(0, 100, 100, 0, 45);
-  EXPECT_EQ(CurrentMazeWorld().mover->MoveActor(a), kFreeMove);
+  EXPECT_EQ(m_world.mover->MoveActor(a), kFreeMove);
   EXPECT_EQ(a.x, 145);
   a.speed = -45;
-  EXPECT_EQ(CurrentMazeWorld().mover->MoveActor(a), kFreeMove);
+  EXPECT_EQ(m_world.mover->MoveActor(a), kFreeMove);
   EXPECT_EQ(a.x, 100);
   // In the single view every step with a falling x counts as blocked: the
   // move ends after its first sub-step of 22.
-  EXPECT_EQ(CurrentMazeWorld().mover->MoveActorSingleView(a) >> 16, 0xFF00u);
+  EXPECT_EQ(m_world.mover->MoveActorSingleView(a) >> 16, 0xFF00u);
   EXPECT_EQ(a.x, 78);
   EXPECT_EQ(a.y, 100);
   a.speed = 45;
-  EXPECT_EQ(CurrentMazeWorld().mover->MoveActorSingleView(a), kFreeMove);
+  EXPECT_EQ(m_world.mover->MoveActorSingleView(a), kFreeMove);
   EXPECT_EQ(a.x, 123);
 }
 
 TEST_F(MazeMoverTest, TheSplitScreenStopsAWholeCellBeforeAWallAhead) {
   m_yWalls[5 * 128 + 3] = 1;  // the line y = 160 over x 96..127
   MazeActor& a = Player(0, 100, 100, 450, 50);
-  const std::uint32_t r = CurrentMazeWorld().mover->MoveActor(a);
+  const std::uint32_t r = m_world.mover->MoveActor(a);
   EXPECT_EQ(r >> 16, 0xFF00u);
   EXPECT_EQ(r & 0xFFFF, kNoContact);
   EXPECT_EQ(a.y, 128);
@@ -73,7 +73,7 @@ TEST_F(MazeMoverTest, TheSplitScreenStopsAWholeCellBeforeAWallAhead) {
 TEST_F(MazeMoverTest, PlayersArePushedApartAlongTheAxisTheyDidNotOverlapOn) {
   Player(1, 200, 215, 0, 0);
   MazeActor& a = Player(0, 170, 200, 0, 15);  // to (185, 200): 15 apart on both axes
-  const std::uint32_t r = CurrentMazeWorld().mover->MoveActor(a);
+  const std::uint32_t r = m_world.mover->MoveActor(a);
   EXPECT_EQ(r & 0xFFFF, 1u);
   // Already within 20 in y before the move: pushed out in x.
   EXPECT_EQ(a.x, 180);
@@ -81,34 +81,34 @@ TEST_F(MazeMoverTest, PlayersArePushedApartAlongTheAxisTheyDidNotOverlapOn) {
 }
 
 TEST_F(MazeMoverTest, TouchingTheKeyCarrierGivesTheKeyOnce) {
-  CMazeHud hud{CurrentMazeWorld()};
-  CurrentMazeWorld().hud = &hud;
-  MazeItem& key = CurrentMazeWorld().items[kKeyCarrierItem];
+  CMazeHud hud{m_world};
+  m_world.hud = &hud;
+  MazeItem& key = m_world.items[kKeyCarrierItem];
   key.active = 1;
   key.x = 150;
   key.y = 100;
   MazeActor& a = Player(2, 100, 100, 0, 45);
   Player(3, 160, 100, 900, 20);
-  CurrentMazeWorld().mover->MoveActor(a);
+  m_world.mover->MoveActor(a);
   EXPECT_EQ(key.active, 0);
-  EXPECT_EQ(CurrentMazeWorld().playerStates[2].hasKey, 1);
-  EXPECT_EQ(CurrentMazeWorld().playerStates[2].score, 5000);
-  CurrentMazeWorld().mover->MoveActor(CurrentMazeWorld().actors[3]);
-  EXPECT_EQ(CurrentMazeWorld().playerStates[3].hasKey, 0);
-  CurrentMazeWorld().mover->MoveActor(a);
-  EXPECT_EQ(CurrentMazeWorld().playerStates[2].score, 5000);
-  CurrentMazeWorld().hud = nullptr;
+  EXPECT_EQ(m_world.playerStates[2].hasKey, 1);
+  EXPECT_EQ(m_world.playerStates[2].score, 5000);
+  m_world.mover->MoveActor(m_world.actors[3]);
+  EXPECT_EQ(m_world.playerStates[3].hasKey, 0);
+  m_world.mover->MoveActor(a);
+  EXPECT_EQ(m_world.playerStates[2].score, 5000);
+  m_world.hud = nullptr;
 }
 
 TEST_F(MazeMoverTest, FromTheOpenGateOnPlayersPassThroughWalls) {
   m_yWalls[5 * 128 + 3] = 1;
-  CurrentMazeWorld().state = kMazeGateOpen;
+  m_world.state = kMazeGateOpen;
   MazeActor& a = Player(0, 100, 150, 450, 20);
-  CurrentMazeWorld().mover->MoveActorSingleView(a);
+  m_world.mover->MoveActorSingleView(a);
   EXPECT_EQ(a.y, 170);
   MazeActor& b = Player(1, 300, 150, 450, 20);
   m_yWalls[5 * 128 + 9] = 1;
-  CurrentMazeWorld().mover->MoveActor(b);
+  m_world.mover->MoveActor(b);
   EXPECT_EQ(b.y, 170);
 }
 
@@ -120,46 +120,46 @@ TEST_F(MazeMoverTest, ItemsHitPlayersButNotTheirOwner) {
   item.angle = 0;
   item.step = 40;
   item.owner = 2;
-  EXPECT_EQ(CurrentMazeWorld().mover->MoveItem(item), kFreeMove);
+  EXPECT_EQ(m_world.mover->MoveItem(item), kFreeMove);
   EXPECT_EQ(item.x, 140);
   item.x = 100;
   item.owner = 1;
-  const std::uint32_t r = CurrentMazeWorld().mover->MoveItem(item);
+  const std::uint32_t r = m_world.mover->MoveItem(item);
   EXPECT_EQ(r & 0xFFFF, 2u);
   EXPECT_EQ(item.x, 122);  // the first sub-step of 22 ends the flight
 
   // A monster's rock leaves its own monster; another awake monster stops it.
-  CurrentMazeWorld().actors[2].flags = 0;
-  CurrentMazeWorld().items[40].active = 1;
-  CurrentMazeWorld().items[40].x = 300;
-  CurrentMazeWorld().items[40].y = 100;
-  CurrentMazeWorld().items[41].active = 1;
-  CurrentMazeWorld().items[41].x = 390;
-  CurrentMazeWorld().items[41].y = 100;
+  m_world.actors[2].flags = 0;
+  m_world.items[40].active = 1;
+  m_world.items[40].x = 300;
+  m_world.items[40].y = 100;
+  m_world.items[41].active = 1;
+  m_world.items[41].x = 390;
+  m_world.items[41].y = 100;
   MazeItem rock;
   rock.x = 300;
   rock.y = 100;
   rock.step = 40;
   rock.type = kRockType;
   rock.owner = 40;
-  EXPECT_EQ(CurrentMazeWorld().mover->MoveItem(rock), kFreeMove);
-  EXPECT_EQ(CurrentMazeWorld().mover->MoveItem(rock) & 0xFFFF, 41u);
+  EXPECT_EQ(m_world.mover->MoveItem(rock), kFreeMove);
+  EXPECT_EQ(m_world.mover->MoveItem(rock) & 0xFFFF, 41u);
 }
 
 TEST_F(MazeMoverTest, CamerasPullInBeforeAWallAndStayPutAtDistanceZero) {
   m_xWalls[3 * 128 + 2] = 1;  // the line x = 64 over y 96..127
   MazeActor cam = Player(4, 100, 110, 900, 70);
-  CurrentMazeWorld().mover->PlaceCamera(cam);
-  EXPECT_EQ(CurrentMazeWorld().viewPulledIn, 1);
+  m_world.mover->PlaceCamera(cam);
+  EXPECT_EQ(m_world.viewPulledIn, 1);
   EXPECT_GE(cam.x, 64 + 20);
   MazeActor still = Player(5, 100, 110, 900, 0);
-  CurrentMazeWorld().mover->PlaceCamera(still);
-  EXPECT_EQ(CurrentMazeWorld().viewPulledIn, 0);
+  m_world.mover->PlaceCamera(still);
+  EXPECT_EQ(m_world.viewPulledIn, 0);
   EXPECT_EQ(still.x, 100);
-  CurrentMazeWorld().xWallMap[3 * 128 + 2] = 0;
+  m_world.xWallMap[3 * 128 + 2] = 0;
   MazeActor open = Player(4, 500, 110, 900, 70);
-  CurrentMazeWorld().mover->PlaceCameraSingleView(open);
-  EXPECT_EQ(CurrentMazeWorld().viewPulledIn, 0);
+  m_world.mover->PlaceCameraSingleView(open);
+  EXPECT_EQ(m_world.viewPulledIn, 0);
   EXPECT_EQ(open.x, 430);
 }
 
@@ -168,13 +168,13 @@ TEST_F(MazeMoverTest, HearingEndsAt800Units) {
   Player(1, 899, 100, 0, 0);
   Player(2, 900, 100, 0, 0);
   Player(3, 100, 900, 0, 0);
-  EXPECT_EQ(GetMazeNeighbourMask(CurrentMazeWorld(), 0), 0b0011);
-  EXPECT_EQ(GetMazeNeighbourMask(CurrentMazeWorld(), 3), 0b1000);
-  CurrentMazeWorld().items[30].x = 100;
-  CurrentMazeWorld().items[30].y = 899;
-  EXPECT_EQ(IsMazeItemNear(CurrentMazeWorld(), 0, 30), 1);
-  CurrentMazeWorld().items[30].y = 900;
-  EXPECT_EQ(IsMazeItemNear(CurrentMazeWorld(), 0, 30), 0);
+  EXPECT_EQ(GetMazeNeighbourMask(m_world, 0), 0b0011);
+  EXPECT_EQ(GetMazeNeighbourMask(m_world, 3), 0b1000);
+  m_world.items[30].x = 100;
+  m_world.items[30].y = 899;
+  EXPECT_EQ(IsMazeItemNear(m_world, 0, 30), 1);
+  m_world.items[30].y = 900;
+  EXPECT_EQ(IsMazeItemNear(m_world, 0, 30), 0);
 }
 
 }  // namespace
