@@ -140,12 +140,9 @@ CMazeEventScreen::~CMazeEventScreen() {
   m_view.reset();
   for (auto& c : m_characters) c.reset();
   for (MazeActor& a : m_world.actors) a.frames = {};
-  delete m_world.hud;
-  m_world.hud = nullptr;
-  delete m_world.graph;
-  m_world.graph = nullptr;
-  delete m_world.zones;
-  m_world.zones = nullptr;
+  m_world.hud.reset();
+  m_world.graph.reset();
+  m_world.zones.reset();
   m_world.spawnPoints.fill(nullptr);
 }
 
@@ -153,13 +150,10 @@ void CMazeEventScreen::CreateObjects() {
   for (MazeItem& item : m_world.items) item.active = 0;
   for (MazeActor& a : m_world.actors) a = MazeActor{};
   m_world.spriteRows.fill(MazeSpriteRow{});
-  delete m_world.hud;
-  m_world.hud = new CMazeHud(m_world);
+  m_world.hud = std::make_unique<CMazeHud>(m_world);
   m_view = std::make_unique<CMazeView>(m_world);
-  delete m_world.graph;
-  m_world.graph = new CMazeGraph;
-  delete m_world.zones;
-  m_world.zones = new CMazeZones(m_world);
+  m_world.graph = std::make_unique<CMazeGraph>();
+  m_world.zones = std::make_unique<CMazeZones>(m_world);
   m_world.singleView = m_singleView ? 1 : 0;
   m_world.winner = 0;
   m_world.heardMask = 0;

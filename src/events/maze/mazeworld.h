@@ -194,9 +194,9 @@ struct MazeWorld {
   int pitch = 0;
 
   std::array<MazePoint*, 4> spawnPoints{};
-  CMazeHud* hud = nullptr;
-  CMazeGraph* graph = nullptr;
-  CMazeZones* zones = nullptr;
+  std::unique_ptr<CMazeHud> hud;
+  std::unique_ptr<CMazeGraph> graph;
+  std::unique_ptr<CMazeZones> zones;
 
   MazeLevel level;
   std::uint16_t* xWallMap = nullptr;

@@ -30,7 +30,6 @@ class MazeBotTest : public ::testing::Test {
       m_anchors[i] = {1000, 1000};
       m_world.spawnPoints[i] = &m_anchors[i];
     }
-    m_world.graph = &m_graph;
     Me().x = 1000;
     Me().y = 1000;
   }
@@ -48,7 +47,7 @@ class MazeBotTest : public ::testing::Test {
     return s;
   }
 
-  CMazeGraph m_graph;
+  CMazeGraph& m_graph = *(m_world.graph = std::make_unique<CMazeGraph>());
   std::array<MazePoint, 4> m_anchors{};
   CMazeBot m_bot{m_world, 1};
 };

@@ -14,15 +14,11 @@ namespace {
 
 class MazeCharacterTest : public testsupport::MazeTest {
  protected:
-  void SetUp() override {
-    MazeTest::SetUp();
-    m_world.hud = &m_hud;
-  }
   std::unique_ptr<CMazePlayer> Make(int seat) {
     return CreateMazeCharacter(m_world, gPlayers[seat].character, false, static_cast<std::uint16_t>(seat));
   }
 
-  CMazeHud m_hud{m_world};
+  CMazeHud& m_hud = *(m_world.hud = std::make_unique<CMazeHud>(m_world));
 };
 
 TEST_F(MazeCharacterTest, MeleeDamageFollowsStrengthAgainstEndurance) {

@@ -98,9 +98,9 @@ TEST_F(MazeHudTest, TheGateIsPlacedOnceAndOpensAndShutsThroughItsTextures) {
   put(0, 1);
   for (int p = 0; p < 4; ++p) put(4 + 8 * static_cast<std::size_t>(p), 10 * 32 + 5), put(8 + 8 * static_cast<std::size_t>(p), 20 * 32 + 5);
   for (int k = 0; k < 4; ++k) put(292 + 4 * static_cast<std::size_t>(k), -1);
-  CMazeGraph graph;
+  m_world.graph = std::make_unique<CMazeGraph>();
+  CMazeGraph& graph = *m_world.graph;
   ASSERT_TRUE(graph.LoadImage(image));
-  m_world.graph = &graph;
 
   CMazeHud hud{m_world};
   m_yWalls[20 * 128 + 9] = 7;

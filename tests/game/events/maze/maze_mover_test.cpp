@@ -81,8 +81,7 @@ TEST_F(MazeMoverTest, PlayersArePushedApartAlongTheAxisTheyDidNotOverlapOn) {
 }
 
 TEST_F(MazeMoverTest, TouchingTheKeyCarrierGivesTheKeyOnce) {
-  CMazeHud hud{m_world};
-  m_world.hud = &hud;
+  m_world.hud = std::make_unique<CMazeHud>(m_world);
   MazeItem& key = m_world.items[kKeyCarrierItem];
   key.active = 1;
   key.x = 150;
@@ -97,7 +96,6 @@ TEST_F(MazeMoverTest, TouchingTheKeyCarrierGivesTheKeyOnce) {
   EXPECT_EQ(m_world.playerStates[3].hasKey, 0);
   m_world.mover->MoveActor(a);
   EXPECT_EQ(m_world.playerStates[2].score, 5000);
-  m_world.hud = nullptr;
 }
 
 TEST_F(MazeMoverTest, FromTheOpenGateOnPlayersPassThroughWalls) {
