@@ -54,6 +54,22 @@ inline bool LoadMazeEngineTables() {
   return made && file && mazefile::ParseEngineTables(*file) && BuildMazeReciprocalTable() == 1;
 }
 
+// An rcengine.dat image of the tables.
+inline std::vector<std::uint8_t> EngineTablesImage(const MazeEngineTables& t) {
+  std::vector<std::uint8_t> b(mazefile::kEngineTablesSize);
+  std::memcpy(b.data(), "RCEN", 4);
+  const auto put = [&b](std::size_t at, std::int32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+  };
+  put(4, 64);
+  put(8, 320);
+  std::size_t at = 20;
+  for (const MazeAngleTable* table : {&t.sin, &t.cos, &t.tan, &t.csc, &t.sec, &t.cot, &t.cotStep, &t.tanStep})
+    for (const std::int32_t v : *table) put(at, v), at += 4;
+  for (const std::int32_t v : t.scale) put(at, v), at += 4;
+  return b;
+}
+
 // The back surface in a maze palette.
 inline datagen::Canvas8 BackSurfacePicture(const RgbQuadTable& palette) {
   datagen::Canvas8 c(640, 480, 0);

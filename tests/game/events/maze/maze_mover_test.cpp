@@ -5,11 +5,12 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "events/maze/mazehud.h"
-#include "support/maze_fixture.h"
 #include "events/maze/mazemover.h"
+#include "support/maze_fixture.h"
 
 namespace {
 
@@ -17,11 +18,15 @@ class MazeMoverTest : public ::testing::Test {
  protected:
   MazeWorld m_world;  // fresh for each test
   void SetUp() override {
+    // The generated tables with exact sines and cosines.
+    ASSERT_TRUE(testsupport::LoadMazeEngineTables());
+    auto tables = std::make_unique<MazeEngineTables>(MazeTables());
     for (int a = 0; a < kMazeTableAngles; ++a) {
       const double r = a * 2.0 * std::numbers::pi / kMazeTableAngles;
-      gMazeSinTable[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::sin(r) * 65536));
-      gMazeCosTable[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::cos(r) * 65536));
+      tables->sin[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::sin(r) * 65536));
+      tables->cos[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::cos(r) * 65536));
     }
+    ASSERT_TRUE(mazefile::ParseEngineTables(testsupport::EngineTablesImage(*tables)));
     m_world.xWallMap = m_xWalls.data();
     m_world.yWallMap = m_yWalls.data();
     for (MazePlayerState& s : m_world.playerStates) s.action = kMazeActionRun;

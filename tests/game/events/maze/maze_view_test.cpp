@@ -380,8 +380,8 @@ TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   gMazeWallRowsBelow[100] = 50;
   floor.Draw(camera);
   const int i = 100, g = 1800 - 60;
-  const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * gMazeSecTable[60]) >> 10;
-  const std::int64_t u = ((gMazeCosTable[g] * d) >> 16) + 1000, v = ((gMazeSinTable[g] * d) >> 16) + 1000;
+  const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[60]) >> 10;
+  const std::int64_t u = ((MazeTables().cos[g] * d) >> 16) + 1000, v = ((MazeTables().sin[g] * d) >> 16) + 1000;
   EXPECT_EQ(Px(100, 200 + i), FloorTexel(static_cast<int>(u & 31), static_cast<int>(v & 31)));
   for (int y = 250; y < 400; ++y) {
     EXPECT_NE(Px(100, y), 0) << y;
@@ -397,9 +397,9 @@ TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   floor.Draw(camera);
   for (const int c : {200, 201}) {
     const int off = c - 160, angle = c - 160;
-    const std::int64_t dc = (static_cast<std::int64_t>(camera.floorRows[i]) * gMazeSecTable[static_cast<std::size_t>(off)]) >> 10;
-    const std::int64_t uc = ((gMazeCosTable[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
-    const std::int64_t vc = ((gMazeSinTable[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
+    const std::int64_t dc = (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[static_cast<std::size_t>(off)]) >> 10;
+    const std::int64_t uc = ((MazeTables().cos[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
+    const std::int64_t vc = ((MazeTables().sin[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
     EXPECT_EQ(Px(c, 200 + i), FloorTexel(static_cast<int>(uc & 31), static_cast<int>(vc & 31))) << c;
   }
 }
