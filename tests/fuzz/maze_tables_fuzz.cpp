@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (loader.LoadEngineTables(path.c_str())) {
     // The tables are read as the ray caster reads them: any value, any index.
     volatile std::int64_t sink =
-        std::int64_t{MazeScaleAt(gMazeSinTable[0])} + MazeScaleAt(gMazeScaleTable[kMazeScaleEntries - 1]);
+        std::int64_t{MazeScaleAt(MazeTables().sin[0])} + MazeScaleAt(MazeTables().scale[kMazeScaleEntries - 1]);
     (void)sink;
   }
   return 0;

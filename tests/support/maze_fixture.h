@@ -54,12 +54,28 @@ inline bool LoadMazeEngineTables() {
   return made && file && mazefile::ParseEngineTables(*file) && BuildMazeReciprocalTable() == 1;
 }
 
-// The back surface in the maze's palette.
-inline datagen::Canvas8 BackSurfacePicture() {
+// An rcengine.dat image of the tables.
+inline std::vector<std::uint8_t> EngineTablesImage(const MazeEngineTables& t) {
+  std::vector<std::uint8_t> b(mazefile::kEngineTablesSize);
+  std::memcpy(b.data(), "RCEN", 4);
+  const auto put = [&b](std::size_t at, std::int32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+  };
+  put(4, 64);
+  put(8, 320);
+  std::size_t at = 20;
+  for (const MazeAngleTable* table : {&t.sin, &t.cos, &t.tan, &t.csc, &t.sec, &t.cot, &t.cotStep, &t.tanStep})
+    for (const std::int32_t v : *table) put(at, v), at += 4;
+  for (const std::int32_t v : t.scale) put(at, v), at += 4;
+  return b;
+}
+
+// The back surface in a maze palette.
+inline datagen::Canvas8 BackSurfacePicture(const RgbQuadTable& palette) {
   datagen::Canvas8 c(640, 480, 0);
   for (int i = 0; i < 256; ++i)
-    c.palette[static_cast<std::size_t>(i)] = {gMazePalette[static_cast<std::size_t>(i)].red, gMazePalette[static_cast<std::size_t>(i)].green,
-                                              gMazePalette[static_cast<std::size_t>(i)].blue};
+    c.palette[static_cast<std::size_t>(i)] = {palette[static_cast<std::size_t>(i)].red, palette[static_cast<std::size_t>(i)].green,
+                                              palette[static_cast<std::size_t>(i)].blue};
   std::uint8_t* bits = nullptr;
   int pitch = 0;
   if (!gBackDib || gBackDib->Lock(&bits, &pitch) != 0 || !bits) return c;
@@ -70,15 +86,17 @@ inline datagen::Canvas8 BackSurfacePicture() {
 }
 
 // Saves the back surface when ZEMBRAK_MAZE_PICTURES names a folder.
-inline void MaybeSaveBackSurface(const std::string& name) {
+inline void MaybeSaveBackSurface(const std::string& name, const RgbQuadTable& palette) {
   const char* dir = std::getenv("ZEMBRAK_MAZE_PICTURES");
   if (!dir || !*dir) return;
   std::filesystem::create_directories(dir);
-  datagen::SaveSnapshot(std::filesystem::path(dir) / (name + ".png"), BackSurfacePicture());
+  datagen::SaveSnapshot(std::filesystem::path(dir) / (name + ".png"), BackSurfacePicture(palette));
 }
 
 class MazeTest : public GameTest {
  protected:
+  MazeWorld m_world;  // fresh for each test
+
   void SetUp() override {
     AddMazeData();
     GameTest::SetUp();

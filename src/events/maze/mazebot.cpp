@@ -10,16 +10,17 @@ std::int64_t Abs(std::int64_t v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
-CMazeBot::CMazeBot(int seat)
-    : state(&gMazePlayerStates[static_cast<std::size_t>(seat & 3)]),
-      actor(&gMazeActors[static_cast<std::size_t>(seat & 3)]),
-      n(seat & 3) {
+CMazeBot::CMazeBot(MazeWorld& world, int seat)
+    : state(&world.playerStates[static_cast<std::size_t>(seat & 3)]),
+      actor(&world.actors[static_cast<std::size_t>(seat & 3)]),
+      n(seat & 3),
+      m_world(world) {
   route.fill({-1, -1});
 }
 
 void CMazeBot::Press(int control) { gInputs[n][control] = 1; }
 
-MazePoint* CMazeBot::Anchor() const { return gMazeSpawnPoints[static_cast<std::size_t>(n)]; }
+MazePoint* CMazeBot::Anchor() const { return m_world.spawnPoints[static_cast<std::size_t>(n)]; }
 
 void CMazeBot::Update() {
   for (int i = kInputRight; i <= kInputAction2; ++i) gInputs[n][i] = 0;
@@ -77,25 +78,25 @@ void CMazeBot::Update() {
 
 void CMazeBot::Plan(MazePoint goal) {
   MazePoint* anchor = Anchor();
-  if (!gMazeGraph || !anchor) return;
-  gMazeGraph->FindPath(route, *anchor, goal);
+  if (!m_world.graph || !anchor) return;
+  m_world.graph->FindPath(route, *anchor, goal);
   waypoint = route[0];
   routeIndex = 1;
 }
 
 void CMazeBot::ChooseTarget() {
   MazePoint* anchor = Anchor();
-  if (!anchor || !gMazeGraph) return;
+  if (!anchor || !m_world.graph) return;
   if (routeIndex >= 0 && routeIndex < kRouteEntries && route[static_cast<std::size_t>(routeIndex)].x != -1) {
     waypoint = route[static_cast<std::size_t>(routeIndex)];
     *anchor = waypoint;
     ++routeIndex;
     return;
   }
-  const MazeItem& carrier = gMazeItems[kKeyCarrierItem];
+  const MazeItem& carrier = m_world.items[kKeyCarrierItem];
   if (carrier.active) {
-    if (!gMazeKeyAtRest) return;
-    gMazeGraph->SnapToNode(carrier.x, carrier.y, targetNode);
+    if (!m_world.keyAtRest) return;
+    m_world.graph->SnapToNode(carrier.x, carrier.y, targetNode);
     if (*anchor == targetNode)
       waypoint = {carrier.x, carrier.y};
     else
@@ -103,16 +104,16 @@ void CMazeBot::ChooseTarget() {
     return;
   }
   if (state->hasKey) {
-    const int cell = gMazeHud ? gMazeHud->goalCell : kGoalNotPlaced;
+    const int cell = m_world.hud ? m_world.hud->goalCell : kGoalNotPlaced;
     Plan({(cell & 127) * 32, (cell >> 7) * 32});
     return;
   }
   for (int k = 0; k < 4; ++k) {
-    if (!gMazePlayerStates[static_cast<std::size_t>(k)].hasKey) continue;
-    const MazeActor& holder = gMazeActors[static_cast<std::size_t>(k)];
+    if (!m_world.playerStates[static_cast<std::size_t>(k)].hasKey) continue;
+    const MazeActor& holder = m_world.actors[static_cast<std::size_t>(k)];
     if (holder.human == 1) {
       MazePoint node;
-      gMazeGraph->SnapToNode(holder.x, holder.y, node);
+      m_world.graph->SnapToNode(holder.x, holder.y, node);
       if (*anchor == node) {
         const int g = MazeArcTan(static_cast<std::int64_t>(holder.x) - actor->x, static_cast<std::int64_t>(holder.y) - actor->y);
         if (Abs(g - actor->viewAngle) < 125) {
@@ -126,7 +127,7 @@ void CMazeBot::ChooseTarget() {
       } else {
         Plan(node);
       }
-    } else if (const MazePoint* theirs = gMazeSpawnPoints[static_cast<std::size_t>(k)]) {
+    } else if (const MazePoint* theirs = m_world.spawnPoints[static_cast<std::size_t>(k)]) {
       Plan(*theirs);
     }
     return;

@@ -15,7 +15,7 @@
 
 class CMazeBot {
  public:
-  explicit CMazeBot(int n);
+  CMazeBot(MazeWorld& world, int n);
 
   void Update();
   void ChooseTarget();
@@ -38,4 +38,6 @@ class CMazeBot {
   void Press(int control);
   void Plan(MazePoint goal);
   MazePoint* Anchor() const;
+
+  MazeWorld& m_world;
 };

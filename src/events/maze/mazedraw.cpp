@@ -4,9 +4,9 @@
 #include "display/display.h"
 #include "events/maze/mazeworld.h"
 
-bool LockMazeSurface() {
-  gMazeBits = nullptr;
-  gMazePitch = 0;
+bool LockMazeSurface(MazeWorld& world) {
+  world.bits = nullptr;
+  world.pitch = 0;
   if (!gBackDib || gBackDib->GetWidth() < 640 || gBackDib->GetHeight() < 480 || gBackDib->GetFormatCode() != 4) return false;
   std::uint8_t* bits = nullptr;
   int pitch = 0;
@@ -14,12 +14,12 @@ bool LockMazeSurface() {
     if (bits) gBackDib->Unlock();
     return false;
   }
-  gMazeBits = bits;
-  gMazePitch = pitch;
+  world.bits = bits;
+  world.pitch = pitch;
   return true;
 }
 
-void UnlockMazeSurface() {
-  if (gMazeBits && gBackDib) gBackDib->Unlock();
-  gMazeBits = nullptr;
+void UnlockMazeSurface(MazeWorld& world) {
+  if (world.bits && gBackDib) gBackDib->Unlock();
+  world.bits = nullptr;
 }

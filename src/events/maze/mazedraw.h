@@ -1,7 +1,9 @@
 // Locking the back surface for the maze's renderers.
 #pragma once
 
-// Locks the back surface into gMazeBits and gMazePitch; false (and nothing
+struct MazeWorld;
+
+// Locks the back surface into the world's bits and pitch; false (and nothing
 // to draw through) when it cannot be locked.
-bool LockMazeSurface();
-void UnlockMazeSurface();
+bool LockMazeSurface(MazeWorld& world);
+void UnlockMazeSurface(MazeWorld& world);

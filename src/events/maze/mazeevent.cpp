@@ -103,35 +103,35 @@ CMazeEventScreen::CMazeEventScreen(bool singleView)
       m_introEnd(singleView ? 5 : 4) {
   // A network game's machines use one asset set, whatever their memory.
   m_lowMemorySet = gLowMemory != 0 && gPlayMode != kPlayNetwork;
-  for (auto& seat : gMazePlayerSounds) seat.fill(-1);
+  for (auto& seat : m_world.playerSounds) seat.fill(-1);
 }
 
 CMazeEventScreen::~CMazeEventScreen() {
-  for (CSoundSlot& slot : gMazeSoundSlots) slot.Reset();
+  for (CSoundSlot& slot : m_world.soundSlots) slot.Reset();
   // An event abandoned during the intro has it still.
   if (m_introSurface || m_dissolve) {
-    const int state = gMazeState;
+    const int state = m_world.state;
     FreeIntro();
-    gMazeState = state;
+    m_world.state = state;
   }
   if (m_singleView) SendEventEnd();
 
   std::array<int, 4> scores{};
-  for (int j = 0; j < 4; ++j) scores[static_cast<std::size_t>(j)] = gMazePlayerStates[static_cast<std::size_t>(j)].score;
+  for (int j = 0; j < 4; ++j) scores[static_cast<std::size_t>(j)] = m_world.playerStates[static_cast<std::size_t>(j)].score;
   const std::array<int, 4> places = MazePlaces(scores);
   for (int i = 0; i < 4; ++i) gPlayers[i].place = places[static_cast<std::size_t>(i)];
 
   FadePalette(m_palette.get(), 64, 0);
-  FreeMazeTables();
-  gMazeLevel.wallTextures.clear();
-  gMazeLevel.wallTextureCount = 0;
-  gMazeLevel.floorTextures.clear();
-  gMazeLevel.floorTextureCount = 0;
+  FreeMazeTables(m_world);
+  m_world.level.wallTextures.clear();
+  m_world.level.wallTextureCount = 0;
+  m_world.level.floorTextures.clear();
+  m_world.level.floorTextureCount = 0;
   for (const int r : {kRowKeyCarrier, kRowMeleeHit1, kRowMeleeHit2, kRowProjectileOnPlayer, kRowProjectileOnWall, kRowMonster, kRowRock})
-    gMazeSpriteRows[static_cast<std::size_t>(r)] = MazeSpriteRow{};
-  for (MazeItem& item : gMazeItems) item.picture = {};
+    m_world.spriteRows[static_cast<std::size_t>(r)] = MazeSpriteRow{};
+  for (MazeItem& item : m_world.items) item.picture = {};
 
-  gMazePalette = RgbQuadTable{};
+  m_world.palette = RgbQuadTable{};
   if (gFrontDib && gFrontDib->GetPalette()) {
     const std::array<plat::PaletteEntry, 256> black{};
     gFrontDib->GetPalette()->SetEntries(0, 256, black.data());
@@ -139,90 +139,84 @@ CMazeEventScreen::~CMazeEventScreen() {
 
   m_view.reset();
   for (auto& c : m_characters) c.reset();
-  for (MazeActor& a : gMazeActors) a.frames = {};
-  delete gMazeHud;
-  gMazeHud = nullptr;
-  delete gMazeGraph;
-  gMazeGraph = nullptr;
-  delete gMazeZones;
-  gMazeZones = nullptr;
-  gMazeSpawnPoints.fill(nullptr);
+  for (MazeActor& a : m_world.actors) a.frames = {};
+  m_world.hud.reset();
+  m_world.graph.reset();
+  m_world.zones.reset();
+  m_world.spawnPoints.fill(nullptr);
 }
 
 void CMazeEventScreen::CreateObjects() {
-  for (MazeItem& item : gMazeItems) item.active = 0;
-  for (MazeActor& a : gMazeActors) a = MazeActor{};
-  gMazeSpriteRows.fill(MazeSpriteRow{});
-  delete gMazeHud;
-  gMazeHud = new CMazeHud;
-  m_view = std::make_unique<CMazeView>();
-  delete gMazeGraph;
-  gMazeGraph = new CMazeGraph;
-  delete gMazeZones;
-  gMazeZones = new CMazeZones;
-  gMazeSingleView = m_singleView ? 1 : 0;
-  gMazeWinner = 0;
-  gMazeHeardMask = 0;
+  for (MazeItem& item : m_world.items) item.active = 0;
+  for (MazeActor& a : m_world.actors) a = MazeActor{};
+  m_world.spriteRows.fill(MazeSpriteRow{});
+  m_world.hud = std::make_unique<CMazeHud>(m_world);
+  m_view = std::make_unique<CMazeView>(m_world);
+  m_world.graph = std::make_unique<CMazeGraph>();
+  m_world.zones = std::make_unique<CMazeZones>(m_world);
+  m_world.singleView = m_singleView ? 1 : 0;
+  m_world.winner = 0;
+  m_world.heardMask = 0;
 }
 
 int CMazeEventScreen::LoadLevel() {
   const std::uint32_t seed = NetSharedSeed();
   CMazeLoader loader;
-  gMazeHud->statusPanel = loader.ReadBmpPixels(DataFile("maze\\status.bmp").Text());
-  gMazeHud->itemIcons = loader.ReadBmpPixels(DataFile("maze\\actsbar.bmp").Text());
+  m_world.hud->statusPanel = loader.ReadBmpPixels(DataFile("maze\\status.bmp").Text());
+  m_world.hud->itemIcons = loader.ReadBmpPixels(DataFile("maze\\actsbar.bmp").Text());
   // Without its tables, walls or routes there is no maze to play.
   const CStr tables = DataFile("maze\\rcengine.dat");
   if (!loader.LoadEngineTables(tables.Text())) RefuseEvent(tables.Text());
 
   const SkyChoice& sky = kSkies[seed % 4];
   const char* skyFile = m_singleView && sky.wideNight ? sky.wideNight : sky.picture;
-  gMazePalette = RgbQuadTable{};
-  loader.ReadBmpPalette(DataFile(skyFile).Text(), gMazePalette);
-  gMazeLevel.sky.clear();
-  gMazeLevel.skyRows = 0;
+  m_world.palette = RgbQuadTable{};
+  loader.ReadBmpPalette(DataFile(skyFile).Text(), m_world.palette);
+  m_world.level.sky.clear();
+  m_world.level.skyRows = 0;
   if (auto picture = loader.ReadBmpPixels(DataFile(skyFile).Text()); picture && picture->Fits(kSkyColumns, kSkyMinRows)) {
-    gMazeLevel.skyRows = picture->height;
-    gMazeLevel.sky = std::move(picture->pixels);
+    m_world.level.skyRows = picture->height;
+    m_world.level.sky = std::move(picture->pixels);
   }
-  gMazeLevel.flatFloorColour = sky.floorColour;
-  gMazeState = sky.timeOfDay;
+  m_world.level.flatFloorColour = sky.floorColour;
+  m_world.state = sky.timeOfDay;
 
   m_layout = static_cast<int>(seed % 3);
   char level[32];
   std::snprintf(level, sizeof level, "maze\\final%d.rce", m_layout + 1);
-  gMazeLevel.xWalls.fill(0);
-  gMazeLevel.yWalls.fill(0);
-  gMazeLevel.floor.fill(0);
-  if (!loader.LoadWallMaps(DataFile(level).Text(), gMazeLevel)) RefuseEvent(DataFile(level).Text());
-  if (!loader.LoadFloorMap(DataFile(level).Text(), gMazeLevel)) RefuseEvent(DataFile(level).Text());
-  gMazeXWallMap = gMazeLevel.xWalls.data();
-  gMazeYWallMap = gMazeLevel.yWalls.data();
+  m_world.level.xWalls.fill(0);
+  m_world.level.yWalls.fill(0);
+  m_world.level.floor.fill(0);
+  if (!loader.LoadWallMaps(DataFile(level).Text(), m_world.level)) RefuseEvent(DataFile(level).Text());
+  if (!loader.LoadFloorMap(DataFile(level).Text(), m_world.level)) RefuseEvent(DataFile(level).Text());
+  m_world.xWallMap = m_world.level.xWalls.data();
+  m_world.yWallMap = m_world.level.yWalls.data();
 
-  if (!gMazeGraph->Load(m_layout)) RefuseEvent(gMazeGraph->FilePath(m_layout).Text());
-  gMazeZones->Init(m_layout);
+  if (!m_world.graph->Load(m_layout)) RefuseEvent(m_world.graph->FilePath(m_layout).Text());
+  m_world.zones->Init(m_layout);
 
   for (int n = 0; n < 4; ++n) {
-    MazePoint* p = gMazeGraph->TakeSpawnPoint(seed);
-    gMazeSpawnPoints[static_cast<std::size_t>(n)] = p;
-    MazeActor& a = gMazeActors[static_cast<std::size_t>(n)];
+    MazePoint* p = m_world.graph->TakeSpawnPoint(seed);
+    m_world.spawnPoints[static_cast<std::size_t>(n)] = p;
+    MazeActor& a = m_world.actors[static_cast<std::size_t>(n)];
     a.x = p->x;
     a.y = p->y;
     a.viewAngle = 0;
     a.moveAngle = 0;
   }
 
-  gMazeHud->goalCell = kGoalNotPlaced;
-  for (int i = 0; i < 3; ++i) gMazeHud->savedCells[static_cast<std::size_t>(i)] = gMazeYWallMap[1 + i];
+  m_world.hud->goalCell = kGoalNotPlaced;
+  for (int i = 0; i < 3; ++i) m_world.hud->savedCells[static_cast<std::size_t>(i)] = m_world.yWallMap[1 + i];
 
   // A key carrier or monsters without pictures could not be seen.
   m_keymanFrames = loader.ReadSpriteFrames(DataFile("maze\\keyman.mbm").Text());
   if (!m_keymanFrames) RefuseEvent(DataFile("maze\\keyman.mbm").Text());
-  MazeSpriteRow& keyRow = gMazeSpriteRows[kRowKeyCarrier];
+  MazeSpriteRow& keyRow = m_world.spriteRows[kRowKeyCarrier];
   keyRow.block = m_keymanFrames.get();
   keyRow.counter = 0;
   for (int i = 0; i < 20; ++i) keyRow.groups[static_cast<std::size_t>(i)] = m_keymanFrames ? MazeFrameGroup{m_keymanFrames.get(), i} : MazeFrameGroup{};
-  MazeItem& key = gMazeItems[kKeyCarrierItem];
-  const MazePoint* keyPoint = gMazeGraph->GetKeyPoint(seed);
+  MazeItem& key = m_world.items[kKeyCarrierItem];
+  const MazePoint* keyPoint = m_world.graph->GetKeyPoint(seed);
   key.x = keyPoint->x;
   key.y = keyPoint->y;
   key.active = 1;
@@ -232,13 +226,13 @@ int CMazeEventScreen::LoadLevel() {
   key.picture = keyRow.groups[0];
 
   m_powFrames = loader.ReadSpriteFrames(DataFile("maze\\pow.mbm").Text());
-  gMazeSpriteRows[kRowMeleeHit1].block = m_powFrames.get();
+  m_world.spriteRows[kRowMeleeHit1].block = m_powFrames.get();
   for (int r = 0; r < 4; ++r)
     for (int g = 0; g < 6; ++g)
-      gMazeSpriteRows[static_cast<std::size_t>(kRowMeleeHit1 + r)].groups[static_cast<std::size_t>(g)] =
+      m_world.spriteRows[static_cast<std::size_t>(kRowMeleeHit1 + r)].groups[static_cast<std::size_t>(g)] =
           m_powFrames ? MazeFrameGroup{m_powFrames.get(), (6 * r + g) * kGroupFrames} : MazeFrameGroup{};
   for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
-    MazeItem& e = gMazeItems[static_cast<std::size_t>(i)];
+    MazeItem& e = m_world.items[static_cast<std::size_t>(i)];
     e.active = 0;
     e.frame = 0;
     e.angle = 0;
@@ -246,19 +240,19 @@ int CMazeEventScreen::LoadLevel() {
 
   m_monsterFrames = loader.ReadSpriteFrames(DataFile("maze\\monster.mbm").Text());
   if (!m_monsterFrames) RefuseEvent(DataFile("maze\\monster.mbm").Text());
-  gMazeSpriteRows[kRowMonster].block = m_monsterFrames.get();
+  m_world.spriteRows[kRowMonster].block = m_monsterFrames.get();
   for (int g = 0; g < 13; ++g)
-    gMazeSpriteRows[kRowMonster].groups[static_cast<std::size_t>(g)] =
+    m_world.spriteRows[kRowMonster].groups[static_cast<std::size_t>(g)] =
         m_monsterFrames ? MazeFrameGroup{m_monsterFrames.get(), g * kGroupFrames} : MazeFrameGroup{};
   for (int g = 0; g < 5; ++g)
-    gMazeSpriteRows[kRowRock].groups[static_cast<std::size_t>(g)] =
+    m_world.spriteRows[kRowRock].groups[static_cast<std::size_t>(g)] =
         m_monsterFrames ? MazeFrameGroup{m_monsterFrames.get(), (13 + g) * kGroupFrames} : MazeFrameGroup{};
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
-    MazeItem& m = gMazeItems[static_cast<std::size_t>(i)];
+    MazeItem& m = m_world.items[static_cast<std::size_t>(i)];
     m.active = 0;
     m.row = kMonsterRising;
     m.frame = 12;
-    m.picture = gMazeSpriteRows[kRowMonster].groups[12];
+    m.picture = m_world.spriteRows[kRowMonster].groups[12];
     m.step = 0;
     m.left = 0;
   }
@@ -270,13 +264,13 @@ int CMazeEventScreen::LoadLevel() {
 
 void CMazeEventScreen::CreateCharacter(int seat) {
   auto& c = m_characters[static_cast<std::size_t>(seat)];
-  c = CreateMazeCharacter(gPlayers[seat].character, m_lowMemorySet, static_cast<std::uint16_t>(seat));
+  c = CreateMazeCharacter(m_world, gPlayers[seat].character, m_lowMemorySet, static_cast<std::uint16_t>(seat));
   if (c && !c->MissingFile().empty()) RefuseEvent(c->MissingFile());
 }
 
 void CMazeEventScreen::InitCamera(int k, int seat) {
   MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
-  const MazeActor& a = gMazeActors[static_cast<std::size_t>(seat & 3)];
+  const MazeActor& a = m_world.actors[static_cast<std::size_t>(seat & 3)];
   v.followed = static_cast<std::uint16_t>(seat & 3);
   v.mapOn = 1;
   v.distance = 70;
@@ -300,7 +294,7 @@ int CMazeEventScreen::TimeFrames(const std::function<void()>& draw) {
 void CMazeEventScreen::ChooseFloor() {
   int rate = m_rateTextured;
   if (m_rateTextured < 10) {
-    for (int n = 0; n < 4; ++n) gMazeActors[static_cast<std::size_t>(n)].flags &= ~kActorTexturedFloor;
+    for (int n = 0; n < 4; ++n) m_world.actors[static_cast<std::size_t>(n)].flags &= ~kActorTexturedFloor;
     rate = m_rateFlat;
   }
   rate = std::max(rate, 1);
@@ -311,21 +305,21 @@ void CMazeEventScreen::ChooseFloor() {
 }
 
 void CMazeEventScreen::StartIntro() {
-  gMazeKeyAtRest = 1;
-  gMazeState = kMazeIntro;
+  m_world.keyAtRest = 1;
+  m_world.state = kMazeIntro;
   CreateIntro();
   CreateMazePalette();
 }
 
 void CMazeEventScreen::ShowFirstFrame() {
   for (int pass = 0; pass < 2; ++pass) {
-    if (LockMazeSurface()) {
+    if (LockMazeSurface(m_world)) {
       DrawViews();
-      gMazeHud->DrawFaces();
-      gMazeHud->DrawStatusPanel();
-      gMazeHud->DrawEnergyBars();
-      if (!m_singleView) gMazeHud->DrawViewSeparator();
-      UnlockMazeSurface();
+      m_world.hud->DrawFaces();
+      m_world.hud->DrawStatusPanel();
+      m_world.hud->DrawEnergyBars();
+      if (!m_singleView) m_world.hud->DrawViewSeparator();
+      UnlockMazeSurface(m_world);
     }
     DrawNames();
     if (pass == 0) FlipScreen();
@@ -341,7 +335,7 @@ void CMazeEventScreen::CreateIntro() {
 void CMazeEventScreen::CreateMazePalette() {
   std::array<plat::PaletteEntry, 256> entries{};
   for (std::size_t i = 0; i < entries.size(); ++i)
-    entries[i] = {gMazePalette[i].red, gMazePalette[i].green, gMazePalette[i].blue, 0};
+    entries[i] = {m_world.palette[i].red, m_world.palette[i].green, m_world.palette[i].blue, 0};
   m_palette.reset(CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256, entries.data()));
   CreateMenuDialog(m_palette.get());
 }
@@ -359,7 +353,7 @@ void CMazeEventScreen::LoadSounds() {
       {kMazePill, "sounds\\powerpil.wav", true},
   };
   for (const File& f : kFiles) {
-    CSoundSlot& slot = gMazeSoundSlots[static_cast<std::size_t>(f.slot)];
+    CSoundSlot& slot = m_world.soundSlots[static_cast<std::size_t>(f.slot)];
     slot = CSoundSlot::Allocate();
     if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), ((f.program ? gExePath : gDataPath) + f.name).Text(), 0, 1, 0);
   }
@@ -379,7 +373,7 @@ bool CMazeEventScreen::FrameDue() {
 int CMazeEventScreen::Tick() {
   if (LoadRefused()) return kAbandoned;
   if (!FrameDue()) return kGoOn;
-  ++gMazeFrame;
+  ++m_world.frame;
   // Another machine ended the event after the frame before this one.
   if (NetEndFlag(ReceiveInputs())) return kFinished;
   const bool intro = m_introPhase < m_introEnd;
@@ -406,7 +400,7 @@ int CMazeEventScreen::Tick() {
 int CMazeEventScreen::Step(int) {
   ApplyFloorRequest();
   ReadCameraKeys();
-  if (gMazeState == kMazePlay)
+  if (m_world.state == kMazePlay)
     PlayFrame();
   else if (WinSequenceStep())
     return kFinished;
@@ -427,18 +421,18 @@ void CMazeEventScreen::CopyIntroFrame() {
 }
 
 void CMazeEventScreen::FreeIntro() {
-  gMazeSoundSlots[kMazeAnnouncer].Reset();
+  m_world.soundSlots[kMazeAnnouncer].Reset();
   m_introPicture.reset();
   m_introSurface.reset();
   m_dissolve.reset();
-  gMazeState = kMazePlay;
+  m_world.state = kMazePlay;
 }
 
 void CMazeEventScreen::ApplyFloorRequest() {
   if (gMazeFloor == -1) return;
   const bool flat = gMazeFloor == 1;
   for (int n = 0; n < 4; ++n) {
-    std::uint32_t& flags = gMazeActors[static_cast<std::size_t>(n)].flags;
+    std::uint32_t& flags = m_world.actors[static_cast<std::size_t>(n)].flags;
     flags = flat ? flags & ~kActorTexturedFloor : flags | kActorTexturedFloor;
   }
   // In a network game the floor is this machine's own view of the maze:
@@ -509,18 +503,18 @@ void CMazeEventScreen::CameraKeys(int k, const MazeCameraKeys& keys) {
 
 void CMazeEventScreen::SetUpCamera(int k) {
   MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
-  MazeActor& cam = gMazeActors[static_cast<std::size_t>(kMazeCamera1 + k)];
-  cam = gMazeActors[static_cast<std::size_t>(v.followed & 3)];
+  MazeActor& cam = m_world.actors[static_cast<std::size_t>(kMazeCamera1 + k)];
+  cam = m_world.actors[static_cast<std::size_t>(v.followed & 3)];
   int a = cam.moveAngle + v.yaw;
   if (a >= kMazeAngles) a -= kMazeAngles;
   cam.moveAngle = static_cast<std::int16_t>(a);
   if (m_singleView) {
-    cam.speed = gMazeViewDistance;
-    gMazeMover.PlaceCameraSingleView(cam);
+    cam.speed = m_world.viewDistance;
+    m_world.mover->PlaceCameraSingleView(cam);
   } else {
     cam.speed = v.distance;
-    gMazeMover.PlaceCamera(cam);
-    v.pulledIn = gMazeViewPulledIn;
+    m_world.mover->PlaceCamera(cam);
+    v.pulledIn = m_world.viewPulledIn;
   }
   cam.viewAngle = WrappedHalfTurn(cam.moveAngle);
   cam.moveAngle = cam.viewAngle;
@@ -532,14 +526,14 @@ void CMazeEventScreen::SetUpCamera(int k) {
 
 bool CMazeEventScreen::NearFollowed(int item) const {
   for (int k = 0; k < m_viewCount; ++k)
-    if (IsMazeItemNear(m_views[static_cast<std::size_t>(k)].followed, item)) return true;
+    if (IsMazeItemNear(m_world, m_views[static_cast<std::size_t>(k)].followed, item)) return true;
   return false;
 }
 
 void CMazeEventScreen::PlayFrame() {
   int mask = 0;
-  for (int k = 0; k < m_viewCount; ++k) mask |= GetMazeNeighbourMask(m_views[static_cast<std::size_t>(k)].followed);
-  gMazeHeardMask = mask;
+  for (int k = 0; k < m_viewCount; ++k) mask |= GetMazeNeighbourMask(m_world, m_views[static_cast<std::size_t>(k)].followed);
+  m_world.heardMask = mask;
   for (auto& c : m_characters)
     if (c) c->FollowSeat();
   for (auto& c : m_characters)
@@ -547,50 +541,50 @@ void CMazeEventScreen::PlayFrame() {
   UpdateItems();
   KeyCarrierStep();
   for (int k = 0; k < m_viewCount; ++k) SetUpCamera(k);
-  if (gMazeZones) gMazeZones->ActivateMonsters();
+  if (m_world.zones) m_world.zones->ActivateMonsters();
 }
 
 void CMazeEventScreen::KeyCarrierStep() {
-  MazeItem& key = gMazeItems[kKeyCarrierItem];
+  MazeItem& key = m_world.items[kKeyCarrierItem];
   if (!key.active) return;
   if (key.left != 0) {
-    gMazeMover.MoveItem(key);
+    m_world.mover->MoveItem(key);
     key.left = static_cast<std::uint16_t>(std::max(key.left - key.step, 0));
-    gMazeKeyAtRest = 0;
+    m_world.keyAtRest = 0;
   } else {
-    gMazeKeyAtRest = 1;
+    m_world.keyAtRest = 1;
   }
-  MazeSpriteRow& row = gMazeSpriteRows[kRowKeyCarrier];
+  MazeSpriteRow& row = m_world.spriteRows[kRowKeyCarrier];
   if (++row.counter >= 20) row.counter = 0;
   key.picture = row.groups[static_cast<std::size_t>(row.counter)];
 }
 
 bool CMazeEventScreen::WinSequenceStep() {
-  const int w = gMazeWinner & 3;
+  const int w = m_world.winner & 3;
   CMazePlayer* winner = m_characters[static_cast<std::size_t>(w)].get();
   InputRecord& in = gInputs[w];
-  if (gMazeState == kMazeEnteringGate) {
-    PlayMazeSoundOnce(gMazeSoundSlots[kMazeRoar].Get());
-    gMazePlayerStates[static_cast<std::size_t>(w)].score += 300;
+  if (m_world.state == kMazeEnteringGate) {
+    PlayMazeSoundOnce(m_world.soundSlots[kMazeRoar].Get());
+    m_world.playerStates[static_cast<std::size_t>(w)].score += 300;
     for (int i = 0; i <= kInputAction2; ++i) in[i] = 0;
-    if (gMazeHud) gMazeHud->OpenGoalStep();
+    if (m_world.hud) m_world.hud->OpenGoalStep();
     if (winner) {
       winner->Update();
       winner->SetFrameRate(kWinRate);
     }
-  } else if (gMazeState >= kMazeGateOpen && gMazeState < kMazeHidden) {
-    ++gMazeState;
+  } else if (m_world.state >= kMazeGateOpen && m_world.state < kMazeHidden) {
+    ++m_world.state;
     for (int i = 0; i <= kInputAction2; ++i) in[i] = 0;
     in[kInputUp] = 1;
     if (winner) winner->Update();
-  } else if (gMazeState == kMazeHidden) {
-    gMazeActors[static_cast<std::size_t>(w)].flags &= ~kActorActive;
-    if (gMazeHud) gMazeHud->CloseGoalStep();
-    PlayMazeSoundOnce(gMazePlayerSounds[static_cast<std::size_t>(w)][kSoundWin]);
-  } else if (gMazeState > kMazeHidden && gMazeState < kMazeOver) {
-    ++gMazeState;
+  } else if (m_world.state == kMazeHidden) {
+    m_world.actors[static_cast<std::size_t>(w)].flags &= ~kActorActive;
+    if (m_world.hud) m_world.hud->CloseGoalStep();
+    PlayMazeSoundOnce(m_world.playerSounds[static_cast<std::size_t>(w)][kSoundWin]);
+  } else if (m_world.state > kMazeHidden && m_world.state < kMazeOver) {
+    ++m_world.state;
   } else {
-    gPlayers[w].result = gMazePlayerStates[static_cast<std::size_t>(w)].score;
+    gPlayers[w].result = m_world.playerStates[static_cast<std::size_t>(w)].score;
     return true;
   }
   return false;
@@ -607,7 +601,7 @@ void CMazeEventScreen::DrawNames() {
 }
 
 void CMazeEventScreen::ClearStruck() {
-  for (MazePlayerState& s : gMazePlayerStates) s.struck = 0;
+  for (MazePlayerState& s : m_world.playerStates) s.struck = 0;
 }
 
 void CMazeEventScreen::UpdateItems() {
@@ -617,16 +611,16 @@ void CMazeEventScreen::UpdateItems() {
 }
 
 void CMazeEventScreen::MonstersStep() {
-  const auto& monsterRow = gMazeSpriteRows[kRowMonster];
+  const auto& monsterRow = m_world.spriteRows[kRowMonster];
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
-    MazeItem& m = gMazeItems[static_cast<std::size_t>(i)];
+    MazeItem& m = m_world.items[static_cast<std::size_t>(i)];
     if (!m.active) continue;
     if (m.row == kMonsterRising) {
       if (m.frame == 8) {
         m.frame = 0;
         m.row = kMonsterShooting;
       } else {
-        if (m.frame == 12 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeRegen].Get());
+        if (m.frame == 12 && NearFollowed(i)) PlayMazeSound(m_world.soundSlots[kMazeRegen].Get());
         m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
         --m.frame;
       }
@@ -642,11 +636,11 @@ void CMazeEventScreen::MonstersStep() {
         m.picture = monsterRow.groups[0];
         continue;
       }
-      if (m.frame == 4 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeShoot].Get());
+      if (m.frame == 4 && NearFollowed(i)) PlayMazeSound(m_world.soundSlots[kMazeShoot].Get());
       m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
       if (m.frame == 8) {
         for (int r = kFirstProjectile; r <= kLastLaunchRecord; ++r) {
-          MazeItem& rock = gMazeItems[static_cast<std::size_t>(r)];
+          MazeItem& rock = m_world.items[static_cast<std::size_t>(r)];
           if (rock.active) continue;
           rock.active = 1;
           rock.x = m.x;
@@ -656,7 +650,7 @@ void CMazeEventScreen::MonstersStep() {
           rock.step = 40;
           rock.frame = 0;
           rock.row = kRowRock;
-          rock.picture = gMazeSpriteRows[kRowRock].groups[0];
+          rock.picture = m_world.spriteRows[kRowRock].groups[0];
           rock.type = kRockType;
           rock.owner = i;
           break;
@@ -669,7 +663,7 @@ void CMazeEventScreen::MonstersStep() {
         m.left = 0;
         m.active = 0;
       } else {
-        if (m.frame == 9 && NearFollowed(i)) PlayMazeSound(gMazeSoundSlots[kMazeDestroy].Get());
+        if (m.frame == 9 && NearFollowed(i)) PlayMazeSound(m_world.soundSlots[kMazeDestroy].Get());
         m.picture = monsterRow.groups[std::min<std::size_t>(m.frame, kMazeRowGroups - 1)];
         ++m.frame;
       }
@@ -679,13 +673,13 @@ void CMazeEventScreen::MonstersStep() {
 
 void CMazeEventScreen::ProjectilesStep() {
   for (int i = kFirstProjectile; i <= kLastProjectile; ++i) {
-    MazeItem& p = gMazeItems[static_cast<std::size_t>(i)];
+    MazeItem& p = m_world.items[static_cast<std::size_t>(i)];
     if (!p.active) continue;
     if (static_cast<int>(p.left) - m_itemStep <= 0) {
       p.active = 0;
       continue;
     }
-    const std::uint32_t result = gMazeMover.MoveItem(p);
+    const std::uint32_t result = m_world.mover->MoveItem(p);
     const std::uint16_t hit = static_cast<std::uint16_t>(result & 0xFFFF);
     if (hit <= 3) {
       if (p.type == 0 || p.type == 2 || p.type == 4) {
@@ -693,20 +687,20 @@ void CMazeEventScreen::ProjectilesStep() {
       } else if (p.type == 1 || p.type == 3 || p.type == 5) {
         HitByWeaponB(p, hit);
       } else {
-        if (NearFollowed(p.owner)) PlayMazeSound(gMazeSoundSlots[kMazeRockHit].Get());
+        if (NearFollowed(p.owner)) PlayMazeSound(m_world.soundSlots[kMazeRockHit].Get());
         HitByWeaponB(p, hit);
       }
     } else if (hit >= kFirstMonster && hit <= kLastMonster) {
-      const MazeItem& m = gMazeItems[hit];
-      RaiseHitEffect(kRowProjectileOnWall, m.x, m.y);
+      const MazeItem& m = m_world.items[hit];
+      RaiseHitEffect(m_world, kRowProjectileOnWall, m.x, m.y);
       p.active = 0;
     } else if ((result >> 16) == 0) {
-      RaiseHitEffect(kRowProjectileOnWall, p.x, p.y);
+      RaiseHitEffect(m_world, kRowProjectileOnWall, p.x, p.y);
       p.active = 0;
     }
     if (++p.frame >= 5) p.frame = 0;
     const int row = std::clamp(p.row, 0, kMazeSpriteRowCount - 1);
-    p.picture = gMazeSpriteRows[static_cast<std::size_t>(row)].groups[p.frame];
+    p.picture = m_world.spriteRows[static_cast<std::size_t>(row)].groups[p.frame];
     p.left = static_cast<std::uint16_t>(p.left - m_itemStep);
     p.step = static_cast<std::int16_t>(m_itemStep);
   }
@@ -714,9 +708,9 @@ void CMazeEventScreen::ProjectilesStep() {
 
 void CMazeEventScreen::HitEffectsStep() {
   for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
-    MazeItem& e = gMazeItems[static_cast<std::size_t>(i)];
+    MazeItem& e = m_world.items[static_cast<std::size_t>(i)];
     if (!e.active) continue;
-    const auto& row = gMazeSpriteRows[static_cast<std::size_t>(std::clamp(e.row, 0, kMazeSpriteRowCount - 1))];
+    const auto& row = m_world.spriteRows[static_cast<std::size_t>(std::clamp(e.row, 0, kMazeSpriteRowCount - 1))];
     if (e.frame >= 6) {
       e.frame = 0;
       e.picture = row.groups[0];
@@ -729,7 +723,7 @@ void CMazeEventScreen::HitEffectsStep() {
 }
 
 void CMazeEventScreen::HitByWeaponA(MazeItem& projectile, int n) {
-  const int type = gMazePlayerStates[static_cast<std::size_t>(n & 3)].weaponType;
+  const int type = m_world.playerStates[static_cast<std::size_t>(n & 3)].weaponType;
   int reaction = 0;
   if (type == 0) reaction = m_lowMemorySet ? 1 : 2;
   else if (type >= 1 && type <= 5) reaction = 1;
@@ -737,7 +731,7 @@ void CMazeEventScreen::HitByWeaponA(MazeItem& projectile, int n) {
 }
 
 void CMazeEventScreen::HitByWeaponB(MazeItem& projectile, int n) {
-  const int type = gMazePlayerStates[static_cast<std::size_t>(n & 3)].weaponType;
+  const int type = m_world.playerStates[static_cast<std::size_t>(n & 3)].weaponType;
   int reaction = 0;
   if (type == 0 || type == 2) reaction = m_lowMemorySet ? 1 : 2;
   else if (type == 1 || type == 3 || type == 4) reaction = 2;
@@ -746,24 +740,24 @@ void CMazeEventScreen::HitByWeaponB(MazeItem& projectile, int n) {
 }
 
 void CMazeEventScreen::PlayerHit(MazeItem& p, int n, int reaction) {
-  MazePlayerState& s = gMazePlayerStates[static_cast<std::size_t>(n)];
-  MazeActor& a = gMazeActors[static_cast<std::size_t>(n)];
+  MazePlayerState& s = m_world.playerStates[static_cast<std::size_t>(n)];
+  MazeActor& a = m_world.actors[static_cast<std::size_t>(n)];
   if (s.action == kMazeActionDown) return;
   p.active = 0;
   if (p.type == kRockType) {
     s.score -= 10;
   } else {
     s.score -= 20;
-    if (p.owner >= 0 && p.owner <= 3) gMazePlayerStates[static_cast<std::size_t>(p.owner)].score += 20;
+    if (p.owner >= 0 && p.owner <= 3) m_world.playerStates[static_cast<std::size_t>(p.owner)].score += 20;
   }
   if (s.score < 0) s.score = 0;
   if (reaction != 0) {
     s.energy -= kProjectileDamage;
     if (s.energy >= kKnockedOut) {
-      if (gMazeHud) gMazeHud->energyBars[static_cast<std::size_t>(n)] = CMazeHud::BarOf(s.energy);
+      if (m_world.hud) m_world.hud->energyBars[static_cast<std::size_t>(n)] = CMazeHud::BarOf(s.energy);
     } else {
       s.energy = 0;
-      if (gMazeHud) gMazeHud->energyBars[static_cast<std::size_t>(n)] = 0;
+      if (m_world.hud) m_world.hud->energyBars[static_cast<std::size_t>(n)] = 0;
     }
     if (s.energy != 0) {
       s.ready = 0;
@@ -772,7 +766,7 @@ void CMazeEventScreen::PlayerHit(MazeItem& p, int n, int reaction) {
       a.frames = reaction == 1 ? s.react1Frames[0] : s.react2Frames[0];
     } else {
       if (s.hasKey) {
-        MazeItem& key = gMazeItems[kKeyCarrierItem];
+        MazeItem& key = m_world.items[kKeyCarrierItem];
         key.x = a.x;
         key.y = a.y;
         key.angle = WrappedHalfTurn(a.viewAngle);
@@ -791,22 +785,22 @@ void CMazeEventScreen::PlayerHit(MazeItem& p, int n, int reaction) {
     a.speed = 0;
     a.viewAngle = a.moveAngle = WrappedHalfTurn(p.angle);
   }
-  RaiseHitEffect(kRowProjectileOnPlayer, a.x, a.y);
+  RaiseHitEffect(m_world, kRowProjectileOnPlayer, a.x, a.y);
 }
 
 void CMazeEventScreen::HashState(CStateHash& hash) const {
-  hash.AddInt(gMazeState);
-  hash.AddInt(gMazeWinner);
-  hash.AddInt(gMazeKeyAtRest);
-  hash.AddInt(gMazeFrame);
+  hash.AddInt(m_world.state);
+  hash.AddInt(m_world.winner);
+  hash.AddInt(m_world.keyAtRest);
+  hash.AddInt(m_world.frame);
   hash.AddInt(m_introPhase);
   hash.AddInt(m_dissolveLevel);
   hash.AddInt(m_frameMs);
   hash.AddInt(m_itemStep);
   hash.AddInt(m_layout);
-  hash.AddInt(gMazeSpriteRows[kRowKeyCarrier].counter);
-  for (int i = 0; i < 4; ++i) AddActor(hash, gMazeActors[static_cast<std::size_t>(i)]);
-  for (const MazeItem& item : gMazeItems) {
+  hash.AddInt(m_world.spriteRows[kRowKeyCarrier].counter);
+  for (int i = 0; i < 4; ++i) AddActor(hash, m_world.actors[static_cast<std::size_t>(i)]);
+  for (const MazeItem& item : m_world.items) {
     hash.AddInt(item.active);
     hash.AddInt(item.row);
     hash.AddU16(item.frame);
@@ -819,7 +813,7 @@ void CMazeEventScreen::HashState(CStateHash& hash) const {
     hash.AddInt(item.type);
     hash.AddInt(item.owner);
   }
-  for (const MazePlayerState& s : gMazePlayerStates) {
+  for (const MazePlayerState& s : m_world.playerStates) {
     hash.AddInt(s.ready);
     hash.AddInt(s.struck);
     hash.AddInt(s.weaponType);
@@ -831,18 +825,18 @@ void CMazeEventScreen::HashState(CStateHash& hash) const {
   }
   for (const auto& c : m_characters)
     if (c) c->HashState(hash);
-  for (const MazePoint* p : gMazeSpawnPoints) {
+  for (const MazePoint* p : m_world.spawnPoints) {
     hash.AddInt(p ? p->x : -1);
     hash.AddInt(p ? p->y : -1);
   }
-  if (gMazeHud) {
-    for (const int v : gMazeHud->energyBars) hash.AddInt(v);
-    for (const int v : gMazeHud->weaponCounts) hash.AddInt(v);
-    for (const std::uint16_t v : gMazeHud->pillCounts) hash.AddU16(v);
-    for (const std::uint8_t v : gMazeHud->iconSelections) hash.AddU8(v);
-    hash.AddU16(gMazeHud->goalCell);
-    for (const std::uint16_t v : gMazeHud->savedCells) hash.AddU16(v);
-    if (gMazeYWallMap && gMazeHud->goalCell >= 1 && gMazeHud->goalCell + 1 < kMazeMapSize)
-      for (int i = -1; i <= 1; ++i) hash.AddU16(gMazeYWallMap[gMazeHud->goalCell + i]);
+  if (m_world.hud) {
+    for (const int v : m_world.hud->energyBars) hash.AddInt(v);
+    for (const int v : m_world.hud->weaponCounts) hash.AddInt(v);
+    for (const std::uint16_t v : m_world.hud->pillCounts) hash.AddU16(v);
+    for (const std::uint8_t v : m_world.hud->iconSelections) hash.AddU8(v);
+    hash.AddU16(m_world.hud->goalCell);
+    for (const std::uint16_t v : m_world.hud->savedCells) hash.AddU16(v);
+    if (m_world.yWallMap && m_world.hud->goalCell >= 1 && m_world.hud->goalCell + 1 < kMazeMapSize)
+      for (int i = -1; i <= 1; ++i) hash.AddU16(m_world.yWallMap[m_world.hud->goalCell + i]);
   }
 }

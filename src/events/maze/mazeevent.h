@@ -65,6 +65,8 @@ class CMazeEventScreen : public CEventScreen {
   // The asset set the competitors use.
   bool LowMemorySet() const { return m_lowMemorySet; }
   const MazeViewControl& View(int k) const { return m_views[static_cast<std::size_t>(k)]; }
+  MazeWorld& World() { return m_world; }
+  const MazeWorld& World() const { return m_world; }
   int IntroPhase() const { return m_introPhase; }
 
   void UpdateItems();
@@ -120,6 +122,8 @@ class CMazeEventScreen : public CEventScreen {
   // Whether an item is within hearing of a followed competitor.
   bool NearFollowed(int item) const;
 
+  // First, so that it outlives everything below that points into it.
+  MazeWorld m_world;
   bool m_singleView;
   int m_viewCount;
   bool m_lowMemorySet = false;

@@ -7,19 +7,7 @@
 #include "base/packfile.h"
 #include "base/trace.h"
 
-MazeLevel gMazeLevel;
-std::uint16_t* gMazeXWallMap = nullptr;
-std::uint16_t* gMazeYWallMap = nullptr;
-
-MazeAngleTable gMazeSinTable{};
-MazeAngleTable gMazeCosTable{};
-MazeAngleTable gMazeTanTable{};
-MazeAngleTable gMazeCscTable{};
-MazeAngleTable gMazeSecTable{};
-MazeAngleTable gMazeCotTable{};
-MazeAngleTable gMazeCotStepTable{};
-MazeAngleTable gMazeTanStepTable{};
-std::array<std::int32_t, kMazeScaleEntries> gMazeScaleTable{};
+MazeEngineTables gMazeEngineTables{};
 
 namespace {
 
@@ -110,7 +98,9 @@ std::span<const std::uint8_t> MazeFrameGroup::Frame(int k) const {
 
 namespace mazefile {
 
-bool ParseEngineTables(std::span<const std::uint8_t> file) {
+bool ParseEngineTables(std::span<const std::uint8_t> file) { return ParseEngineTables(file, gMazeEngineTables); }
+
+bool ParseEngineTables(std::span<const std::uint8_t> file, MazeEngineTables& t) {
   if (file.size() < 20 || !IsMagic(file, "RCEN") || ReadS32(file.data() + 4) != 64 || ReadS32(file.data() + 8) != 320)
     return false;
   std::size_t at = 20;
@@ -120,10 +110,9 @@ bool ParseEngineTables(std::span<const std::uint8_t> file) {
     at += table.size() * 4;
     return true;
   };
-  for (MazeAngleTable* t : {&gMazeSinTable, &gMazeCosTable, &gMazeTanTable, &gMazeCscTable, &gMazeSecTable,
-                            &gMazeCotTable, &gMazeCotStepTable, &gMazeTanStepTable})
-    if (!fill(*t)) return false;
-  return fill(gMazeScaleTable);
+  for (MazeAngleTable* table : {&t.sin, &t.cos, &t.tan, &t.csc, &t.sec, &t.cot, &t.cotStep, &t.tanStep})
+    if (!fill(*table)) return false;
+  return fill(t.scale);
 }
 
 bool ParseWallMaps(std::span<const std::uint8_t> file, MazeLevel& level) {

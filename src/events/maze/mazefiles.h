@@ -72,30 +72,25 @@ struct MazeLevel {
   int skyRows = 0;
   std::uint8_t flatFloorColour = 0;
 };
-extern MazeLevel gMazeLevel;
-extern std::uint16_t* gMazeXWallMap;
-extern std::uint16_t* gMazeYWallMap;
-
-// Wall map entries; rows and columns outside the map read as no wall.
-inline std::uint16_t MazeXWall(int row, int column) {
-  return row >= 0 && row < 128 && column >= 0 && column < 128 && gMazeXWallMap ? gMazeXWallMap[row * 128 + column] : 0;
-}
-inline std::uint16_t MazeYWall(int row, int column) {
-  return row >= 0 && row < 128 && column >= 0 && column < 128 && gMazeYWallMap ? gMazeYWallMap[row * 128 + column] : 0;
-}
 
 using MazeAngleTable = std::array<std::int32_t, kMazeTableAngles>;
-extern MazeAngleTable gMazeSinTable;      // sin(a) x 65536
-extern MazeAngleTable gMazeCosTable;      // cos(a) x 65536
-extern MazeAngleTable gMazeTanTable;      // tan(a) x 65536
-extern MazeAngleTable gMazeCscTable;      // 256 / sin(a)
-extern MazeAngleTable gMazeSecTable;      // 1024 / cos(a)
-extern MazeAngleTable gMazeCotTable;      // cot(a) x 65536
-extern MazeAngleTable gMazeCotStepTable;  // 32 cot(a) x 65536
-extern MazeAngleTable gMazeTanStepTable;  // 32 tan(a) x 65536
-extern std::array<std::int32_t, kMazeScaleEntries> gMazeScaleTable;  // texel step, 21-bit fraction
+// The ray caster's tables: loaded once from rcengine.dat, then only read.
+struct MazeEngineTables {
+  MazeAngleTable sin{};      // sin(a) x 65536
+  MazeAngleTable cos{};      // cos(a) x 65536
+  MazeAngleTable tan{};      // tan(a) x 65536
+  MazeAngleTable csc{};      // 256 / sin(a)
+  MazeAngleTable sec{};      // 1024 / cos(a)
+  MazeAngleTable cot{};      // cot(a) x 65536
+  MazeAngleTable cotStep{};  // 32 cot(a) x 65536
+  MazeAngleTable tanStep{};  // 32 tan(a) x 65536
+  std::array<std::int32_t, kMazeScaleEntries> scale{};  // texel step, 21-bit fraction
+};
+// Written only by mazefile::ParseEngineTables; read through MazeTables().
+extern MazeEngineTables gMazeEngineTables;
+inline const MazeEngineTables& MazeTables() { return gMazeEngineTables; }
 inline std::int32_t MazeScaleAt(std::int64_t distance) {
-  return gMazeScaleTable[static_cast<std::size_t>(distance < 0 ? 0 : (distance >= kMazeScaleEntries ? kMazeScaleEntries - 1 : distance))];
+  return MazeTables().scale[static_cast<std::size_t>(distance < 0 ? 0 : (distance >= kMazeScaleEntries ? kMazeScaleEntries - 1 : distance))];
 }
 
 // The byte-level readers behind CMazeLoader, for whole file images. Each
@@ -103,6 +98,8 @@ inline std::int32_t MazeScaleAt(std::int64_t distance) {
 namespace mazefile {
 constexpr std::size_t kEngineTablesSize = 80428;
 // Fills the tables in file order; a short table fails, the earlier ones stay.
+bool ParseEngineTables(std::span<const std::uint8_t> file, MazeEngineTables& tables);
+// The same into the tables the maze reads.
 bool ParseEngineTables(std::span<const std::uint8_t> file);
 bool ParseWallMaps(std::span<const std::uint8_t> file, MazeLevel& level);
 bool ParseFloorMap(std::span<const std::uint8_t> file, MazeLevel& level);

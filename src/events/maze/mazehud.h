@@ -4,7 +4,7 @@
 // explored maze over the top of a view; the strip between the two halves of
 // the split screen. It also owns the goal gate: three cells of the y-line
 // wall map that it places at the first key pick-up and animates open and
-// shut during the win sequence. All drawing goes through gMazeBits.
+// shut during the win sequence. All drawing goes through the world's bits.
 #pragma once
 
 #include <array>
@@ -23,7 +23,7 @@ enum : std::uint8_t { kIconPill = 4, kIconNone = 5 };
 
 class CMazeHud {
  public:
-  CMazeHud();
+  explicit CMazeHud(MazeWorld& world);
 
   void DrawStatusPanel();
   void DrawFaces();
@@ -57,4 +57,6 @@ class CMazeHud {
  private:
   void DrawNumber(int x, int y, int value);
   void DrawIcon(const std::uint8_t* pixels, int x, int y);
+
+  MazeWorld& m_world;
 };

@@ -6,12 +6,7 @@
 #include "events/maze/mazehud.h"
 #include "events/maze/render/mazeview.h"
 
-CMazeMover gMazeMover;
-
 namespace {
-
-bool Xw(int r, int c) { return MazeXWall(r, c) != 0; }
-bool Yw(int r, int c) { return MazeYWall(r, c) != 0; }
 
 std::uint16_t Angle0To1799(int a) { return static_cast<std::uint16_t>(((a % kMazeAngles) + kMazeAngles) % kMazeAngles); }
 
@@ -28,16 +23,16 @@ std::uint32_t Result(bool wall, std::uint16_t wallHalf, std::uint16_t contact) {
 }  // namespace
 
 void CMazeMover::SubStep(int d) {
-  newX = oldX + static_cast<std::int32_t>((static_cast<std::int64_t>(gMazeCosTable[angle]) * d) >> 16);
-  newY = oldY + static_cast<std::int32_t>((static_cast<std::int64_t>(gMazeSinTable[angle]) * d) >> 16);
+  newX = oldX + static_cast<std::int32_t>((static_cast<std::int64_t>(MazeTables().cos[angle]) * d) >> 16);
+  newY = oldY + static_cast<std::int32_t>((static_cast<std::int64_t>(MazeTables().sin[angle]) * d) >> 16);
 }
 
 void CMazeMover::GateEntryTest(int cell) {
-  if (gMazeState != kMazePlay || !gMazeHud || cell != gMazeHud->goalCell || id > 3) return;
-  const MazePlayerState& s = gMazePlayerStates[id];
+  if (m_world.state != kMazePlay || !m_world.hud || cell != m_world.hud->goalCell || id > 3) return;
+  const MazePlayerState& s = m_world.playerStates[id];
   if (s.hasKey == 1 && s.action == kMazeActionRun) {
-    gMazeState = kMazeEnteringGate;
-    gMazeWinner = id;
+    m_world.state = kMazeEnteringGate;
+    m_world.winner = id;
   }
 }
 
@@ -78,7 +73,7 @@ std::uint32_t CMazeMover::MoveActorSingleView(MazeActor& actor) { return Move(ac
 
 int CMazeMover::StepActor(int d) {
   SubStep(d);
-  if (gMazeState >= kMazeGateOpen) return 1;
+  if (m_world.state >= kMazeGateOpen) return 1;
   const int c = newX >> 5, r = newY >> 5, m = margin;
   const int left = 32 * c + 32 + m, right = 32 * c - m, above = 32 * r + 32 + m, below = 32 * r - m;
   const bool xFalls = newX < oldX, xRises = newX > oldX, yRises = newY > oldY, yFalls = newY < oldY;
@@ -139,7 +134,7 @@ int CMazeMover::StepActor(int d) {
 
 int CMazeMover::StepActorSingleView(int d) {
   SubStep(d);
-  if (gMazeState >= kMazeGateOpen) return 0;
+  if (m_world.state >= kMazeGateOpen) return 0;
   const int gx = oldX & ~31, gy = oldY & ~31, c = oldX >> 5, r = oldY >> 5, v = margin;
   const int L = gx + 22 + v, R = gx + 10 - v, T = gy + 22 + v, B = gy + 10 - v;
   const auto raiseX = [&] { newX = std::max(newX, L); };
@@ -275,14 +270,14 @@ int CMazeMover::StepActorSingleView(int d) {
 
 void CMazeMover::CheckContacts() {
   contact = kNoContact;
-  MazeItem& key = gMazeItems[kKeyCarrierItem];
+  MazeItem& key = m_world.items[kKeyCarrierItem];
   if (key.active && std::abs(newX - key.x) < 20 && std::abs(newY - key.y) < 20 && id <= 3) {
     key.active = 0;
-    MazePlayerState& s = gMazePlayerStates[id];
+    MazePlayerState& s = m_world.playerStates[id];
     s.hasKey = 1;
     s.score += 5000;
-    if (gMazeHud) gMazeHud->MoveGoal();
-    PlayMazeSoundOnce(gMazePlayerSounds[id][kSoundKey]);
+    if (m_world.hud) m_world.hud->MoveGoal();
+    PlayMazeSoundOnce(m_world.playerSounds[id][kSoundKey]);
   }
   const auto pushOut = [&](std::int32_t x, std::int32_t y, int reach) {
     if (std::abs(newX - x) >= reach || std::abs(newY - y) >= reach) return false;
@@ -298,11 +293,11 @@ void CMazeMover::CheckContacts() {
     return true;
   };
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
-    const MazeItem& m = gMazeItems[static_cast<std::size_t>(i)];
+    const MazeItem& m = m_world.items[static_cast<std::size_t>(i)];
     if (m.active == 1 && pushOut(m.x, m.y, 16)) contact = static_cast<std::uint16_t>(i);
   }
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& a = gMazeActors[static_cast<std::size_t>(i)];
+    const MazeActor& a = m_world.actors[static_cast<std::size_t>(i)];
     if (!(a.flags & kActorActive) || i == id) continue;
     if (pushOut(a.x, a.y, radius + a.radius)) contact = static_cast<std::uint16_t>(i);
   }
@@ -343,7 +338,7 @@ int CMazeMover::PlaceCameraBy(MazeActor& camera, int stepLength, bool singleView
   }
   camera.x = newX;
   camera.y = newY;
-  gMazeViewPulledIn = pulled;
+  m_world.viewPulledIn = pulled;
   return 1;
 }
 
@@ -503,35 +498,35 @@ int CMazeMover::StepItem(int d) {
 
 std::uint16_t CMazeMover::FindItemHit() {
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& a = gMazeActors[static_cast<std::size_t>(i)];
+    const MazeActor& a = m_world.actors[static_cast<std::size_t>(i)];
     if ((a.flags & kActorActive) && i != id && std::abs(newX - a.x) < 20 && std::abs(newY - a.y) < 20)
       return static_cast<std::uint16_t>(i);
   }
   // A monster's rock starts inside its own monster.
   for (int i = kFirstMonster; i <= kLastMonster; ++i) {
-    const MazeItem& m = gMazeItems[static_cast<std::size_t>(i)];
+    const MazeItem& m = m_world.items[static_cast<std::size_t>(i)];
     if (m.active == 1 && i != id && std::abs(newX - m.x) < 16 && std::abs(newY - m.y) < 16)
       return static_cast<std::uint16_t>(i);
   }
   return kNoContact;
 }
 
-int GetMazeNeighbourMask(int n) {
+int GetMazeNeighbourMask(const MazeWorld& world, int n) {
   if (n < 0 || n > 3) return 0;
   int mask = 0;
-  const MazeActor& me = gMazeActors[static_cast<std::size_t>(n)];
+  const MazeActor& me = world.actors[static_cast<std::size_t>(n)];
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& a = gMazeActors[static_cast<std::size_t>(i)];
+    const MazeActor& a = world.actors[static_cast<std::size_t>(i)];
     if (i == n || MazeISqrt(MazeSquaredDistance(static_cast<std::int64_t>(a.x) - me.x, static_cast<std::int64_t>(a.y) - me.y)) < 800)
       mask |= 1 << i;
   }
   return mask;
 }
 
-int IsMazeItemNear(int n, int m) {
+int IsMazeItemNear(const MazeWorld& world, int n, int m) {
   if (n < 0 || n > 3 || m < 0 || m >= kMazeItemCount) return 0;
-  const MazeActor& a = gMazeActors[static_cast<std::size_t>(n)];
-  const MazeItem& item = gMazeItems[static_cast<std::size_t>(m)];
+  const MazeActor& a = world.actors[static_cast<std::size_t>(n)];
+  const MazeItem& item = world.items[static_cast<std::size_t>(m)];
   const std::uint32_t d2 = MazeSquaredDistance(static_cast<std::int64_t>(item.x) - a.x, static_cast<std::int64_t>(item.y) - a.y);
   return d2 < 2 || MazeISqrt(d2) < 800 ? 1 : 0;
 }

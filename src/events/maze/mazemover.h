@@ -22,9 +22,11 @@ constexpr std::uint32_t kFreeMove = 0xFFFFFFFFu;
 
 class CMazeMover {
  public:
+  explicit CMazeMover(MazeWorld& world) : m_world(world) {}
+
   std::uint32_t MoveActor(MazeActor& actor);
   std::uint32_t MoveActorSingleView(MazeActor& actor);
-  // Returns 1 always; sets gMazeViewPulledIn.
+  // Returns 1 always; sets the world's viewPulledIn.
   int PlaceCamera(MazeActor& camera);
   int PlaceCameraSingleView(MazeActor& camera);
   std::uint32_t MoveItem(MazeItem& item);
@@ -49,15 +51,18 @@ class CMazeMover {
   std::uint16_t margin = 0;
 
  private:
+  // A wall on the x (y) line at a cell.
+  bool Xw(int r, int c) const { return MazeXWall(m_world, r, c) != 0; }
+  bool Yw(int r, int c) const { return MazeYWall(m_world, r, c) != 0; }
   std::uint32_t Move(MazeActor& actor, int stepLength, bool singleView);
   int PlaceCameraBy(MazeActor& camera, int stepLength, bool singleView);
   void SubStep(int d);
   void GateEntryTest(int cell);
+
+  MazeWorld& m_world;
 };
 
-extern CMazeMover gMazeMover;
-
 // Bit i when player i is n or lies less than 800 units from player n.
-int GetMazeNeighbourMask(int n);
+int GetMazeNeighbourMask(const MazeWorld& world, int n);
 // 1 when player n and item m are less than 800 units apart.
-int IsMazeItemNear(int n, int m);
+int IsMazeItemNear(const MazeWorld& world, int n, int m);

@@ -23,8 +23,8 @@ constexpr MazeCameraKeys kViewKeys{plat::VK_F1, plat::VK_F1 + 1, plat::VK_F1 + 2
 CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   ShowLoadingScreen(0, (gVideoPath + "video\\loading7.mbm").Text());
   const int own = NetOwnSlot(0) & 3;
-  gMazeMapPlayer1 = static_cast<std::uint16_t>(own);
-  gMazeMapPlayer2 = kMazeNoMapPlayer;
+  m_world.mapPlayer1 = static_cast<std::uint16_t>(own);
+  m_world.mapPlayer2 = kMazeNoMapPlayer;
   CreateObjects();
   BuildMazeReciprocalTable();
   LoadLevel();
@@ -34,18 +34,18 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
     DrawLoadingProgress(30 + 15 * n, 1);
   }
   InitCamera(0, own);
-  gMazeViewDistance = 70;
+  m_world.viewDistance = 70;
   SetUpCamera(0);
 
   if (gPlayMode != kPlayNetwork) {
     const auto frame = [this] {
-      if (!LockMazeSurface()) return;
+      if (!LockMazeSurface(m_world)) return;
       DrawViews();
-      UnlockMazeSurface();
+      UnlockMazeSurface(m_world);
     };
     for (int i = 0; i < 10; ++i) frame();
     m_rateTextured = TimeFrames(frame);
-    gMazeActors[kMazeCamera1].flags &= ~kActorTexturedFloor;
+    m_world.actors[kMazeCamera1].flags &= ~kActorTexturedFloor;
     m_rateFlat = TimeFrames(frame);
   } else {
     m_rateTextured = m_rateFlat = 16;
@@ -54,7 +54,7 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   ChooseFloor();
 
   StartIntro();
-  gMazeFrame = 0;
+  m_world.frame = 0;
   gMazeFloor = -1;
   m_introPhase = 1;
   m_introFrame = 0;
@@ -66,11 +66,11 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   NetSetLocalState(0, 0);
 
   ShowFirstFrame();
-  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer].Get());
+  PlayMazeSoundOnce(m_world.soundSlots[kMazeAnnouncer].Get());
 }
 
 void CMazeScreen::DrawViews() {
-  m_view->SetCamera(gMazeActors[kMazeCamera1]);
+  m_view->SetCamera(m_world.actors[kMazeCamera1]);
   m_view->CastWalls();
   m_view->CollectSprites();
   m_view->DrawWide();
@@ -78,19 +78,19 @@ void CMazeScreen::DrawViews() {
 
 void CMazeScreen::Draw() {
   SendInputs();
-  gMazeHud->UpdateExplored();
-  if (LockMazeSurface()) {
+  m_world.hud->UpdateExplored();
+  if (LockMazeSurface(m_world)) {
     DrawViews();
-    gMazeHud->DrawFaces();
-    gMazeHud->DrawStatusPanel();
-    gMazeHud->DrawEnergyBars();
-    gMazeHud->DrawCounts();
-    if (m_views[0].mapOn && gMazeMapPlayer1 <= 3) {
-      MazeActor& mapped = gMazeActors[gMazeMapPlayer1];
+    m_world.hud->DrawFaces();
+    m_world.hud->DrawStatusPanel();
+    m_world.hud->DrawEnergyBars();
+    m_world.hud->DrawCounts();
+    if (m_views[0].mapOn && m_world.mapPlayer1 <= 3) {
+      MazeActor& mapped = m_world.actors[m_world.mapPlayer1];
       mapped.viewX = 320;
-      gMazeHud->DrawMap(mapped);
+      m_world.hud->DrawMap(mapped);
     }
-    UnlockMazeSurface();
+    UnlockMazeSurface(m_world);
   }
   DrawNames();
   ClearStruck();
@@ -98,7 +98,7 @@ void CMazeScreen::Draw() {
 
 void CMazeScreen::IntroStep() {
   CopyIntroFrame();
-  const int announcer = gMazeSoundSlots[kMazeAnnouncer].Get();
+  const int announcer = m_world.soundSlots[kMazeAnnouncer].Get();
   // A skip is agreed through state byte 0: every machine leaves the intro
   // at the frame it sees some machine's byte set.
   const auto agreed = [&] {
@@ -151,5 +151,5 @@ void CMazeScreen::IntroStep() {
 
 void CMazeScreen::ReadCameraKeys() {
   CameraKeys(0, kViewKeys);
-  gMazeViewDistance = m_views[0].distance;
+  m_world.viewDistance = m_views[0].distance;
 }

@@ -22,8 +22,8 @@ constexpr MazeCameraKeys kView2Keys{plat::VK_F1 + 4, plat::VK_F1 + 5, plat::VK_F
 
 CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   ShowLoadingScreen(0, (gVideoPath + "video\\loading7.mbm").Text());
-  gMazeMapPlayer1 = 0;
-  gMazeMapPlayer2 = 1;
+  m_world.mapPlayer1 = 0;
+  m_world.mapPlayer2 = 1;
   CreateObjects();
   BuildMazeReciprocalTable();
   LoadLevel();
@@ -37,22 +37,22 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   SetUpCamera(1);
 
   const auto frame = [this] {
-    if (!LockMazeSurface()) return;
+    if (!LockMazeSurface(m_world)) return;
     DrawViews();
-    UnlockMazeSurface();
+    UnlockMazeSurface(m_world);
   };
   for (int i = 0; i < 10; ++i) frame();
   m_rateTextured = TimeFrames(frame);
   DrawLoadingProgress(50, 1);
-  gMazeActors[kMazeCamera1].flags &= ~kActorTexturedFloor;
-  gMazeActors[kMazeCamera2].flags &= ~kActorTexturedFloor;
+  m_world.actors[kMazeCamera1].flags &= ~kActorTexturedFloor;
+  m_world.actors[kMazeCamera2].flags &= ~kActorTexturedFloor;
   m_rateFlat = TimeFrames(frame);
   DrawLoadingProgress(75, 1);
   ChooseFloor();
 
   StartIntro();
   DrawLoadingProgress(90, 1);
-  gMazeFrame = 0;
+  m_world.frame = 0;
   gMazeFloor = -1;
   m_introPhase = 1;
   m_introFrame = 0;
@@ -64,14 +64,14 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
 
   ShowFirstFrame();
   StartFrameClock();
-  PlayMazeSoundOnce(gMazeSoundSlots[kMazeAnnouncer].Get());
+  PlayMazeSoundOnce(m_world.soundSlots[kMazeAnnouncer].Get());
 }
 
 void CMazeSplitScreen::DrawView(int k) {
   const MazeViewControl& v = m_views[static_cast<std::size_t>(k)];
-  gMazeViewDistance = v.distance;
-  gMazeViewPulledIn = v.pulledIn;
-  m_view->SetCamera(gMazeActors[static_cast<std::size_t>(kMazeCamera1 + k)]);
+  m_world.viewDistance = v.distance;
+  m_world.viewPulledIn = v.pulledIn;
+  m_view->SetCamera(m_world.actors[static_cast<std::size_t>(kMazeCamera1 + k)]);
   m_view->CastWalls();
   m_view->CollectSprites();
   m_view->Draw();
@@ -83,18 +83,18 @@ void CMazeSplitScreen::DrawViews() {
 }
 
 void CMazeSplitScreen::Draw() {
-  gMazeHud->UpdateExplored();
+  m_world.hud->UpdateExplored();
   SendInputs();
-  if (LockMazeSurface()) {
+  if (LockMazeSurface(m_world)) {
     DrawViews();
-    if (m_views[0].mapOn) gMazeHud->DrawMap(gMazeActors[gMazeMapPlayer1 & 3]);
-    if (m_views[1].mapOn && gMazeMapPlayer2 <= 3) gMazeHud->DrawMap(gMazeActors[gMazeMapPlayer2]);
-    gMazeHud->DrawFaces();
-    gMazeHud->DrawStatusPanel();
-    gMazeHud->DrawEnergyBars();
-    gMazeHud->DrawCounts();
-    gMazeHud->DrawViewSeparator();
-    UnlockMazeSurface();
+    if (m_views[0].mapOn) m_world.hud->DrawMap(m_world.actors[m_world.mapPlayer1 & 3]);
+    if (m_views[1].mapOn && m_world.mapPlayer2 <= 3) m_world.hud->DrawMap(m_world.actors[m_world.mapPlayer2]);
+    m_world.hud->DrawFaces();
+    m_world.hud->DrawStatusPanel();
+    m_world.hud->DrawEnergyBars();
+    m_world.hud->DrawCounts();
+    m_world.hud->DrawViewSeparator();
+    UnlockMazeSurface(m_world);
   }
   DrawNames();
   ClearStruck();
@@ -102,7 +102,7 @@ void CMazeSplitScreen::Draw() {
 
 void CMazeSplitScreen::IntroStep() {
   CopyIntroFrame();
-  const int announcer = gMazeSoundSlots[kMazeAnnouncer].Get();
+  const int announcer = m_world.soundSlots[kMazeAnnouncer].Get();
   const auto stopAnnouncer = [&] {
     if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
     ResetMenuControls();

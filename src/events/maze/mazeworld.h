@@ -1,9 +1,7 @@
-// The 3D Maze's world: fixed process-wide tables of actors (the four
-// competitors and the cameras of the two views), items (the key carrier,
-// projectiles, hit effects and monsters), sprite frame groups, the
-// competitors' state records and the event-wide variables. Only one maze
-// screen exists at a time; its constructor resets what it uses and every
-// part of the maze reads and writes these tables directly.
+// The 3D Maze's world: the actors (the four competitors and the cameras of
+// the two views), items (the key carrier, projectiles, hit effects and
+// monsters), sprite frame groups, the competitors' state records, the
+// level and the event-wide variables, in one MazeWorld.
 //
 // Units: positions in world units, 32 to a cell, the maze 128 by 128 cells;
 // angles 0..1799 (1800 to a turn, 0 along +x, growing towards +y); energies
@@ -12,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "events/maze/mazefiles.h"
 #include "media/soundsystem.h"
@@ -19,6 +18,7 @@
 class CMazeHud;
 class CMazeGraph;
 class CMazeZones;
+class CMazeMover;
 
 constexpr int kMazeAngles = 1800;
 constexpr int kMazeHalfTurn = 900;
@@ -55,7 +55,6 @@ struct MazeActor {
 constexpr int kMazeActorCount = 6;
 constexpr int kMazeCamera1 = 4;
 constexpr int kMazeCamera2 = 5;
-extern std::array<MazeActor, kMazeActorCount> gMazeActors;
 
 struct MazeItem {
   std::int32_t active = 0;
@@ -80,7 +79,6 @@ constexpr int kLastHitEffect = 35;
 constexpr int kFirstMonster = 36;
 constexpr int kLastMonster = 63;
 constexpr int kRockType = 100;
-extern std::array<MazeItem, kMazeItemCount> gMazeItems;
 
 // Monster phases (the row field of a monster's record).
 enum : int { kMonsterRising = 0, kMonsterShooting = 1, kMonsterSinking = 2 };
@@ -102,7 +100,6 @@ enum : int {
   kRowMonster = 9,
   kRowRock = 10,
 };
-extern std::array<MazeSpriteRow, kMazeSpriteRowCount> gMazeSpriteRows;
 
 // Values of MazePlayerState::action.
 enum MazeAction : std::uint16_t {
@@ -135,7 +132,6 @@ struct MazePlayerState {
   MazeAnimation runFrames{}, downFrames{}, getUpFrames{}, react1Frames{}, react2Frames{}, throwFrames{},
       attack1Frames{}, attack2Frames{}, attack3Frames{};
 };
-extern std::array<MazePlayerState, 4> gMazePlayerStates;
 
 // Per competitor the sound slots of its character, in this order.
 enum : int {
@@ -152,48 +148,78 @@ enum : int {
   kSoundWeapon,
   kPlayerSoundCount,
 };
-extern std::array<std::array<int, kPlayerSoundCount>, 4> gMazePlayerSounds;
 
 // The maze screen's sound slots, in this order.
 enum : int { kMazePill = 0, kMazeRockHit, kMazeShoot, kMazeDestroy, kMazeRegen, kMazeRoar, kMazeAnnouncer, kMazeSoundCount };
-extern std::array<CSoundSlot, kMazeSoundCount> gMazeSoundSlots;
 
-// gMazeState: the time of day while the level loads, then these.
+// MazeWorld::state: the time of day while the level loads, then these.
 enum : int { kMazeIntro = -1, kMazePlay = 0, kMazeEnteringGate = 1, kMazeGateOpen = 2, kMazeHidden = 7, kMazeOver = 21 };
 enum : int { kTimeDay = 0, kTimeNight = 1, kTimeSunset = 2 };
 
-extern int gMazeSingleView;
-extern int gMazeState;
-extern int gMazeWinner;
-extern int gMazeKeyAtRest;
-extern int gMazeFrame;
-extern int gMazeHeardMask;
-extern RgbQuadTable gMazePalette;
 constexpr std::uint16_t kMazeNoMapPlayer = 0xFFFF;
-extern std::uint16_t gMazeMapPlayer1;
-extern std::uint16_t gMazeMapPlayer2;
-extern std::int16_t gMazeViewDistance;
-extern int gMazeViewPulledIn;
-extern std::uint8_t* gMazeBits;
-extern int gMazePitch;
 
 struct MazePoint {
   std::int32_t x = 0, y = 0;
   friend bool operator==(MazePoint, MazePoint) = default;
 };
-extern std::array<MazePoint*, 4> gMazeSpawnPoints;
-extern CMazeHud* gMazeHud;
-extern CMazeGraph* gMazeGraph;
-extern CMazeZones* gMazeZones;
+
+// Everything the maze changes while it plays. The level's wall maps and
+// floor are here too; the ray caster's angle and scale tables, loaded once
+// and only read, are not.
+struct MazeWorld {
+  MazeWorld();
+  ~MazeWorld();
+  MazeWorld(const MazeWorld&) = delete;
+  MazeWorld& operator=(const MazeWorld&) = delete;
+
+  std::array<MazeActor, kMazeActorCount> actors{};
+  std::array<MazeItem, kMazeItemCount> items{};
+  std::array<MazeSpriteRow, kMazeSpriteRowCount> spriteRows{};
+  std::array<MazePlayerState, 4> playerStates{};
+  std::array<std::array<int, kPlayerSoundCount>, 4> playerSounds{};
+  std::array<CSoundSlot, kMazeSoundCount> soundSlots{};
+
+  int singleView = 0;
+  int state = kMazeIntro;  // the time of day while the level loads
+  int winner = 0;
+  int keyAtRest = 1;
+  int frame = 0;
+  int heardMask = 0;
+  RgbQuadTable palette{};
+  std::uint16_t mapPlayer1 = 0;
+  std::uint16_t mapPlayer2 = 1;
+  std::int16_t viewDistance = 70;
+  int viewPulledIn = 0;
+  std::uint8_t* bits = nullptr;  // the locked back surface while a frame draws
+  int pitch = 0;
+
+  std::array<MazePoint*, 4> spawnPoints{};
+  std::unique_ptr<CMazeHud> hud;
+  std::unique_ptr<CMazeGraph> graph;
+  std::unique_ptr<CMazeZones> zones;
+
+  MazeLevel level;
+  std::uint16_t* xWallMap = nullptr;
+  std::uint16_t* yWallMap = nullptr;
+  std::unique_ptr<CMazeMover> mover;
+};
+
+// Wall map entries; rows and columns outside the map read as no wall.
+inline std::uint16_t MazeXWall(const MazeWorld& w, int row, int column) {
+  return row >= 0 && row < 128 && column >= 0 && column < 128 && w.xWallMap ? w.xWallMap[row * 128 + column] : 0;
+}
+inline std::uint16_t MazeYWall(const MazeWorld& w, int row, int column) {
+  return row >= 0 && row < 128 && column >= 0 && column < 128 && w.yWallMap ? w.yWallMap[row * 128 + column] : 0;
+}
 
 // Plays a slot from the start with its settings kept, no loop; nothing for -1.
 void PlayMazeSound(int slot);
 // The same unless a copy of it is playing.
 void PlayMazeSoundOnce(int slot);
 // Competitor n's own sound, only while its sounds are heard.
-void PlayHeardSound(int n, int sound, bool once = false);
+void PlayHeardSound(const MazeWorld& world, int n, int sound, bool once = false);
 
 // The first free hit-effect record (21..35) shows group 0 of sprite row row
 // at (x, y); its frame is left as it is (0 in every free record). Nothing
 // when all 15 are busy.
-void RaiseHitEffect(int row, std::int32_t x, std::int32_t y);
+void RaiseHitEffect(MazeWorld& world, int row, std::int32_t x, std::int32_t y);

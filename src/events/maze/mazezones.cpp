@@ -68,7 +68,7 @@ void CMazeZones::Init(int layout) {
     for (int m = 0; m < d.count; ++m) {
       const MazeMonsterPlace& p = d.monsters[m];
       zone.monsters[static_cast<std::size_t>(m)] = p.item;
-      MazeItem& item = gMazeItems[static_cast<std::size_t>(p.item)];
+      MazeItem& item = m_world.items[static_cast<std::size_t>(p.item)];
       item.x = p.x;
       item.y = p.y;
       item.angle = static_cast<std::int16_t>(p.angle);
@@ -78,13 +78,13 @@ void CMazeZones::Init(int layout) {
 
 void CMazeZones::ActivateMonsters() {
   for (int n = 0; n < 4; ++n) {
-    const MazeActor& a = gMazeActors[static_cast<std::size_t>(n)];
+    const MazeActor& a = m_world.actors[static_cast<std::size_t>(n)];
     for (const MazeZone& zone : zones) {
       if (!zone.used) break;
       if (a.x < zone.xMin || a.x > zone.xMax || a.y < zone.yMin || a.y > zone.yMax) continue;
       for (const int m : zone.monsters) {
         if (m < kFirstMonster || m > kLastMonster) break;
-        gMazeItems[static_cast<std::size_t>(m)].active = 1;
+        m_world.items[static_cast<std::size_t>(m)].active = 1;
       }
       break;
     }

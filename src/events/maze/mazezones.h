@@ -6,6 +6,8 @@
 
 #include <array>
 
+struct MazeWorld;
+
 constexpr int kZoneRecords = 16;
 constexpr int kZoneMonsters = 4;
 
@@ -17,11 +19,16 @@ struct MazeZone {
 
 class CMazeZones {
  public:
+  explicit CMazeZones(MazeWorld& world) : m_world(world) {}
+
   // Layouts 0..2; any other changes nothing.
   void Init(int layout);
   void ActivateMonsters();
 
   std::array<MazeZone, kZoneRecords> zones{};
+
+ private:
+  MazeWorld& m_world;
 };
 
 // The layout's monster places, for the data generator and tests: item,

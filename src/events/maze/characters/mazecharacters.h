@@ -46,7 +46,7 @@ struct MazeCharacterData {
 // The data of a character (clamped to 0..5) in one asset set.
 const MazeCharacterData& MazeCharacter(int character, bool lowMemory);
 
-// The eleven sound files of a character, in the order of gMazePlayerSounds;
+// The eleven sound files of a character, in the order of MazeWorld::playerSounds;
 // program says whether the name is under the program folder (else data).
 struct MazeSoundFile {
   const char* name;

@@ -82,32 +82,36 @@ const std::string& CMazePlayer::MissingFile() const {
   return kNone;
 }
 
-std::unique_ptr<CMazePlayer> CreateMazeCharacter(int character, bool lowMemory, std::uint16_t n) {
+std::unique_ptr<CMazePlayer> CreateMazeCharacter(MazeWorld& world, int character, bool lowMemory, std::uint16_t n) {
   switch (std::clamp(character, 0, 5) + (lowMemory ? 6 : 0)) {
-    case 0: return std::make_unique<CMazeSlob>(n);
-    case 1: return std::make_unique<CMazeApe>(n);
-    case 2: return std::make_unique<CMazeStud>(n);
-    case 3: return std::make_unique<CMazeAmazon>(n);
-    case 4: return std::make_unique<CMazeKangaroo>(n);
-    case 5: return std::make_unique<CMazeAlien>(n);
-    case 6: return std::make_unique<CMazeSlobLowMem>(n);
-    case 7: return std::make_unique<CMazeApeLowMem>(n);
-    case 8: return std::make_unique<CMazeStudLowMem>(n);
-    case 9: return std::make_unique<CMazeAmazonLowMem>(n);
-    case 10: return std::make_unique<CMazeKangarooLowMem>(n);
-    default: return std::make_unique<CMazeAlienLowMem>(n);
+    case 0: return std::make_unique<CMazeSlob>(world, n);
+    case 1: return std::make_unique<CMazeApe>(world, n);
+    case 2: return std::make_unique<CMazeStud>(world, n);
+    case 3: return std::make_unique<CMazeAmazon>(world, n);
+    case 4: return std::make_unique<CMazeKangaroo>(world, n);
+    case 5: return std::make_unique<CMazeAlien>(world, n);
+    case 6: return std::make_unique<CMazeSlobLowMem>(world, n);
+    case 7: return std::make_unique<CMazeApeLowMem>(world, n);
+    case 8: return std::make_unique<CMazeStudLowMem>(world, n);
+    case 9: return std::make_unique<CMazeAmazonLowMem>(world, n);
+    case 10: return std::make_unique<CMazeKangarooLowMem>(world, n);
+    default: return std::make_unique<CMazeAlienLowMem>(world, n);
   }
 }
 
-CMazeCharacter::CMazeCharacter(std::uint16_t n, const MazeCharacterData& data)
-    : state(&gMazePlayerStates[n & 3]), actor(&gMazeActors[n & 3]), player(static_cast<std::uint16_t>(n & 3)), m_data(data) {
+CMazeCharacter::CMazeCharacter(MazeWorld& world, std::uint16_t n, const MazeCharacterData& data)
+    : state(&world.playerStates[n & 3]),
+      actor(&world.actors[n & 3]),
+      player(static_cast<std::uint16_t>(n & 3)),
+      m_data(data),
+      m_world(world) {
   const PlayerRecord& record = gPlayers[player];
   ClearAnimations(*state);
   state->energy = Saturate(static_cast<std::int64_t>(record.energy) * 65536);
-  if (gMazeHud) {
-    gMazeHud->weaponCounts[player] = record.weapons;
-    gMazeHud->pillCounts[player] = static_cast<std::uint16_t>(record.pills);
-    gMazeHud->energyBars[player] = CMazeHud::BarOf(state->energy);
+  if (m_world.hud) {
+    m_world.hud->weaponCounts[player] = record.weapons;
+    m_world.hud->pillCounts[player] = static_cast<std::uint16_t>(record.pills);
+    m_world.hud->energyBars[player] = CMazeHud::BarOf(state->energy);
   }
   for (int j = 0; j < 4; ++j) {
     const std::int64_t base = (static_cast<std::int64_t>(record.strength) * 5 * 65536) / 50;
@@ -117,7 +121,7 @@ CMazeCharacter::CMazeCharacter(std::uint16_t n, const MazeCharacterData& data)
   FollowSeat();
   const auto& sounds = MazeCharacterSounds(m_data.character);
   for (int i = 0; i < kPlayerSoundCount; ++i) {
-    int& slot = gMazePlayerSounds[player][static_cast<std::size_t>(i)];
+    int& slot = m_world.playerSounds[player][static_cast<std::size_t>(i)];
     slot = gSoundSystem ? gSoundSystem->AllocSlot() : -1;
     if (slot < 0) continue;
     const MazeSoundFile& f = sounds[static_cast<std::size_t>(i)];
@@ -130,17 +134,17 @@ CMazeCharacter::CMazeCharacter(std::uint16_t n, const MazeCharacterData& data)
 void CMazeCharacter::FollowSeat() {
   if (actor->human == 0 || gPlayers[player].human != 0) return;
   actor->human = 0;
-  if (!bot) bot = std::make_unique<CMazeBot>(player);
+  if (!bot) bot = std::make_unique<CMazeBot>(m_world, player);
 }
 
 CMazeCharacter::~CMazeCharacter() {
   PlayerRecord& record = gPlayers[player];
-  if (gMazeHud) {
-    record.weapons = kSupplyRange.Clamp(gMazeHud->weaponCounts[player]);
-    record.pills = gMazeHud->pillCounts[player];
+  if (m_world.hud) {
+    record.weapons = kSupplyRange.Clamp(m_world.hud->weaponCounts[player]);
+    record.pills = m_world.hud->pillCounts[player];
   }
   record.energy = state->energy >> 16;
-  for (int& slot : gMazePlayerSounds[player]) {
+  for (int& slot : m_world.playerSounds[player]) {
     if (gSoundSystem && slot >= 0) {
       gSoundSystem->Stop(slot);
       gSoundSystem->FreeSlot(slot);
@@ -150,7 +154,7 @@ CMazeCharacter::~CMazeCharacter() {
   // Nothing keeps pointing into the freed frames.
   ClearAnimations(*state);
   actor->frames = {};
-  MazeSpriteRow& row = gMazeSpriteRows[static_cast<std::size_t>(kRowFirstWeapon + player)];
+  MazeSpriteRow& row = m_world.spriteRows[static_cast<std::size_t>(kRowFirstWeapon + player)];
   if (row.block == m_weaponSprites.get()) row = MazeSpriteRow{};
 }
 
@@ -163,9 +167,9 @@ MazeAnimation& CMazeCharacter::Table(int action) const {
 
 int CMazeCharacter::LoadGraphics() {
   CMazeLoader loader;
-  if (gMazeHud) {
-    gMazeHud->faces[player] = loader.ReadBmpPixels((gDataPath + m_data.face).Text());
-    gMazeHud->weaponIcons[player] = loader.ReadBmpPixels((gDataPath + m_data.weaponIcon).Text());
+  if (m_world.hud) {
+    m_world.hud->faces[player] = loader.ReadBmpPixels((gDataPath + m_data.face).Text());
+    m_world.hud->weaponIcons[player] = loader.ReadBmpPixels((gDataPath + m_data.weaponIcon).Text());
   }
   const CStr spritesPath = gDataPath + m_data.sprites;
   m_sprites = loader.ReadSpriteFrames(spritesPath.Text());
@@ -187,7 +191,7 @@ int CMazeCharacter::LoadGraphics() {
   m_weaponSprites = loader.ReadSpriteFrames(weaponPath.Text());
   if (!m_weaponSprites) m_missingFile = weaponPath.Text();
   if (m_weaponSprites) {
-    MazeSpriteRow& row = gMazeSpriteRows[static_cast<std::size_t>(kRowFirstWeapon + player)];
+    MazeSpriteRow& row = m_world.spriteRows[static_cast<std::size_t>(kRowFirstWeapon + player)];
     row = MazeSpriteRow{};
     row.block = m_weaponSprites.get();
     for (int g = 0; g < kWeaponGroups; ++g) row.groups[static_cast<std::size_t>(g)] = {m_weaponSprites.get(), g * kGroupFrames};
@@ -198,9 +202,9 @@ int CMazeCharacter::LoadGraphics() {
 int CMazeCharacter::LoadPalette() {
   CMazeLoader loader;
   RgbQuadTable colours{};
-  if (gMazeState == kTimeNight)
+  if (m_world.state == kTimeNight)
     loader.ReadBmpPalette((gDataPath + m_data.nightPalette).Text(), colours);
-  else if (gMazeState == kTimeSunset)
+  else if (m_world.state == kTimeSunset)
     loader.ReadBmpPalette((gDataPath + m_data.sunsetPalette).Text(), colours);
   else
     loader.ReadSpritePalette((gDataPath + m_data.sprites).Text(), colours);
@@ -210,9 +214,9 @@ int CMazeCharacter::LoadPalette() {
   int groups = 1;
   for (const int l : m_data.lengths) groups += l;
   if (m_sprites) CMazeLoader::ShiftRleColours(1, band, *m_sprites, std::max(m_data.framesShifted, groups * kGroupFrames));
-  if (gMazeHud && gMazeHud->faces[player] && gMazeHud->faces[player]->Fits(kFaceWidth, kFaceHeight))
-    CMazeLoader::ShiftColours(1, band, std::span(gMazeHud->faces[player]->pixels).first(kFaceWidth * kFaceHeight));
-  CMazeLoader::CopyPaletteEntries(colours, gMazePalette, 1, band, kBandSize);
+  if (m_world.hud && m_world.hud->faces[player] && m_world.hud->faces[player]->Fits(kFaceWidth, kFaceHeight))
+    CMazeLoader::ShiftColours(1, band, std::span(m_world.hud->faces[player]->pixels).first(kFaceWidth * kFaceHeight));
+  CMazeLoader::CopyPaletteEntries(colours, m_world.palette, 1, band, kBandSize);
   actor->mapColour = static_cast<std::uint8_t>(band + m_data.mapColourEntry);
 
   state->ready = 1;
@@ -230,7 +234,7 @@ int CMazeCharacter::LoadPalette() {
   actor->speed = 0;
   actor->id = player;
   actor->horizon = static_cast<std::int16_t>(m_data.horizon);
-  actor->radius = static_cast<std::uint16_t>(gMazeSingleView ? m_data.radiusSingle : m_data.radiusSplit);
+  actor->radius = static_cast<std::uint16_t>(m_world.singleView ? m_data.radiusSingle : m_data.radiusSplit);
   return 1;
 }
 
@@ -245,11 +249,11 @@ void CMazeCharacter::SetFrameRate(std::uint16_t fps) {
 }
 
 void CMazeCharacter::SetIcon(std::uint8_t icon) {
-  if (gMazeHud) gMazeHud->iconSelections[player] = icon;
+  if (m_world.hud) m_world.hud->iconSelections[player] = icon;
 }
 
 void CMazeCharacter::SetBar(const MazePlayerState& s, int who) const {
-  if (gMazeHud) gMazeHud->energyBars[static_cast<std::size_t>(who)] = CMazeHud::BarOf(s.energy);
+  if (m_world.hud) m_world.hud->energyBars[static_cast<std::size_t>(who)] = CMazeHud::BarOf(s.energy);
 }
 
 void CMazeCharacter::StartAction(std::uint16_t action) {
@@ -308,10 +312,10 @@ void CMazeCharacter::AcceleratingTurn() {
 }
 
 void CMazeCharacter::MoveActor() {
-  if (gMazeSingleView)
-    gMazeMover.MoveActorSingleView(*actor);
+  if (m_world.singleView)
+    m_world.mover->MoveActorSingleView(*actor);
   else
-    gMazeMover.MoveActor(*actor);
+    m_world.mover->MoveActor(*actor);
 }
 
 void CMazeCharacter::MoveBackwards() {
@@ -324,7 +328,7 @@ void CMazeCharacter::MoveBackwards() {
 std::uint32_t CMazeCharacter::Probe(int speed, bool keepPosition) {
   const std::int32_t x = actor->x, y = actor->y;
   actor->speed = static_cast<std::int16_t>(speed);
-  const std::uint32_t result = gMazeSingleView ? gMazeMover.MoveActorSingleView(*actor) : gMazeMover.MoveActor(*actor);
+  const std::uint32_t result = m_world.singleView ? m_world.mover->MoveActorSingleView(*actor) : m_world.mover->MoveActor(*actor);
   if (keepPosition) {
     actor->x = x;
     actor->y = y;
@@ -335,8 +339,8 @@ std::uint32_t CMazeCharacter::Probe(int speed, bool keepPosition) {
 
 void CMazeCharacter::Update() {
   if (state->struck || !(actor->flags & kActorActive)) return;
-  if (actor->human == 0 && gMazeState == kMazePlay && bot) bot->Update();
-  if (pillStart != 0 && static_cast<std::uint32_t>(gMazeFrame) - pillStart >= kPillFrames) {
+  if (actor->human == 0 && m_world.state == kMazePlay && bot) bot->Update();
+  if (pillStart != 0 && static_cast<std::uint32_t>(m_world.frame) - pillStart >= kPillFrames) {
     pillStart = 0;
     pillBonus = 0;
   }
@@ -344,8 +348,8 @@ void CMazeCharacter::Update() {
     itemButtonHeld = 1;
   } else if (itemButtonHeld == 1) {
     ++itemSelection;
-    const int weapons = gMazeHud ? gMazeHud->weaponCounts[player] : 0;
-    const int pills = gMazeHud ? gMazeHud->pillCounts[player] : 0;
+    const int weapons = m_world.hud ? m_world.hud->weaponCounts[player] : 0;
+    const int pills = m_world.hud ? m_world.hud->pillCounts[player] : 0;
     if (itemSelection == kItemWeapon) {
       if (weapons >= 1) {
         SetIcon(static_cast<std::uint8_t>(player));
@@ -376,10 +380,10 @@ void CMazeCharacter::Update() {
 }
 
 bool CMazeCharacter::MeleeScheme() {
-  const std::uint32_t held = static_cast<std::uint32_t>(gMazeFrame) - fireHoldStart;
+  const std::uint32_t held = static_cast<std::uint32_t>(m_world.frame) - fireHoldStart;
   if (Held(kInputAction1)) {
     if (fireHoldStart == 0) {
-      fireHoldStart = static_cast<std::uint32_t>(gMazeFrame);
+      fireHoldStart = static_cast<std::uint32_t>(m_world.frame);
     } else if (held >= (m_data.threeAttacks ? 5u : 4u)) {
       StartAction(m_data.threeAttacks ? kMazeActionAttack3 : kMazeActionAttack2);
       fireHoldStart = 0;
@@ -396,7 +400,7 @@ bool CMazeCharacter::MeleeScheme() {
 }
 
 void CMazeCharacter::CommandStep() {
-  const int weapons = gMazeHud ? gMazeHud->weaponCounts[player] : 0;
+  const int weapons = m_world.hud ? m_world.hud->weaponCounts[player] : 0;
   if (itemSelection == kItemMelee) {
     if (MeleeScheme()) return;
   } else if (itemSelection == kItemWeapon) {
@@ -406,11 +410,11 @@ void CMazeCharacter::CommandStep() {
     }
   } else if (itemSelection == kItemPill) {
     if (Held(kInputAction1) && pillStart == 0) {
-      if (m_data.fullSet) PlayMazeSound(gMazeSoundSlots[kMazePill].Get());
+      if (m_data.fullSet) PlayMazeSound(m_world.soundSlots[kMazePill].Get());
       pillBonus = static_cast<std::int16_t>(topSpeed >> 16);
-      pillStart = static_cast<std::uint32_t>(gMazeFrame);
-      if (gMazeHud) {
-        std::uint16_t& pills = gMazeHud->pillCounts[player];
+      pillStart = static_cast<std::uint32_t>(m_world.frame);
+      if (m_world.hud) {
+        std::uint16_t& pills = m_world.hud->pillCounts[player];
         --pills;
         if (pills == 0) {
           itemSelection = kItemMelee;
@@ -471,7 +475,7 @@ void CMazeCharacter::ActionStep() {
       if (state->frame < length - 1) {
         ++state->frame;
         actor->frames = Entry(Table(state->action), state->frame);
-        if (state->frame == 1) PlayHeardSound(player, state->action == kMazeActionReact1 ? kSoundReact1 : kSoundReact2);
+        if (state->frame == 1) PlayHeardSound(m_world, player, state->action == kMazeActionReact1 ? kSoundReact1 : kSoundReact2);
       } else {
         EndAction();
       }
@@ -483,10 +487,10 @@ void CMazeCharacter::ActionStep() {
         ++state->frame;
         actor->frames = Entry(state->downFrames, state->frame);
         if (m_data.fullSet) {
-          if (state->frame == m_data.downSoundStep) PlayHeardSound(player, kSoundDown);
-          if (state->frame == length - 1) PlayHeardSound(player, kSoundKnockout);
+          if (state->frame == m_data.downSoundStep) PlayHeardSound(m_world, player, kSoundDown);
+          if (state->frame == length - 1) PlayHeardSound(m_world, player, kSoundKnockout);
         } else if (state->frame == m_data.knockoutStep) {
-          PlayHeardSound(player, kSoundKnockout);
+          PlayHeardSound(m_world, player, kSoundKnockout);
         }
       } else {
         actor->moveByte = 0;
@@ -519,7 +523,7 @@ void CMazeCharacter::RunStep() {
   if (before) StepTurn();
   if (state->frame < length - 2) {
     ++state->frame;
-    if (state->frame == 1) PlayHeardSound(player, kSoundRun, true);
+    if (state->frame == 1) PlayHeardSound(m_world, player, kSoundRun, true);
     actor->frames = Entry(state->runFrames, state->frame);
     MoveActor();
   } else {
@@ -537,7 +541,7 @@ void CMazeCharacter::RunStep() {
   if (!m_data.attacksFromRun) return;
   if (itemSelection == kItemMelee) {
     MeleeScheme();
-  } else if (itemSelection == kItemWeapon && Held(kInputAction1) && gMazeHud && gMazeHud->weaponCounts[player] >= 1) {
+  } else if (itemSelection == kItemWeapon && Held(kInputAction1) && m_world.hud && m_world.hud->weaponCounts[player] >= 1) {
     StartAction(kMazeActionThrow);
   }
 }
@@ -550,7 +554,7 @@ void CMazeCharacter::BackStep() {
   if (m_data.backEndsStanding) {
     if (state->frame != 0) {
       --state->frame;
-      if (state->frame == length - 2) PlayHeardSound(player, kSoundRun, true);
+      if (state->frame == length - 2) PlayHeardSound(m_world, player, kSoundRun, true);
       actor->frames = Entry(state->runFrames, state->frame);
       MoveBackwards();
     } else {
@@ -561,7 +565,7 @@ void CMazeCharacter::BackStep() {
     }
   } else if (state->frame >= 2) {
     --state->frame;
-    if (state->frame == length - 2) PlayHeardSound(player, kSoundRun, true);
+    if (state->frame == length - 2) PlayHeardSound(m_world, player, kSoundRun, true);
     actor->frames = Entry(state->runFrames, state->frame);
     MoveBackwards();
   } else {
@@ -589,16 +593,16 @@ void CMazeCharacter::AttackStep() {
   actor->frames = Entry(Table(action), state->frame);
   const int f = state->frame;
   if (action == kMazeActionAttack1 && f == m_data.attack1Hit) {
-    PlayHeardSound(player, kSoundAttack1);
+    PlayHeardSound(m_world, player, kSoundAttack1);
     if (const std::uint16_t hit = Hit(Probe(6, true)); hit != kNoContact) HitWithAttack1(hit);
   } else if (action == kMazeActionAttack2 && f == m_data.attack2Hit) {
-    PlayHeardSound(player, kSoundAttack2);
+    PlayHeardSound(m_world, player, kSoundAttack2);
     if (const std::uint16_t hit = Hit(Probe(6, true)); hit != kNoContact) HitWithAttack2(hit);
   } else if (action == kMazeActionAttack3 && m_data.attack3 == MazeAttack3::Lunge && f >= 4 && f <= 6) {
-    PlayHeardSound(player, kSoundAttack2);
+    PlayHeardSound(m_world, player, kSoundAttack2);
     if (const std::uint16_t hit = Hit(Probe(2, false)); hit != kNoContact) HitWithAttack3(hit);
   } else if (action == kMazeActionAttack3 && m_data.attack3 == MazeAttack3::Probe && f == 5) {
-    PlayHeardSound(player, kSoundAttack1);
+    PlayHeardSound(m_world, player, kSoundAttack1);
     if (const std::uint16_t hit = Hit(Probe(6, true)); hit != kNoContact) HitWithAttack2(hit);
   }
 }
@@ -610,15 +614,15 @@ void CMazeCharacter::ThrowStep() {
     return;
   }
   ++state->frame;
-  if (state->frame == length - 1) PlayHeardSound(player, kSoundWeapon);
+  if (state->frame == length - 1) PlayHeardSound(m_world, player, kSoundWeapon);
   actor->frames = Entry(state->throwFrames, state->frame);
   if (state->frame != m_data.throwRelease) return;
-  PlayHeardSound(player, kSoundThrow);
-  if (gMazeHud) {
-    int& weapons = gMazeHud->weaponCounts[player];
+  PlayHeardSound(m_world, player, kSoundThrow);
+  if (m_world.hud) {
+    int& weapons = m_world.hud->weaponCounts[player];
     --weapons;
     if (weapons == 0) {
-      if (gMazeHud->pillCounts[player] != 0) {
+      if (m_world.hud->pillCounts[player] != 0) {
         ++itemSelection;
         SetIcon(kIconPill);
       } else {
@@ -632,7 +636,7 @@ void CMazeCharacter::ThrowStep() {
 
 void CMazeCharacter::LaunchProjectile() {
   for (int i = kFirstProjectile; i <= kLastLaunchRecord; ++i) {
-    MazeItem& p = gMazeItems[static_cast<std::size_t>(i)];
+    MazeItem& p = m_world.items[static_cast<std::size_t>(i)];
     if (p.active != 0) continue;
     p.active = 1;
     p.x = actor->x;
@@ -642,7 +646,7 @@ void CMazeCharacter::LaunchProjectile() {
     p.step = static_cast<std::int16_t>(m_data.projectileStep);
     p.frame = 0;
     p.row = kRowFirstWeapon + player;
-    p.picture = gMazeSpriteRows[static_cast<std::size_t>(p.row)].groups[0];
+    p.picture = m_world.spriteRows[static_cast<std::size_t>(p.row)].groups[0];
     p.type = state->weaponType;
     p.owner = player;
     return;
@@ -652,24 +656,24 @@ void CMazeCharacter::LaunchProjectile() {
 void CMazeCharacter::MeleeHit(int target, int attack) {
   if (target >= 4) {
     if (target >= kMazeItemCount) return;
-    MazeItem& monster = gMazeItems[static_cast<std::size_t>(target)];
+    MazeItem& monster = m_world.items[static_cast<std::size_t>(target)];
     if (monster.row != kMonsterSinking) {
       if (++monster.left == 3) {
         monster.row = kMonsterSinking;
         monster.frame = 9;
-        monster.picture = gMazeSpriteRows[kRowMonster].groups[9];
+        monster.picture = m_world.spriteRows[kRowMonster].groups[9];
         state->score += 20;
-        if (gMazeHud) gMazeHud->weaponCounts[player] += 2;
+        if (m_world.hud) m_world.hud->weaponCounts[player] += 2;
       } else {
         state->score += 10;
       }
     }
-    RaiseHitEffect(kRowProjectileOnWall, actor->x, actor->y);
+    RaiseHitEffect(m_world, kRowProjectileOnWall, actor->x, actor->y);
     return;
   }
   if (target < 0) return;
-  MazePlayerState& v = gMazePlayerStates[static_cast<std::size_t>(target)];
-  MazeActor& va = gMazeActors[static_cast<std::size_t>(target)];
+  MazePlayerState& v = m_world.playerStates[static_cast<std::size_t>(target)];
+  MazeActor& va = m_world.actors[static_cast<std::size_t>(target)];
   if (v.action == kMazeActionDown) return;
   v.score = std::max(v.score - 50, 0);
   state->score += 50;
@@ -681,13 +685,13 @@ void CMazeCharacter::MeleeHit(int target, int attack) {
     v.energy -= pillStart != 0 ? Saturate(2LL * damage[static_cast<std::size_t>(target)]) : damage[static_cast<std::size_t>(target)];
     if (v.energy < kKnockedOut) {
       v.energy = 0;
-      if (gMazeHud) gMazeHud->energyBars[static_cast<std::size_t>(target)] = 0;
+      if (m_world.hud) m_world.hud->energyBars[static_cast<std::size_t>(target)] = 0;
     } else {
       SetBar(v, target);
     }
     if (v.energy == 0) {
       if (v.hasKey) {
-        MazeItem& key = gMazeItems[kKeyCarrierItem];
+        MazeItem& key = m_world.items[kKeyCarrierItem];
         key.x = va.x;
         key.y = va.y;
         int a = va.viewAngle + 550;
@@ -698,14 +702,14 @@ void CMazeCharacter::MeleeHit(int target, int attack) {
         key.step = 10;
         v.hasKey = 0;
         v.score = std::max(v.score - 5000, 0);
-        if (m_data.character == 4 && attack == 1 && victim <= 3) gMazeKeyAtRest = 0;
+        if (m_data.character == 4 && attack == 1 && victim <= 3) m_world.keyAtRest = 0;
       }
       v.ready = 0;
       v.action = kMazeActionDown;
       v.frame = 0;
       va.speed = 0;
       va.frames = v.downFrames[0];
-      PlayHeardSound(target, kSoundDown);
+      PlayHeardSound(m_world, target, kSoundDown);
     } else {
       v.ready = 0;
       v.action = reaction == 1 ? kMazeActionReact1 : kMazeActionReact2;
@@ -714,12 +718,12 @@ void CMazeCharacter::MeleeHit(int target, int attack) {
       va.frames = reaction == 1 ? v.react1Frames[0] : v.react2Frames[0];
       const bool once = (attack == 1 && (m_data.character == 0 || m_data.character == 3)) ||
                         (attack == 2 && m_data.character == 0 && !m_data.fullSet && reaction == 1);
-      PlayHeardSound(target, attack == 2 ? kSoundReact2 : kSoundReact1, once);
+      PlayHeardSound(m_world, target, attack == 2 ? kSoundReact2 : kSoundReact1, once);
     }
     v.struck = 1;
     va.moveAngle = va.viewAngle = TurnedHalf(actor->moveAngle);
   }
-  RaiseHitEffect(effectRow, va.x, va.y);
+  RaiseHitEffect(m_world, effectRow, va.x, va.y);
 }
 
 void CMazeCharacter::HashState(CStateHash& hash) const {

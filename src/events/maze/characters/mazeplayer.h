@@ -38,7 +38,7 @@ enum : std::uint16_t { kItemMelee = 0, kItemWeapon = 1, kItemPill = 2 };
 
 class CMazeCharacter : public CMazePlayer {
  public:
-  CMazeCharacter(std::uint16_t n, const MazeCharacterData& data);
+  CMazeCharacter(MazeWorld& world, std::uint16_t n, const MazeCharacterData& data);
   ~CMazeCharacter() override;
   CMazeCharacter(const CMazeCharacter&) = delete;
   CMazeCharacter& operator=(const CMazeCharacter&) = delete;
@@ -104,18 +104,19 @@ class CMazeCharacter : public CMazePlayer {
   void MeleeHit(int target, int attack);
 
   const MazeCharacterData& m_data;
+  MazeWorld& m_world;
   std::unique_ptr<MazeSpriteFile> m_sprites;
   std::unique_ptr<MazeSpriteFile> m_weaponSprites;
   std::string m_missingFile;
 };
 
 // Makes the class of a character (0..5) in the asset set for competitor n.
-std::unique_ptr<CMazePlayer> CreateMazeCharacter(int character, bool lowMemory, std::uint16_t n);
+std::unique_ptr<CMazePlayer> CreateMazeCharacter(MazeWorld& world, int character, bool lowMemory, std::uint16_t n);
 
 #define MAZE_CHARACTER_CLASS(name, character, low)                                                     \
   class name : public CMazeCharacter {                                                                 \
    public:                                                                                             \
-    explicit name(std::uint16_t n) : CMazeCharacter(n, MazeCharacter(character, low)) {}               \
+    name(MazeWorld& world, std::uint16_t n) : CMazeCharacter(world, n, MazeCharacter(character, low)) {} \
   };
 MAZE_CHARACTER_CLASS(CMazeSlob, 0, false)
 MAZE_CHARACTER_CLASS(CMazeApe, 1, false)

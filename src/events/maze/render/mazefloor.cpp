@@ -22,7 +22,7 @@ void CMazeFloor::DrawWide(const MazeActor& camera) { Textured(camera, kMazeRays,
 void CMazeFloor::DrawFlatWide(const MazeActor& camera) { Flat(camera, kMazeRays, true); }
 
 void CMazeFloor::Textured(const MazeActor& camera, int columns, bool wide) {
-  if (!gMazeBits) return;
+  if (!m_world.bits) return;
   if (!camera.floorRows) {
     Flat(camera, columns, wide);
     return;
@@ -33,16 +33,16 @@ void CMazeFloor::Textured(const MazeActor& camera, int columns, bool wide) {
   if (h + i0 >= kMazeViewRows) return;
 
   const int viewAngle = ((camera.viewAngle % kMazeAngles) + kMazeAngles) % kMazeAngles;
-  const std::uint16_t* map = gMazeLevel.floor.data();
-  const std::uint8_t* textures = gMazeLevel.floorTextures.data();
-  const int textureCount = gMazeLevel.floorTextureCount;
+  const std::uint16_t* map = m_world.level.floor.data();
+  const std::uint8_t* textures = m_world.level.floorTextures.data();
+  const int textureCount = m_world.level.floorTextureCount;
   const auto point = [&](int c, int i) {
     int g = viewAngle - 160 + c;
     g = g < 0 ? g + kMazeAngles : (g >= kMazeAngles ? g - kMazeAngles : g);
     const int off = c < 160 ? 160 - c : c - 160;
-    const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * gMazeSecTable[static_cast<std::size_t>(off)]) >> 10;
-    WorldPoint p{((gMazeCosTable[static_cast<std::size_t>(g)] * d) >> 16) + camera.x,
-                 ((gMazeSinTable[static_cast<std::size_t>(g)] * d) >> 16) + camera.y};
+    const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[static_cast<std::size_t>(off)]) >> 10;
+    WorldPoint p{((MazeTables().cos[static_cast<std::size_t>(g)] * d) >> 16) + camera.x,
+                 ((MazeTables().sin[static_cast<std::size_t>(g)] * d) >> 16) + camera.y};
     p.x = std::max<std::int64_t>(p.x, 0);
     p.y = std::max<std::int64_t>(p.y, 0);
     return p;
@@ -66,7 +66,7 @@ void CMazeFloor::Textured(const MazeActor& camera, int columns, bool wide) {
   };
 
   for (int i = i0; h + i < kMazeViewRows; ++i) {
-    std::uint8_t* row = gMazeBits + static_cast<std::ptrdiff_t>(h + i) * gMazePitch;
+    std::uint8_t* row = m_world.bits + static_cast<std::ptrdiff_t>(h + i) * m_world.pitch;
     int start = -1;
     WorldPoint a;
     for (int c = 0; c < columns; ++c) {
@@ -85,7 +85,7 @@ void CMazeFloor::Textured(const MazeActor& camera, int columns, bool wide) {
 }
 
 void CMazeFloor::Flat(const MazeActor& camera, int columns, bool wide) {
-  if (!gMazeBits) return;
+  if (!m_world.bits) return;
   const int h = MazeHorizonRow(camera);
   for (int c = 0; c < columns; ++c) {
     std::uint16_t& extent = gMazeWallRowsBelow[static_cast<std::size_t>(c)];
@@ -95,9 +95,9 @@ void CMazeFloor::Flat(const MazeActor& camera, int columns, bool wide) {
     const int x = wide ? 2 * c : camera.viewX + c;
     if (x + (wide ? 1 : 0) >= 640) continue;
     for (int y = first; y < kMazeViewRows; ++y) {
-      std::uint8_t* d = gMazeBits + static_cast<std::ptrdiff_t>(y) * gMazePitch + x;
-      d[0] = gMazeLevel.flatFloorColour;
-      if (wide) d[1] = gMazeLevel.flatFloorColour;
+      std::uint8_t* d = m_world.bits + static_cast<std::ptrdiff_t>(y) * m_world.pitch + x;
+      d[0] = m_world.level.flatFloorColour;
+      if (wide) d[1] = m_world.level.flatFloorColour;
     }
   }
 }

@@ -7,6 +7,7 @@
 
 class CMazeFloor {
  public:
+  explicit CMazeFloor(MazeWorld& world) : m_world(world) {}
   void Draw(const MazeActor& camera);
   void DrawFlat(const MazeActor& camera);
   void DrawWide(const MazeActor& camera);
@@ -15,4 +16,5 @@ class CMazeFloor {
  private:
   void Textured(const MazeActor& camera, int columns, bool wide);
   void Flat(const MazeActor& camera, int columns, bool wide);
+  MazeWorld& m_world;
 };

@@ -14,11 +14,11 @@ void CMazeSky::DrawFlat(const MazeActor& camera) { Fill(camera, kMazeViewColumns
 void CMazeSky::DrawWide(const MazeActor& camera) { Fill(camera, kMazeRays, true, false); }
 
 void CMazeSky::Fill(const MazeActor& camera, int columns, bool wide, bool flat) {
-  if (!gMazeBits) return;
+  if (!m_world.bits) return;
   const int h = MazeHorizonRow(camera);
   const int firstPictureRow = 400 - h;  // 200 - the horizon offset
   // Without a whole panorama the sky is flat.
-  if (gMazeLevel.skyRows < kSkyMinRows || gMazeLevel.sky.size() < static_cast<std::size_t>(kSkyColumns) * kSkyMinRows)
+  if (m_world.level.skyRows < kSkyMinRows || m_world.level.sky.size() < static_cast<std::size_t>(kSkyColumns) * kSkyMinRows)
     flat = true;
   int angle = camera.viewAngle - 160;
   angle = ((angle % kSkyColumns) + kSkyColumns) % kSkyColumns;
@@ -29,11 +29,11 @@ void CMazeSky::Fill(const MazeActor& camera, int columns, bool wide, bool flat) 
     extent = kNoExtent;
     const int x = wide ? 2 * c : camera.viewX + c;
     if (x + (wide ? 1 : 0) >= 640) continue;
-    std::uint8_t* d = gMazeBits + x;
-    for (int y = 0; y < rows; ++y, d += gMazePitch) {
+    std::uint8_t* d = m_world.bits + x;
+    for (int y = 0; y < rows; ++y, d += m_world.pitch) {
       const std::uint8_t px =
           flat ? kFlatSkyColour
-               : gMazeLevel.sky[static_cast<std::size_t>(firstPictureRow + y) * kSkyColumns + static_cast<std::size_t>(angle)];
+               : m_world.level.sky[static_cast<std::size_t>(firstPictureRow + y) * kSkyColumns + static_cast<std::size_t>(angle)];
       d[0] = px;
       if (wide) d[1] = px;
     }

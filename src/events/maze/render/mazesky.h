@@ -7,6 +7,7 @@
 
 class CMazeSky {
  public:
+  explicit CMazeSky(MazeWorld& world) : m_world(world) {}
   void Draw(const MazeActor& camera);
   void DrawFlat(const MazeActor& camera);
   // 320 columns doubled, always the panorama.
@@ -14,4 +15,5 @@ class CMazeSky {
 
  private:
   void Fill(const MazeActor& camera, int columns, bool wide, bool flat);
+  MazeWorld& m_world;
 };

@@ -8,7 +8,7 @@ void CMazeSprites::Draw(const MazeActor& camera, int count) { DrawSprites(camera
 void CMazeSprites::DrawWide(const MazeActor& camera, int count) { DrawSprites(camera, count, true); }
 
 void CMazeSprites::DrawSprites(const MazeActor& camera, int count, bool wide) {
-  if (!gMazeBits) return;
+  if (!m_world.bits) return;
   const int h = MazeHorizonRow(camera), e = MazeEyeHeight(camera);
   const std::int64_t upLimit = static_cast<std::int64_t>(128 - e) << 21, downLimit = static_cast<std::int64_t>(e) << 21;
   const int edge = wide ? 80 : 40, width = wide ? 640 : kMazeViewColumns;
@@ -40,16 +40,16 @@ void CMazeSprites::DrawSprites(const MazeActor& camera, int count, bool wide) {
           decoded = column;
         }
         if (present) {
-          std::uint8_t* base = gMazeBits + screenX;
+          std::uint8_t* base = m_world.bits + screenX;
           std::int64_t pos = 0;
           for (int r = 0; r < h && pos < upLimit; ++r, pos += s) {
             const std::uint8_t px = m_column[static_cast<std::size_t>(127 - e - (pos >> 21))];
-            if (px) base[static_cast<std::ptrdiff_t>(h - 1 - r) * gMazePitch] = px;
+            if (px) base[static_cast<std::ptrdiff_t>(h - 1 - r) * m_world.pitch] = px;
           }
           pos = 0;
           for (int r = 0; r < kMazeViewRows - h && pos < downLimit; ++r, pos += s) {
             const std::uint8_t px = m_column[static_cast<std::size_t>(128 - e + (pos >> 21))];
-            if (px) base[static_cast<std::ptrdiff_t>(h + r) * gMazePitch] = px;
+            if (px) base[static_cast<std::ptrdiff_t>(h + r) * m_world.pitch] = px;
           }
         }
       }

@@ -12,6 +12,7 @@
 
 class CMazeSprites {
  public:
+  explicit CMazeSprites(MazeWorld& world) : m_world(world) {}
   // The 318-column view at the camera's view offset; count entries.
   void Draw(const MazeActor& camera, int count);
   // The 640-wide view from x = 0.
@@ -20,4 +21,5 @@ class CMazeSprites {
  private:
   void DrawSprites(const MazeActor& camera, int count, bool wide);
   std::array<std::uint8_t, 128> m_column{};
+  MazeWorld& m_world;
 };

@@ -44,10 +44,10 @@ int BuildMazeReciprocalTable() {
   return 1;
 }
 
-void FreeMazeTables() {
+void FreeMazeTables(MazeWorld& world) {
   std::vector<std::int32_t>().swap(gMazeFloorDistance);
-  std::vector<std::uint8_t>().swap(gMazeLevel.sky);
-  gMazeLevel.skyRows = 0;
+  std::vector<std::uint8_t>().swap(world.level.sky);
+  world.level.skyRows = 0;
 }
 
 int MazeArcTan(std::int64_t dx, std::int64_t dy) {
@@ -62,15 +62,15 @@ int MazeArcTan(std::int64_t dx, std::int64_t dy) {
   const std::uint64_t wide = (ay * 65536) / ax;
   const std::int64_t r = static_cast<std::int64_t>(std::min<std::uint64_t>(wide, 0xFFFFFFFFu));
   int k;
-  if (r > gMazeTanTable[449]) {
+  if (r > MazeTables().tan[449]) {
     k = 450;
   } else {
     k = 0;
-    if (r > gMazeTanTable[400])
+    if (r > MazeTables().tan[400])
       k = 400;
     else
-      while (k + 50 <= 449 && r >= gMazeTanTable[static_cast<std::size_t>(k + 50)]) k += 50;
-    while (k < 449 && r > gMazeTanTable[static_cast<std::size_t>(k)]) ++k;
+      while (k + 50 <= 449 && r >= MazeTables().tan[static_cast<std::size_t>(k + 50)]) k += 50;
+    while (k < 449 && r > MazeTables().tan[static_cast<std::size_t>(k)]) ++k;
   }
   if (base == 0) return k;
   if (base == 900) return 900 + k;
@@ -105,12 +105,12 @@ int MazeFacingFrame(int facingAngle, int objectAngle) {
   return Mod1800(e - b) / 225;
 }
 
-CMazeView::CMazeView() {
+CMazeView::CMazeView(MazeWorld& world) : m_world(world) {
   for (MazeColumn& c : gMazeColumns) c.hit = 0;
-  m_walls = std::make_unique<CMazeWalls>();
-  m_floor = std::make_unique<CMazeFloor>();
-  m_sky = std::make_unique<CMazeSky>();
-  m_sprites = std::make_unique<CMazeSprites>();
+  m_walls = std::make_unique<CMazeWalls>(m_world);
+  m_floor = std::make_unique<CMazeFloor>(m_world);
+  m_sky = std::make_unique<CMazeSky>(m_world);
+  m_sprites = std::make_unique<CMazeSprites>(m_world);
 }
 
 CMazeView::~CMazeView() = default;
@@ -137,20 +137,20 @@ void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
     if (a >= 1350 || a < 450) {
       X = m_cellX + 32;
       dX = 32;
-      dY = gMazeTanStepTable[ua];
+      dY = MazeTables().tanStep[ua];
     } else {
       X = m_cellX;
       dX = -32;
-      dY = -static_cast<std::int64_t>(gMazeTanStepTable[ua]);
+      dY = -static_cast<std::int64_t>(MazeTables().tanStep[ua]);
     }
-    std::int64_t Y = (X - m_x) * gMazeTanTable[ua] + m_y * kOne;
+    std::int64_t Y = (X - m_x) * MazeTables().tan[ua] + m_y * kOne;
     while (!(X < 32 || X > 4064 || Y < 32 * kOne || Y >= 4064 * kOne)) {
-      const std::uint16_t v = MazeXWall(static_cast<int>(Y >> 21), static_cast<int>(X >> 5));
+      const std::uint16_t v = MazeXWall(m_world, static_cast<int>(Y >> 21), static_cast<int>(X >> 5));
       if (v != 0) {
         value1 = v;
         t1 = static_cast<int>((Y >> 16) & 31);
         if (m_x > X) t1 = 31 - t1;
-        d1 = (gMazeSecTable[ua] * (X - m_x)) >> 10;
+        d1 = (MazeTables().sec[ua] * (X - m_x)) >> 10;
         break;
       }
       X += dX;
@@ -162,20 +162,20 @@ void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
     if (a < 900) {
       Y = m_cellY + 32;
       dY = 32;
-      dX = gMazeCotStepTable[ua];
+      dX = MazeTables().cotStep[ua];
     } else {
       Y = m_cellY;
       dY = -32;
-      dX = -static_cast<std::int64_t>(gMazeCotStepTable[ua]);
+      dX = -static_cast<std::int64_t>(MazeTables().cotStep[ua]);
     }
-    std::int64_t X = (Y - m_y) * gMazeCotTable[ua] + m_x * kOne;
+    std::int64_t X = (Y - m_y) * MazeTables().cot[ua] + m_x * kOne;
     while (!(X < 32 * kOne || X >= 4064 * kOne || Y < 32 || Y > 4064)) {
-      const std::uint16_t v = MazeYWall(static_cast<int>(Y >> 5), static_cast<int>(X >> 21));
+      const std::uint16_t v = MazeYWall(m_world, static_cast<int>(Y >> 5), static_cast<int>(X >> 21));
       if (v != 0) {
         value2 = v;
         t2 = static_cast<int>((X >> 16) & 31);
         if (m_y < Y) t2 = 31 - t2;
-        d2 = (gMazeCscTable[ua] * (Y - m_y)) >> 8;
+        d2 = (MazeTables().csc[ua] * (Y - m_y)) >> 8;
         break;
       }
       X += dX;
@@ -192,7 +192,7 @@ void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
   entry.texture = (yWins ? value2 : value1) - 1;
   entry.textureColumn = yWins ? t2 : t1;
   const int off = column < 160 ? 160 - column : column - 160;
-  entry.distance = static_cast<int>(std::clamp<std::int64_t>((gMazeCosTable[static_cast<std::size_t>(off)] * d) >> 16,
+  entry.distance = static_cast<int>(std::clamp<std::int64_t>((MazeTables().cos[static_cast<std::size_t>(off)] * d) >> 16,
                                                               std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
@@ -218,7 +218,7 @@ bool CMazeView::AddSprite(std::int64_t dx, std::int64_t dy, int farLimit, const 
   }
   const int off = position < 200 ? 200 - position : position - 200;
   const std::int64_t distance =
-      (static_cast<std::int64_t>(MazeISqrt(MazeSquaredDistance(dx, dy))) * gMazeCosTable[static_cast<std::size_t>(off)]) >> 16;
+      (static_cast<std::int64_t>(MazeISqrt(MazeSquaredDistance(dx, dy))) * MazeTables().cos[static_cast<std::size_t>(off)]) >> 16;
   if (distance > farLimit) return false;
   const auto frame = group.Frame(MazeFacingFrame(m_facingAngle, angle));
   if (frame.empty() || m_spriteCount >= kMazeMaxSprites) return false;
@@ -235,16 +235,16 @@ void CMazeView::CollectSprites() {
   int farLimit = std::numeric_limits<int>::min();
   for (int c = 0; c < kMazeViewColumns; ++c) farLimit = std::max(farLimit, gMazeColumns[static_cast<std::size_t>(c)].distance);
 
-  for (const MazeItem& item : gMazeItems)
+  for (const MazeItem& item : m_world.items)
     if (item.active != 0) AddSprite(static_cast<std::int64_t>(item.x) - m_x, static_cast<std::int64_t>(item.y) - m_y, farLimit, item.picture, item.angle);
 
   for (int i = 0; i < 4; ++i) {
-    const MazeActor& actor = gMazeActors[static_cast<std::size_t>(i)];
+    const MazeActor& actor = m_world.actors[static_cast<std::size_t>(i)];
     const std::int64_t dx = static_cast<std::int64_t>(actor.x) - m_x, dy = static_cast<std::int64_t>(actor.y) - m_y;
-    if (actor.id == m_cameraId && gMazeState < kMazeGateOpen) {
+    if (actor.id == m_cameraId && m_world.state < kMazeGateOpen) {
       const auto frame = actor.frames.Frame(MazeFacingFrame(m_facingAngle, actor.moveAngle));
       if (frame.empty() || m_spriteCount >= kMazeMaxSprites) continue;
-      const int distance = gMazeViewPulledIn ? static_cast<int>(MazeISqrt(MazeSquaredDistance(dx, dy))) : gMazeViewDistance;
+      const int distance = m_world.viewPulledIn ? static_cast<int>(MazeISqrt(MazeSquaredDistance(dx, dy))) : m_world.viewDistance;
       MazeSpriteEntry& e = gMazeSpriteList[static_cast<std::size_t>(m_spriteCount++)];
       e.distance = distance;
       e.step = MazeScaleAt(distance);

@@ -4,7 +4,7 @@
 // casts one ray per column against the two wall maps into the column table,
 // collects the items and actors in the field of view into a sorted sprite
 // list, and runs its renderers: walls, sky, floor, sprites. All drawing goes
-// straight into the locked surface behind gMazeBits and gMazePitch.
+// straight into the locked surface behind the world's bits and pitch.
 #pragma once
 
 #include <array>
@@ -52,7 +52,7 @@ const std::int32_t* MazeFloorRow(int eyeHeight);
 // 1 when built, 0 when the allocation failed.
 int BuildMazeReciprocalTable();
 // Frees the reciprocal table and the level's sky picture.
-void FreeMazeTables();
+void FreeMazeTables(MazeWorld& world);
 
 // 0..1799 from the table arctangent of (dx, dy).
 int MazeArcTan(std::int64_t dx, std::int64_t dy);
@@ -66,7 +66,7 @@ int MazeFacingFrame(int facingAngle, int objectAngle);
 
 class CMazeView {
  public:
-  CMazeView();
+  explicit CMazeView(MazeWorld& world);
   ~CMazeView();
   CMazeView(const CMazeView&) = delete;
   CMazeView& operator=(const CMazeView&) = delete;
@@ -96,4 +96,5 @@ class CMazeView {
   std::unique_ptr<CMazeFloor> m_floor;
   std::unique_ptr<CMazeSky> m_sky;
   std::unique_ptr<CMazeSprites> m_sprites;
+  MazeWorld& m_world;
 };

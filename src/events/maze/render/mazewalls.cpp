@@ -11,7 +11,7 @@ int MazeHorizonRow(const MazeActor& camera) { return std::clamp(200 + camera.hor
 
 int MazeEyeHeight(const MazeActor& camera) { return std::clamp<int>(camera.eyeHeight, 1, 127); }
 
-CMazeWalls::CMazeWalls() {
+CMazeWalls::CMazeWalls(MazeWorld& world) : m_world(world) {
   gMazeWallRowsAbove.fill(kNoExtent);
   gMazeWallRowsBelow.fill(kNoExtent);
 }
@@ -21,19 +21,19 @@ void CMazeWalls::Draw(const MazeActor& camera) { DrawColumns(camera, kMazeViewCo
 void CMazeWalls::DrawWide(const MazeActor& camera) { DrawColumns(camera, kMazeRays, true); }
 
 void CMazeWalls::DrawColumns(const MazeActor& camera, int columns, bool wide) {
-  if (!gMazeBits) return;
+  if (!m_world.bits) return;
   const int h = MazeHorizonRow(camera), e = MazeEyeHeight(camera);
   const int top = 127 - e, bottom = 128 - e;
-  const std::uint8_t* textures = gMazeLevel.wallTextures.data();
+  const std::uint8_t* textures = m_world.level.wallTextures.data();
   for (int c = 0; c < columns; ++c) {
     const MazeColumn& entry = gMazeColumns[static_cast<std::size_t>(c)];
-    if (!entry.hit || entry.texture < 0 || entry.texture >= gMazeLevel.wallTextureCount) continue;
+    if (!entry.hit || entry.texture < 0 || entry.texture >= m_world.level.wallTextureCount) continue;
     const int x = wide ? 2 * c : camera.viewX + c;
     if (x + (wide ? 1 : 0) >= 640) continue;
     const std::uint8_t* texels = textures + entry.texture * 4096 + (entry.textureColumn & 31) * 128;
     const std::int64_t step = MazeScaleAt(entry.distance);
     const auto put = [&](int row, std::uint8_t px) {
-      std::uint8_t* d = gMazeBits + static_cast<std::ptrdiff_t>(row) * gMazePitch + x;
+      std::uint8_t* d = m_world.bits + static_cast<std::ptrdiff_t>(row) * m_world.pitch + x;
       d[0] = px;
       if (wide) d[1] = px;
     };

@@ -26,7 +26,7 @@ int MazeEyeHeight(const MazeActor& camera);
 
 class CMazeWalls {
  public:
-  CMazeWalls();
+  explicit CMazeWalls(MazeWorld& world);
   // 318 columns at the camera's view offset.
   void Draw(const MazeActor& camera);
   // 320 columns, each pixel doubled, from x = 0.
@@ -34,4 +34,6 @@ class CMazeWalls {
 
  private:
   void DrawColumns(const MazeActor& camera, int columns, bool wide);
+
+  MazeWorld& m_world;
 };

@@ -21,30 +21,23 @@ constexpr MazePoint kCentre{2064, 2064};
 
 class MazeBotTest : public ::testing::Test {
  protected:
+  MazeWorld m_world;  // fresh for each test
   void SetUp() override {
     ASSERT_TRUE(testsupport::LoadMazeEngineTables());
     ASSERT_EQ(m_graph.NodeCount(), 0);
-    for (MazeItem& item : gMazeItems) item = MazeItem{};
-    for (MazeActor& actor : gMazeActors) actor = MazeActor{};
-    for (MazePlayerState& s : gMazePlayerStates) s = MazePlayerState{};
     for (InputRecord& in : gInputs) in.Clear();
     for (std::size_t i = 0; i < 4; ++i) {
       m_anchors[i] = {1000, 1000};
-      gMazeSpawnPoints[i] = &m_anchors[i];
+      m_world.spawnPoints[i] = &m_anchors[i];
     }
-    gMazeGraph = &m_graph;
-    gMazeKeyAtRest = 1;
     Me().x = 1000;
     Me().y = 1000;
   }
   void TearDown() override {
-    gMazeGraph = nullptr;
-    gMazeSpawnPoints.fill(nullptr);
     for (InputRecord& in : gInputs) in.Clear();
-    for (MazeItem& item : gMazeItems) item = MazeItem{};
   }
 
-  static MazeActor& Me() { return gMazeActors[1]; }
+  MazeActor& Me() { return m_world.actors[1]; }
   // The controls seat 1 presses, in control order: R B L F 1 2.
   static std::string Pressed() {
     static const char kNames[] = "RBLF12";
@@ -54,16 +47,16 @@ class MazeBotTest : public ::testing::Test {
     return s;
   }
 
-  CMazeGraph m_graph;
+  CMazeGraph& m_graph = *(m_world.graph = std::make_unique<CMazeGraph>());
   std::array<MazePoint, 4> m_anchors{};
-  CMazeBot m_bot{1};
+  CMazeBot m_bot{m_world, 1};
 };
 
 TEST_F(MazeBotTest, ABrainPressesNothingWhileItsCompetitorIsBusy) {
   m_bot.waypoint = {2000, 1000};
   for (const std::uint16_t action : {kMazeActionAttack1, kMazeActionAttack2, kMazeActionThrow, kMazeActionReact1, kMazeActionDown,
                                      kMazeActionGetUp, kMazeActionReact2, kMazeActionAttack3, kMazeActionBack}) {
-    gMazePlayerStates[1].action = action;
+    m_world.playerStates[1].action = action;
     for (int i = kInputRight; i <= kInputAction2; ++i) gInputs[1][i] = 1;
     m_bot.toggle = 1;
     m_bot.Update();
@@ -71,7 +64,7 @@ TEST_F(MazeBotTest, ABrainPressesNothingWhileItsCompetitorIsBusy) {
     EXPECT_EQ(m_bot.toggle, 0);
   }
   for (const std::uint16_t action : {kMazeActionStand, kMazeActionRun}) {
-    gMazePlayerStates[1].action = action;
+    m_world.playerStates[1].action = action;
     m_bot.Update();
     EXPECT_EQ(Pressed(), "F") << action;
   }
@@ -118,9 +111,9 @@ TEST_F(MazeBotTest, ItTurnsTowardsItsWaypointThenWalksAndSnapsOntoItWithinFourUn
 TEST_F(MazeBotTest, AStuckBrainStrikesTurnsAwayAndOnItsThirdFailurePlansAnew) {
   // Pushed against a wall: it presses forward but does not move.
   m_bot.waypoint = {2000, 1000};
-  gMazeItems[kKeyCarrierItem].active = 1;
-  gMazeItems[kKeyCarrierItem].x = 1500;
-  gMazeItems[kKeyCarrierItem].y = 1500;
+  m_world.items[kKeyCarrierItem].active = 1;
+  m_world.items[kKeyCarrierItem].x = 1500;
+  m_world.items[kKeyCarrierItem].y = 1500;
   std::vector<std::string> round;
   for (int f = 0; f < 5; ++f) round.push_back("F");
   for (int f = 0; f < 4; ++f) round.push_back("12");
@@ -150,18 +143,18 @@ TEST_F(MazeBotTest, AStuckBrainStrikesTurnsAwayAndOnItsThirdFailurePlansAnew) {
 }
 
 TEST_F(MazeBotTest, WhileTheKeyFliesBrainsWaitAndAtItsNodeTheyGoStraightForIt) {
-  MazeItem& carrier = gMazeItems[kKeyCarrierItem];
+  MazeItem& carrier = m_world.items[kKeyCarrierItem];
   carrier.active = 1;
   carrier.x = 2000;
   carrier.y = 2100;
-  gMazeKeyAtRest = 0;
+  m_world.keyAtRest = 0;
   for (int f = 0; f < 3; ++f) {
     m_bot.Update();
     EXPECT_EQ(Pressed(), "");
     EXPECT_EQ(m_bot.waypoint.x, CMazeBot::kNoWaypoint);
   }
   // At rest, and the anchor is the carrier's node: its exact position.
-  gMazeKeyAtRest = 1;
+  m_world.keyAtRest = 1;
   m_anchors[1] = kCentre;
   m_bot.Update();
   EXPECT_EQ(m_bot.targetNode, kCentre);
@@ -174,11 +167,11 @@ TEST_F(MazeBotTest, BesideAPersonHoldingTheKeyItTurnsUntilItFacesThemThenStrikes
   Me().x = kCentre.x;
   Me().y = kCentre.y;
   Me().viewAngle = 900;
-  MazeActor& holder = gMazeActors[0];
+  MazeActor& holder = m_world.actors[0];
   holder.human = 1;
   holder.x = kCentre.x + 40;
   holder.y = kCentre.y;
-  gMazePlayerStates[0].hasKey = 1;
+  m_world.playerStates[0].hasKey = 1;
   for (int f = 0; f < 2; ++f) {
     m_bot.Update();
     EXPECT_EQ(Pressed(), "R");

@@ -14,19 +14,11 @@ namespace {
 
 class MazeCharacterTest : public testsupport::MazeTest {
  protected:
-  void SetUp() override {
-    MazeTest::SetUp();
-    gMazeHud = &m_hud;
-  }
-  void TearDown() override {
-    gMazeHud = nullptr;
-    MazeTest::TearDown();
-  }
-  static std::unique_ptr<CMazePlayer> Make(int seat) {
-    return CreateMazeCharacter(gPlayers[seat].character, false, static_cast<std::uint16_t>(seat));
+  std::unique_ptr<CMazePlayer> Make(int seat) {
+    return CreateMazeCharacter(m_world, gPlayers[seat].character, false, static_cast<std::uint16_t>(seat));
   }
 
-  CMazeHud m_hud;
+  CMazeHud& m_hud = *(m_world.hud = std::make_unique<CMazeHud>(m_world));
 };
 
 TEST_F(MazeCharacterTest, MeleeDamageFollowsStrengthAgainstEndurance) {
@@ -57,14 +49,14 @@ TEST_F(MazeCharacterTest, ComputersGetABrainAndPeopleNone) {
   auto* p = dynamic_cast<CMazeCharacter*>(person.get());
   ASSERT_TRUE(c && p);
   EXPECT_NE(c->bot, nullptr);
-  EXPECT_EQ(gMazeActors[0].human, 0);
+  EXPECT_EQ(m_world.actors[0].human, 0);
   EXPECT_EQ(p->bot, nullptr);
-  EXPECT_EQ(gMazeActors[1].human, 1);
-  EXPECT_EQ(gMazeActors[1].viewX, 322);
-  EXPECT_EQ(gMazeActors[0].viewX, 0);
-  EXPECT_EQ(gMazeActors[0].flags, kActorStartFlags);
-  EXPECT_EQ(gMazePlayerStates[0].score, 200);
-  EXPECT_EQ(gMazePlayerStates[0].action, kMazeActionStand);
+  EXPECT_EQ(m_world.actors[1].human, 1);
+  EXPECT_EQ(m_world.actors[1].viewX, 322);
+  EXPECT_EQ(m_world.actors[0].viewX, 0);
+  EXPECT_EQ(m_world.actors[0].flags, kActorStartFlags);
+  EXPECT_EQ(m_world.playerStates[0].score, 200);
+  EXPECT_EQ(m_world.playerStates[0].action, kMazeActionStand);
 }
 
 TEST_F(MazeCharacterTest, MotionConstantsFollowTheFrameRate) {
@@ -92,11 +84,11 @@ TEST_F(MazeCharacterTest, TheStockIsTakenAndWrittenBack) {
     auto player = Make(2);
     EXPECT_EQ(m_hud.weaponCounts[2], 7);
     EXPECT_EQ(m_hud.pillCounts[2], 3);
-    EXPECT_EQ(gMazePlayerStates[2].energy, 80 << 16);
+    EXPECT_EQ(m_world.playerStates[2].energy, 80 << 16);
     EXPECT_EQ(m_hud.energyBars[2], CMazeHud::BarOf(80 << 16));
     m_hud.weaponCounts[2] = 2;
     m_hud.pillCounts[2] = 0;
-    gMazePlayerStates[2].energy = (100 << 16) + 40000;  // recovered past 100
+    m_world.playerStates[2].energy = (100 << 16) + 40000;  // recovered past 100
   }
   EXPECT_EQ(gPlayers[2].weapons, 2);
   EXPECT_EQ(gPlayers[2].pills, 0);
@@ -108,22 +100,22 @@ TEST_F(MazeCharacterTest, AMonsterStruckThreeTimesSinksAndPays) {
   auto player = Make(0);
   auto* c = dynamic_cast<CMazeCharacter*>(player.get());
   ASSERT_TRUE(c);
-  for (int i = 1; i < kMazeItemCount; ++i) gMazeItems[static_cast<std::size_t>(i)].active = 0;
-  MazeItem& m = gMazeItems[44];
+  for (int i = 1; i < kMazeItemCount; ++i) m_world.items[static_cast<std::size_t>(i)].active = 0;
+  MazeItem& m = m_world.items[44];
   m = MazeItem{};
   m.active = 1;
   m.row = kMonsterShooting;
-  const int score = gMazePlayerStates[0].score, weapons = m_hud.weaponCounts[0];
+  const int score = m_world.playerStates[0].score, weapons = m_hud.weaponCounts[0];
   for (int hit = 0; hit < 3; ++hit) c->HitWithAttack1(44);
   EXPECT_EQ(m.row, kMonsterSinking);
   EXPECT_EQ(m.frame, 9);
-  EXPECT_EQ(gMazePlayerStates[0].score, score + 40);
+  EXPECT_EQ(m_world.playerStates[0].score, score + 40);
   EXPECT_EQ(m_hud.weaponCounts[0], weapons + 2);
   c->HitWithAttack2(44);  // sinking: only the effect
-  EXPECT_EQ(gMazePlayerStates[0].score, score + 40);
+  EXPECT_EQ(m_world.playerStates[0].score, score + 40);
   EXPECT_EQ(m.left, 3);
   int effects = 0;
-  for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) effects += gMazeItems[static_cast<std::size_t>(i)].active;
+  for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) effects += m_world.items[static_cast<std::size_t>(i)].active;
   EXPECT_EQ(effects, 4);
 }
 
@@ -138,14 +130,14 @@ TEST_F(MazeCharacterTest, KnockingDownTheKeyHolderSendsTheKeyAwayAndCostsIt) {
   ASSERT_EQ(a->Data().character, 4);
   ASSERT_EQ(gPlayers[1].character, 0);
   ASSERT_EQ(MazeReaction(4, 1, 0, false), 1);
-  MazePlayerState& v = gMazePlayerStates[1];
+  MazePlayerState& v = m_world.playerStates[1];
   v.energy = 10 << 16;  // less than one hit of 20 points
   v.hasKey = 1;
   v.score = 6000;
-  gMazeActors[1].viewAngle = 1500;
-  gMazeActors[0].moveAngle = 100;
-  gMazeKeyAtRest = 1;
-  const int before = gMazePlayerStates[0].score;
+  m_world.actors[1].viewAngle = 1500;
+  m_world.actors[0].moveAngle = 100;
+  m_world.keyAtRest = 1;
+  const int before = m_world.playerStates[0].score;
   a->HitWithAttack1(1);
   ASSERT_EQ(v.action, kMazeActionDown);
   EXPECT_EQ(v.ready, 0);
@@ -154,23 +146,23 @@ TEST_F(MazeCharacterTest, KnockingDownTheKeyHolderSendsTheKeyAwayAndCostsIt) {
   EXPECT_EQ(m_hud.energyBars[1], 0);
   EXPECT_EQ(v.hasKey, 0);
   EXPECT_EQ(v.score, 6000 - 50 - 5000);
-  EXPECT_EQ(gMazePlayerStates[0].score, before + 50);
-  EXPECT_EQ(gMazeKeyAtRest, 0);
-  const MazeItem& key = gMazeItems[kKeyCarrierItem];
+  EXPECT_EQ(m_world.playerStates[0].score, before + 50);
+  EXPECT_EQ(m_world.keyAtRest, 0);
+  const MazeItem& key = m_world.items[kKeyCarrierItem];
   EXPECT_EQ(key.active, 1);
-  EXPECT_EQ(key.x, gMazeActors[1].x);
+  EXPECT_EQ(key.x, m_world.actors[1].x);
   EXPECT_EQ(key.angle, 250);  // 1500 + 550 - 1800
   EXPECT_EQ(key.left, 50);
   EXPECT_EQ(key.step, 10);
-  EXPECT_EQ(gMazeActors[1].viewAngle, 1000);
-  EXPECT_EQ(gMazeActors[1].frames, v.downFrames[0]);
+  EXPECT_EQ(m_world.actors[1].viewAngle, 1000);
+  EXPECT_EQ(m_world.actors[1].frames, v.downFrames[0]);
 
   // A downed competitor is not hit again: nothing changes, scores included.
-  const int victimScore = v.score, attackerScore = gMazePlayerStates[0].score;
+  const int victimScore = v.score, attackerScore = m_world.playerStates[0].score;
   a->HitWithAttack1(1);
   a->HitWithAttack2(1);
   EXPECT_EQ(v.score, victimScore);
-  EXPECT_EQ(gMazePlayerStates[0].score, attackerScore);
+  EXPECT_EQ(m_world.playerStates[0].score, attackerScore);
 }
 
 // Competitor 1 (DEDIR) or 2 (VIDO) played by a person, frame by frame.
@@ -186,8 +178,8 @@ class MazeFrameTest : public MazeCharacterTest {
     m_c = dynamic_cast<CMazeCharacter*>(m_player.get());
     ASSERT_TRUE(m_c);
     m_c->SetFrameRate(16);
-    gMazeFrame = 100;
-    gMazeState = kMazePlay;
+    m_world.frame = 100;
+    m_world.state = kMazePlay;
   }
   void TearDown() override {
     for (InputRecord& in : gInputs) in.Clear();
@@ -195,11 +187,11 @@ class MazeFrameTest : public MazeCharacterTest {
     MazeCharacterTest::TearDown();
   }
   // One frame of competitor c with these controls held.
-  static void Step(CMazeCharacter& c, std::initializer_list<int> held = {}) {
+  void Step(CMazeCharacter& c, std::initializer_list<int> held = {}) {
     for (int i = kInputRight; i <= kInputAction2; ++i) gInputs[c.player][i] = 0;
     for (const int i : held) gInputs[c.player][i] = 1;
     c.Update();
-    ++gMazeFrame;
+    ++m_world.frame;
   }
   void Step(std::initializer_list<int> held = {}) { Step(*m_c, held); }
   static void BackToStanding(MazePlayerState& s) {
@@ -210,7 +202,7 @@ class MazeFrameTest : public MazeCharacterTest {
 
   std::unique_ptr<CMazePlayer> m_player;
   CMazeCharacter* m_c = nullptr;
-  MazePlayerState& m_s = gMazePlayerStates[1];
+  MazePlayerState& m_s = m_world.playerStates[1];
 };
 
 TEST_F(MazeFrameTest, TheItemButtonGoesRoundWhatTheCompetitorHasOnItsRelease) {
@@ -271,7 +263,7 @@ TEST_F(MazeFrameTest, HoldingActionOneChoosesTheAttackByHowLongItIsHeld) {
   ASSERT_FALSE(m_c->Data().threeAttacks);
   for (const Case& k : cases) {
     CMazeCharacter& c = k.seat == 1 ? *m_c : *v;
-    MazePlayerState& s = gMazePlayerStates[static_cast<std::size_t>(k.seat)];
+    MazePlayerState& s = m_world.playerStates[static_cast<std::size_t>(k.seat)];
     BackToStanding(s);
     c.itemSelection = kItemMelee;
     const int standing = k.released ? k.framesHeld : k.framesHeld - 1;
@@ -291,7 +283,7 @@ TEST_F(MazeFrameTest, HoldingActionOneChoosesTheAttackByHowLongItIsHeld) {
 
 TEST_F(MazeFrameTest, APillRunsAHundredAndSixtyFramesAndDoublesTheMeleeDamage) {
   auto victim = Make(0);
-  MazePlayerState& v = gMazePlayerStates[0];
+  MazePlayerState& v = m_world.playerStates[0];
   ASSERT_EQ(MazeReaction(0, 1, 4, false), 1);
   m_hud.pillCounts[1] = 2;
   m_c->itemSelection = kItemPill;
@@ -305,7 +297,7 @@ TEST_F(MazeFrameTest, APillRunsAHundredAndSixtyFramesAndDoublesTheMeleeDamage) {
   // A second pill waits for the first to end.
   for (int f = 0; f < 10; ++f) Step({kInputAction1});
   EXPECT_EQ(m_hud.pillCounts[1], 1);
-  while (gMazeFrame < 260) Step();
+  while (m_world.frame < 260) Step();
   EXPECT_EQ(m_c->pillStart, 100u);  // frame 259 was its last
   Step();
   EXPECT_EQ(m_c->pillStart, 0u);
@@ -330,10 +322,10 @@ TEST_F(MazeFrameTest, AStruckOrInactiveCompetitorMakesNoStep) {
   Step({kInputUp});
   EXPECT_EQ(m_s.action, kMazeActionStand);
   m_s.struck = 0;
-  gMazeActors[1].flags &= ~kActorActive;
+  m_world.actors[1].flags &= ~kActorActive;
   Step({kInputUp});
   EXPECT_EQ(m_s.action, kMazeActionStand);
-  gMazeActors[1].flags |= kActorActive;
+  m_world.actors[1].flags |= kActorActive;
   Step({kInputUp});
   EXPECT_EQ(m_s.action, kMazeActionRun);
   EXPECT_EQ(m_s.ready, 0);
@@ -345,19 +337,19 @@ TEST_F(MazeFrameTest, ADownedCompetitorGetsUpOnceItHasTenPointsAgain) {
   m_s.ready = 0;
   m_s.frame = static_cast<std::uint16_t>(downLength - 1);
   m_s.energy = 0;
-  gMazeActors[1].moveByte = 3;
+  m_world.actors[1].moveByte = 3;
   // 50 Endurance: 0.5 points a frame, twenty frames to 10.0.
   for (int f = 1; f < 20; ++f) {
     Step({kInputUp, kInputAction1});
     ASSERT_EQ(m_s.action, kMazeActionDown) << f;
   }
   EXPECT_EQ(m_s.energy, 19 * 32768);
-  EXPECT_EQ(gMazeActors[1].moveByte, 0);
+  EXPECT_EQ(m_world.actors[1].moveByte, 0);
   Step();
   EXPECT_EQ(m_s.action, kMazeActionGetUp);
   EXPECT_EQ(m_s.frame, 0);
   EXPECT_EQ(m_s.energy, 655360);
-  EXPECT_EQ(gMazeActors[1].frames, m_s.getUpFrames[0]);
+  EXPECT_EQ(m_world.actors[1].frames, m_s.getUpFrames[0]);
   for (int f = 1; f < getUpLength; ++f) Step();
   EXPECT_EQ(m_s.action, kMazeActionGetUp);
   EXPECT_EQ(m_s.frame, getUpLength - 1);

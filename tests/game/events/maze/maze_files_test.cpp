@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "events/maze/mazefiles.h"
@@ -33,23 +34,24 @@ std::vector<std::uint8_t> EngineImage() {
 
 TEST(MazeFilesTest, EngineTablesReadInFileOrderAndAShortLastTableFails) {
   auto image = EngineImage();
-  ASSERT_TRUE(mazefile::ParseEngineTables(image));
-  EXPECT_EQ(gMazeSinTable[0], 0);
-  EXPECT_EQ(gMazeCosTable[0], 1800);
-  EXPECT_EQ(gMazeTanStepTable[1799], 8 * 1800 - 1);
-  EXPECT_EQ(gMazeScaleTable[kMazeScaleEntries - 1], 8 * 1800 + kMazeScaleEntries - 1);
+  auto tables = std::make_unique<MazeEngineTables>();
+  ASSERT_TRUE(mazefile::ParseEngineTables(image, *tables));
+  EXPECT_EQ(tables->sin[0], 0);
+  EXPECT_EQ(tables->cos[0], 1800);
+  EXPECT_EQ(tables->tanStep[1799], 8 * 1800 - 1);
+  EXPECT_EQ(tables->scale[kMazeScaleEntries - 1], 8 * 1800 + kMazeScaleEntries - 1);
 
-  gMazeScaleTable.fill(-1);
-  gMazeSinTable.fill(-1);
+  tables->scale.fill(-1);
+  tables->sin.fill(-1);
   image.pop_back();  // 80427 bytes
-  EXPECT_FALSE(mazefile::ParseEngineTables(image));
-  EXPECT_EQ(gMazeSinTable[5], 5);
-  EXPECT_EQ(gMazeScaleTable[0], -1);
+  EXPECT_FALSE(mazefile::ParseEngineTables(image, *tables));
+  EXPECT_EQ(tables->sin[5], 5);
+  EXPECT_EQ(tables->scale[0], -1);
 
   for (const auto& [at, value] : {std::pair{4, 65}, std::pair{8, 321}}) {
     auto bad = EngineImage();
     Put32(bad, static_cast<std::size_t>(at), static_cast<std::uint32_t>(value));
-    EXPECT_FALSE(mazefile::ParseEngineTables(bad)) << at;
+    EXPECT_FALSE(mazefile::ParseEngineTables(bad, *tables)) << at;
   }
 }
 

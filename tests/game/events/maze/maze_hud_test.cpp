@@ -8,28 +8,19 @@
 
 #include "events/maze/mazegraph.h"
 #include "events/maze/mazehud.h"
+#include "support/maze_fixture.h"
 
 namespace {
 
 class MazeHudTest : public ::testing::Test {
  protected:
+  MazeWorld m_world;  // fresh for each test
   void SetUp() override {
     m_screen.assign(640 * 480, 77);
-    gMazeBits = m_screen.data();
-    gMazePitch = 640;
-    m_xWalls.fill(0);
-    m_yWalls.fill(0);
-    gMazeXWallMap = m_xWalls.data();
-    gMazeYWallMap = m_yWalls.data();
-    for (MazeActor& a : gMazeActors) a = MazeActor{};
-    for (MazePlayerState& s : gMazePlayerStates) s.score = 0, s.hasKey = 0;
-    gMazeMapPlayer1 = 0;
-    gMazeMapPlayer2 = 1;
-  }
-  void TearDown() override {
-    gMazeBits = nullptr;
-    gMazeXWallMap = gMazeYWallMap = nullptr;
-    gMazeGraph = nullptr;
+    m_world.bits = m_screen.data();
+    m_world.pitch = 640;
+    m_world.xWallMap = m_xWalls.data();
+    m_world.yWallMap = m_yWalls.data();
   }
   std::uint8_t At(int x, int y) const { return m_screen[static_cast<std::size_t>(y * 640 + x)]; }
 
@@ -38,7 +29,7 @@ class MazeHudTest : public ::testing::Test {
 };
 
 TEST_F(MazeHudTest, BarColoursByLength) {
-  CMazeHud hud;
+  CMazeHud hud{m_world};
   hud.energyBars = {20, 21, 10, 0};
   hud.DrawEnergyBars();
   EXPECT_EQ(At(89, 406), 3);
@@ -52,7 +43,7 @@ TEST_F(MazeHudTest, BarColoursByLength) {
 }
 
 TEST_F(MazeHudTest, NegativeCountsShowTheIconAndNoDigits) {
-  CMazeHud hud;
+  CMazeHud hud{m_world};
   hud.weaponCounts = {-1, 5, -1, -1};
   const auto before = m_screen;
   hud.DrawCounts();
@@ -67,11 +58,11 @@ TEST_F(MazeHudTest, NegativeCountsShowTheIconAndNoDigits) {
 }
 
 TEST_F(MazeHudTest, ExploredCellsClipAtTheEdgesAndDotsShowOnlyInThem) {
-  CMazeHud hud;
-  gMazeActors[0].x = 100;
-  gMazeActors[0].y = 2000;
-  gMazeActors[1].x = 4060;
-  gMazeActors[1].y = 2000;
+  CMazeHud hud{m_world};
+  m_world.actors[0].x = 100;
+  m_world.actors[0].y = 2000;
+  m_world.actors[1].x = 4060;
+  m_world.actors[1].y = 2000;
   hud.UpdateExplored();
   const int row = 2000 >> 5;
   for (int c = 0; c < 128; ++c) {
@@ -82,15 +73,15 @@ TEST_F(MazeHudTest, ExploredCellsClipAtTheEdgesAndDotsShowOnlyInThem) {
   EXPECT_EQ(hud.explored[0][static_cast<std::size_t>((row - 5) * 128)], 1);
 
   // Competitor 2 near competitor 0 shows on the first map; competitor 1 not.
-  gMazeActors[2].flags = kActorActive;
-  gMazeActors[2].x = 150;
-  gMazeActors[2].y = 2000;
-  gMazeActors[2].mapColour = 200;
-  gMazeActors[1].flags = kActorActive;
-  gMazeActors[1].mapColour = 201;
-  gMazeActors[0].flags = kActorActive;
-  gMazeActors[0].mapColour = 202;
-  hud.DrawMap(gMazeActors[0]);
+  m_world.actors[2].flags = kActorActive;
+  m_world.actors[2].x = 150;
+  m_world.actors[2].y = 2000;
+  m_world.actors[2].mapColour = 200;
+  m_world.actors[1].flags = kActorActive;
+  m_world.actors[1].mapColour = 201;
+  m_world.actors[0].flags = kActorActive;
+  m_world.actors[0].mapColour = 202;
+  hud.DrawMap(m_world.actors[0]);
   EXPECT_EQ(At(60 + 2 * (150 >> 5), 2 + 2 * row), 200);
   EXPECT_EQ(At(60 + 2 * (100 >> 5) - 4, 2 + 2 * row), 202);  // left of the later dot
   int shown = 0;
@@ -107,11 +98,11 @@ TEST_F(MazeHudTest, TheGateIsPlacedOnceAndOpensAndShutsThroughItsTextures) {
   put(0, 1);
   for (int p = 0; p < 4; ++p) put(4 + 8 * static_cast<std::size_t>(p), 10 * 32 + 5), put(8 + 8 * static_cast<std::size_t>(p), 20 * 32 + 5);
   for (int k = 0; k < 4; ++k) put(292 + 4 * static_cast<std::size_t>(k), -1);
-  CMazeGraph graph;
+  m_world.graph = std::make_unique<CMazeGraph>();
+  CMazeGraph& graph = *m_world.graph;
   ASSERT_TRUE(graph.LoadImage(image));
-  gMazeGraph = &graph;
 
-  CMazeHud hud;
+  CMazeHud hud{m_world};
   m_yWalls[20 * 128 + 9] = 7;
   hud.savedCells = {m_yWalls[1], m_yWalls[2], m_yWalls[3]};
   hud.MoveGoal();
@@ -120,19 +111,19 @@ TEST_F(MazeHudTest, TheGateIsPlacedOnceAndOpensAndShutsThroughItsTextures) {
   EXPECT_EQ(m_yWalls[20 * 128 + 10], 2);
   EXPECT_EQ(m_yWalls[20 * 128 + 11], 3);
   EXPECT_EQ(hud.savedCells[0], 7);
-  gMazeActors[0].x = 999;
+  m_world.actors[0].x = 999;
   hud.MoveGoal();  // a second pick-up
   EXPECT_EQ(hud.goalCell, 20 * 128 + 10);
 
-  gMazeState = kMazeEnteringGate;
+  m_world.state = kMazeEnteringGate;
   int steps = 0;
-  while (gMazeState == kMazeEnteringGate && steps < 50) hud.OpenGoalStep(), ++steps;
+  while (m_world.state == kMazeEnteringGate && steps < 50) hud.OpenGoalStep(), ++steps;
   EXPECT_EQ(steps, 11);
-  EXPECT_EQ(gMazeState, kMazeGateOpen);
+  EXPECT_EQ(m_world.state, kMazeGateOpen);
   EXPECT_EQ(m_yWalls[20 * 128 + 11], 36);
-  gMazeState = kMazeHidden;
+  m_world.state = kMazeHidden;
   steps = 0;
-  while (gMazeState == kMazeHidden && steps < 50) hud.CloseGoalStep(), ++steps;
+  while (m_world.state == kMazeHidden && steps < 50) hud.CloseGoalStep(), ++steps;
   EXPECT_EQ(steps, 11);
   EXPECT_EQ(m_yWalls[20 * 128 + 9], 1);
 }

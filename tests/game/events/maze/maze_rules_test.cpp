@@ -42,8 +42,8 @@ class MazeRulesTest : public testsupport::MazeTest {
     m_screen = new CMazeScreen;
     gCurrentScreen = m_screen;
     ASSERT_FALSE(m_screen->LoadRefused()) << m_screen->RefusedFile();
-    for (int i = 1; i < kMazeItemCount; ++i) gMazeItems[static_cast<std::size_t>(i)].active = 0;
-    gMazeState = kMazePlay;
+    for (int i = 1; i < kMazeItemCount; ++i) W().items[static_cast<std::size_t>(i)].active = 0;
+    W().state = kMazePlay;
   }
   void TearDown() override {
     delete m_screen;
@@ -51,9 +51,9 @@ class MazeRulesTest : public testsupport::MazeTest {
     MazeTest::TearDown();
   }
 
-  static int ActiveIn(int first, int last) {
+  int ActiveIn(int first, int last) {
     int n = 0;
-    for (int i = first; i <= last; ++i) n += gMazeItems[static_cast<std::size_t>(i)].active != 0;
+    for (int i = first; i <= last; ++i) n += W().items[static_cast<std::size_t>(i)].active != 0;
     return n;
   }
   static MazeItem Projectile(int type, int owner, int angle) {
@@ -68,11 +68,13 @@ class MazeRulesTest : public testsupport::MazeTest {
     return p;
   }
 
+  MazeWorld& W() { return m_screen->World(); }
+
   CMazeScreen* m_screen = nullptr;
 };
 
 TEST_F(MazeRulesTest, AMonsterRisesOverFourFramesThenShootsARockEvery36) {
-  MazeItem& m = gMazeItems[40];
+  MazeItem& m = W().items[40];
   m.active = 1;
   m.row = kMonsterRising;
   m.frame = 12;
@@ -80,7 +82,7 @@ TEST_F(MazeRulesTest, AMonsterRisesOverFourFramesThenShootsARockEvery36) {
   m.x = 2000;
   m.y = 2000;
   m.angle = 450;
-  const auto& groups = gMazeSpriteRows[kRowMonster].groups;
+  const auto& groups = W().spriteRows[kRowMonster].groups;
   for (const int g : {12, 11, 10, 9}) {
     m_screen->UpdateItems();
     EXPECT_EQ(m.picture, groups[static_cast<std::size_t>(g)]);
@@ -96,7 +98,7 @@ TEST_F(MazeRulesTest, AMonsterRisesOverFourFramesThenShootsARockEvery36) {
     m_screen->UpdateItems();
     for (int i = kFirstProjectile; i <= kLastProjectile; ++i) {
       // A rock may hit a wall on its first frame: the record tells.
-      MazeItem& rock = gMazeItems[static_cast<std::size_t>(i)];
+      MazeItem& rock = W().items[static_cast<std::size_t>(i)];
       if (rock.type != kRockType) continue;
       EXPECT_EQ(rock.type, kRockType);
       EXPECT_EQ(rock.owner, 40);
@@ -112,13 +114,13 @@ TEST_F(MazeRulesTest, AMonsterRisesOverFourFramesThenShootsARockEvery36) {
 }
 
 TEST_F(MazeRulesTest, WithEveryLaunchRecordBusyNoRockFliesAndTheCycleGoesOn) {
-  MazeItem& m = gMazeItems[36];
+  MazeItem& m = W().items[36];
   m.active = 1;
   m.row = kMonsterShooting;
   m.frame = 7;
   m.step = 3;
   for (int i = kFirstProjectile; i <= kLastLaunchRecord; ++i) {
-    MazeItem& p = gMazeItems[static_cast<std::size_t>(i)];
+    MazeItem& p = W().items[static_cast<std::size_t>(i)];
     p = Projectile(0, 1, 0);
     p.left = 1;  // used up this frame, after the monsters
   }
@@ -128,12 +130,12 @@ TEST_F(MazeRulesTest, WithEveryLaunchRecordBusyNoRockFliesAndTheCycleGoesOn) {
 }
 
 TEST_F(MazeRulesTest, ADestroyedMonsterSinksAndFallsAsleep) {
-  MazeItem& m = gMazeItems[50];
+  MazeItem& m = W().items[50];
   m.active = 1;
   m.row = kMonsterSinking;
   m.frame = 9;
   m.left = 3;
-  const auto& groups = gMazeSpriteRows[kRowMonster].groups;
+  const auto& groups = W().spriteRows[kRowMonster].groups;
   for (const int g : {9, 10, 11, 12}) {
     m_screen->UpdateItems();
     EXPECT_EQ(m.picture, groups[static_cast<std::size_t>(g)]);
@@ -146,23 +148,23 @@ TEST_F(MazeRulesTest, ADestroyedMonsterSinksAndFallsAsleep) {
 }
 
 TEST_F(MazeRulesTest, HitEffectsShowSixPicturesAndASixteenthIsNotShown) {
-  RaiseHitEffect(kRowProjectileOnWall, 100, 200);
-  const MazeItem& e = gMazeItems[kFirstHitEffect];
+  RaiseHitEffect(W(), kRowProjectileOnWall, 100, 200);
+  const MazeItem& e = W().items[kFirstHitEffect];
   ASSERT_EQ(e.active, 1);
   EXPECT_EQ(e.row, kRowProjectileOnWall);
   for (int f = 0; f < 6; ++f) {
     m_screen->UpdateItems();
     EXPECT_EQ(e.active, 1) << f;
-    EXPECT_EQ(e.picture, gMazeSpriteRows[kRowProjectileOnWall].groups[static_cast<std::size_t>(f)]);
+    EXPECT_EQ(e.picture, W().spriteRows[kRowProjectileOnWall].groups[static_cast<std::size_t>(f)]);
   }
   m_screen->UpdateItems();
   EXPECT_EQ(e.active, 0);
   EXPECT_EQ(e.frame, 0);
 
-  for (int i = 0; i < 15; ++i) RaiseHitEffect(kRowMeleeHit1, i, i);
+  for (int i = 0; i < 15; ++i) RaiseHitEffect(W(), kRowMeleeHit1, i, i);
   EXPECT_EQ(ActiveIn(kFirstHitEffect, kLastHitEffect), 15);
-  RaiseHitEffect(kRowMeleeHit2, 999, 999);
-  for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) EXPECT_NE(gMazeItems[static_cast<std::size_t>(i)].x, 999);
+  RaiseHitEffect(W(), kRowMeleeHit2, 999, 999);
+  for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) EXPECT_NE(W().items[static_cast<std::size_t>(i)].x, 999);
   EXPECT_EQ(ActiveIn(kFirstMonster, kLastMonster), 0);
 }
 
@@ -173,13 +175,13 @@ TEST_F(MazeRulesTest, ReactionsFollowTheVictimsWeapon) {
   ASSERT_FALSE(m_screen->LowMemorySet());
   for (int weapon = 0; weapon < 7; ++weapon) {
     for (int rule = 0; rule < 2; ++rule) {
-      MazePlayerState& s = gMazePlayerStates[2];
+      MazePlayerState& s = W().playerStates[2];
       s.weaponType = weapon;
       s.action = kMazeActionRun;
       s.ready = 1;
       s.energy = 10 * 65536;
       s.score = 100;
-      gMazePlayerStates[1].score = 0;
+      W().playerStates[1].score = 0;
       MazeItem p = Projectile(rule == 0 ? 0 : 1, 1, 300);
       if (rule == 0)
         m_screen->HitByWeaponA(p, 2);
@@ -188,7 +190,7 @@ TEST_F(MazeRulesTest, ReactionsFollowTheVictimsWeapon) {
       const int reaction = (rule == 0 ? reactionA : reactionB)[weapon];
       EXPECT_EQ(p.active, 0);
       EXPECT_EQ(s.score, 80);
-      EXPECT_EQ(gMazePlayerStates[1].score, 20);
+      EXPECT_EQ(W().playerStates[1].score, 20);
       if (reaction == 0) {
         EXPECT_EQ(s.energy, 10 * 65536) << weapon;
         EXPECT_EQ(s.action, kMazeActionRun) << weapon;
@@ -198,32 +200,32 @@ TEST_F(MazeRulesTest, ReactionsFollowTheVictimsWeapon) {
       EXPECT_EQ(s.action, reaction == 1 ? kMazeActionReact1 : kMazeActionReact2) << weapon << " rule " << rule;
       EXPECT_EQ(s.ready, 0);
       EXPECT_EQ(s.struck, 1);
-      EXPECT_EQ(gMazeActors[2].viewAngle, 1200);
-      EXPECT_EQ(gMazeActors[2].moveAngle, 1200);
-      EXPECT_EQ(gMazeHud->energyBars[2], CMazeHud::BarOf(8 * 65536));
+      EXPECT_EQ(W().actors[2].viewAngle, 1200);
+      EXPECT_EQ(W().actors[2].moveAngle, 1200);
+      EXPECT_EQ(W().hud->energyBars[2], CMazeHud::BarOf(8 * 65536));
     }
   }
   EXPECT_EQ(CMazeHud::BarOf(8 * 65536), 4);
 }
 
 TEST_F(MazeRulesTest, AKnockedDownHolderDropsTheKeyAndStopsLaterProjectiles) {
-  MazePlayerState& s = gMazePlayerStates[3];
-  MazeActor& a = gMazeActors[3];
+  MazePlayerState& s = W().playerStates[3];
+  MazeActor& a = W().actors[3];
   s.weaponType = 3;
   s.action = kMazeActionRun;
   s.energy = 7 * 65536 / 2;  // 3.5, leaving 1.5: below the knock-out line
   s.hasKey = 1;
   s.score = 4000;
   a.viewAngle = 1500;
-  gMazeItems[kKeyCarrierItem].active = 0;
+  W().items[kKeyCarrierItem].active = 0;
   MazeItem rock = Projectile(kRockType, 45, 100);
   m_screen->HitByWeaponB(rock, 3);
   EXPECT_EQ(s.energy, 0);
   EXPECT_EQ(s.action, kMazeActionDown);
   EXPECT_EQ(s.hasKey, 0);
   EXPECT_EQ(s.score, 0);  // 4000 - 10 - 5000, not below 0
-  EXPECT_EQ(gMazeHud->energyBars[3], 0);
-  const MazeItem& key = gMazeItems[kKeyCarrierItem];
+  EXPECT_EQ(W().hud->energyBars[3], 0);
+  const MazeItem& key = W().items[kKeyCarrierItem];
   EXPECT_EQ(key.active, 1);
   EXPECT_EQ(key.x, a.x);
   EXPECT_EQ(key.y, a.y);
@@ -234,42 +236,42 @@ TEST_F(MazeRulesTest, AKnockedDownHolderDropsTheKeyAndStopsLaterProjectiles) {
   EXPECT_EQ(a.frames, s.downFrames[0]);
   bool effect = false;
   for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
-    const MazeItem& e = gMazeItems[static_cast<std::size_t>(i)];
+    const MazeItem& e = W().items[static_cast<std::size_t>(i)];
     if (e.active && e.row == kRowProjectileOnPlayer && e.x == a.x && e.y == a.y) effect = true;
   }
   EXPECT_TRUE(effect);
 
   MazeItem next = Projectile(1, 0, 0);
-  const std::int32_t before = gMazePlayerStates[0].score;
+  const std::int32_t before = W().playerStates[0].score;
   m_screen->HitByWeaponB(next, 3);
   EXPECT_EQ(next.active, 1);
-  EXPECT_EQ(gMazePlayerStates[0].score, before);
+  EXPECT_EQ(W().playerStates[0].score, before);
 }
 
 TEST_F(MazeRulesTest, ProjectilesHitCompetitorsAndWallsAndRunOut) {
   // A pizza of competitor 0 five units short of competitor 2.
-  MazeActor& victim = gMazeActors[2];
-  MazeItem& p = gMazeItems[5];
+  MazeActor& victim = W().actors[2];
+  MazeItem& p = W().items[5];
   p = Projectile(1, 0, 0);
   p.x = victim.x - 5;
   p.y = victim.y;
   p.step = 5;
-  gMazePlayerStates[2].action = kMazeActionRun;
-  gMazePlayerStates[2].energy = 10 * 65536;
-  gMazePlayerStates[2].weaponType = 1;
+  W().playerStates[2].action = kMazeActionRun;
+  W().playerStates[2].energy = 10 * 65536;
+  W().playerStates[2].weaponType = 1;
   m_screen->UpdateItems();
   EXPECT_EQ(p.active, 0);
-  EXPECT_EQ(gMazePlayerStates[2].action, kMazeActionReact2);
-  EXPECT_EQ(gMazePlayerStates[2].energy, 8 * 65536);
+  EXPECT_EQ(W().playerStates[2].action, kMazeActionReact2);
+  EXPECT_EQ(W().playerStates[2].energy, 8 * 65536);
 
   // Flying into a wall on the line x = 32c from the middle of the cell on
   // its right, away from everyone.
-  for (int n = 0; n < 4; ++n) gMazeActors[static_cast<std::size_t>(n)].flags &= ~kActorActive;
+  for (int n = 0; n < 4; ++n) W().actors[static_cast<std::size_t>(n)].flags &= ~kActorActive;
   int wallRow = 0, wallColumn = 0;
   for (int cell = 0; cell < kMazeMapSize && wallRow == 0; ++cell)
-    if (cell / 128 > 2 && cell % 128 > 2 && gMazeXWallMap[cell]) wallRow = cell / 128, wallColumn = cell % 128;
+    if (cell / 128 > 2 && cell % 128 > 2 && W().xWallMap[cell]) wallRow = cell / 128, wallColumn = cell % 128;
   ASSERT_NE(wallRow, 0);
-  MazeItem& w = gMazeItems[6];
+  MazeItem& w = W().items[6];
   w = Projectile(4, 1, 900);
   w.x = 32 * wallColumn + 16;
   w.y = 32 * wallRow + 16;
@@ -277,13 +279,13 @@ TEST_F(MazeRulesTest, ProjectilesHitCompetitorsAndWallsAndRunOut) {
   EXPECT_EQ(w.active, 0);
   bool effect = false;
   for (int i = kFirstHitEffect; i <= kLastHitEffect; ++i) {
-    const MazeItem& e = gMazeItems[static_cast<std::size_t>(i)];
+    const MazeItem& e = W().items[static_cast<std::size_t>(i)];
     effect = effect || (e.active && e.row == kRowProjectileOnWall);
   }
   EXPECT_TRUE(effect);
 
   // A projectile with less range left than one step is dropped unmoved.
-  MazeItem& spent = gMazeItems[7];
+  MazeItem& spent = W().items[7];
   spent = Projectile(2, 1, 0);
   spent.x = 2000;
   spent.y = 2000;
@@ -294,30 +296,30 @@ TEST_F(MazeRulesTest, ProjectilesHitCompetitorsAndWallsAndRunOut) {
 }
 
 TEST_F(MazeRulesTest, ZonesWakeTheirMonstersFromTheEdgeInAndOnlyTheFirstZoneCounts) {
-  CMazeZones zones;
+  CMazeZones zones{W()};
   zones.Init(1);
   const MazeZone& z0 = zones.zones[0];
   ASSERT_EQ(z0.xMax, 832);
   for (int n = 0; n < 4; ++n) {
-    gMazeActors[static_cast<std::size_t>(n)].x = 10;
-    gMazeActors[static_cast<std::size_t>(n)].y = 10;
+    W().actors[static_cast<std::size_t>(n)].x = 10;
+    W().actors[static_cast<std::size_t>(n)].y = 10;
   }
-  gMazeActors[1].x = z0.xMax;
-  gMazeActors[1].y = z0.yMin;
+  W().actors[1].x = z0.xMax;
+  W().actors[1].y = z0.yMin;
   zones.ActivateMonsters();
-  EXPECT_EQ(gMazeItems[36].active, 1);
+  EXPECT_EQ(W().items[36].active, 1);
   EXPECT_EQ(ActiveIn(kFirstMonster, kLastMonster), 1);
-  EXPECT_EQ(gMazeItems[36].x, 640);
-  EXPECT_EQ(gMazeItems[36].angle, 1125);
+  EXPECT_EQ(W().items[36].x, 640);
+  EXPECT_EQ(W().items[36].angle, 1125);
 
   // Overlapping zones: a made-up second zone over the first wakes nothing.
-  gMazeItems[36].active = 0;
+  W().items[36].active = 0;
   zones.zones[1] = MazeZone{1, z0.xMin, z0.yMin, z0.xMax, z0.yMax, {37, -1, -1, -1}};
   zones.ActivateMonsters();
-  EXPECT_EQ(gMazeItems[36].active, 1);
-  EXPECT_EQ(gMazeItems[37].active, 0);
-  gMazeActors[1].x = z0.xMax + 1;
-  gMazeItems[36].active = 0;
+  EXPECT_EQ(W().items[36].active, 1);
+  EXPECT_EQ(W().items[37].active, 0);
+  W().actors[1].x = z0.xMax + 1;
+  W().items[36].active = 0;
   zones.ActivateMonsters();
   EXPECT_EQ(ActiveIn(kFirstMonster, kLastMonster), 0);
 }

@@ -25,15 +25,15 @@ class MazeScreenTest : public testsupport::MazeTest {};
 TEST_F(MazeScreenTest, FourComputersPlayTheSingleViewToAWinner) {
   auto* screen = new CMazeScreen;
   gCurrentScreen = screen;
-  MaybeSaveBackSurface("single-first");
+  MaybeSaveBackSurface("single-first", screen->World().palette);
   int r = 0, ticks = 0;
   for (; ticks < 40000 && r == 0; ++ticks) {
     r = screen->Tick();
     plat::AdvanceFakeClock(10);
-    if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000) MaybeSaveBackSurface("single-" + std::to_string(ticks));
+    if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000) MaybeSaveBackSurface("single-" + std::to_string(ticks), screen->World().palette);
   }
   EXPECT_EQ(r, 1) << ticks;
-  const int winner = gMazeWinner;
+  const int winner = screen->World().winner;
   delete screen;
   gCurrentScreen = nullptr;
   std::set<int> places;
@@ -50,11 +50,11 @@ TEST_F(MazeScreenTest, ASeatGivenToTheComputerAfterLoadingIsPlayedByTheBot) {
   auto* screen = new CMazeScreen;
   gCurrentScreen = screen;
   gPlayers[0].human = 0;
-  const MazeActor& actor = gMazeActors[0];
+  const MazeActor& actor = screen->World().actors[0];
   int ticks = 0;
-  for (; ticks < 20000 && gMazeState != kMazePlay; ++ticks) ASSERT_EQ(testsupport::TickFrame(*screen), 0);
+  for (; ticks < 20000 && screen->World().state != kMazePlay; ++ticks) ASSERT_EQ(testsupport::TickFrame(*screen), 0);
   const std::int32_t x = actor.x, y = actor.y;
-  for (int t = 0; t < 300 && gMazeState == kMazePlay; ++t) testsupport::TickFrame(*screen);
+  for (int t = 0; t < 300 && screen->World().state == kMazePlay; ++t) testsupport::TickFrame(*screen);
   EXPECT_EQ(actor.human, 0);
   EXPECT_TRUE(actor.x != x || actor.y != y);
   delete screen;
@@ -81,12 +81,12 @@ TEST_F(MazeScreenTest, FourComputersPlayTheSplitScreenToAWinner) {
   for (; ticks < 40000 && r == 0; ++ticks) {
     r = screen->Tick();
     plat::AdvanceFakeClock(10);
-    if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000) MaybeSaveBackSurface("split-" + std::to_string(ticks));
-    if (gMazeState != kMazePlay || screen->IntroPhase() < 4) continue;
+    if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000) MaybeSaveBackSurface("split-" + std::to_string(ticks), screen->World().palette);
+    if (screen->World().state != kMazePlay || screen->IntroPhase() < 4) continue;
     // Each half follows a competitor of its own as they run off.
-    if (++playTicks == 20) early = testsupport::BackSurfacePicture();
+    if (++playTicks == 20) early = testsupport::BackSurfacePicture(screen->World().palette);
     if (playTicks != 80) continue;
-    const datagen::Canvas8 later = testsupport::BackSurfacePicture();
+    const datagen::Canvas8 later = testsupport::BackSurfacePicture(screen->World().palette);
     leftChanged = Changed(early, later, 0, 318);
     rightChanged = Changed(early, later, 322, 640);
   }
@@ -94,11 +94,11 @@ TEST_F(MazeScreenTest, FourComputersPlayTheSplitScreenToAWinner) {
   EXPECT_GT(leftChanged, 20000);
   EXPECT_GT(rightChanged, 20000);
   // It ended by the win sequence: the winner went through the gate.
-  EXPECT_EQ(gMazeState, kMazeOver);
-  const int winner = gMazeWinner;
+  EXPECT_EQ(screen->World().state, kMazeOver);
+  const int winner = screen->World().winner;
   ASSERT_TRUE(winner >= 0 && winner < 4);
-  EXPECT_EQ(gMazeActors[static_cast<std::size_t>(winner)].flags & kActorActive, 0u);
-  const int score = gMazePlayerStates[static_cast<std::size_t>(winner)].score;
+  EXPECT_EQ(screen->World().actors[static_cast<std::size_t>(winner)].flags & kActorActive, 0u);
+  const int score = screen->World().playerStates[static_cast<std::size_t>(winner)].score;
   delete screen;
   gCurrentScreen = nullptr;
   std::set<int> places;
@@ -135,11 +135,11 @@ TEST_F(MazeScreenTest, CameraKeysFollowTheNextCompetitorAndKeepTheHorizonInRange
   auto* screen = new CMazeSplitScreen;
   gCurrentScreen = screen;
   int ticks = 0;
-  for (; ticks < 5000 && (screen->IntroPhase() < 4 || gMazeState != kMazePlay); ++ticks) {
+  for (; ticks < 5000 && (screen->IntroPhase() < 4 || screen->World().state != kMazePlay); ++ticks) {
     ASSERT_EQ(screen->Tick(), 0);
     plat::AdvanceFakeClock(10);
   }
-  ASSERT_EQ(gMazeState, kMazePlay);
+  ASSERT_EQ(screen->World().state, kMazePlay);
   const auto tick = [&] {
     ASSERT_EQ(screen->Tick(), 0);
     plat::AdvanceFakeClock(10);

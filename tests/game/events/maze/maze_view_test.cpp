@@ -63,51 +63,33 @@ std::unique_ptr<MazeSpriteFile> SpriteFrames(int frames, int emptyColumn = -1) {
 
 class MazeViewTest : public ::testing::Test {
  protected:
+  MazeWorld m_world;  // fresh for each test
   void SetUp() override {
     ASSERT_TRUE(testsupport::LoadMazeEngineTables());
     m_bits.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
-    gMazeBits = m_bits.data();
-    gMazePitch = kWidth;
-    gMazeLevel.wallTextureCount = 4;
-    gMazeLevel.wallTextures.resize(4 * 4096);
+    m_world.bits = m_bits.data();
+    m_world.pitch = kWidth;
+    m_world.level.wallTextureCount = 4;
+    m_world.level.wallTextures.resize(4 * 4096);
     for (int t = 0; t < 4; ++t)
       for (int c = 0; c < 32; ++c)
-        for (int r = 0; r < 128; ++r) gMazeLevel.wallTextures[static_cast<std::size_t>(t * 4096 + c * 128 + r)] = WallTexel(t, c, r);
-    gMazeLevel.floorTextureCount = 1;
-    gMazeLevel.floorTextures.resize(1024);
+        for (int r = 0; r < 128; ++r) m_world.level.wallTextures[static_cast<std::size_t>(t * 4096 + c * 128 + r)] = WallTexel(t, c, r);
+    m_world.level.floorTextureCount = 1;
+    m_world.level.floorTextures.resize(1024);
     for (int v = 0; v < 32; ++v)
-      for (int u = 0; u < 32; ++u) gMazeLevel.floorTextures[static_cast<std::size_t>(v * 32 + u)] = FloorTexel(u, v);
-    gMazeLevel.flatFloorColour = 201;
+      for (int u = 0; u < 32; ++u) m_world.level.floorTextures[static_cast<std::size_t>(v * 32 + u)] = FloorTexel(u, v);
+    m_world.level.flatFloorColour = 201;
     // A room of cells 16..47: walls on the lines 512 and 1536.
-    gMazeLevel.xWalls.fill(0);
-    gMazeLevel.yWalls.fill(0);
     for (int i = 16; i < 48; ++i) {
-      gMazeLevel.xWalls[static_cast<std::size_t>(i * 128 + 16)] = gMazeLevel.xWalls[static_cast<std::size_t>(i * 128 + 48)] = 1;
-      gMazeLevel.yWalls[static_cast<std::size_t>(16 * 128 + i)] = gMazeLevel.yWalls[static_cast<std::size_t>(48 * 128 + i)] = 1;
+      m_world.level.xWalls[static_cast<std::size_t>(i * 128 + 16)] = m_world.level.xWalls[static_cast<std::size_t>(i * 128 + 48)] = 1;
+      m_world.level.yWalls[static_cast<std::size_t>(16 * 128 + i)] = m_world.level.yWalls[static_cast<std::size_t>(48 * 128 + i)] = 1;
     }
-    gMazeXWallMap = gMazeLevel.xWalls.data();
-    gMazeYWallMap = gMazeLevel.yWalls.data();
+    m_world.xWallMap = m_world.level.xWalls.data();
+    m_world.yWallMap = m_world.level.yWalls.data();
     gMazeColumns.fill({});
     gMazeWallRowsAbove.fill(kNoExtent);
     gMazeWallRowsBelow.fill(kNoExtent);
-    for (MazeItem& item : gMazeItems) item = MazeItem{};
-    for (MazeActor& actor : gMazeActors) actor = MazeActor{};
-    gMazeState = kMazePlay;
-    gMazeViewPulledIn = 0;
-    gMazeViewDistance = 70;
-  }
-  void TearDown() override {
-    gMazeBits = nullptr;
-    gMazePitch = 0;
-    gMazeXWallMap = gMazeYWallMap = nullptr;
-    gMazeLevel.wallTextures.clear();
-    gMazeLevel.floorTextures.clear();
-    gMazeLevel.sky.clear();
-    gMazeLevel.skyRows = 0;
-    gMazeLevel.wallTextureCount = gMazeLevel.floorTextureCount = 0;
-    for (MazeItem& item : gMazeItems) item = MazeItem{};
-    for (MazeActor& actor : gMazeActors) actor = MazeActor{};
-    gMazeState = kMazeIntro;
+    m_world.state = kMazePlay;
   }
 
   static MazeActor Camera(int x, int y, int angle) {
@@ -129,7 +111,7 @@ class MazeViewTest : public ::testing::Test {
     m_view.CollectSprites();
   }
   void PlaceItem(int i, int x, int y, int angle = 0) {
-    MazeItem& item = gMazeItems[static_cast<std::size_t>(i)];
+    MazeItem& item = m_world.items[static_cast<std::size_t>(i)];
     item.active = 1;
     item.x = x;
     item.y = y;
@@ -144,34 +126,34 @@ class MazeViewTest : public ::testing::Test {
   std::uint8_t Px(int x, int y) const { return m_bits[static_cast<std::size_t>(y * kWidth + x)]; }
 
   std::vector<std::uint8_t> m_bits;
-  CMazeView m_view;
+  CMazeView m_view{m_world};
   std::unique_ptr<MazeSpriteFile> m_frames = SpriteFrames(8);
 };
 
 TEST_F(MazeViewTest, RaysMeetTheFirstWallOfTheirLineAndTiesGoToTheXLineWall) {
   // From (1000, 1000) along angle 0 the x-line pass looks at x = 1024 first,
   // then every 32; the y-line pass meets nothing along the axis.
-  gMazeLevel.xWalls[31 * 128 + 35] = 3;  // the line x = 1120
+  m_world.level.xWalls[31 * 128 + 35] = 3;  // the line x = 1120
   Look(Camera(1000, 1000, 0));
   MazeColumn c = gMazeColumns[160];
   EXPECT_EQ(c.hit, 1);
   EXPECT_EQ(c.texture, 2);
   EXPECT_EQ(c.textureColumn, 1000 & 31);
   EXPECT_EQ(c.distance, 120);
-  gMazeLevel.xWalls[31 * 128 + 32] = 4;  // x = 1024
+  m_world.level.xWalls[31 * 128 + 32] = 4;  // x = 1024
   Look(Camera(1000, 1000, 0));
   EXPECT_EQ(gMazeColumns[160].distance, 24);
   EXPECT_EQ(gMazeColumns[160].texture, 3);
   // Seen from its right the wall's texture runs the other way.
-  gMazeLevel.xWalls[31 * 128 + 31] = 2;  // x = 992
+  m_world.level.xWalls[31 * 128 + 31] = 2;  // x = 992
   Look(Camera(1000, 1000, 900));
   EXPECT_EQ(gMazeColumns[160].distance, 8);
   EXPECT_EQ(gMazeColumns[160].textureColumn, 31 - (1000 & 31));
 
   // Along 225 the ray runs through the corner (1024, 1024): the x-line wall
   // and the y-line wall there are both 33 away, and the x-line wall wins.
-  gMazeLevel.xWalls[32 * 128 + 32] = 2;
-  gMazeLevel.yWalls[32 * 128 + 32] = 3;
+  m_world.level.xWalls[32 * 128 + 32] = 2;
+  m_world.level.yWalls[32 * 128 + 32] = 3;
   Look(Camera(1000, 1000, 225));
   c = gMazeColumns[160];
   EXPECT_EQ(c.hit, 1);
@@ -180,8 +162,8 @@ TEST_F(MazeViewTest, RaysMeetTheFirstWallOfTheirLineAndTiesGoToTheXLineWall) {
 }
 
 TEST_F(MazeViewTest, ARayLeavingTheMapKeepsItsEntryButTheHit) {
-  gMazeLevel.xWalls.fill(0);
-  gMazeLevel.yWalls.fill(0);
+  m_world.level.xWalls.fill(0);
+  m_world.level.yWalls.fill(0);
   gMazeColumns.fill({1, 3, 9, 333});
   Look(Camera(1000, 1000, 700));
   for (const MazeColumn& c : gMazeColumns) {
@@ -208,7 +190,7 @@ TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFram
 
   // The window's edges: along +y the item lies at angle 450, which is the
   // view + 200 (position 400) for view 250, and outside for view 249.
-  gMazeItems[3] = MazeItem{};
+  m_world.items[3] = MazeItem{};
   PlaceItem(4, 1000, 1200);
   Look(Camera(1000, 1000, 250));
   ASSERT_EQ(m_view.SpriteCount(), 1);
@@ -224,7 +206,7 @@ TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFram
   int dy = -1;
   while (dy > -200 && MazeArcTan(300, dy) != 1750) --dy;
   ASSERT_EQ(MazeArcTan(300, dy), 1750);
-  gMazeItems[4] = MazeItem{};
+  m_world.items[4] = MazeItem{};
   PlaceItem(5, 1300, 1000 + dy);
   PlaceItem(6, 1200, 1000);
   Look(Camera(1000, 1000, 100));
@@ -245,7 +227,7 @@ TEST_F(MazeViewTest, NothingBeyondTheFarthestWallOfTheViewIsCollected) {
   Look(Camera(1000, 1000, 0));
   EXPECT_EQ(m_view.SpriteCount(), 1);
   // The two ray columns the view does not show do not count.
-  gMazeItems[1].x = 1000 + far + 1;
+  m_world.items[1].x = 1000 + far + 1;
   m_view.CastWalls();
   gMazeColumns[318].distance = gMazeColumns[319].distance = far + 100;
   m_view.CollectSprites();
@@ -253,7 +235,7 @@ TEST_F(MazeViewTest, NothingBeyondTheFarthestWallOfTheViewIsCollected) {
 }
 
 TEST_F(MazeViewTest, TheFollowedPlayerStandsInTheMiddleUntilTheGateIsOpen) {
-  MazeActor& followed = gMazeActors[2];
+  MazeActor& followed = m_world.actors[2];
   followed.id = 2;
   followed.x = 1030;
   followed.y = 1040;
@@ -266,10 +248,10 @@ TEST_F(MazeViewTest, TheFollowedPlayerStandsInTheMiddleUntilTheGateIsOpen) {
   EXPECT_EQ(gMazeSpriteList[0].position, 200);
   EXPECT_EQ(gMazeSpriteList[0].distance, 70);
   EXPECT_EQ(gMazeSpriteList[0].step, MazeScaleAt(70));
-  gMazeViewPulledIn = 1;  // a wall pulled the camera in: the true distance
+  m_world.viewPulledIn = 1;  // a wall pulled the camera in: the true distance
   Look(camera);
   EXPECT_EQ(gMazeSpriteList[0].distance, 50);
-  gMazeState = kMazeGateOpen;
+  m_world.state = kMazeGateOpen;
   Look(camera);
   EXPECT_EQ(m_view.SpriteCount(), 0);
   followed.flags = kActorActive;  // now seen like anyone else, behind the camera
@@ -301,7 +283,7 @@ TEST_F(MazeViewTest, AWallColumnGrowsFromTheHorizonAndTheSkyAndFloorFillTheRest)
   gMazeColumns[12] = {0, 1, 3, 256};
   MazeActor camera = Camera(1000, 1000, 0);
   camera.viewX = 322;  // the right half
-  CMazeWalls walls;
+  CMazeWalls walls{m_world};
   walls.Draw(camera);
   EXPECT_EQ(gMazeWallRowsAbove[10], 63);
   EXPECT_EQ(gMazeWallRowsBelow[10], 65);
@@ -320,7 +302,7 @@ TEST_F(MazeViewTest, AWallColumnGrowsFromTheHorizonAndTheSkyAndFloorFillTheRest)
   EXPECT_EQ(gMazeWallRowsAbove[12], kNoExtent);
   EXPECT_EQ(Px(x + 2, 200), 0);
 
-  CMazeSky sky;
+  CMazeSky sky{m_world};
   const std::uint8_t top = Px(x + 1, 0);
   sky.DrawFlat(camera);
   for (int y = 0; y < 137; ++y) EXPECT_EQ(Px(x, y), 65) << y;
@@ -329,7 +311,7 @@ TEST_F(MazeViewTest, AWallColumnGrowsFromTheHorizonAndTheSkyAndFloorFillTheRest)
   EXPECT_EQ(Px(x + 2, 0), 0);
   EXPECT_EQ(gMazeWallRowsAbove[10], kNoExtent);
 
-  CMazeFloor floor;
+  CMazeFloor floor{m_world};
   floor.DrawFlat(camera);
   for (int y = 265; y < 400; ++y) EXPECT_EQ(Px(x, y), 201) << y;
   EXPECT_EQ(Px(x, 400), 0);
@@ -340,10 +322,10 @@ TEST_F(MazeViewTest, ALowerHorizonMovesTheWallAndTheFlatSkyEndsAboveIt) {
   gMazeColumns[0] = {1, 0, 5, 256};
   MazeActor camera = Camera(1000, 1000, 0);
   camera.horizon = -10;
-  CMazeWalls walls;
+  CMazeWalls walls{m_world};
   walls.Draw(camera);
   EXPECT_EQ(Px(0, 190), WallTexel(0, 5, 63));
-  CMazeSky sky;
+  CMazeSky sky{m_world};
   sky.DrawFlat(camera);
   EXPECT_EQ(Px(0, 126), 65);
   EXPECT_EQ(Px(0, 127), WallTexel(0, 5, 0));
@@ -356,15 +338,15 @@ TEST_F(MazeViewTest, ALowerHorizonMovesTheWallAndTheFlatSkyEndsAboveIt) {
 }
 
 TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
-  gMazeLevel.skyRows = 400;
-  gMazeLevel.sky.resize(static_cast<std::size_t>(kSkyColumns) * 400);
+  m_world.level.skyRows = 400;
+  m_world.level.sky.resize(static_cast<std::size_t>(kSkyColumns) * 400);
   for (int r = 0; r < 400; ++r)
-    for (int c = 0; c < kSkyColumns; ++c) gMazeLevel.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
+    for (int c = 0; c < kSkyColumns; ++c) m_world.level.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
   for (int c = 0; c < 6; ++c) gMazeColumns[static_cast<std::size_t>(c)] = {1, 0, 0, 256};
   const MazeActor camera = Camera(1000, 1000, 100);
-  CMazeWalls walls;
+  CMazeWalls walls{m_world};
   walls.Draw(camera);
-  CMazeSky sky;
+  CMazeSky sky{m_world};
   sky.Draw(camera);
   // View column 0 shows picture column 100 - 160 + 1800; view row y picture row 200 + y.
   EXPECT_EQ(Px(0, 0), SkyTexel(1740, 200));
@@ -375,17 +357,17 @@ TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
 
 TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   const MazeActor camera = Camera(1000, 1000, 0);
-  CMazeFloor floor;
+  CMazeFloor floor{m_world};
   // Every column shows floor from row offset 60 on; no floor cell has a
   // texture: nothing changes.
   m_bits.assign(m_bits.size(), 0x77);
-  gMazeLevel.floor.fill(0);
+  m_world.level.floor.fill(0);
   gMazeWallRowsBelow.fill(60);
   floor.Draw(camera);
   for (int y = 260; y < 400; y += 7)
     for (int x = 0; x < kMazeViewColumns; x += 11) ASSERT_EQ(Px(x, y), 0x77) << x << " " << y;
   for (int c = 0; c < kMazeViewColumns; ++c) EXPECT_EQ(gMazeWallRowsBelow[static_cast<std::size_t>(c)], kNoExtent);
-  gMazeLevel.floor.fill(1);
+  m_world.level.floor.fill(1);
   gMazeWallRowsBelow.fill(60);
   floor.Draw(camera);
   int changed = 0;
@@ -398,8 +380,8 @@ TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   gMazeWallRowsBelow[100] = 50;
   floor.Draw(camera);
   const int i = 100, g = 1800 - 60;
-  const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * gMazeSecTable[60]) >> 10;
-  const std::int64_t u = ((gMazeCosTable[g] * d) >> 16) + 1000, v = ((gMazeSinTable[g] * d) >> 16) + 1000;
+  const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[60]) >> 10;
+  const std::int64_t u = ((MazeTables().cos[g] * d) >> 16) + 1000, v = ((MazeTables().sin[g] * d) >> 16) + 1000;
   EXPECT_EQ(Px(100, 200 + i), FloorTexel(static_cast<int>(u & 31), static_cast<int>(v & 31)));
   for (int y = 250; y < 400; ++y) {
     EXPECT_NE(Px(100, y), 0) << y;
@@ -415,9 +397,9 @@ TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   floor.Draw(camera);
   for (const int c : {200, 201}) {
     const int off = c - 160, angle = c - 160;
-    const std::int64_t dc = (static_cast<std::int64_t>(camera.floorRows[i]) * gMazeSecTable[static_cast<std::size_t>(off)]) >> 10;
-    const std::int64_t uc = ((gMazeCosTable[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
-    const std::int64_t vc = ((gMazeSinTable[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
+    const std::int64_t dc = (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[static_cast<std::size_t>(off)]) >> 10;
+    const std::int64_t uc = ((MazeTables().cos[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
+    const std::int64_t vc = ((MazeTables().sin[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
     EXPECT_EQ(Px(c, 200 + i), FloorTexel(static_cast<int>(uc & 31), static_cast<int>(vc & 31))) << c;
   }
 }
@@ -434,7 +416,7 @@ class MazeSpriteTest : public MazeViewTest {
     gMazeSpriteList[static_cast<std::size_t>(i)] = {distance, MazeScaleAt(distance), static_cast<std::uint16_t>(position), frame};
   }
   MazeActor m_camera = Camera(1000, 1000, 0);
-  CMazeSprites m_sprites;
+  CMazeSprites m_sprites{m_world};
 };
 
 TEST_F(MazeSpriteTest, ASpriteOfOneTexelARowCoversItsHundredAndTwentyEightColumns) {
