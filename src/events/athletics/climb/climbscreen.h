@@ -15,6 +15,7 @@
 #include <string>
 
 #include "display/ddpalette.h"
+#include "display/spriteset.h"
 #include "events/athletics/climb/climber.h"
 #include "events/athletics/climb/climbtables.h"
 #include "media/soundsystem.h"

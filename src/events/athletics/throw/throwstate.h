@@ -71,7 +71,7 @@ enum ThrowState : int {
 // whose turn it is and the event's sound slots. The screen owns it and hands
 // it to the sprites at every update.
 struct ThrowWorld {
-  ThrowSpriteTable sprites{};
+  ThrowSpriteTable sprites;
   // The index of the sprite the view follows: the current seat's thrower, 4
   // once the computer flies.
   int focus = 0;
