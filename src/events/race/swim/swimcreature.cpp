@@ -63,7 +63,7 @@ CreatureHitBox CSeaCreature::WeaponBox() const {
   return b;
 }
 
-bool CSeaCreature::Water(int row, int column) const { return gCourseMap.IsWater(row, column); }
+bool CSeaCreature::Water(int row, int column) const { return m_screen->World().course.IsWater(row, column); }
 
 int CSeaCreature::AnimOfState() const {
   switch (m_state) {

@@ -52,13 +52,15 @@ void FreeSound(int& slot) {
 }
 
 bool Corner(std::uint8_t c) { return c == 9 || c == 13 || c == 16 || c == 20; }
-bool Water(int row, int column) { return gCourseMap.IsWater(row, column); }
-bool Route(int row, int column) {
-  const std::uint8_t v = gCourseMap.At(row, column);
-  return v >= kTileRouteUp && v <= kTileRouteDown;
-}
 
 }  // namespace
+
+const CSwimCourseMap& CSwimmer::Course() const { return m_screen->World().course; }
+bool CSwimmer::Water(int row, int column) const { return Course().IsWater(row, column); }
+bool CSwimmer::Route(int row, int column) const {
+  const std::uint8_t v = Course().At(row, column);
+  return v >= kTileRouteUp && v <= kTileRouteDown;
+}
 
 int SwimDirectionIndex(int dx, int dy) {
   if (dx >= 0) return dy < 0 ? 1 : dy > 0 ? 5 : 0;
@@ -283,7 +285,7 @@ void CSwimmer::Update() {
   m_dy = Sign(m_vy);
 
   const int column = m_x / 100, row = m_y / 100;
-  const std::uint8_t c = gCourseMap.At(row, column);
+  const std::uint8_t c = Course().At(row, column);
   const bool cWater = c >= kTileRouteUp;
   if (m_vx != 0 && m_x < kSwimCourseLength && !cWater && !Water(row, column + m_dx) && !Corner(c)) HitWall(c);
   if (m_vx < 0 && m_x < 50) HitWall(-1);
@@ -424,7 +426,7 @@ void CSwimmer::SteerComputer() {
     return;
   }
 
-  const std::uint8_t k = gCourseMap.At(r, c);
+  const std::uint8_t k = Course().At(r, c);
   const auto byVy = [&] {
     if (m_vy == 0)
       Press(Route(r - 1, c) ? kUp : kDown);
@@ -544,7 +546,7 @@ int CSwimmer::ComputerSteer() {
       if (d >= 0) return d;
     }
   }
-  const std::uint8_t below = gCourseMap.At(rB, c), above = gCourseMap.At(rT, c);
+  const std::uint8_t below = Course().At(rB, c), above = Course().At(rT, c);
   if (m_vy > 0 && below < kTileRouteUp && below != 9 && below != 13) {
     m_vy = 0;
     if (RandomFloat() < 0.3) {
@@ -564,7 +566,7 @@ int CSwimmer::ComputerSteer() {
 
 int CSwimmer::RunExit(int row, int column) const {
   const auto exit = [&](int col) {
-    const std::uint8_t v = gCourseMap.At(row, col);
+    const std::uint8_t v = Course().At(row, col);
     return v == kTileRouteUp || v == kTileRouteDown;
   };
   int left = -1, right = -1;

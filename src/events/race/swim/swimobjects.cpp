@@ -161,7 +161,7 @@ bool CSwimmingWeapon::Update() {
     if (hits(c, kSwimSoundHitJellyfish)) return false;
   if (++m_frame >= m_endFrame) m_frame -= m_frameStep;
   const bool inside = m_x >= 0 && m_y >= 0 && m_x < gCourseSize * 100 && m_y < gCourseSize * 100;
-  return inside && gCourseMap.IsWater(m_y / 100, m_x / 100);
+  return inside && m_screen->World().course.IsWater(m_y / 100, m_x / 100);
 }
 
 void CSwimmingWeapon::HashState(CStateHash& hash) const {

@@ -95,11 +95,11 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
 
   m_pumps.clear();
   m_scenery = nullptr;
-  gCourseMap.Allocate(gCourseSize, gCourseSize);
-  gOccupancyMap.Allocate(gCourseSize, gCourseSize);
-  GenerateSwimCourse();
+  m_world.course.Allocate(gCourseSize, gCourseSize);
+  m_world.occupancy.Allocate(gCourseSize, gCourseSize);
+  m_world.blocksCarved = GenerateSwimCourse(m_world.course);
   SetUpPass();
-  gOccupancyMap.Free();
+  m_world.occupancy.Free();
   DrawLoadingProgress(30, 1);
   DrawLoadingProgress(40, 1);
 
@@ -182,8 +182,6 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
 CSwimmingScreen::~CSwimmingScreen() {
   RankPlayers();
   FreeIntro();
-  gCourseMap.Free();
-  gOccupancyMap.Free();
   // The sounds stop before the fade.
   for (CSoundSlot& slot : m_sounds) slot.Reset();
   FadePalette(m_palette.get(), kFadeOutSteps, 0);
@@ -225,21 +223,21 @@ void CSwimmingScreen::SetUpPass() {
   SwimCourseEnds ends;
   std::vector<std::unique_ptr<CPathCell>> cells;
   for (int row = 0; row < gCourseSize; ++row) {
-    CompleteLastColumn(gCourseMap, row, ends);
+    CompleteLastColumn(m_world.course, row, ends);
     for (int column = 0; column < gCourseSize;) {
-      if (gCourseMap.At(row, column) == kTileLowerBank && column >= 6) {
+      if (m_world.course.At(row, column) == kTileLowerBank && column >= 6) {
         PumpRule(row, column);
         DecorationRule(row, column);
       }
-      column = gCourseMap.IsPlainWater(row, column) ? AddRouteCell(gCourseMap, row, column, cells) : column + 1;
+      column = m_world.course.IsPlainWater(row, column) ? AddRouteCell(m_world.course, row, column, cells) : column + 1;
     }
   }
   // Without water at both ends (never carved so) the route and the start
   // area have nothing to stand on.
   m_startRow = std::max(ends.startRow, 2);
   m_goalRow = std::max(ends.goalRow, 0);
-  m_routeFound = WriteRoute(gCourseMap, cells, m_startRow, m_goalRow) != 0;
-  m_startOffset = WidenStartArea(gCourseMap, m_startRow);
+  m_routeFound = WriteRoute(m_world.course, cells, m_startRow, m_goalRow) != 0;
+  m_startOffset = WidenStartArea(m_world.course, m_startRow);
 }
 
 void CSwimmingScreen::PumpRule(int row, int column) {
@@ -251,7 +249,7 @@ void CSwimmingScreen::PumpRule(int row, int column) {
   }
   if (!add) return;
   m_pumps.push_back(new CAirPump(this, m_pumpSprites.get(), column * 100 + 50, row * 100 - 40));
-  gOccupancyMap.Set(row, column, 255);
+  m_world.occupancy.Set(row, column, 255);
 }
 
 void CSwimmingScreen::AddScenery(int x, int y, int type) {
@@ -261,37 +259,37 @@ void CSwimmingScreen::AddScenery(int x, int y, int type) {
 }
 
 void CSwimmingScreen::DecorationRule(int r, int c) {
-  if (gOccupancyMap.At(r, c) != 0 || !(RandomFloat() < 0.6)) return;
+  if (m_world.occupancy.At(r, c) != 0 || !(RandomFloat() < 0.6)) return;
   const int t = std::min(16, static_cast<int>(RandomFloat() * 16 + 0.5) + 1);
   const auto half = [&](int frame) { return FrameSize(m_decorSprites.get(), frame).width / 2; };
-  const auto bank = [&](int column) { return column < gCourseSize && gCourseMap.At(r, column) == kTileLowerBank; };
+  const auto bank = [&](int column) { return column < gCourseSize && m_world.course.At(r, column) == kTileLowerBank; };
   if (t <= 3) {
     if (bank(c + 1)) {
-      gOccupancyMap.Set(r, c, static_cast<std::uint8_t>(t));
-      gOccupancyMap.Set(r, c + 1, 255);
+      m_world.occupancy.Set(r, c, static_cast<std::uint8_t>(t));
+      m_world.occupancy.Set(r, c + 1, 255);
       AddScenery(half(t) + c * 100, r * 100 - 10, t);
     }
   } else if (t == 9) {
     bool wide = c + 5 < gCourseSize;
     for (int k = 0; k < 5 && wide; ++k) wide = bank(c + k);
     if (wide) {
-      gOccupancyMap.Set(r, c, 9);
-      for (int k = 1; k < 5; ++k) gOccupancyMap.Set(r, c + k, 255);
+      m_world.occupancy.Set(r, c, 9);
+      for (int k = 1; k < 5; ++k) m_world.occupancy.Set(r, c + k, 255);
     }
     AddScenery(half(9) + c * 100, r * 100 - 30, 9);
   } else if (t >= 14) {
-    gOccupancyMap.Set(r, c, 16);
+    m_world.occupancy.Set(r, c, 16);
     AddScenery(c * 100 + 48, r * 100 - 10, 16);
     if (bank(c + 1)) {
-      gOccupancyMap.Set(r, c + 1, 15);
+      m_world.occupancy.Set(r, c + 1, 15);
       AddScenery(c * 100 + 148, r * 100 - 10, 15);
     }
     if (bank(c + 2)) {
-      gOccupancyMap.Set(r, c + 2, 14);
+      m_world.occupancy.Set(r, c + 2, 14);
       AddScenery(c * 100 + 248, r * 100 - 10, 14);
     }
   } else {
-    gOccupancyMap.Set(r, c, static_cast<std::uint8_t>(t));
+    m_world.occupancy.Set(r, c, static_cast<std::uint8_t>(t));
     AddScenery(half(t) + c * 100, r * 100 - 10, t);
   }
 }
@@ -304,9 +302,9 @@ void CSwimmingScreen::PlaceCreatures() {
       for (int attempt = 0; attempt < 10000 && !slot; ++attempt) {
         const int column = RandomInt(gCourseSize - 10) + 5;
         for (int row = 2; row <= 98; ++row) {
-          if (!gCourseMap.IsWater(row, column)) continue;
-          const bool right = gCourseMap.IsWater(row, column + 1);
-          if (!right && !gCourseMap.IsWater(row, column - 1)) continue;
+          if (!m_world.course.IsWater(row, column)) continue;
+          const bool right = m_world.course.IsWater(row, column + 1);
+          if (!right && !m_world.course.IsWater(row, column - 1)) continue;
           slot = make(column * 100 + (right ? 100 : 0), row * 100 + 50);
           slot->m_screen = this;
           break;
@@ -605,7 +603,7 @@ void CSwimmingScreen::DrawView(int viewX, int camX, int camY) {
   for (int row = std::max(firstRow, 0); row <= std::min(lastRow, gCourseSize - 1); ++row) {
     for (int column = firstColumn; column <= lastColumn && column < gCourseSize; ++column) {
       const int x = viewX + column * 100 - camX, y = row * 100 - camY;
-      const std::uint8_t code = gCourseMap.At(row, column);
+      const std::uint8_t code = m_world.course.At(row, column);
       if (column < 1 || code == kTileLand) {
         if (land) gBackDib->Blt(x, y, 100, 100, land, 0, 0);
       } else if (code <= 20) {
@@ -665,7 +663,7 @@ void CSwimmingScreen::HashState(CStateHash& hash) const {
                       // hashes stay comparable.
                       0})
     hash.AddInt(v);
-  hash.AddBytes(gCourseMap.Cells());
+  hash.AddBytes(m_world.course.Cells());
   for (const CSwimmer* s : m_swimmers)
     if (s) s->HashState(hash);
   for (const auto* table : {&m_sharks, &m_jellyfish, &m_eels})

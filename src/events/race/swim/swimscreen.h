@@ -15,6 +15,7 @@
 
 #include "display/ddpalette.h"
 #include "display/spriteset.h"
+#include "events/race/swim/swimcourse.h"
 #include "media/soundsystem.h"
 #include "screen/eventscreen.h"
 
@@ -59,9 +60,13 @@ struct SwimView {
   int cameraY = 0;
 };
 
-// What the race keeps beside its objects: the clock its finishers are timed
-// by, the water's ripple and the title's frame count.
+// What the race keeps beside its objects: the course and what stands on it
+// while the screen builds the event, the clock its finishers are timed by,
+// the water's ripple and the title's frame count.
 struct SwimWorld {
+  CSwimCourseMap course;
+  CSwimCourseMap occupancy;  // only while the event is built
+  int blocksCarved = 0;
   unsigned time = 0;  // seconds
   std::array<int, 500> rippleTable{};
   int ripplePhase = 0;
@@ -106,6 +111,7 @@ class CSwimmingScreen : public CEventScreen {
   int IntroState() const { return m_introState; }
   unsigned TickCounter() const { return m_tickCounter; }
   const SwimWorld& World() const { return m_world; }
+  SwimWorld& World() { return m_world; }
 
   int m_status = 0;  // never set: what GetStatus answers
   std::array<CSeaCreature*, kSwimCreatures> m_sharks{}, m_jellyfish{}, m_eels{};

@@ -195,7 +195,7 @@ TEST_F(SwimRules, AWeaponStopsTheFirstCreatureItHitsAndEndsOnLand) {
   EXPECT_EQ(eel->m_cooldown, 0);  // only the first creature counts
   delete w;
   // Flying on through open water, dying where the water ends.
-  gCourseMap.Set(50, 31, kTileLand);
+  e.screen->World().course.Set(50, 31, kTileLand);
   auto* far = new CSwimmingWeapon(e.screen, 3000, 5050, 1, 0);
   int frames = 0;
   while (far->Update() && frames < 100) {
@@ -472,7 +472,7 @@ TEST_F(SwimRules, ASwimmerSlidesAlongABankAndBumpsIntoOneHeadOn) {
   SwimEvent e;
   OpenSea(*e.screen);
   for (int r = 20; r < gCourseSize; ++r)
-    for (int c = 0; c < gCourseSize; ++c) gCourseMap.Set(r, c, r == 20 ? kTileLowerBank : kTileLand);
+    for (int c = 0; c < gCourseSize; ++c) e.screen->World().course.Set(r, c, r == 20 ? kTileLowerBank : kTileLand);
   CSwimmer& s = *e.screen->m_swimmers[0];
   gPlayers[0].energy = 80;
   // Down and right into the lower bank: the way down ends, the way right
