@@ -58,7 +58,6 @@ inline void OpenSea(CSwimmingScreen& s) {
       delete c;
       c = nullptr;
     }
-  for (CAirPump* p : s.m_pumps) delete p;
   s.m_pumps.clear();
 }
 

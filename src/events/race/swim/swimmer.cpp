@@ -150,7 +150,7 @@ void CSwimmer::PlayIfIdle(int slot) const {
 
 int CSwimmer::PumpContact() const {
   for (std::size_t i = 0; i < m_screen->m_pumps.size(); ++i) {
-    const CAirPump* p = m_screen->m_pumps[i];
+    const CAirPump* p = m_screen->m_pumps[i].get();
     if (std::abs(p->m_x - m_x - 6) < 21 && std::abs(p->m_y - m_y - 16) < 21) return static_cast<int>(i);
   }
   return -1;
@@ -263,9 +263,9 @@ void CSwimmer::Update() {
       m_state = kSwimSwimming;
       m_idleX = m_idleY = 0;
       m_cooldown = 15;
-      auto* w = new CSwimmingWeapon(m_screen, m_x, m_y, d, m_slot);
+      auto w = std::make_unique<CSwimmingWeapon>(m_screen, m_x, m_y, d, m_slot);
       w->m_slotIndex = free;
-      m_screen->m_weapons[static_cast<std::size_t>(free)] = w;
+      m_screen->m_weapons[static_cast<std::size_t>(free)] = std::move(w);
       PlayIfIdle(m_throwSound);
     }
   }
@@ -393,7 +393,8 @@ void CSwimmer::SteerComputer() {
 
   if (m_air < 50) {
     const CAirPump* pump = nullptr;
-    for (const CAirPump* p : m_screen->m_pumps) {
+    for (const auto& held : m_screen->m_pumps) {
+      const CAirPump* p = held.get();
       const int dy = p->m_y - m_y + 30;
       if (dy < 0 || dy >= 200 || std::abs(m_x - p->m_x) >= 600) continue;
       const int pc = p->m_x / 100;

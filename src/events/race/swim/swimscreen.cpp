@@ -119,10 +119,10 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
     DrawLoadingProgress(50 + 10 * slot, 1);
   }
 
-  m_weapons.fill(nullptr);
+  for (auto& w : m_weapons) w.reset();
   PlaceCreatures();
   DrawLoadingProgress(90, 1);
-  m_flag = new CFinishFlag(this, m_flagSprites.get());
+  m_flag = std::make_unique<CFinishFlag>(this, m_flagSprites.get());
   m_flag->m_y = m_goalRow * 100 + 120;
 
   m_titleSprites = LoadSet("swim\\swimming.mbm", kSpriteLoadHeaders);
@@ -194,19 +194,14 @@ CSwimmingScreen::~CSwimmingScreen() {
       delete c;
       c = nullptr;
     }
-  for (CAirPump* p : m_pumps) delete p;
   m_pumps.clear();
-  for (CSwimmingWeapon*& w : m_weapons) {
-    delete w;
-    w = nullptr;
-  }
+  for (auto& w : m_weapons) w.reset();
   while (m_scenery) {
     CSwimmingScenery* next = m_scenery->m_next;
     delete m_scenery;
     m_scenery = next;
   }
-  delete m_flag;
-  m_flag = nullptr;
+  m_flag.reset();
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
   if (gFacePanel) gFacePanel->SetExpressionCallback(nullptr);
 }
@@ -244,11 +239,11 @@ void CSwimmingScreen::PumpRule(int row, int column) {
   const int count = static_cast<int>(m_pumps.size());
   bool add = count == 0;
   if (!add && count < kSwimMaxPumps) {
-    const CAirPump* last = m_pumps.back();
+    const CAirPump* last = m_pumps.back().get();
     add = row >= last->m_y / 100 + 6 || std::abs(column - last->m_x / 100) > 7;
   }
   if (!add) return;
-  m_pumps.push_back(new CAirPump(this, m_pumpSprites.get(), column * 100 + 50, row * 100 - 40));
+  m_pumps.push_back(std::make_unique<CAirPump>(this, m_pumpSprites.get(), column * 100 + 50, row * 100 - 40));
   m_world.occupancy.Set(row, column, 255);
 }
 
@@ -505,7 +500,7 @@ void CSwimmingScreen::Draw() {
 void CSwimmingScreen::DrawObjects() {
   for (CSwimmingScenery* s = m_scenery; s; s = s->m_next)
     if (s->m_type <= 13) s->Draw();
-  for (CAirPump* p : m_pumps) p->Draw();
+  for (const auto& p : m_pumps) p->Draw();
   for (CSwimmer* s : m_swimmers)
     if (s) s->Draw();
   for (auto* table : {&m_sharks, &m_jellyfish, &m_eels})
@@ -514,13 +509,10 @@ void CSwimmingScreen::DrawObjects() {
         c->Update();
         c->Draw();
       }
-  for (CSwimmingWeapon*& w : m_weapons) {
+  for (auto& w : m_weapons) {
     if (!w) continue;
     w->Draw();
-    if (!w->Update()) {
-      delete w;
-      w = nullptr;
-    }
+    if (!w->Update()) w.reset();
   }
   for (CSwimmingScenery* s = m_scenery; s; s = s->m_next)
     if (s->m_type >= 14) {
@@ -670,7 +662,7 @@ void CSwimmingScreen::HashState(CStateHash& hash) const {
     for (const CSeaCreature* c : *table)
       if (c) c->HashState(hash);
   for (int i = 0; i < kSwimWeaponSlots; ++i)
-    if (const CSwimmingWeapon* w = m_weapons[static_cast<std::size_t>(i)]) {
+    if (const CSwimmingWeapon* w = m_weapons[static_cast<std::size_t>(i)].get()) {
       hash.AddInt(i);
       w->HashState(hash);
     }

@@ -115,10 +115,10 @@ class CSwimmingScreen : public CEventScreen {
 
   int m_status = 0;  // never set: what GetStatus answers
   std::array<CSeaCreature*, kSwimCreatures> m_sharks{}, m_jellyfish{}, m_eels{};
-  std::vector<CAirPump*> m_pumps;
-  std::array<CSwimmingWeapon*, kSwimWeaponSlots> m_weapons{};
+  std::vector<std::unique_ptr<CAirPump>> m_pumps;
+  std::array<std::unique_ptr<CSwimmingWeapon>, kSwimWeaponSlots> m_weapons{};
   CSwimmingScenery* m_scenery = nullptr;
-  CFinishFlag* m_flag = nullptr;
+  std::unique_ptr<CFinishFlag> m_flag;
   // Declared first, so it goes last: everything below is coloured by it.
   PaletteRef m_palette;
   ClipperRef m_clipper;

@@ -124,7 +124,7 @@ TEST_F(SwimRules, AirGoesOnOddTicksAndComesBackAtAPump) {
   s.Update();
   EXPECT_EQ(s.m_air, before);
   // A pump where the swimmer floats: six idle frames, then breathing.
-  e.screen->m_pumps.push_back(new CAirPump(e.screen, e.screen->m_pumpSprites.get(), s.m_x + 6, s.m_y + 16));
+  e.screen->m_pumps.push_back(std::make_unique<CAirPump>(e.screen, e.screen->m_pumpSprites.get(), s.m_x + 6, s.m_y + 16));
   s.m_vx = s.m_vy = 0;
   s.m_idleX = s.m_idleY = 0;
   int breathingAt = -1;
@@ -166,7 +166,7 @@ TEST_F(SwimRules, ThrowsByTheSpeedAndVidoCannotThrowStraight) {
   s.Update();
   EXPECT_EQ(gPlayers[0].weapons, 1);
   EXPECT_EQ(s.m_cooldown, 15);
-  const CSwimmingWeapon* w = e.screen->m_weapons[0];
+  const CSwimmingWeapon* w = e.screen->m_weapons[0].get();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->m_vy, -21);
   EXPECT_EQ(w->m_frame, 1);  // direction 0's frames
@@ -338,7 +338,8 @@ TEST_F(SwimRules, PumpsAndDecorationsKeepTheirPlaces) {
     SwimEvent e;
     ASSERT_FALSE(e.screen->m_pumps.empty());
     const CAirPump* last = nullptr;
-    for (const CAirPump* p : e.screen->m_pumps) {
+    for (const auto& held : e.screen->m_pumps) {
+      const CAirPump* p = held.get();
       EXPECT_GE(p->m_x / 100, 6);
       EXPECT_EQ(p->m_x % 100, 50);
       EXPECT_EQ((p->m_y + 40) % 100, 0);

@@ -213,9 +213,8 @@ TEST_F(SwimTest, OutOfAirAComputerSwimmerMakesForAPumpInReachElseFollowsTheRoute
   Fill(Course(e), {30, 31, 10, 60}, kTileRoute);
   CSwimmingScreen& screen = *e.screen;
   const auto pumpAt = [&](int x, int y) {
-    for (CAirPump* p : screen.m_pumps) delete p;
     screen.m_pumps.clear();
-    screen.m_pumps.push_back(new CAirPump(&screen, screen.m_pumpSprites.get(), x, y));
+    screen.m_pumps.push_back(std::make_unique<CAirPump>(&screen, screen.m_pumpSprites.get(), x, y));
   };
   // In reach, ahead and below: strokes toward it, once its air is below 50
   // of the 50000 a full breath holds, and not before.
