@@ -597,8 +597,8 @@ void CSwimmer::AimAtCreature(int d) {
     }
   };
   for (const auto* table : {&m_screen->m_sharks, &m_screen->m_eels, &m_screen->m_jellyfish})
-    for (const CSeaCreature* s : *table)
-      if (inLine(s)) Press(kAction);
+    for (const auto& s : *table)
+      if (inLine(s.get())) Press(kAction);
 }
 
 void CSwimmer::HashState(CStateHash& hash) const {

@@ -190,10 +190,7 @@ CSwimmingScreen::~CSwimmingScreen() {
     s = nullptr;
   }
   for (auto* table : {&m_sharks, &m_eels, &m_jellyfish})
-    for (CSeaCreature*& c : *table) {
-      delete c;
-      c = nullptr;
-    }
+    for (auto& c : *table) c.reset();
   m_pumps.clear();
   for (auto& w : m_weapons) w.reset();
   while (m_scenery) {
@@ -290,8 +287,8 @@ void CSwimmingScreen::DecorationRule(int r, int c) {
 }
 
 void CSwimmingScreen::PlaceCreatures() {
-  const auto place = [&](auto make, std::array<CSeaCreature*, kSwimCreatures>& table) {
-    for (CSeaCreature*& slot : table) {
+  const auto place = [&](auto make, std::array<std::unique_ptr<CSeaCreature>, kSwimCreatures>& table) {
+    for (std::unique_ptr<CSeaCreature>& slot : table) {
       // Every column of the course holds water; the bound only keeps a
       // broken map from holding the start up for ever.
       for (int attempt = 0; attempt < 10000 && !slot; ++attempt) {
@@ -307,9 +304,9 @@ void CSwimmingScreen::PlaceCreatures() {
       }
     }
   };
-  place([&](int x, int y) -> CSeaCreature* { return new CSeaCreature(m_sharkSprites.get(), x, y); }, m_sharks);
-  place([&](int x, int y) -> CSeaCreature* { return new CJellyfish(m_jellySprites.get(), x, y); }, m_jellyfish);
-  place([&](int x, int y) -> CSeaCreature* { return new CEel(m_eelSprites.get(), x, y); }, m_eels);
+  place([&](int x, int y) { return std::make_unique<CSeaCreature>(m_sharkSprites.get(), x, y); }, m_sharks);
+  place([&](int x, int y) -> std::unique_ptr<CSeaCreature> { return std::make_unique<CJellyfish>(m_jellySprites.get(), x, y); }, m_jellyfish);
+  place([&](int x, int y) -> std::unique_ptr<CSeaCreature> { return std::make_unique<CEel>(m_eelSprites.get(), x, y); }, m_eels);
 }
 
 int CSwimmingScreen::LocalSlot(int reader) const { return std::clamp(NetOwnSlot(reader), 0, kPlayerCount - 1); }
@@ -504,7 +501,7 @@ void CSwimmingScreen::DrawObjects() {
   for (CSwimmer* s : m_swimmers)
     if (s) s->Draw();
   for (auto* table : {&m_sharks, &m_jellyfish, &m_eels})
-    for (CSeaCreature* c : *table)
+    for (const auto& c : *table)
       if (c) {
         c->Update();
         c->Draw();
@@ -659,7 +656,7 @@ void CSwimmingScreen::HashState(CStateHash& hash) const {
   for (const CSwimmer* s : m_swimmers)
     if (s) s->HashState(hash);
   for (const auto* table : {&m_sharks, &m_jellyfish, &m_eels})
-    for (const CSeaCreature* c : *table)
+    for (const auto& c : *table)
       if (c) c->HashState(hash);
   for (int i = 0; i < kSwimWeaponSlots; ++i)
     if (const CSwimmingWeapon* w = m_weapons[static_cast<std::size_t>(i)].get()) {

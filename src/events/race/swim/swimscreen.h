@@ -114,7 +114,7 @@ class CSwimmingScreen : public CEventScreen {
   SwimWorld& World() { return m_world; }
 
   int m_status = 0;  // never set: what GetStatus answers
-  std::array<CSeaCreature*, kSwimCreatures> m_sharks{}, m_jellyfish{}, m_eels{};
+  std::array<std::unique_ptr<CSeaCreature>, kSwimCreatures> m_sharks{}, m_jellyfish{}, m_eels{};
   std::vector<std::unique_ptr<CAirPump>> m_pumps;
   std::array<std::unique_ptr<CSwimmingWeapon>, kSwimWeaponSlots> m_weapons{};
   CSwimmingScenery* m_scenery = nullptr;

@@ -181,10 +181,10 @@ TEST_F(SwimRules, AWeaponStopsTheFirstCreatureItHitsAndEndsOnLand) {
   OpenSea(*e.screen);
   auto* shark = new CSeaCreature(e.screen->m_sharkSprites.get(), 5000, 5000);
   shark->m_screen = e.screen;
-  e.screen->m_sharks[0] = shark;
+  e.screen->m_sharks[0].reset(shark);
   auto* eel = new CEel(e.screen->m_eelSprites.get(), 5000, 5000);
   eel->m_screen = e.screen;
-  e.screen->m_eels[0] = eel;
+  e.screen->m_eels[0].reset(eel);
   // Thrown right from left of the shark's box, at its height.
   auto* w = new CSwimmingWeapon(e.screen, shark->m_x - shark->m_halfWidth, shark->m_y, 1, 0);
   EXPECT_TRUE(w->Update() == false);  // x moved by 21 into the box (left 20)
@@ -279,7 +279,7 @@ TEST_F(SwimRules, CreaturesLeaveBreathingSwimmersAndCrowdsAlone) {
   s.FillHistory();
   auto* shark = new CSeaCreature(e.screen->m_sharkSprites.get(), 5200, 5000);
   shark->m_screen = e.screen;
-  e.screen->m_sharks[0] = shark;
+  e.screen->m_sharks[0].reset(shark);
   s.m_state = kSwimBreathing;
   shark->Update();
   EXPECT_EQ(shark->m_target, -1);

@@ -266,9 +266,9 @@ struct Creatures {
     eel = new CEel(s.m_eelSprites.get(), 5000, 6050);
     jelly = new CJellyfish(s.m_jellySprites.get(), 5000, 7050);
     for (CSeaCreature* c : {shark, eel, jelly}) c->m_screen = &s;
-    s.m_sharks[0] = shark;
-    s.m_eels[0] = eel;
-    s.m_jellyfish[0] = jelly;
+    s.m_sharks[0].reset(shark);
+    s.m_eels[0].reset(eel);
+    s.m_jellyfish[0].reset(jelly);
     for (CSwimmer* w : s.m_swimmers) {
       w->m_x = 200;
       w->m_y = 200;
