@@ -614,7 +614,7 @@ void CSwimmer::HashState(CStateHash& hash) const {
 int SwimmingFaceExpression(int player) {
   auto* screen = dynamic_cast<CSwimmingScreen*>(gCurrentScreen);
   if (!screen || player < 0 || player > 3) return 4;
-  const CSwimmer* s = screen->m_swimmers[static_cast<std::size_t>(player)];
+  const CSwimmer* s = screen->m_swimmers[static_cast<std::size_t>(player)].get();
   if (!s) return 4;
   if (s->m_stun != 0 || s->m_state == kSwimBumped) return 3;
   if (s->m_y <= s->m_data.faceLimit || s->m_state == kSwimBreathing || gPlayers[player].place >= 0) return 2;

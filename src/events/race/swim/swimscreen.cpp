@@ -104,8 +104,8 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
   DrawLoadingProgress(40, 1);
 
   for (int slot = 0; slot < kPlayerCount; ++slot) {
-    auto* s = new CSwimmer(slot, this);
-    m_swimmers[static_cast<std::size_t>(slot)] = s;
+    m_swimmers[static_cast<std::size_t>(slot)] = std::make_unique<CSwimmer>(slot, this);
+    CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)].get();
     s->m_y += m_startOffset;
     s->FillHistory();
     const int first = kFirstBandEntry + kBandEntries * slot;
@@ -185,10 +185,7 @@ CSwimmingScreen::~CSwimmingScreen() {
   // The sounds stop before the fade.
   for (CSoundSlot& slot : m_sounds) slot.Reset();
   FadePalette(m_palette.get(), kFadeOutSteps, 0);
-  for (CSwimmer*& s : m_swimmers) {
-    delete s;
-    s = nullptr;
-  }
+  for (auto& s : m_swimmers) s.reset();
   for (auto* table : {&m_sharks, &m_eels, &m_jellyfish})
     for (auto& c : *table) c.reset();
   m_pumps.clear();
@@ -311,11 +308,11 @@ void CSwimmingScreen::PlaceCreatures() {
 
 int CSwimmingScreen::LocalSlot(int reader) const { return std::clamp(NetOwnSlot(reader), 0, kPlayerCount - 1); }
 
-const CSwimmer* CSwimmingScreen::LocalSwimmer() const { return m_swimmers[static_cast<std::size_t>(LocalSlot(0))]; }
+const CSwimmer* CSwimmingScreen::LocalSwimmer() const { return m_swimmers[static_cast<std::size_t>(LocalSlot(0))].get(); }
 
 void CSwimmingScreen::PlaceCameras() {
   for (int k = 0; k < m_viewCount; ++k) {
-    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(LocalSlot(k))];
+    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(LocalSlot(k))].get();
     SwimView& v = m_views[static_cast<std::size_t>(k)];
     v.screenX = k * m_viewWidth;
     if (s) {
@@ -359,7 +356,7 @@ bool CSwimmingScreen::IsPlaying(int sound) const {
 
 bool CSwimmingScreen::AnyVoicePlaying() const {
   if (!gSoundSystem) return false;
-  for (const CSwimmer* s : m_swimmers) {
+  for (const auto& s : m_swimmers) {
     if (!s) continue;
     for (const int v : s->m_sharkVoices)
       if (gSoundSystem->IsPlaying(v)) return true;
@@ -439,10 +436,10 @@ int CSwimmingScreen::Race(int received) {
   // Every end is taken here, where another machine's end arrives, so that
   // all machines of a network game end after the same frame.
   if (NetEndFlag(received) || m_tickCounter > kSwimRaceFrames) return kFinished;
-  for (CSwimmer* s : m_swimmers)
+  for (const auto& s : m_swimmers)
     if (s) s->Update();
   for (int slot = 0; slot < kPlayerCount; ++slot) {
-    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)];
+    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)].get();
     PlayerRecord& p = gPlayers[slot];
     if (!s || s->m_x <= kSwimCourseLength - 1 || p.place >= 0) continue;
     p.result = static_cast<int>(m_world.time);
@@ -498,7 +495,7 @@ void CSwimmingScreen::DrawObjects() {
   for (CSwimmingScenery* s = m_scenery; s; s = s->m_next)
     if (s->m_type <= 13) s->Draw();
   for (const auto& p : m_pumps) p->Draw();
-  for (CSwimmer* s : m_swimmers)
+  for (const auto& s : m_swimmers)
     if (s) s->Draw();
   for (auto* table : {&m_sharks, &m_jellyfish, &m_eels})
     for (const auto& c : *table)
@@ -609,7 +606,7 @@ void CSwimmingScreen::DrawView(int viewX, int camX, int camY) {
 void CSwimmingScreen::DrawStatus() {
   int energy[kPlayerCount], air[kPlayerCount], distance[kPlayerCount];
   for (int k = 0; k < kPlayerCount; ++k) {
-    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(k)];
+    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(k)].get();
     energy[k] = gPlayers[k].energy;
     air[k] = s ? s->m_air : 0;
     const double dx = s ? kSwimCourseLength - s->m_x : 0, dy = s ? m_goalRow - s->m_y / 100 : 0;
@@ -624,13 +621,13 @@ void CSwimmingScreen::RankPlayers() {
   for (int k = 0; k < kPlayerCount; ++k) {
     int best = -1;
     for (int slot = 0; slot < kPlayerCount; ++slot) {
-      const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)];
+      const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)].get();
       if (!s) continue;
       if (best < 0) {
         best = slot;
         continue;
       }
-      const CSwimmer* b = m_swimmers[static_cast<std::size_t>(best)];
+      const CSwimmer* b = m_swimmers[static_cast<std::size_t>(best)].get();
       const int share = static_cast<int>(static_cast<long long>(s->m_air) * 100 / kSwimFullAir);
       const int bestShare = static_cast<int>(static_cast<long long>(b->m_air) * 100 / kSwimFullAir);
       if (s->m_x > b->m_x || (s->m_x == b->m_x && share > bestShare)) best = slot;
@@ -653,7 +650,7 @@ void CSwimmingScreen::HashState(CStateHash& hash) const {
                       0})
     hash.AddInt(v);
   hash.AddBytes(m_world.course.Cells());
-  for (const CSwimmer* s : m_swimmers)
+  for (const auto& s : m_swimmers)
     if (s) s->HashState(hash);
   for (const auto* table : {&m_sharks, &m_jellyfish, &m_eels})
     for (const auto& c : *table)

@@ -134,7 +134,7 @@ class CSwimmingScreen : public CEventScreen {
   std::unique_ptr<CSpriteSet> m_starSprites;
   std::unique_ptr<CSpriteSet> m_pumpSprites;
   std::unique_ptr<CSpriteSet> m_titleSprites;
-  std::array<CSwimmer*, 4> m_swimmers{};
+  std::array<std::unique_ptr<CSwimmer>, 4> m_swimmers{};
   std::array<SwimView, 2> m_views{};
   int m_viewCount = 1;
   int m_viewWidth = 640;

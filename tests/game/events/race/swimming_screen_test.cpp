@@ -268,7 +268,7 @@ TEST_F(SwimRules, CreatureAttacksTakeEnergyByEnduranceAndStun) {
 TEST_F(SwimRules, CreaturesLeaveBreathingSwimmersAndCrowdsAlone) {
   SwimEvent e;
   OpenSea(*e.screen);
-  for (CSwimmer* s : e.screen->m_swimmers) {
+  for (const auto& s : e.screen->m_swimmers) {
     s->m_x = 200;
     s->m_y = 200;
     s->FillHistory();

@@ -51,7 +51,7 @@ bool Held(int slot, int stroke) { return gInputs[slot].Held(stroke); }
 // A computer swimmer of slot 1 at (x, y) with velocity (vx, vy), the others
 // far off.
 CSwimmer& Place(SwimEvent& e, int slot, int x, int y, int vx, int vy) {
-  for (CSwimmer* s : e.screen->m_swimmers) {
+  for (const auto& s : e.screen->m_swimmers) {
     s->m_x = 200;
     s->m_y = 200;
     s->FillHistory();
@@ -269,7 +269,7 @@ struct Creatures {
     s.m_sharks[0].reset(shark);
     s.m_eels[0].reset(eel);
     s.m_jellyfish[0].reset(jelly);
-    for (CSwimmer* w : s.m_swimmers) {
+    for (const auto& w : s.m_swimmers) {
       w->m_x = 200;
       w->m_y = 200;
       w->FillHistory();
