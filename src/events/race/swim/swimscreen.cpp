@@ -94,7 +94,7 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
   DrawLoadingProgress(20, 1);
 
   m_pumps.clear();
-  m_scenery = nullptr;
+  m_scenery.reset();
   m_world.course.Allocate(gCourseSize, gCourseSize);
   m_world.occupancy.Allocate(gCourseSize, gCourseSize);
   m_world.blocksCarved = GenerateSwimCourse(m_world.course);
@@ -190,11 +190,9 @@ CSwimmingScreen::~CSwimmingScreen() {
     for (auto& c : *table) c.reset();
   m_pumps.clear();
   for (auto& w : m_weapons) w.reset();
-  while (m_scenery) {
-    CSwimmingScenery* next = m_scenery->m_next;
-    delete m_scenery;
-    m_scenery = next;
-  }
+  // One link at a time: the chain is long enough that freeing it from the
+  // head would recurse deeply.
+  while (m_scenery) m_scenery = std::move(m_scenery->m_next);
   m_flag.reset();
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
   if (gFacePanel) gFacePanel->SetExpressionCallback(nullptr);
@@ -242,9 +240,9 @@ void CSwimmingScreen::PumpRule(int row, int column) {
 }
 
 void CSwimmingScreen::AddScenery(int x, int y, int type) {
-  auto* s = new CSwimmingScenery(this, type >= 14 ? m_weedSprites.get() : m_decorSprites.get(), x, y, type);
-  s->m_next = m_scenery;
-  m_scenery = s;
+  auto s = std::make_unique<CSwimmingScenery>(this, type >= 14 ? m_weedSprites.get() : m_decorSprites.get(), x, y, type);
+  s->m_next = std::move(m_scenery);
+  m_scenery = std::move(s);
 }
 
 void CSwimmingScreen::DecorationRule(int r, int c) {
@@ -492,7 +490,7 @@ void CSwimmingScreen::Draw() {
 }
 
 void CSwimmingScreen::DrawObjects() {
-  for (CSwimmingScenery* s = m_scenery; s; s = s->m_next)
+  for (CSwimmingScenery* s = m_scenery.get(); s; s = s->m_next.get())
     if (s->m_type <= 13) s->Draw();
   for (const auto& p : m_pumps) p->Draw();
   for (const auto& s : m_swimmers)
@@ -508,7 +506,7 @@ void CSwimmingScreen::DrawObjects() {
     w->Draw();
     if (!w->Update()) w.reset();
   }
-  for (CSwimmingScenery* s = m_scenery; s; s = s->m_next)
+  for (CSwimmingScenery* s = m_scenery.get(); s; s = s->m_next.get())
     if (s->m_type >= 14) {
       s->SetPhase(m_sceneryPhase);
       s->Draw();

@@ -117,7 +117,7 @@ class CSwimmingScreen : public CEventScreen {
   std::array<std::unique_ptr<CSeaCreature>, kSwimCreatures> m_sharks{}, m_jellyfish{}, m_eels{};
   std::vector<std::unique_ptr<CAirPump>> m_pumps;
   std::array<std::unique_ptr<CSwimmingWeapon>, kSwimWeaponSlots> m_weapons{};
-  CSwimmingScenery* m_scenery = nullptr;
+  std::unique_ptr<CSwimmingScenery> m_scenery;
   std::unique_ptr<CFinishFlag> m_flag;
   // Declared first, so it goes last: everything below is coloured by it.
   PaletteRef m_palette;

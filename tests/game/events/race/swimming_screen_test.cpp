@@ -348,15 +348,16 @@ TEST_F(SwimRules, PumpsAndDecorationsKeepTheirPlaces) {
       }
       last = p;
     }
-    for (const CSwimmingScenery* s = e.screen->m_scenery; s; s = s->m_next) {
+    for (const CSwimmingScenery* s = e.screen->m_scenery.get(); s; s = s->m_next.get()) {
       EXPECT_GE(s->m_x / 100, 6) << s->m_type;
       EXPECT_GE(s->m_type, 1);
       EXPECT_LE(s->m_type, 16);
     }
     // Neighbouring weeds run the same twelve frames four apart.
-    for (const CSwimmingScenery* s = e.screen->m_scenery; s; s = s->m_next) {
+    for (const CSwimmingScenery* s = e.screen->m_scenery.get(); s; s = s->m_next.get()) {
       if (s->m_type != 16 || !s->m_next || s->m_next->m_type != 15) continue;
-      CSwimmingScenery a = *s, b = *s->m_next;
+      const CSwimmingScenery* n = s->m_next.get();
+      CSwimmingScenery a(s->m_screen, s->m_sprites, s->m_x, s->m_y, s->m_type), b(n->m_screen, n->m_sprites, n->m_x, n->m_y, n->m_type);
       a.SetPhase(3);
       b.SetPhase(3);
       EXPECT_EQ((b.m_frame - a.m_frame + 12) % 12, 8);  // weed 15 was added after 16: its head is 15
