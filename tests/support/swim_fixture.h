@@ -52,13 +52,9 @@ class SwimTest : public GameTest {
 // swimmers keep their places.
 inline void OpenSea(CSwimmingScreen& s) {
   for (int r = 0; r < gCourseSize; ++r)
-    for (int c = 0; c < gCourseSize; ++c) gCourseMap.Set(r, c, kTilePlainWater);
+    for (int c = 0; c < gCourseSize; ++c) s.World().course.Set(r, c, kTilePlainWater);
   for (auto* table : {&s.m_sharks, &s.m_jellyfish, &s.m_eels})
-    for (CSeaCreature*& c : *table) {
-      delete c;
-      c = nullptr;
-    }
-  for (CAirPump* p : s.m_pumps) delete p;
+    for (auto& c : *table) c.reset();
   s.m_pumps.clear();
 }
 

@@ -2,9 +2,6 @@
 
 #include "base/random.h"
 
-CSwimCourseMap gCourseMap;
-CSwimCourseMap gOccupancyMap;
-int gBlocksCarved = 0;
 
 void CSwimCourseMap::Allocate(int height, int width) {
   m_height = height > 0 ? height : 0;
@@ -137,9 +134,8 @@ void CornerPass(CSwimCourseMap& m) {
 
 }  // namespace
 
-void GenerateSwimCourse() {
-  CSwimCourseMap& m = gCourseMap;
-  gBlocksCarved = 0;
+int GenerateSwimCourse(CSwimCourseMap& m) {
+  int blocksCarved = 0;
   int steps = 0;
   int row = RandomInt(25) + 4;
   if (row % 2) ++row;
@@ -153,8 +149,8 @@ void GenerateSwimCourse() {
     ++steps;
     WriteBanks(m, row, column, direction);
     if (column >= gCourseSize - 2) break;
-    ++gBlocksCarved;
-    if (gBlocksCarved <= 4) {
+    ++blocksCarved;
+    if (blocksCarved <= 4) {
       column += 2;
       direction = kRight;
       continue;
@@ -191,6 +187,7 @@ void GenerateSwimCourse() {
     }
   }
   CornerPass(m);
+  return blocksCarved;
 }
 
 void CompleteLastColumn(CSwimCourseMap& map, int row, SwimCourseEnds& ends) {

@@ -49,14 +49,10 @@ class CSwimCourseMap {
   int m_width = 0;
 };
 
-extern CSwimCourseMap gCourseMap;
-extern CSwimCourseMap gOccupancyMap;
-// Blocks carved since the generator last started.
-extern int gBlocksCarved;
-
-// Carves the channel into gCourseMap (allocated, all land), then the corner
-// pieces. Draws RandomInt once and RandomFloat at every direction choice.
-void GenerateSwimCourse();
+// Carves the channel into the map (allocated, all land), then the corner
+// pieces, and answers the blocks carved. Draws RandomInt once and RandomFloat
+// at every direction choice.
+int GenerateSwimCourse(CSwimCourseMap& course);
 
 // What the screen's set-up pass learns of the course, row by row.
 struct SwimCourseEnds {

@@ -63,7 +63,7 @@ CreatureHitBox CSeaCreature::WeaponBox() const {
   return b;
 }
 
-bool CSeaCreature::Water(int row, int column) const { return gCourseMap.IsWater(row, column); }
+bool CSeaCreature::Water(int row, int column) const { return m_screen->World().course.IsWater(row, column); }
 
 int CSeaCreature::AnimOfState() const {
   switch (m_state) {
@@ -136,7 +136,7 @@ void CSeaCreature::Update() {
   m_targetDistance = kCreatureFar;
   for (int k = 0; k < 4; ++k) {
     m_distance[static_cast<std::size_t>(k)] = kCreatureFar;
-    const CSwimmer* s = m_screen->m_swimmers[static_cast<std::size_t>(k)];
+    const CSwimmer* s = m_screen->m_swimmers[static_cast<std::size_t>(k)].get();
     if (!s || m_cooldown > 0 || s->m_state == kSwimBreathing) continue;
     const int mouth = facing < 0 ? m_x + (m_hitBox.left - m_halfWidth + 10) : m_x + (m_hitBox.right - m_halfWidth - 10);
     const double dx = mouth - s->OldX(), dy = m_y - s->OldY();
@@ -153,7 +153,7 @@ void CSeaCreature::Update() {
   for (const int d : m_distance) candidates += d < 10000;
   const int kindIndex = m_kind - 1;
   for (int i = 0; i < candidates && m_target >= 0; ++i) {
-    const CSwimmer* t = m_screen->m_swimmers[static_cast<std::size_t>(m_target)];
+    const CSwimmer* t = m_screen->m_swimmers[static_cast<std::size_t>(m_target)].get();
     const int all = t->m_targetedBy[0] + t->m_targetedBy[1] + t->m_targetedBy[2];
     if (RandomFloat() > all / 5 && t->m_targetedBy[static_cast<std::size_t>(kindIndex)] < 2) break;
     m_distance[static_cast<std::size_t>(m_target)] = kCreatureFar;
@@ -169,7 +169,7 @@ void CSeaCreature::Update() {
   }
 
   if (m_target >= 0) {
-    CSwimmer* t = m_screen->m_swimmers[static_cast<std::size_t>(m_target)];
+    CSwimmer* t = m_screen->m_swimmers[static_cast<std::size_t>(m_target)].get();
     ++t->m_targetedBy[static_cast<std::size_t>(kindIndex)];
     m_vy += m_y < t->OldY() ? 1 : -1;
     const int aim = facing < 0 ? m_x + (m_hitBox.left - m_halfWidth + 30) : m_x + (m_hitBox.right - m_halfWidth - 30);
@@ -255,7 +255,7 @@ void CSeaCreature::Update() {
 
 bool CSeaCreature::StrikeAt(int slot, int sound) {
   if (slot < 0 || slot > 3) return false;
-  CSwimmer* s = m_screen->m_swimmers[static_cast<std::size_t>(slot)];
+  CSwimmer* s = m_screen->m_swimmers[static_cast<std::size_t>(slot)].get();
   if (!s || std::abs(s->m_y - m_y) >= m_verticalGap) return false;
   if (m_state != kCreatureSwimRight && m_state != kCreatureSwimLeft) return false;
   if (s->IsStunned() || m_distance[static_cast<std::size_t>(slot)] >= m_attackDistance) return false;
@@ -287,7 +287,7 @@ int CSeaCreature::Attack(int slot) {
 
 int CEel::Attack(int slot) {
   if (!StrikeAt(slot, kSwimSoundShock)) return -1;
-  CSwimmer* s = m_screen->m_swimmers[static_cast<std::size_t>(slot)];
+  CSwimmer* s = m_screen->m_swimmers[static_cast<std::size_t>(slot)].get();
   s->m_stun = -1;
   s->m_state = kSwimShocked;
   return slot;
@@ -295,7 +295,7 @@ int CEel::Attack(int slot) {
 
 int CJellyfish::Attack(int slot) {
   if (!StrikeAt(slot, kSwimSoundSting)) return -1;
-  CSwimmer* s = m_screen->m_swimmers[static_cast<std::size_t>(slot)];
+  CSwimmer* s = m_screen->m_swimmers[static_cast<std::size_t>(slot)].get();
   s->m_stun = -2;
   s->m_state = kSwimStung;
   return slot;

@@ -52,13 +52,15 @@ void FreeSound(int& slot) {
 }
 
 bool Corner(std::uint8_t c) { return c == 9 || c == 13 || c == 16 || c == 20; }
-bool Water(int row, int column) { return gCourseMap.IsWater(row, column); }
-bool Route(int row, int column) {
-  const std::uint8_t v = gCourseMap.At(row, column);
-  return v >= kTileRouteUp && v <= kTileRouteDown;
-}
 
 }  // namespace
+
+const CSwimCourseMap& CSwimmer::Course() const { return m_screen->World().course; }
+bool CSwimmer::Water(int row, int column) const { return Course().IsWater(row, column); }
+bool CSwimmer::Route(int row, int column) const {
+  const std::uint8_t v = Course().At(row, column);
+  return v >= kTileRouteUp && v <= kTileRouteDown;
+}
 
 int SwimDirectionIndex(int dx, int dy) {
   if (dx >= 0) return dy < 0 ? 1 : dy > 0 ? 5 : 0;
@@ -148,7 +150,7 @@ void CSwimmer::PlayIfIdle(int slot) const {
 
 int CSwimmer::PumpContact() const {
   for (std::size_t i = 0; i < m_screen->m_pumps.size(); ++i) {
-    const CAirPump* p = m_screen->m_pumps[i];
+    const CAirPump* p = m_screen->m_pumps[i].get();
     if (std::abs(p->m_x - m_x - 6) < 21 && std::abs(p->m_y - m_y - 16) < 21) return static_cast<int>(i);
   }
   return -1;
@@ -261,9 +263,9 @@ void CSwimmer::Update() {
       m_state = kSwimSwimming;
       m_idleX = m_idleY = 0;
       m_cooldown = 15;
-      auto* w = new CSwimmingWeapon(m_screen, m_x, m_y, d, m_slot);
+      auto w = std::make_unique<CSwimmingWeapon>(m_screen, m_x, m_y, d, m_slot);
       w->m_slotIndex = free;
-      m_screen->m_weapons[static_cast<std::size_t>(free)] = w;
+      m_screen->m_weapons[static_cast<std::size_t>(free)] = std::move(w);
       PlayIfIdle(m_throwSound);
     }
   }
@@ -283,7 +285,7 @@ void CSwimmer::Update() {
   m_dy = Sign(m_vy);
 
   const int column = m_x / 100, row = m_y / 100;
-  const std::uint8_t c = gCourseMap.At(row, column);
+  const std::uint8_t c = Course().At(row, column);
   const bool cWater = c >= kTileRouteUp;
   if (m_vx != 0 && m_x < kSwimCourseLength && !cWater && !Water(row, column + m_dx) && !Corner(c)) HitWall(c);
   if (m_vx < 0 && m_x < 50) HitWall(-1);
@@ -391,7 +393,8 @@ void CSwimmer::SteerComputer() {
 
   if (m_air < 50) {
     const CAirPump* pump = nullptr;
-    for (const CAirPump* p : m_screen->m_pumps) {
+    for (const auto& held : m_screen->m_pumps) {
+      const CAirPump* p = held.get();
       const int dy = p->m_y - m_y + 30;
       if (dy < 0 || dy >= 200 || std::abs(m_x - p->m_x) >= 600) continue;
       const int pc = p->m_x / 100;
@@ -424,7 +427,7 @@ void CSwimmer::SteerComputer() {
     return;
   }
 
-  const std::uint8_t k = gCourseMap.At(r, c);
+  const std::uint8_t k = Course().At(r, c);
   const auto byVy = [&] {
     if (m_vy == 0)
       Press(Route(r - 1, c) ? kUp : kDown);
@@ -544,7 +547,7 @@ int CSwimmer::ComputerSteer() {
       if (d >= 0) return d;
     }
   }
-  const std::uint8_t below = gCourseMap.At(rB, c), above = gCourseMap.At(rT, c);
+  const std::uint8_t below = Course().At(rB, c), above = Course().At(rT, c);
   if (m_vy > 0 && below < kTileRouteUp && below != 9 && below != 13) {
     m_vy = 0;
     if (RandomFloat() < 0.3) {
@@ -564,7 +567,7 @@ int CSwimmer::ComputerSteer() {
 
 int CSwimmer::RunExit(int row, int column) const {
   const auto exit = [&](int col) {
-    const std::uint8_t v = gCourseMap.At(row, col);
+    const std::uint8_t v = Course().At(row, col);
     return v == kTileRouteUp || v == kTileRouteDown;
   };
   int left = -1, right = -1;
@@ -594,8 +597,8 @@ void CSwimmer::AimAtCreature(int d) {
     }
   };
   for (const auto* table : {&m_screen->m_sharks, &m_screen->m_eels, &m_screen->m_jellyfish})
-    for (const CSeaCreature* s : *table)
-      if (inLine(s)) Press(kAction);
+    for (const auto& s : *table)
+      if (inLine(s.get())) Press(kAction);
 }
 
 void CSwimmer::HashState(CStateHash& hash) const {
@@ -611,7 +614,7 @@ void CSwimmer::HashState(CStateHash& hash) const {
 int SwimmingFaceExpression(int player) {
   auto* screen = dynamic_cast<CSwimmingScreen*>(gCurrentScreen);
   if (!screen || player < 0 || player > 3) return 4;
-  const CSwimmer* s = screen->m_swimmers[static_cast<std::size_t>(player)];
+  const CSwimmer* s = screen->m_swimmers[static_cast<std::size_t>(player)].get();
   if (!s) return 4;
   if (s->m_stun != 0 || s->m_state == kSwimBumped) return 3;
   if (s->m_y <= s->m_data.faceLimit || s->m_state == kSwimBreathing || gPlayers[player].place >= 0) return 2;

@@ -12,6 +12,7 @@
 
 class CSpriteSet;
 class CStateHash;
+class CSwimCourseMap;
 class CSwimmingScreen;
 
 enum SwimmerState : int {
@@ -92,6 +93,9 @@ class CSwimmer {
   void FillHistory();
 
  private:
+  const CSwimCourseMap& Course() const;
+  bool Water(int row, int column) const;
+  bool Route(int row, int column) const;
   void PushHistory();
   void Press(int byte);
   void StartAnimation(int anim, int block);

@@ -153,15 +153,15 @@ bool CSwimmingWeapon::Update() {
     m_screen->PlaySound(sound);
     return true;
   };
-  for (CSeaCreature* c : m_screen->m_sharks)
-    if (hits(c, kSwimSoundHitShark)) return false;
-  for (CSeaCreature* c : m_screen->m_eels)
-    if (hits(c, kSwimSoundHitEel)) return false;
-  for (CSeaCreature* c : m_screen->m_jellyfish)
-    if (hits(c, kSwimSoundHitJellyfish)) return false;
+  for (const auto& c : m_screen->m_sharks)
+    if (hits(c.get(), kSwimSoundHitShark)) return false;
+  for (const auto& c : m_screen->m_eels)
+    if (hits(c.get(), kSwimSoundHitEel)) return false;
+  for (const auto& c : m_screen->m_jellyfish)
+    if (hits(c.get(), kSwimSoundHitJellyfish)) return false;
   if (++m_frame >= m_endFrame) m_frame -= m_frameStep;
   const bool inside = m_x >= 0 && m_y >= 0 && m_x < gCourseSize * 100 && m_y < gCourseSize * 100;
-  return inside && gCourseMap.IsWater(m_y / 100, m_x / 100);
+  return inside && m_screen->World().course.IsWater(m_y / 100, m_x / 100);
 }
 
 void CSwimmingWeapon::HashState(CStateHash& hash) const {

@@ -4,6 +4,8 @@
 // point in every view it shows in.
 #pragma once
 
+#include <memory>
+
 class CSpriteSet;
 class CStateHash;
 class CSwimmingScreen;
@@ -52,7 +54,7 @@ class CSwimmingScenery {
   int m_length = 1;
   int m_baseFrame = 1;
   CSpriteSet* m_sprites;
-  CSwimmingScenery* m_next = nullptr;
+  std::unique_ptr<CSwimmingScenery> m_next;
 };
 
 class CSwimmingWeapon {

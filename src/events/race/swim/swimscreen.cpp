@@ -94,18 +94,18 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
   DrawLoadingProgress(20, 1);
 
   m_pumps.clear();
-  m_scenery = nullptr;
-  gCourseMap.Allocate(gCourseSize, gCourseSize);
-  gOccupancyMap.Allocate(gCourseSize, gCourseSize);
-  GenerateSwimCourse();
+  m_scenery.reset();
+  m_world.course.Allocate(gCourseSize, gCourseSize);
+  m_world.occupancy.Allocate(gCourseSize, gCourseSize);
+  m_world.blocksCarved = GenerateSwimCourse(m_world.course);
   SetUpPass();
-  gOccupancyMap.Free();
+  m_world.occupancy.Free();
   DrawLoadingProgress(30, 1);
   DrawLoadingProgress(40, 1);
 
   for (int slot = 0; slot < kPlayerCount; ++slot) {
-    auto* s = new CSwimmer(slot, this);
-    m_swimmers[static_cast<std::size_t>(slot)] = s;
+    m_swimmers[static_cast<std::size_t>(slot)] = std::make_unique<CSwimmer>(slot, this);
+    CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)].get();
     s->m_y += m_startOffset;
     s->FillHistory();
     const int first = kFirstBandEntry + kBandEntries * slot;
@@ -119,10 +119,10 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
     DrawLoadingProgress(50 + 10 * slot, 1);
   }
 
-  m_weapons.fill(nullptr);
+  for (auto& w : m_weapons) w.reset();
   PlaceCreatures();
   DrawLoadingProgress(90, 1);
-  m_flag = new CFinishFlag(this, m_flagSprites.get());
+  m_flag = std::make_unique<CFinishFlag>(this, m_flagSprites.get());
   m_flag->m_y = m_goalRow * 100 + 120;
 
   m_titleSprites = LoadSet("swim\\swimming.mbm", kSpriteLoadHeaders);
@@ -182,33 +182,18 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
 CSwimmingScreen::~CSwimmingScreen() {
   RankPlayers();
   FreeIntro();
-  gCourseMap.Free();
-  gOccupancyMap.Free();
   // The sounds stop before the fade.
   for (CSoundSlot& slot : m_sounds) slot.Reset();
   FadePalette(m_palette.get(), kFadeOutSteps, 0);
-  for (CSwimmer*& s : m_swimmers) {
-    delete s;
-    s = nullptr;
-  }
+  for (auto& s : m_swimmers) s.reset();
   for (auto* table : {&m_sharks, &m_eels, &m_jellyfish})
-    for (CSeaCreature*& c : *table) {
-      delete c;
-      c = nullptr;
-    }
-  for (CAirPump* p : m_pumps) delete p;
+    for (auto& c : *table) c.reset();
   m_pumps.clear();
-  for (CSwimmingWeapon*& w : m_weapons) {
-    delete w;
-    w = nullptr;
-  }
-  while (m_scenery) {
-    CSwimmingScenery* next = m_scenery->m_next;
-    delete m_scenery;
-    m_scenery = next;
-  }
-  delete m_flag;
-  m_flag = nullptr;
+  for (auto& w : m_weapons) w.reset();
+  // One link at a time: the chain is long enough that freeing it from the
+  // head would recurse deeply.
+  while (m_scenery) m_scenery = std::move(m_scenery->m_next);
+  m_flag.reset();
   if (gBackDib && m_clipper) gBackDib->SetClipper(nullptr);
   if (gFacePanel) gFacePanel->SetExpressionCallback(nullptr);
 }
@@ -225,88 +210,88 @@ void CSwimmingScreen::SetUpPass() {
   SwimCourseEnds ends;
   std::vector<std::unique_ptr<CPathCell>> cells;
   for (int row = 0; row < gCourseSize; ++row) {
-    CompleteLastColumn(gCourseMap, row, ends);
+    CompleteLastColumn(m_world.course, row, ends);
     for (int column = 0; column < gCourseSize;) {
-      if (gCourseMap.At(row, column) == kTileLowerBank && column >= 6) {
+      if (m_world.course.At(row, column) == kTileLowerBank && column >= 6) {
         PumpRule(row, column);
         DecorationRule(row, column);
       }
-      column = gCourseMap.IsPlainWater(row, column) ? AddRouteCell(gCourseMap, row, column, cells) : column + 1;
+      column = m_world.course.IsPlainWater(row, column) ? AddRouteCell(m_world.course, row, column, cells) : column + 1;
     }
   }
   // Without water at both ends (never carved so) the route and the start
   // area have nothing to stand on.
   m_startRow = std::max(ends.startRow, 2);
   m_goalRow = std::max(ends.goalRow, 0);
-  m_routeFound = WriteRoute(gCourseMap, cells, m_startRow, m_goalRow) != 0;
-  m_startOffset = WidenStartArea(gCourseMap, m_startRow);
+  m_routeFound = WriteRoute(m_world.course, cells, m_startRow, m_goalRow) != 0;
+  m_startOffset = WidenStartArea(m_world.course, m_startRow);
 }
 
 void CSwimmingScreen::PumpRule(int row, int column) {
   const int count = static_cast<int>(m_pumps.size());
   bool add = count == 0;
   if (!add && count < kSwimMaxPumps) {
-    const CAirPump* last = m_pumps.back();
+    const CAirPump* last = m_pumps.back().get();
     add = row >= last->m_y / 100 + 6 || std::abs(column - last->m_x / 100) > 7;
   }
   if (!add) return;
-  m_pumps.push_back(new CAirPump(this, m_pumpSprites.get(), column * 100 + 50, row * 100 - 40));
-  gOccupancyMap.Set(row, column, 255);
+  m_pumps.push_back(std::make_unique<CAirPump>(this, m_pumpSprites.get(), column * 100 + 50, row * 100 - 40));
+  m_world.occupancy.Set(row, column, 255);
 }
 
 void CSwimmingScreen::AddScenery(int x, int y, int type) {
-  auto* s = new CSwimmingScenery(this, type >= 14 ? m_weedSprites.get() : m_decorSprites.get(), x, y, type);
-  s->m_next = m_scenery;
-  m_scenery = s;
+  auto s = std::make_unique<CSwimmingScenery>(this, type >= 14 ? m_weedSprites.get() : m_decorSprites.get(), x, y, type);
+  s->m_next = std::move(m_scenery);
+  m_scenery = std::move(s);
 }
 
 void CSwimmingScreen::DecorationRule(int r, int c) {
-  if (gOccupancyMap.At(r, c) != 0 || !(RandomFloat() < 0.6)) return;
+  if (m_world.occupancy.At(r, c) != 0 || !(RandomFloat() < 0.6)) return;
   const int t = std::min(16, static_cast<int>(RandomFloat() * 16 + 0.5) + 1);
   const auto half = [&](int frame) { return FrameSize(m_decorSprites.get(), frame).width / 2; };
-  const auto bank = [&](int column) { return column < gCourseSize && gCourseMap.At(r, column) == kTileLowerBank; };
+  const auto bank = [&](int column) { return column < gCourseSize && m_world.course.At(r, column) == kTileLowerBank; };
   if (t <= 3) {
     if (bank(c + 1)) {
-      gOccupancyMap.Set(r, c, static_cast<std::uint8_t>(t));
-      gOccupancyMap.Set(r, c + 1, 255);
+      m_world.occupancy.Set(r, c, static_cast<std::uint8_t>(t));
+      m_world.occupancy.Set(r, c + 1, 255);
       AddScenery(half(t) + c * 100, r * 100 - 10, t);
     }
   } else if (t == 9) {
     bool wide = c + 5 < gCourseSize;
     for (int k = 0; k < 5 && wide; ++k) wide = bank(c + k);
     if (wide) {
-      gOccupancyMap.Set(r, c, 9);
-      for (int k = 1; k < 5; ++k) gOccupancyMap.Set(r, c + k, 255);
+      m_world.occupancy.Set(r, c, 9);
+      for (int k = 1; k < 5; ++k) m_world.occupancy.Set(r, c + k, 255);
     }
     AddScenery(half(9) + c * 100, r * 100 - 30, 9);
   } else if (t >= 14) {
-    gOccupancyMap.Set(r, c, 16);
+    m_world.occupancy.Set(r, c, 16);
     AddScenery(c * 100 + 48, r * 100 - 10, 16);
     if (bank(c + 1)) {
-      gOccupancyMap.Set(r, c + 1, 15);
+      m_world.occupancy.Set(r, c + 1, 15);
       AddScenery(c * 100 + 148, r * 100 - 10, 15);
     }
     if (bank(c + 2)) {
-      gOccupancyMap.Set(r, c + 2, 14);
+      m_world.occupancy.Set(r, c + 2, 14);
       AddScenery(c * 100 + 248, r * 100 - 10, 14);
     }
   } else {
-    gOccupancyMap.Set(r, c, static_cast<std::uint8_t>(t));
+    m_world.occupancy.Set(r, c, static_cast<std::uint8_t>(t));
     AddScenery(half(t) + c * 100, r * 100 - 10, t);
   }
 }
 
 void CSwimmingScreen::PlaceCreatures() {
-  const auto place = [&](auto make, std::array<CSeaCreature*, kSwimCreatures>& table) {
-    for (CSeaCreature*& slot : table) {
+  const auto place = [&](auto make, std::array<std::unique_ptr<CSeaCreature>, kSwimCreatures>& table) {
+    for (std::unique_ptr<CSeaCreature>& slot : table) {
       // Every column of the course holds water; the bound only keeps a
       // broken map from holding the start up for ever.
       for (int attempt = 0; attempt < 10000 && !slot; ++attempt) {
         const int column = RandomInt(gCourseSize - 10) + 5;
         for (int row = 2; row <= 98; ++row) {
-          if (!gCourseMap.IsWater(row, column)) continue;
-          const bool right = gCourseMap.IsWater(row, column + 1);
-          if (!right && !gCourseMap.IsWater(row, column - 1)) continue;
+          if (!m_world.course.IsWater(row, column)) continue;
+          const bool right = m_world.course.IsWater(row, column + 1);
+          if (!right && !m_world.course.IsWater(row, column - 1)) continue;
           slot = make(column * 100 + (right ? 100 : 0), row * 100 + 50);
           slot->m_screen = this;
           break;
@@ -314,18 +299,18 @@ void CSwimmingScreen::PlaceCreatures() {
       }
     }
   };
-  place([&](int x, int y) -> CSeaCreature* { return new CSeaCreature(m_sharkSprites.get(), x, y); }, m_sharks);
-  place([&](int x, int y) -> CSeaCreature* { return new CJellyfish(m_jellySprites.get(), x, y); }, m_jellyfish);
-  place([&](int x, int y) -> CSeaCreature* { return new CEel(m_eelSprites.get(), x, y); }, m_eels);
+  place([&](int x, int y) { return std::make_unique<CSeaCreature>(m_sharkSprites.get(), x, y); }, m_sharks);
+  place([&](int x, int y) -> std::unique_ptr<CSeaCreature> { return std::make_unique<CJellyfish>(m_jellySprites.get(), x, y); }, m_jellyfish);
+  place([&](int x, int y) -> std::unique_ptr<CSeaCreature> { return std::make_unique<CEel>(m_eelSprites.get(), x, y); }, m_eels);
 }
 
 int CSwimmingScreen::LocalSlot(int reader) const { return std::clamp(NetOwnSlot(reader), 0, kPlayerCount - 1); }
 
-const CSwimmer* CSwimmingScreen::LocalSwimmer() const { return m_swimmers[static_cast<std::size_t>(LocalSlot(0))]; }
+const CSwimmer* CSwimmingScreen::LocalSwimmer() const { return m_swimmers[static_cast<std::size_t>(LocalSlot(0))].get(); }
 
 void CSwimmingScreen::PlaceCameras() {
   for (int k = 0; k < m_viewCount; ++k) {
-    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(LocalSlot(k))];
+    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(LocalSlot(k))].get();
     SwimView& v = m_views[static_cast<std::size_t>(k)];
     v.screenX = k * m_viewWidth;
     if (s) {
@@ -369,7 +354,7 @@ bool CSwimmingScreen::IsPlaying(int sound) const {
 
 bool CSwimmingScreen::AnyVoicePlaying() const {
   if (!gSoundSystem) return false;
-  for (const CSwimmer* s : m_swimmers) {
+  for (const auto& s : m_swimmers) {
     if (!s) continue;
     for (const int v : s->m_sharkVoices)
       if (gSoundSystem->IsPlaying(v)) return true;
@@ -449,10 +434,10 @@ int CSwimmingScreen::Race(int received) {
   // Every end is taken here, where another machine's end arrives, so that
   // all machines of a network game end after the same frame.
   if (NetEndFlag(received) || m_tickCounter > kSwimRaceFrames) return kFinished;
-  for (CSwimmer* s : m_swimmers)
+  for (const auto& s : m_swimmers)
     if (s) s->Update();
   for (int slot = 0; slot < kPlayerCount; ++slot) {
-    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)];
+    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)].get();
     PlayerRecord& p = gPlayers[slot];
     if (!s || s->m_x <= kSwimCourseLength - 1 || p.place >= 0) continue;
     p.result = static_cast<int>(m_world.time);
@@ -505,26 +490,23 @@ void CSwimmingScreen::Draw() {
 }
 
 void CSwimmingScreen::DrawObjects() {
-  for (CSwimmingScenery* s = m_scenery; s; s = s->m_next)
+  for (CSwimmingScenery* s = m_scenery.get(); s; s = s->m_next.get())
     if (s->m_type <= 13) s->Draw();
-  for (CAirPump* p : m_pumps) p->Draw();
-  for (CSwimmer* s : m_swimmers)
+  for (const auto& p : m_pumps) p->Draw();
+  for (const auto& s : m_swimmers)
     if (s) s->Draw();
   for (auto* table : {&m_sharks, &m_jellyfish, &m_eels})
-    for (CSeaCreature* c : *table)
+    for (const auto& c : *table)
       if (c) {
         c->Update();
         c->Draw();
       }
-  for (CSwimmingWeapon*& w : m_weapons) {
+  for (auto& w : m_weapons) {
     if (!w) continue;
     w->Draw();
-    if (!w->Update()) {
-      delete w;
-      w = nullptr;
-    }
+    if (!w->Update()) w.reset();
   }
-  for (CSwimmingScenery* s = m_scenery; s; s = s->m_next)
+  for (CSwimmingScenery* s = m_scenery.get(); s; s = s->m_next.get())
     if (s->m_type >= 14) {
       s->SetPhase(m_sceneryPhase);
       s->Draw();
@@ -605,7 +587,7 @@ void CSwimmingScreen::DrawView(int viewX, int camX, int camY) {
   for (int row = std::max(firstRow, 0); row <= std::min(lastRow, gCourseSize - 1); ++row) {
     for (int column = firstColumn; column <= lastColumn && column < gCourseSize; ++column) {
       const int x = viewX + column * 100 - camX, y = row * 100 - camY;
-      const std::uint8_t code = gCourseMap.At(row, column);
+      const std::uint8_t code = m_world.course.At(row, column);
       if (column < 1 || code == kTileLand) {
         if (land) gBackDib->Blt(x, y, 100, 100, land, 0, 0);
       } else if (code <= 20) {
@@ -622,7 +604,7 @@ void CSwimmingScreen::DrawView(int viewX, int camX, int camY) {
 void CSwimmingScreen::DrawStatus() {
   int energy[kPlayerCount], air[kPlayerCount], distance[kPlayerCount];
   for (int k = 0; k < kPlayerCount; ++k) {
-    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(k)];
+    const CSwimmer* s = m_swimmers[static_cast<std::size_t>(k)].get();
     energy[k] = gPlayers[k].energy;
     air[k] = s ? s->m_air : 0;
     const double dx = s ? kSwimCourseLength - s->m_x : 0, dy = s ? m_goalRow - s->m_y / 100 : 0;
@@ -637,13 +619,13 @@ void CSwimmingScreen::RankPlayers() {
   for (int k = 0; k < kPlayerCount; ++k) {
     int best = -1;
     for (int slot = 0; slot < kPlayerCount; ++slot) {
-      const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)];
+      const CSwimmer* s = m_swimmers[static_cast<std::size_t>(slot)].get();
       if (!s) continue;
       if (best < 0) {
         best = slot;
         continue;
       }
-      const CSwimmer* b = m_swimmers[static_cast<std::size_t>(best)];
+      const CSwimmer* b = m_swimmers[static_cast<std::size_t>(best)].get();
       const int share = static_cast<int>(static_cast<long long>(s->m_air) * 100 / kSwimFullAir);
       const int bestShare = static_cast<int>(static_cast<long long>(b->m_air) * 100 / kSwimFullAir);
       if (s->m_x > b->m_x || (s->m_x == b->m_x && share > bestShare)) best = slot;
@@ -665,14 +647,14 @@ void CSwimmingScreen::HashState(CStateHash& hash) const {
                       // hashes stay comparable.
                       0})
     hash.AddInt(v);
-  hash.AddBytes(gCourseMap.Cells());
-  for (const CSwimmer* s : m_swimmers)
+  hash.AddBytes(m_world.course.Cells());
+  for (const auto& s : m_swimmers)
     if (s) s->HashState(hash);
   for (const auto* table : {&m_sharks, &m_jellyfish, &m_eels})
-    for (const CSeaCreature* c : *table)
+    for (const auto& c : *table)
       if (c) c->HashState(hash);
   for (int i = 0; i < kSwimWeaponSlots; ++i)
-    if (const CSwimmingWeapon* w = m_weapons[static_cast<std::size_t>(i)]) {
+    if (const CSwimmingWeapon* w = m_weapons[static_cast<std::size_t>(i)].get()) {
       hash.AddInt(i);
       w->HashState(hash);
     }

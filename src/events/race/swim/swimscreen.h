@@ -15,6 +15,7 @@
 
 #include "display/ddpalette.h"
 #include "display/spriteset.h"
+#include "events/race/swim/swimcourse.h"
 #include "media/soundsystem.h"
 #include "screen/eventscreen.h"
 
@@ -59,9 +60,13 @@ struct SwimView {
   int cameraY = 0;
 };
 
-// What the race keeps beside its objects: the clock its finishers are timed
-// by, the water's ripple and the title's frame count.
+// What the race keeps beside its objects: the course and what stands on it
+// while the screen builds the event, the clock its finishers are timed by,
+// the water's ripple and the title's frame count.
 struct SwimWorld {
+  CSwimCourseMap course;
+  CSwimCourseMap occupancy;  // only while the event is built
+  int blocksCarved = 0;
   unsigned time = 0;  // seconds
   std::array<int, 500> rippleTable{};
   int ripplePhase = 0;
@@ -106,13 +111,14 @@ class CSwimmingScreen : public CEventScreen {
   int IntroState() const { return m_introState; }
   unsigned TickCounter() const { return m_tickCounter; }
   const SwimWorld& World() const { return m_world; }
+  SwimWorld& World() { return m_world; }
 
   int m_status = 0;  // never set: what GetStatus answers
-  std::array<CSeaCreature*, kSwimCreatures> m_sharks{}, m_jellyfish{}, m_eels{};
-  std::vector<CAirPump*> m_pumps;
-  std::array<CSwimmingWeapon*, kSwimWeaponSlots> m_weapons{};
-  CSwimmingScenery* m_scenery = nullptr;
-  CFinishFlag* m_flag = nullptr;
+  std::array<std::unique_ptr<CSeaCreature>, kSwimCreatures> m_sharks{}, m_jellyfish{}, m_eels{};
+  std::vector<std::unique_ptr<CAirPump>> m_pumps;
+  std::array<std::unique_ptr<CSwimmingWeapon>, kSwimWeaponSlots> m_weapons{};
+  std::unique_ptr<CSwimmingScenery> m_scenery;
+  std::unique_ptr<CFinishFlag> m_flag;
   // Declared first, so it goes last: everything below is coloured by it.
   PaletteRef m_palette;
   ClipperRef m_clipper;
@@ -128,7 +134,7 @@ class CSwimmingScreen : public CEventScreen {
   std::unique_ptr<CSpriteSet> m_starSprites;
   std::unique_ptr<CSpriteSet> m_pumpSprites;
   std::unique_ptr<CSpriteSet> m_titleSprites;
-  std::array<CSwimmer*, 4> m_swimmers{};
+  std::array<std::unique_ptr<CSwimmer>, 4> m_swimmers{};
   std::array<SwimView, 2> m_views{};
   int m_viewCount = 1;
   int m_viewWidth = 640;

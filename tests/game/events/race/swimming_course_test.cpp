@@ -23,20 +23,20 @@ struct BuiltCourse {
   int found = 0;
 };
 
-BuiltCourse BuildCourse(std::uint32_t seed) {
+BuiltCourse BuildCourse(CSwimCourseMap& course, std::uint32_t seed) {
   SeedRandom(seed);
-  gCourseMap.Allocate(gCourseSize, gCourseSize);
-  GenerateSwimCourse();
+  course.Allocate(gCourseSize, gCourseSize);
+  GenerateSwimCourse(course);
   BuiltCourse b;
   std::vector<std::unique_ptr<CPathCell>> cells;
   for (int row = 0; row < gCourseSize; ++row) {
-    CompleteLastColumn(gCourseMap, row, b.ends);
+    CompleteLastColumn(course, row, b.ends);
     for (int column = 0; column < gCourseSize;)
-      column = gCourseMap.IsPlainWater(row, column) ? AddRouteCell(gCourseMap, row, column, cells) : column + 1;
+      column = course.IsPlainWater(row, column) ? AddRouteCell(course, row, column, cells) : column + 1;
   }
   b.cells = static_cast<int>(cells.size());
-  b.found = WriteRoute(gCourseMap, cells, b.ends.startRow, b.ends.goalRow);
-  WidenStartArea(gCourseMap, b.ends.startRow);
+  b.found = WriteRoute(course, cells, b.ends.startRow, b.ends.goalRow);
+  WidenStartArea(course, b.ends.startRow);
   return b;
 }
 
@@ -46,16 +46,17 @@ int FirstStartDraw(std::uint32_t seed) {
 }
 
 TEST(SwimCourse, CarvingStartsStraightAndReachesTheLastColumn) {
+  CSwimCourseMap course;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     const int draw = FirstStartDraw(seed);
     SeedRandom(seed);
-    gCourseMap.Allocate(gCourseSize, gCourseSize);
-    GenerateSwimCourse();
+    course.Allocate(gCourseSize, gCourseSize);
+    const int blocksCarved = GenerateSwimCourse(course);
     int expected = draw + 4;
     if (expected % 2) ++expected;
     int start = -1;
     for (int r = 0; r < gCourseSize && start < 0; ++r)
-      if (gCourseMap.IsWater(r, 0)) start = r;
+      if (course.IsWater(r, 0)) start = r;
     ASSERT_EQ(start, expected) << seed;
     EXPECT_EQ(start % 2, 0);
     EXPECT_GE(start, 4);
@@ -63,27 +64,28 @@ TEST(SwimCourse, CarvingStartsStraightAndReachesTheLastColumn) {
     // Five straight blocks along the start row, banked above and below
     // up to where the channel may turn (or a corner piece sits).
     for (int c = 0; c < 10; ++c) {
-      EXPECT_NE(gCourseMap.At(start, c), kTileLand) << seed << " " << c;
-      EXPECT_NE(gCourseMap.At(start + 1, c), kTileLand) << seed << " " << c;
+      EXPECT_NE(course.At(start, c), kTileLand) << seed << " " << c;
+      EXPECT_NE(course.At(start + 1, c), kTileLand) << seed << " " << c;
       if (c < 8) {
-        EXPECT_TRUE(gCourseMap.IsPlainWater(start, c)) << seed << " " << c;
-        EXPECT_TRUE(gCourseMap.IsPlainWater(start + 1, c)) << seed << " " << c;
-        EXPECT_FALSE(gCourseMap.IsWater(start - 1, c)) << seed << " " << c;
+        EXPECT_TRUE(course.IsPlainWater(start, c)) << seed << " " << c;
+        EXPECT_TRUE(course.IsPlainWater(start + 1, c)) << seed << " " << c;
+        EXPECT_FALSE(course.IsWater(start - 1, c)) << seed << " " << c;
       }
     }
     bool last = false;
-    for (int r = 0; r < gCourseSize; ++r) last = last || (gCourseMap.IsWater(r, 98) && gCourseMap.IsWater(r, 99));
+    for (int r = 0; r < gCourseSize; ++r) last = last || (course.IsWater(r, 98) && course.IsWater(r, 99));
     EXPECT_TRUE(last) << seed;
     // The outer frame of the map is never water but at the two ends.
     for (int i = 0; i < gCourseSize; ++i) {
-      EXPECT_FALSE(gCourseMap.IsWater(0, i)) << seed;
-      EXPECT_FALSE(gCourseMap.IsWater(gCourseSize - 1, i)) << seed;
+      EXPECT_FALSE(course.IsWater(0, i)) << seed;
+      EXPECT_FALSE(course.IsWater(gCourseSize - 1, i)) << seed;
     }
-    EXPECT_GE(gBlocksCarved, 49);
+    EXPECT_GE(blocksCarved, 49);
   }
 }
 
 TEST(SwimCourse, StartDrawsGiveEvenRows) {
+  CSwimCourseMap course;
   // The start row from the first draw: 0 gives 4, 1 and 2 give 6, 24 gives 28.
   struct Case {
     int draw, row;
@@ -96,10 +98,10 @@ TEST(SwimCourse, StartDrawsGiveEvenRows) {
     for (Case& c : cases) {
       if (c.draw != draw || c.row < 0) continue;
       SeedRandom(seed);
-      gCourseMap.Allocate(gCourseSize, gCourseSize);
-      GenerateSwimCourse();
-      EXPECT_TRUE(gCourseMap.IsWater(c.row, 0)) << draw;
-      EXPECT_FALSE(gCourseMap.IsWater(c.row - 1, 0)) << draw;
+      course.Allocate(gCourseSize, gCourseSize);
+      GenerateSwimCourse(course);
+      EXPECT_TRUE(course.IsWater(c.row, 0)) << draw;
+      EXPECT_FALSE(course.IsWater(c.row - 1, 0)) << draw;
       c.row = -1;
       ++met;
     }
@@ -108,18 +110,19 @@ TEST(SwimCourse, StartDrawsGiveEvenRows) {
 }
 
 TEST(SwimCourse, SameSeedSameCourse) {
+  CSwimCourseMap course;
   SeedRandom(77);
-  gCourseMap.Allocate(gCourseSize, gCourseSize);
-  GenerateSwimCourse();
-  const std::vector<std::uint8_t> first = gCourseMap.Cells();
+  course.Allocate(gCourseSize, gCourseSize);
+  GenerateSwimCourse(course);
+  const std::vector<std::uint8_t> first = course.Cells();
   SeedRandom(77);
-  gCourseMap.Allocate(gCourseSize, gCourseSize);
-  GenerateSwimCourse();
-  EXPECT_EQ(gCourseMap.Cells(), first);
+  course.Allocate(gCourseSize, gCourseSize);
+  GenerateSwimCourse(course);
+  EXPECT_EQ(course.Cells(), first);
   SeedRandom(78);
-  gCourseMap.Allocate(gCourseSize, gCourseSize);
-  GenerateSwimCourse();
-  EXPECT_NE(gCourseMap.Cells(), first);
+  course.Allocate(gCourseSize, gCourseSize);
+  GenerateSwimCourse(course);
+  EXPECT_NE(course.Cells(), first);
 }
 
 TEST(SwimCourse, LastColumnAndStartArea) {
@@ -241,24 +244,25 @@ TEST(PathFinder, TakesTheCheaperWayAndTheFirstOfEqualOnes) {
 }
 
 TEST(PathFinder, TheCourseGetsAConnectedRouteToTheFinish) {
+  CSwimCourseMap course;
   for (std::uint32_t seed : {3u, 11u, 12345u, 99u}) {
-    const BuiltCourse b = BuildCourse(seed);
+    const BuiltCourse b = BuildCourse(course, seed);
     ASSERT_GE(b.ends.startRow, 4);
     ASSERT_GE(b.ends.goalRow, 0);
     EXPECT_GT(b.cells, 50);
     ASSERT_EQ(b.found, 1) << seed;
     // The goal row ends in plain route code at the last column.
-    EXPECT_EQ(gCourseMap.At(b.ends.goalRow, 99), kTileRoute) << seed;
+    EXPECT_EQ(course.At(b.ends.goalRow, 99), kTileRoute) << seed;
     // The start row is left plain, and a route code reaches column 99.
     int routeCells = 0, leaves = 0;
     for (int r = 0; r < gCourseSize; ++r)
       for (int c = 0; c < gCourseSize; ++c) {
-        const std::uint8_t v = gCourseMap.At(r, c);
+        const std::uint8_t v = course.At(r, c);
         routeCells += v == kTileRoute;
         leaves += v == kTileRouteUp || v == kTileRouteDown;
         // Route codes only ever lie on water.
         if (v >= kTileRouteUp) {
-          EXPECT_TRUE(gCourseMap.IsWater(r, c));
+          EXPECT_TRUE(course.IsWater(r, c));
         }
       }
     EXPECT_GT(routeCells, 40) << seed;

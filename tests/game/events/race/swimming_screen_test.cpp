@@ -124,7 +124,7 @@ TEST_F(SwimRules, AirGoesOnOddTicksAndComesBackAtAPump) {
   s.Update();
   EXPECT_EQ(s.m_air, before);
   // A pump where the swimmer floats: six idle frames, then breathing.
-  e.screen->m_pumps.push_back(new CAirPump(e.screen, e.screen->m_pumpSprites.get(), s.m_x + 6, s.m_y + 16));
+  e.screen->m_pumps.push_back(std::make_unique<CAirPump>(e.screen, e.screen->m_pumpSprites.get(), s.m_x + 6, s.m_y + 16));
   s.m_vx = s.m_vy = 0;
   s.m_idleX = s.m_idleY = 0;
   int breathingAt = -1;
@@ -166,7 +166,7 @@ TEST_F(SwimRules, ThrowsByTheSpeedAndVidoCannotThrowStraight) {
   s.Update();
   EXPECT_EQ(gPlayers[0].weapons, 1);
   EXPECT_EQ(s.m_cooldown, 15);
-  const CSwimmingWeapon* w = e.screen->m_weapons[0];
+  const CSwimmingWeapon* w = e.screen->m_weapons[0].get();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->m_vy, -21);
   EXPECT_EQ(w->m_frame, 1);  // direction 0's frames
@@ -181,10 +181,10 @@ TEST_F(SwimRules, AWeaponStopsTheFirstCreatureItHitsAndEndsOnLand) {
   OpenSea(*e.screen);
   auto* shark = new CSeaCreature(e.screen->m_sharkSprites.get(), 5000, 5000);
   shark->m_screen = e.screen;
-  e.screen->m_sharks[0] = shark;
+  e.screen->m_sharks[0].reset(shark);
   auto* eel = new CEel(e.screen->m_eelSprites.get(), 5000, 5000);
   eel->m_screen = e.screen;
-  e.screen->m_eels[0] = eel;
+  e.screen->m_eels[0].reset(eel);
   // Thrown right from left of the shark's box, at its height.
   auto* w = new CSwimmingWeapon(e.screen, shark->m_x - shark->m_halfWidth, shark->m_y, 1, 0);
   EXPECT_TRUE(w->Update() == false);  // x moved by 21 into the box (left 20)
@@ -195,7 +195,7 @@ TEST_F(SwimRules, AWeaponStopsTheFirstCreatureItHitsAndEndsOnLand) {
   EXPECT_EQ(eel->m_cooldown, 0);  // only the first creature counts
   delete w;
   // Flying on through open water, dying where the water ends.
-  gCourseMap.Set(50, 31, kTileLand);
+  e.screen->World().course.Set(50, 31, kTileLand);
   auto* far = new CSwimmingWeapon(e.screen, 3000, 5050, 1, 0);
   int frames = 0;
   while (far->Update() && frames < 100) {
@@ -268,7 +268,7 @@ TEST_F(SwimRules, CreatureAttacksTakeEnergyByEnduranceAndStun) {
 TEST_F(SwimRules, CreaturesLeaveBreathingSwimmersAndCrowdsAlone) {
   SwimEvent e;
   OpenSea(*e.screen);
-  for (CSwimmer* s : e.screen->m_swimmers) {
+  for (const auto& s : e.screen->m_swimmers) {
     s->m_x = 200;
     s->m_y = 200;
     s->FillHistory();
@@ -279,7 +279,7 @@ TEST_F(SwimRules, CreaturesLeaveBreathingSwimmersAndCrowdsAlone) {
   s.FillHistory();
   auto* shark = new CSeaCreature(e.screen->m_sharkSprites.get(), 5200, 5000);
   shark->m_screen = e.screen;
-  e.screen->m_sharks[0] = shark;
+  e.screen->m_sharks[0].reset(shark);
   s.m_state = kSwimBreathing;
   shark->Update();
   EXPECT_EQ(shark->m_target, -1);
@@ -338,7 +338,8 @@ TEST_F(SwimRules, PumpsAndDecorationsKeepTheirPlaces) {
     SwimEvent e;
     ASSERT_FALSE(e.screen->m_pumps.empty());
     const CAirPump* last = nullptr;
-    for (const CAirPump* p : e.screen->m_pumps) {
+    for (const auto& held : e.screen->m_pumps) {
+      const CAirPump* p = held.get();
       EXPECT_GE(p->m_x / 100, 6);
       EXPECT_EQ(p->m_x % 100, 50);
       EXPECT_EQ((p->m_y + 40) % 100, 0);
@@ -347,15 +348,16 @@ TEST_F(SwimRules, PumpsAndDecorationsKeepTheirPlaces) {
       }
       last = p;
     }
-    for (const CSwimmingScenery* s = e.screen->m_scenery; s; s = s->m_next) {
+    for (const CSwimmingScenery* s = e.screen->m_scenery.get(); s; s = s->m_next.get()) {
       EXPECT_GE(s->m_x / 100, 6) << s->m_type;
       EXPECT_GE(s->m_type, 1);
       EXPECT_LE(s->m_type, 16);
     }
     // Neighbouring weeds run the same twelve frames four apart.
-    for (const CSwimmingScenery* s = e.screen->m_scenery; s; s = s->m_next) {
+    for (const CSwimmingScenery* s = e.screen->m_scenery.get(); s; s = s->m_next.get()) {
       if (s->m_type != 16 || !s->m_next || s->m_next->m_type != 15) continue;
-      CSwimmingScenery a = *s, b = *s->m_next;
+      const CSwimmingScenery* n = s->m_next.get();
+      CSwimmingScenery a(s->m_screen, s->m_sprites, s->m_x, s->m_y, s->m_type), b(n->m_screen, n->m_sprites, n->m_x, n->m_y, n->m_type);
       a.SetPhase(3);
       b.SetPhase(3);
       EXPECT_EQ((b.m_frame - a.m_frame + 12) % 12, 8);  // weed 15 was added after 16: its head is 15
@@ -472,7 +474,7 @@ TEST_F(SwimRules, ASwimmerSlidesAlongABankAndBumpsIntoOneHeadOn) {
   SwimEvent e;
   OpenSea(*e.screen);
   for (int r = 20; r < gCourseSize; ++r)
-    for (int c = 0; c < gCourseSize; ++c) gCourseMap.Set(r, c, r == 20 ? kTileLowerBank : kTileLand);
+    for (int c = 0; c < gCourseSize; ++c) e.screen->World().course.Set(r, c, r == 20 ? kTileLowerBank : kTileLand);
   CSwimmer& s = *e.screen->m_swimmers[0];
   gPlayers[0].energy = 80;
   // Down and right into the lower bank: the way down ends, the way right

@@ -37,19 +37,21 @@ struct Rect {
   int row0, row1, column0, column1;  // inclusive
 };
 
-void Fill(const Rect& r, std::uint8_t code) {
+void Fill(CSwimCourseMap& course, const Rect& r, std::uint8_t code) {
   for (int row = r.row0; row <= r.row1; ++row)
-    for (int column = r.column0; column <= r.column1; ++column) gCourseMap.Set(row, column, code);
+    for (int column = r.column0; column <= r.column1; ++column) course.Set(row, column, code);
 }
 
-void AllLand() { Fill({0, gCourseSize - 1, 0, gCourseSize - 1}, kTileLand); }
+CSwimCourseMap& Course(SwimEvent& e) { return e.screen->World().course; }
+
+void AllLand(CSwimCourseMap& course) { Fill(course, {0, gCourseSize - 1, 0, gCourseSize - 1}, kTileLand); }
 
 bool Held(int slot, int stroke) { return gInputs[slot].Held(stroke); }
 
 // A computer swimmer of slot 1 at (x, y) with velocity (vx, vy), the others
 // far off.
 CSwimmer& Place(SwimEvent& e, int slot, int x, int y, int vx, int vy) {
-  for (CSwimmer* s : e.screen->m_swimmers) {
+  for (const auto& s : e.screen->m_swimmers) {
     s->m_x = 200;
     s->m_y = 200;
     s->FillHistory();
@@ -93,8 +95,8 @@ TEST_F(SwimTest, TheWallTurnerLooksAlongTheWallThatStoppedTheSwimmer) {
       {"right, dead end", {{20, 21, 10, 29}}, 2970, 2050, 3, 0, -1},
   };
   for (const Case& c : cases) {
-    AllLand();
-    for (const Rect& r : c.water) Fill(r, kTilePlainWater);
+    AllLand(Course(e));
+    for (const Rect& r : c.water) Fill(Course(e), r, kTilePlainWater);
     CSwimmer& s = Place(e, 1, c.x, c.y, c.vx, c.vy);
     NextDraw(true, c.vx != 0 ? 0.5 : 0.3);
     EXPECT_EQ(s.ComputerSteer(), c.expected) << c.what;
@@ -105,22 +107,22 @@ TEST_F(SwimTest, TheWallTurnerLooksAlongTheWallThatStoppedTheSwimmer) {
 
 // The route comes down column 20 into row 11, whose run it leaves again at
 // column 35; under the run lies a pool the route never enters.
-void RunOverAPool() {
-  AllLand();
-  Fill({10, 10, 10, 40}, kTileRoute);
-  gCourseMap.Set(10, 20, kTileRouteDown);
-  Fill({11, 11, 10, 40}, kTileRoute);
-  gCourseMap.Set(11, 35, kTileRouteDown);
-  Fill({12, 20, 10, 25}, kTilePlainWater);
-  Fill({12, 20, 35, 36}, kTileRoute);
-  for (int row = 12; row <= 20; ++row) gCourseMap.Set(row, 35, kTileRouteDown);
+void RunOverAPool(CSwimCourseMap& course) {
+  AllLand(course);
+  Fill(course, {10, 10, 10, 40}, kTileRoute);
+  course.Set(10, 20, kTileRouteDown);
+  Fill(course, {11, 11, 10, 40}, kTileRoute);
+  course.Set(11, 35, kTileRouteDown);
+  Fill(course, {12, 20, 10, 25}, kTilePlainWater);
+  Fill(course, {12, 20, 35, 36}, kTileRoute);
+  for (int row = 12; row <= 20; ++row) course.Set(row, 35, kTileRouteDown);
 }
 
 TEST_F(SwimTest, AComputerSwimmerStopsInTheRunBelowAnExitAndFollowsItToTheNext) {
   SwimEvent e;
   OpenSea(*e.screen);
   for (const int slot : {1, 3}) {
-    RunOverAPool();
+    RunOverAPool(Course(e));
     CSwimmer& s = Place(e, slot, 2050, 1040, 0, 4);
     bool down = false;
     for (int f = 0; f < 600 && !down; ++f) {
@@ -142,9 +144,9 @@ TEST_F(SwimTest, AComputerSwimmerStandingOnARunTurnsTowardItsExit) {
     int stroke;
   };
   for (const Case c : {Case{30, 2550, 1, kRight}, Case{30, 3550, -1, kLeft}, Case{-1, 9550, 1, kRight}}) {
-    AllLand();
-    Fill({40, 40, 20, 99}, kTileRoute);
-    if (c.exitColumn >= 0) gCourseMap.Set(40, c.exitColumn, kTileRouteUp);
+    AllLand(Course(e));
+    Fill(Course(e), {40, 40, 20, 99}, kTileRoute);
+    if (c.exitColumn >= 0) Course(e).Set(40, c.exitColumn, kTileRouteUp);
     CSwimmer& s = Place(e, 1, c.x, 4050, 0, 0);
     EXPECT_EQ(s.RunExit(40, c.x / 100), c.way) << c.x;
     s.SteerComputer();
@@ -152,19 +154,19 @@ TEST_F(SwimTest, AComputerSwimmerStandingOnARunTurnsTowardItsExit) {
     EXPECT_FALSE(Held(1, c.stroke == kRight ? kLeft : kRight)) << c.x;
   }
   // Two exits: the nearer counts, and on equal distances the one ahead.
-  AllLand();
-  Fill({40, 40, 20, 60}, kTileRoute);
-  gCourseMap.Set(40, 30, kTileRouteUp);
-  gCourseMap.Set(40, 40, kTileRouteDown);
+  AllLand(Course(e));
+  Fill(Course(e), {40, 40, 20, 60}, kTileRoute);
+  Course(e).Set(40, 30, kTileRouteUp);
+  Course(e).Set(40, 40, kTileRouteDown);
   const CSwimmer& s = *e.screen->m_swimmers[1];
   EXPECT_EQ(s.RunExit(40, 33), -1);
   EXPECT_EQ(s.RunExit(40, 35), 1);
   EXPECT_EQ(s.RunExit(40, 37), 1);
   // An exit behind land is no exit of this run.
-  gCourseMap.Set(40, 38, kTileLand);
+  Course(e).Set(40, 38, kTileLand);
   EXPECT_EQ(s.RunExit(40, 37), -1);
   EXPECT_EQ(s.RunExit(40, 50), -1);
-  gCourseMap.Set(40, 30, kTileLand);
+  Course(e).Set(40, 30, kTileLand);
   EXPECT_EQ(s.RunExit(40, 35), 0);
 }
 
@@ -174,8 +176,8 @@ TEST_F(SwimTest, AComputerSwimmerStartsRightAndFollowsTheRunToTheFinish) {
   EXPECT_EQ(e.screen->m_swimmers[0]->m_vx, 0);  // the person
   for (int slot = 1; slot < 4; ++slot) EXPECT_EQ(e.screen->m_swimmers[static_cast<std::size_t>(slot)]->m_vx, 1);
   OpenSea(*e.screen);
-  AllLand();
-  Fill({50, 51, 80, 99}, kTileRoute);
+  AllLand(Course(e));
+  Fill(Course(e), {50, 51, 80, 99}, kTileRoute);
   CSwimmer& s = Place(e, 2, 8050, 5050, 1, 0);
   s.SteerComputer();
   EXPECT_TRUE(Held(2, kRight));
@@ -207,13 +209,12 @@ TEST_F(SwimTest, SlotThreeNeverTakesTheVerticalShortcut) {
 TEST_F(SwimTest, OutOfAirAComputerSwimmerMakesForAPumpInReachElseFollowsTheRoute) {
   SwimEvent e;
   OpenSea(*e.screen);
-  AllLand();
-  Fill({30, 31, 10, 60}, kTileRoute);
+  AllLand(Course(e));
+  Fill(Course(e), {30, 31, 10, 60}, kTileRoute);
   CSwimmingScreen& screen = *e.screen;
   const auto pumpAt = [&](int x, int y) {
-    for (CAirPump* p : screen.m_pumps) delete p;
     screen.m_pumps.clear();
-    screen.m_pumps.push_back(new CAirPump(&screen, screen.m_pumpSprites.get(), x, y));
+    screen.m_pumps.push_back(std::make_unique<CAirPump>(&screen, screen.m_pumpSprites.get(), x, y));
   };
   // In reach, ahead and below: strokes toward it, once its air is below 50
   // of the 50000 a full breath holds, and not before.
@@ -247,7 +248,7 @@ TEST_F(SwimTest, OutOfAirAComputerSwimmerMakesForAPumpInReachElseFollowsTheRoute
   // 700 away, or behind a bank in its row: the route it is.
   for (const int bank : {0, 1}) {
     pumpAt(bank ? 2450 : 2750, 3160);
-    gCourseMap.Set(30, 23, bank ? kTileLand : kTileRoute);
+    Course(e).Set(30, 23, bank ? kTileLand : kTileRoute);
     CSwimmer& t = Place(e, 1, 2050, 3050, 1, 0);
     t.m_air = 0;
     t.SteerComputer();
@@ -265,10 +266,10 @@ struct Creatures {
     eel = new CEel(s.m_eelSprites.get(), 5000, 6050);
     jelly = new CJellyfish(s.m_jellySprites.get(), 5000, 7050);
     for (CSeaCreature* c : {shark, eel, jelly}) c->m_screen = &s;
-    s.m_sharks[0] = shark;
-    s.m_eels[0] = eel;
-    s.m_jellyfish[0] = jelly;
-    for (CSwimmer* w : s.m_swimmers) {
+    s.m_sharks[0].reset(shark);
+    s.m_eels[0].reset(eel);
+    s.m_jellyfish[0].reset(jelly);
+    for (const auto& w : s.m_swimmers) {
       w->m_x = 200;
       w->m_y = 200;
       w->FillHistory();
@@ -304,7 +305,7 @@ TEST_F(SwimTest, ACreatureStopsAtABankAndDriftsUpOrDown) {
   SwimEvent e;
   Creatures c(e);
   CSeaCreature& k = *c.shark;
-  Fill({0, gCourseSize - 1, 0, 44}, kTileLand);
+  Fill(Course(e), {0, gCourseSize - 1, 0, 44}, kTileLand);
   // Its left edge over the bank: with the turner's draw at 0.5 or more the
   // wish to go left ends, it stops and takes a vertical sign.
   k.m_x = 4490 + k.m_halfWidth;
