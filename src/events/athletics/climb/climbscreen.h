@@ -112,8 +112,8 @@ class CClimbScreen : public CEventScreen {
   ClipperRef m_viewClipper;
   std::unique_ptr<CDDDib> m_statusPanel;
   std::unique_ptr<CSpriteSet> m_starSprites;
-  std::array<std::unique_ptr<CSpriteSet>, kClimbObjectKinds> m_objectSprites{};
-  std::array<std::unique_ptr<CSpriteSet>, kClimbDebrisTypes> m_debrisSprites{};
+  std::array<std::unique_ptr<CSpriteSet>, kClimbObjectKinds> m_objectSprites;
+  std::array<std::unique_ptr<CSpriteSet>, kClimbDebrisTypes> m_debrisSprites;
   std::unique_ptr<CSpriteSet> m_copterSprites;
   // Every window and every pot shows the same pictures: one set each.
   std::unique_ptr<CSpriteSet> m_windowSprites;
@@ -128,13 +128,13 @@ class CClimbScreen : public CEventScreen {
   std::array<ClimbView, 2> m_views{};
   std::array<int, 2> m_scroll{-2400, -2400};
   int m_spawnCounter = 0, m_spawnDelay = 0;
-  std::array<std::unique_ptr<CFallingObject>, kClimbFallingSlots> m_fallingObjects{};
-  std::array<std::unique_ptr<CClimbWindow>, kClimbWindowCount> m_windows{};
-  std::array<std::unique_ptr<CFlowerPot>, kClimbWindowCount> m_pots{};
+  std::array<std::unique_ptr<CFallingObject>, kClimbFallingSlots> m_fallingObjects;
+  std::array<std::unique_ptr<CClimbWindow>, kClimbWindowCount> m_windows;
+  std::array<std::unique_ptr<CFlowerPot>, kClimbWindowCount> m_pots;
   std::unique_ptr<CHelicopter> m_helicopter;
   std::unique_ptr<CChimney> m_chimney;
   int m_potCount = 0;
-  std::array<std::unique_ptr<CClimbDebris>, kClimbDebrisSlots> m_debris{};
+  std::array<std::unique_ptr<CClimbDebris>, kClimbDebrisSlots> m_debris;
   int m_placesGiven = 0;
   // Callers waiting for the helicopter, first come first fetched.
   std::array<int, kClimbPlayers> m_pendingHelicopterX{};

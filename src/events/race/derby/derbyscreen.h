@@ -83,8 +83,8 @@ class CRollerDerbyScreen : public CEventScreen {
   std::unique_ptr<CSpriteSet> m_explosionSprites;
   std::unique_ptr<CSpriteSet> m_introSprites;
   std::unique_ptr<CSpriteSet> m_faceSprites;
-  std::array<std::unique_ptr<CSpriteSet>, 4> m_racerSprites{};
-  std::array<std::unique_ptr<CSpriteSet>, 4> m_weaponSprites{};
+  std::array<std::unique_ptr<CSpriteSet>, 4> m_racerSprites;
+  std::array<std::unique_ptr<CSpriteSet>, 4> m_weaponSprites;
   std::unique_ptr<CDDDib> m_statusPanel;
   std::unique_ptr<CDDDib> m_lowDetail;
   std::unique_ptr<CDDDib> m_introSurface;

@@ -114,15 +114,15 @@ class CSwimmingScreen : public CEventScreen {
   SwimWorld& World() { return m_world; }
 
   int m_status = 0;  // never set: what GetStatus answers
-  std::array<std::unique_ptr<CSeaCreature>, kSwimCreatures> m_sharks{}, m_jellyfish{}, m_eels{};
+  std::array<std::unique_ptr<CSeaCreature>, kSwimCreatures> m_sharks, m_jellyfish, m_eels;
   std::vector<std::unique_ptr<CAirPump>> m_pumps;
-  std::array<std::unique_ptr<CSwimmingWeapon>, kSwimWeaponSlots> m_weapons{};
+  std::array<std::unique_ptr<CSwimmingWeapon>, kSwimWeaponSlots> m_weapons;
   std::unique_ptr<CSwimmingScenery> m_scenery;
   std::unique_ptr<CFinishFlag> m_flag;
   // Declared first, so it goes last: everything below is coloured by it.
   PaletteRef m_palette;
   ClipperRef m_clipper;
-  std::array<std::unique_ptr<CSpriteSet>, 4> m_weaponSprites{};
+  std::array<std::unique_ptr<CSpriteSet>, 4> m_weaponSprites;
   std::unique_ptr<CSpriteSet> m_sharkSprites;
   std::unique_ptr<CSpriteSet> m_jellySprites;
   std::unique_ptr<CSpriteSet> m_eelSprites;
@@ -134,7 +134,7 @@ class CSwimmingScreen : public CEventScreen {
   std::unique_ptr<CSpriteSet> m_starSprites;
   std::unique_ptr<CSpriteSet> m_pumpSprites;
   std::unique_ptr<CSpriteSet> m_titleSprites;
-  std::array<std::unique_ptr<CSwimmer>, 4> m_swimmers{};
+  std::array<std::unique_ptr<CSwimmer>, 4> m_swimmers;
   std::array<SwimView, 2> m_views{};
   int m_viewCount = 1;
   int m_viewWidth = 640;
