@@ -6,6 +6,7 @@
 #include "base/geometry.h"
 #include "base/random.h"
 #include "base/str.h"
+#include "events/arena/arenasound.h"
 #include "events/arena/kickboxing/kickboxingeffects.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
 #include "events/arena/kickboxing/kickboxingtables.h"
@@ -45,21 +46,6 @@ bool Overlaps(const RectF& a, const RectF& b) {
 
 RectF BoxAround(float x, float y, float half) { return RectF{x - half, y - half, x + half, y + half}; }
 
-int LoadSound(const CStr& path) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
-  return slot;
-}
-
-void FreeSound(int& slot) {
-  if (gSoundSystem && slot >= 0) {
-    gSoundSystem->Unload(slot);
-    gSoundSystem->FreeSlot(slot);
-  }
-  slot = -1;
-}
-
 }  // namespace
 
 int KickboxingDirectionOfInput(bool right, bool down, bool left, bool up) {
@@ -97,20 +83,20 @@ CKickboxingFighter::CKickboxingFighter(CKickboxingScreen* screen, int slot, int 
   m_boostFrames = 0;
 
   const CStr prefix = gExePath + "sounds\\" + c.soundPrefix;
-  m_attackSound = LoadSound(prefix + "_att1.wav");
-  m_reactSound = LoadSound(prefix + "_rea1.wav");
-  m_bigReactSound = LoadSound(prefix + "_rea2.wav");
-  m_throwSound = LoadSound(prefix + "_rea1.wav");
+  m_attackSound = LoadArenaSound(prefix + "_att1.wav");
+  m_reactSound = LoadArenaSound(prefix + "_rea1.wav");
+  m_bigReactSound = LoadArenaSound(prefix + "_rea2.wav");
+  m_throwSound = LoadArenaSound(prefix + "_rea1.wav");
 }
 
 CKickboxingFighter::~CKickboxingFighter() {
   RecordOf(m_player).energy = static_cast<std::int32_t>(m_energy);
-  FreeSound(m_attackSound);
-  FreeSound(m_reactSound);
-  FreeSound(m_bigReactSound);
-  FreeSound(m_throwSound);
-  FreeSound(m_fallVoice);
-  for (int& v : m_knockoutVoices) FreeSound(v);
+  FreeArenaSound(m_attackSound);
+  FreeArenaSound(m_reactSound);
+  FreeArenaSound(m_bigReactSound);
+  FreeArenaSound(m_throwSound);
+  FreeArenaSound(m_fallVoice);
+  for (int& v : m_knockoutVoices) FreeArenaSound(v);
 }
 
 int CKickboxingFighter::Character() const { return RecordOf(m_player).character; }

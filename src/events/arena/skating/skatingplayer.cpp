@@ -7,6 +7,7 @@
 #include "base/rect.h"
 #include "base/str.h"
 #include "display/spriteset.h"
+#include "events/arena/arenasound.h"
 #include "events/arena/characterdata.h"
 #include "events/arena/skating/skatingscreen.h"
 #include "events/arena/skating/skatingweapon.h"
@@ -64,13 +65,6 @@ void PlaySlot(int slot) {
   if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
 }
 
-int LoadSound(const CStr& path) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
-  return slot;
-}
-
 }  // namespace
 
 CSkater* SkaterOfSeat(const SkatingObjectList& list, int seat) {
@@ -109,16 +103,16 @@ CSkater::CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteS
   if (IsCharacter(character)) {
     const CharacterFiles& f = kFiles[character];
     const CStr sounds = gDataPath + "sounds\\" + f.prefix;
-    m_soundReaction1 = LoadSound(sounds + "_rea1.wav");
-    m_soundReaction2 = LoadSound(sounds + "_rea2.wav");
-    m_soundThrow = LoadSound(sounds + "_thrw.wav");
-    m_soundAttack = LoadSound(sounds + "_att1.wav");
-    m_soundWeapon = LoadSound(sounds + "_weap.wav");
+    m_soundReaction1 = LoadArenaSound(sounds + "_rea1.wav");
+    m_soundReaction2 = LoadArenaSound(sounds + "_rea2.wav");
+    m_soundThrow = LoadArenaSound(sounds + "_thrw.wav");
+    m_soundAttack = LoadArenaSound(sounds + "_att1.wav");
+    m_soundWeapon = LoadArenaSound(sounds + "_weap.wav");
     std::string special = f.special;
     const std::size_t digit = special.rfind('0');
     for (int i = 0; i < kSpecialSounds; ++i) {
       special[digit] = static_cast<char>('1' + i);
-      m_specialSounds[static_cast<std::size_t>(i)] = LoadSound(gDataPath + special.c_str());
+      m_specialSounds[static_cast<std::size_t>(i)] = LoadArenaSound(gDataPath + special.c_str());
     }
     LoadSkd((gDataPath + SkatingDataFile(character)).Text());
   } else {
