@@ -7,6 +7,7 @@
 #include "base/random.h"
 #include "base/str.h"
 #include "display/spriteset.h"
+#include "events/arena/arenainput.h"
 #include "events/arena/arenasound.h"
 #include "events/arena/javelin/javelinitems.h"
 #include "events/arena/javelin/javelinscreen.h"
@@ -198,17 +199,8 @@ void CJavelinPlayer::ShowWalkFirstFrame() {
 }
 
 int CJavelinPlayer::HumanRequest() const {
-  const InputRecord& in = gInputs[m_owner];
-  const bool right = in.Held(kInputRight), down = in.Held(kInputDown), left = in.Held(kInputLeft), up = in.Held(kInputUp);
-  if (up && right) return 1;
-  if (right && down) return 3;
-  if (down && left) return 5;
-  if (left && up) return 7;
-  if (up) return 0;
-  if (right) return 2;
-  if (down) return 4;
-  if (left) return 6;
-  return kNoDirection;
+  static_assert(kNoDirection == kArenaNoDirection);
+  return HeldArenaDirection(gInputs[m_owner]);
 }
 
 void CJavelinPlayer::HandModeStep() {

@@ -7,6 +7,7 @@
 #include "base/rect.h"
 #include "base/str.h"
 #include "display/spriteset.h"
+#include "events/arena/arenainput.h"
 #include "events/arena/arenasound.h"
 #include "events/arena/characterdata.h"
 #include "events/arena/skating/skatingscreen.h"
@@ -244,18 +245,8 @@ void CSkater::ThrowWeapon(SkatingObjectList& list, int hotX, int hotY) {
 
 int CSkater::Heading(SkatingObjectList& list) {
   if (IsHuman()) {
-    const InputRecord& in = gInputs[m_seat];
-    const bool right = in.Held(kInputRight), down = in.Held(kInputDown), left = in.Held(kInputLeft),
-               up = in.Held(kInputUp);
-    if (up && right) return 1;
-    if (right && down) return 3;
-    if (down && left) return 5;
-    if (left && up) return 7;
-    if (up) return 0;
-    if (right) return 2;
-    if (down) return 4;
-    if (left) return 6;
-    return kSkatingNoDirection;
+    static_assert(kSkatingNoDirection == kArenaNoDirection);
+    return HeldArenaDirection(gInputs[m_seat]);
   }
   if (m_state == kSkaterTrick) return kSkatingNoDirection;
   const int heading = ComputerSteer(list);
