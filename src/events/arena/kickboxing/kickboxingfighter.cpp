@@ -108,6 +108,14 @@ int CKickboxingFighter::AnimationLength() const {
   return gKickboxingAnimations[std::clamp(Character(), 0, kKickboxingCharacters - 1)][state].length;
 }
 
+void CKickboxingFighter::StepOrStand() {
+  ++m_step;
+  if (m_step >= AnimationLength()) {
+    m_state = kFighterStanding;
+    m_step = 0;
+  }
+}
+
 void CKickboxingFighter::ComputeFrame() {
   m_frame = KickboxingBodyFrame(Character(), m_state, m_facing, m_step);
   ComputeScreenPosition();
@@ -193,11 +201,7 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
       }
       break;
     case kFighterIdle:
-      ++m_step;
-      if (m_step >= AnimationLength()) {
-        m_state = kFighterStanding;
-        m_step = 0;
-      }
+      StepOrStand();
       if (direction != kNoDirection) {
         m_state = kFighterWalking;
         m_step = 0;
@@ -212,11 +216,7 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
     case kFighterPunch:
     case kFighterKick:
     case kFighterSpecial:
-      ++m_step;
-      if (m_step >= AnimationLength()) {
-        m_state = kFighterStanding;
-        m_step = 0;
-      }
+      StepOrStand();
       if (m_step == kBlowStep) Blow();
       FollowGround(m_x, m_y);
       break;
@@ -224,11 +224,7 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
     case kFighterHitByKick:
     case kFighterGettingUp:
     case kFighterLanding:
-      ++m_step;
-      if (m_step >= AnimationLength()) {
-        m_state = kFighterStanding;
-        m_step = 0;
-      }
+      StepOrStand();
       FollowGround(m_x, m_y);
       break;
     case kFighterKnockedDown:
@@ -330,11 +326,7 @@ void CKickboxingFighter::Throw() {
     }
     CKickboxingScreen::Play(m_throwSound);
   }
-  ++m_step;
-  if (m_step >= AnimationLength()) {
-    m_state = kFighterStanding;
-    m_step = 0;
-  }
+  StepOrStand();
   FollowGround(m_x, m_y);
 }
 
