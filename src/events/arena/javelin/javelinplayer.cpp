@@ -7,6 +7,8 @@
 #include "base/random.h"
 #include "base/str.h"
 #include "display/spriteset.h"
+#include "events/arena/arenainput.h"
+#include "events/arena/arenasound.h"
 #include "events/arena/javelin/javelinitems.h"
 #include "events/arena/javelin/javelinscreen.h"
 #include "input/controls.h"
@@ -74,21 +76,6 @@ int FirstFreeSlot(const JavelinObjectTable& objects, int from) {
   return -1;
 }
 
-int LoadSound(const CStr& path) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
-  return slot;
-}
-
-void FreeSound(int& slot) {
-  if (gSoundSystem && slot >= 0) {
-    gSoundSystem->Unload(slot);
-    gSoundSystem->FreeSlot(slot);
-  }
-  slot = -1;
-}
-
 bool Playing(int slot) { return gSoundSystem && slot >= 0 && gSoundSystem->IsPlaying(slot); }
 
 }  // namespace
@@ -143,16 +130,16 @@ CJavelinPlayer::CJavelinPlayer(CJavelinScreen* screen, int slot) {
   if (IsCharacter(character)) {
     const CharacterFiles& f = kCharacterFiles[character];
     const std::string sounds = std::string("sounds\\") + f.sounds;
-    m_soundHit = LoadSound(gDataPath + (sounds + "_rea1.wav").c_str());
-    m_soundKnockout = LoadSound(gDataPath + (sounds + "_rea2.wav").c_str());
-    m_soundThrow = LoadSound(gDataPath + (sounds + "_thrw.wav").c_str());
-    m_soundPunch = LoadSound(gDataPath + (sounds + "_att1.wav").c_str());
-    m_soundWeapon = LoadSound(gDataPath + (sounds + "_weap.wav").c_str());
+    m_soundHit = LoadArenaSound(gDataPath + (sounds + "_rea1.wav").c_str());
+    m_soundKnockout = LoadArenaSound(gDataPath + (sounds + "_rea2.wav").c_str());
+    m_soundThrow = LoadArenaSound(gDataPath + (sounds + "_thrw.wav").c_str());
+    m_soundPunch = LoadArenaSound(gDataPath + (sounds + "_att1.wav").c_str());
+    m_soundWeapon = LoadArenaSound(gDataPath + (sounds + "_weap.wav").c_str());
     const std::string voices = std::string("extra\\javelin\\") + f.voices;
     for (int i = 0; i < 5; ++i) {
       const std::string n = std::to_string(i + 1);
-      m_javelinVoices[static_cast<std::size_t>(i)] = LoadSound(gDataPath + (voices + "jav0" + n + ".wav").c_str());
-      m_bombVoices[static_cast<std::size_t>(i)] = LoadSound(gDataPath + (voices + "bomb" + n + ".wav").c_str());
+      m_javelinVoices[static_cast<std::size_t>(i)] = LoadArenaSound(gDataPath + (voices + "jav0" + n + ".wav").c_str());
+      m_bombVoices[static_cast<std::size_t>(i)] = LoadArenaSound(gDataPath + (voices + "bomb" + n + ".wav").c_str());
     }
     LoadJcd((gDataPath + JavelinDataFile(character)).Text());
   } else {
@@ -161,9 +148,9 @@ CJavelinPlayer::CJavelinPlayer(CJavelinScreen* screen, int slot) {
 }
 
 CJavelinPlayer::~CJavelinPlayer() {
-  for (int* slot : {&m_soundHit, &m_soundKnockout, &m_soundThrow, &m_soundPunch, &m_soundWeapon}) FreeSound(*slot);
-  for (int& slot : m_javelinVoices) FreeSound(slot);
-  for (int& slot : m_bombVoices) FreeSound(slot);
+  for (int* slot : {&m_soundHit, &m_soundKnockout, &m_soundThrow, &m_soundPunch, &m_soundWeapon}) FreeArenaSound(*slot);
+  for (int& slot : m_javelinVoices) FreeArenaSound(slot);
+  for (int& slot : m_bombVoices) FreeArenaSound(slot);
 }
 
 void CJavelinPlayer::LoadJcd(const char* path) {
@@ -212,17 +199,8 @@ void CJavelinPlayer::ShowWalkFirstFrame() {
 }
 
 int CJavelinPlayer::HumanRequest() const {
-  const InputRecord& in = gInputs[m_owner];
-  const bool right = in.Held(kInputRight), down = in.Held(kInputDown), left = in.Held(kInputLeft), up = in.Held(kInputUp);
-  if (up && right) return 1;
-  if (right && down) return 3;
-  if (down && left) return 5;
-  if (left && up) return 7;
-  if (up) return 0;
-  if (right) return 2;
-  if (down) return 4;
-  if (left) return 6;
-  return kNoDirection;
+  static_assert(kNoDirection == kArenaNoDirection);
+  return HeldArenaDirection(gInputs[m_owner]);
 }
 
 void CJavelinPlayer::HandModeStep() {

@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "display/spriteset.h"
+#include "events/arena/arenahud.h"
 #include "events/arena/javelin/javelinitems.h"
 #include "events/arena/javelin/javelinplayer.h"
 #include "frontend/recordtext.h"
@@ -428,17 +429,7 @@ void CJavelinScreen::DrawBox() {
   const int minutes = m_secondsShown / 60, seconds = m_secondsShown % 60;
   const std::string time =
       std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-  const std::string best = std::to_string(BestHumanScore()) + " points";
-  const auto line = [&](int y, const char* label, const std::string& value) {
-    m_font->SetAlign(0);
-    m_font->DrawText(gBackDib, 450, y, label);
-    m_font->SetAlign(kAlignRight);
-    m_font->DrawText(gBackDib, 620, y, value.c_str());
-  };
-  line(335, "Time:", time);
-  line(355, "WR:", m_recordText);
-  line(375, "BEST:", best);
-  m_font->SetAlign(0);
+  DrawArenaScoreBox(*m_font, time, m_recordText, BestHumanScore());
 }
 
 int CJavelinScreen::SecondsLeft() const { return 180 - m_frameCounter / 20; }

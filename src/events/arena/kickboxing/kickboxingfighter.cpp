@@ -6,6 +6,7 @@
 #include "base/geometry.h"
 #include "base/random.h"
 #include "base/str.h"
+#include "events/arena/arenasound.h"
 #include "events/arena/kickboxing/kickboxingeffects.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
 #include "events/arena/kickboxing/kickboxingtables.h"
@@ -45,21 +46,6 @@ bool Overlaps(const RectF& a, const RectF& b) {
 
 RectF BoxAround(float x, float y, float half) { return RectF{x - half, y - half, x + half, y + half}; }
 
-int LoadSound(const CStr& path) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
-  return slot;
-}
-
-void FreeSound(int& slot) {
-  if (gSoundSystem && slot >= 0) {
-    gSoundSystem->Unload(slot);
-    gSoundSystem->FreeSlot(slot);
-  }
-  slot = -1;
-}
-
 }  // namespace
 
 int KickboxingDirectionOfInput(bool right, bool down, bool left, bool up) {
@@ -97,20 +83,20 @@ CKickboxingFighter::CKickboxingFighter(CKickboxingScreen* screen, int slot, int 
   m_boostFrames = 0;
 
   const CStr prefix = gExePath + "sounds\\" + c.soundPrefix;
-  m_attackSound = LoadSound(prefix + "_att1.wav");
-  m_reactSound = LoadSound(prefix + "_rea1.wav");
-  m_bigReactSound = LoadSound(prefix + "_rea2.wav");
-  m_throwSound = LoadSound(prefix + "_rea1.wav");
+  m_attackSound = LoadArenaSound(prefix + "_att1.wav");
+  m_reactSound = LoadArenaSound(prefix + "_rea1.wav");
+  m_bigReactSound = LoadArenaSound(prefix + "_rea2.wav");
+  m_throwSound = LoadArenaSound(prefix + "_rea1.wav");
 }
 
 CKickboxingFighter::~CKickboxingFighter() {
   RecordOf(m_player).energy = static_cast<std::int32_t>(m_energy);
-  FreeSound(m_attackSound);
-  FreeSound(m_reactSound);
-  FreeSound(m_bigReactSound);
-  FreeSound(m_throwSound);
-  FreeSound(m_fallVoice);
-  for (int& v : m_knockoutVoices) FreeSound(v);
+  FreeArenaSound(m_attackSound);
+  FreeArenaSound(m_reactSound);
+  FreeArenaSound(m_bigReactSound);
+  FreeArenaSound(m_throwSound);
+  FreeArenaSound(m_fallVoice);
+  for (int& v : m_knockoutVoices) FreeArenaSound(v);
 }
 
 int CKickboxingFighter::Character() const { return RecordOf(m_player).character; }
@@ -120,6 +106,14 @@ bool CKickboxingFighter::Human() const { return RecordOf(m_player).human != 0; }
 int CKickboxingFighter::AnimationLength() const {
   const int state = std::clamp(static_cast<int>(m_state), 0, kKickboxingStates - 1);
   return gKickboxingAnimations[std::clamp(Character(), 0, kKickboxingCharacters - 1)][state].length;
+}
+
+void CKickboxingFighter::StepOrStand() {
+  ++m_step;
+  if (m_step >= AnimationLength()) {
+    m_state = kFighterStanding;
+    m_step = 0;
+  }
 }
 
 void CKickboxingFighter::ComputeFrame() {
@@ -207,11 +201,7 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
       }
       break;
     case kFighterIdle:
-      ++m_step;
-      if (m_step >= AnimationLength()) {
-        m_state = kFighterStanding;
-        m_step = 0;
-      }
+      StepOrStand();
       if (direction != kNoDirection) {
         m_state = kFighterWalking;
         m_step = 0;
@@ -226,11 +216,7 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
     case kFighterPunch:
     case kFighterKick:
     case kFighterSpecial:
-      ++m_step;
-      if (m_step >= AnimationLength()) {
-        m_state = kFighterStanding;
-        m_step = 0;
-      }
+      StepOrStand();
       if (m_step == kBlowStep) Blow();
       FollowGround(m_x, m_y);
       break;
@@ -238,11 +224,7 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
     case kFighterHitByKick:
     case kFighterGettingUp:
     case kFighterLanding:
-      ++m_step;
-      if (m_step >= AnimationLength()) {
-        m_state = kFighterStanding;
-        m_step = 0;
-      }
+      StepOrStand();
       FollowGround(m_x, m_y);
       break;
     case kFighterKnockedDown:
@@ -344,11 +326,7 @@ void CKickboxingFighter::Throw() {
     }
     CKickboxingScreen::Play(m_throwSound);
   }
-  ++m_step;
-  if (m_step >= AnimationLength()) {
-    m_state = kFighterStanding;
-    m_step = 0;
-  }
+  StepOrStand();
   FollowGround(m_x, m_y);
 }
 

@@ -107,4 +107,6 @@ class CKickboxingFighter : public CKickboxingObject {
   // the voice, the heavy reaction and the slide along this fighter's facing.
   void KnockDown(CKickboxingFighter& victim);
   int AnimationLength() const;
+  // One step on; back to standing once the animation has played through.
+  void StepOrStand();
 };

@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "display/spriteset.h"
+#include "events/arena/arenahud.h"
 #include "events/arena/kickboxing/kickboxingeffects.h"
 #include "events/arena/kickboxing/kickboxingfighter.h"
 #include "events/arena/kickboxing/kickboxingobject.h"
@@ -562,16 +563,7 @@ void CKickboxingScreen::DrawHud() {
     const CKickboxingFighter* f = Fighter(seat);
     if (f && gPlayers[seat].human && f->m_points > best) best = f->m_points;
   }
-  const auto line = [&](int y, const char* label, const std::string& value) {
-    m_hudFont->SetAlign(0);
-    m_hudFont->DrawText(gBackDib, 450, y, label);
-    m_hudFont->SetAlign(kAlignRight);
-    m_hudFont->DrawText(gBackDib, 620, y, value.c_str());
-  };
-  line(335, "Time:", TimeText(m_countdown));
-  line(355, "WR:", m_recordText);
-  line(375, "BEST:", std::to_string(best) + " points");
-  m_hudFont->SetAlign(0);
+  DrawArenaScoreBox(*m_hudFont, TimeText(m_countdown), m_recordText, best);
 }
 
 // --- Faces and hash ----------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "base/rect.h"
 #include "base/str.h"
 #include "display/spriteset.h"
+#include "events/arena/arenainput.h"
+#include "events/arena/arenasound.h"
 #include "events/arena/characterdata.h"
 #include "events/arena/skating/skatingscreen.h"
 #include "events/arena/skating/skatingweapon.h"
@@ -64,13 +66,6 @@ void PlaySlot(int slot) {
   if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
 }
 
-int LoadSound(const CStr& path) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
-  return slot;
-}
-
 }  // namespace
 
 CSkater* SkaterOfSeat(const SkatingObjectList& list, int seat) {
@@ -109,16 +104,16 @@ CSkater::CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteS
   if (IsCharacter(character)) {
     const CharacterFiles& f = kFiles[character];
     const CStr sounds = gDataPath + "sounds\\" + f.prefix;
-    m_soundReaction1 = LoadSound(sounds + "_rea1.wav");
-    m_soundReaction2 = LoadSound(sounds + "_rea2.wav");
-    m_soundThrow = LoadSound(sounds + "_thrw.wav");
-    m_soundAttack = LoadSound(sounds + "_att1.wav");
-    m_soundWeapon = LoadSound(sounds + "_weap.wav");
+    m_soundReaction1 = LoadArenaSound(sounds + "_rea1.wav");
+    m_soundReaction2 = LoadArenaSound(sounds + "_rea2.wav");
+    m_soundThrow = LoadArenaSound(sounds + "_thrw.wav");
+    m_soundAttack = LoadArenaSound(sounds + "_att1.wav");
+    m_soundWeapon = LoadArenaSound(sounds + "_weap.wav");
     std::string special = f.special;
     const std::size_t digit = special.rfind('0');
     for (int i = 0; i < kSpecialSounds; ++i) {
       special[digit] = static_cast<char>('1' + i);
-      m_specialSounds[static_cast<std::size_t>(i)] = LoadSound(gDataPath + special.c_str());
+      m_specialSounds[static_cast<std::size_t>(i)] = LoadArenaSound(gDataPath + special.c_str());
     }
     LoadSkd((gDataPath + SkatingDataFile(character)).Text());
   } else {
@@ -250,18 +245,8 @@ void CSkater::ThrowWeapon(SkatingObjectList& list, int hotX, int hotY) {
 
 int CSkater::Heading(SkatingObjectList& list) {
   if (IsHuman()) {
-    const InputRecord& in = gInputs[m_seat];
-    const bool right = in.Held(kInputRight), down = in.Held(kInputDown), left = in.Held(kInputLeft),
-               up = in.Held(kInputUp);
-    if (up && right) return 1;
-    if (right && down) return 3;
-    if (down && left) return 5;
-    if (left && up) return 7;
-    if (up) return 0;
-    if (right) return 2;
-    if (down) return 4;
-    if (left) return 6;
-    return kSkatingNoDirection;
+    static_assert(kSkatingNoDirection == kArenaNoDirection);
+    return HeldArenaDirection(gInputs[m_seat]);
   }
   if (m_state == kSkaterTrick) return kSkatingNoDirection;
   const int heading = ComputerSteer(list);

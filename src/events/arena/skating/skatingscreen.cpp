@@ -13,6 +13,7 @@
 #include "display/display.h"
 #include "display/dissolve.h"
 #include "display/spriteset.h"
+#include "events/arena/arenahud.h"
 #include "events/arena/skating/skatingplayer.h"
 #include "frontend/recordtext.h"
 #include "input/controls.h"
@@ -378,16 +379,7 @@ void CSkatingScreen::DrawHud() {
   if (!m_hudFont || !gBackDib) return;
 
   const int best = SkatingBestScore(m_world.objects, LocalSeat());
-  const auto line = [&](int y, const char* label, const std::string& value) {
-    m_hudFont->SetAlign(0);
-    m_hudFont->DrawText(gBackDib, 450, y, label);
-    m_hudFont->SetAlign(kAlignRight);
-    m_hudFont->DrawText(gBackDib, 620, y, value.c_str());
-  };
-  line(335, "Time:", SkatingTimeText(m_frameCounter));
-  line(355, "WR:", m_recordText);
-  line(375, "BEST:", std::to_string(best) + " points");
-  m_hudFont->SetAlign(0);
+  DrawArenaScoreBox(*m_hudFont, SkatingTimeText(m_frameCounter), m_recordText, best);
 }
 
 // --- Intro -------------------------------------------------------------------

@@ -768,6 +768,20 @@ int CClimber::CheckHits(int modeAtStart) {
     stars = RandomRaw() % 10 + 1;
     starStep = 0;
   };
+  // A blow that costs energy and sends the climber down by drop (to the
+  // ground once the energy is gone).
+  const auto knockDown = [&](int damage, int drop) {
+    knocked = 1;
+    r.energy -= damage;
+    fallTarget = y - drop;
+    if (r.energy <= 0) {
+      r.energy = 0;
+      fallTarget = 0;
+    }
+    SelectAnimation(facing, aim, modeAtStart);
+    starsOn();
+    return 0;
+  };
   for (int i = 0; i < kClimbFallingSlots; ++i) {
     CFallingObject* o = screen->m_fallingObjects[static_cast<std::size_t>(i)].get();
     if (!o) continue;
@@ -804,30 +818,12 @@ int CClimber::CheckHits(int modeAtStart) {
   for (int i = 0; i < screen->m_potCount; ++i) {
     const CFlowerPot* p = screen->m_pots[static_cast<std::size_t>(i)].get();
     if (!p || !p->Falling() || !ClimbRectsMeet(hit, p->Box())) continue;
-    knocked = 1;
-    r.energy -= 5;
-    fallTarget = y - 140;
-    if (r.energy <= 0) {
-      r.energy = 0;
-      fallTarget = 0;
-    }
-    SelectAnimation(facing, aim, modeAtStart);
-    starsOn();
-    return 0;
+    return knockDown(5, 140);
   }
   if (mode != kModeRegrab && mode != kModeGettingUp) {
     for (const auto& o : screen->m_climbers) {
       if (!o || o.get() == this || !Falls(o->mode) || o->y == 0 || !ClimbRectsMeet(hit, o->Box())) continue;
-      knocked = 1;
-      r.energy -= 3;
-      fallTarget = y - 100;
-      if (r.energy <= 0) {
-        r.energy = 0;
-        fallTarget = 0;
-      }
-      SelectAnimation(facing, aim, modeAtStart);
-      starsOn();
-      return 0;
+      return knockDown(3, 100);
     }
   }
   return -1;

@@ -18,6 +18,12 @@ struct InputRecord;
 // character number outside 0..5.
 int AthleticsRow(int character);
 
+// The announcer's words, paths below the program folder: the numbers 0 to 20
+// (index 0..20) and the tens 30 to 90 (21..27), and "attempt" 1 to 3 (index
+// 0..2).
+const char* AthleticsNumberWord(int index);
+const char* AthleticsAttemptWord(int index);
+
 // A sound-system slot (-1 or no sound system: nothing happens) played from
 // its start with pan, volume and frequency unchanged.
 void PlaySlot(int slot, int loop = 0);

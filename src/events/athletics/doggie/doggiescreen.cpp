@@ -81,16 +81,9 @@ constexpr int kFirstSoundRow = 1;
 // An event sound's file for a jumper row, folder included.
 CStr SoundPath(int sound, int row) {
   const RowFiles& r = kRowFiles[std::clamp(row, 0, kDoggieRows - 1)];
-  static constexpr const char* kNumbers[28] = {
-      "sounds\\n00.wav", "sounds\\n01.wav", "sounds\\n02.wav", "sounds\\n03.wav", "sounds\\n04.wav",
-      "sounds\\n05.wav", "sounds\\n06.wav", "sounds\\n07.wav", "sounds\\n08.wav", "sounds\\n09.wav",
-      "sounds\\n10.wav", "sounds\\n11.wav", "sounds\\n12.wav", "sounds\\n13.wav", "sounds\\n14.wav",
-      "sounds\\n15.wav", "sounds\\n16.wav", "sounds\\n17.wav", "sounds\\n18.wav", "sounds\\n19.wav",
-      "sounds\\n20.wav", "sounds\\n30.wav", "sounds\\n40.wav", "sounds\\n50.wav", "sounds\\n60.wav",
-      "sounds\\n70.wav", "sounds\\n80.wav", "sounds\\n90.wav"};
-  static constexpr const char* kAttempts[3] = {"sounds\\n_att1.wav", "sounds\\n_att2.wav", "sounds\\n_att3.wav"};
-  if (sound >= kDoggieSoundAttempt1 && sound < kDoggieSoundAttempt1 + 3) return gExePath + kAttempts[sound - kDoggieSoundAttempt1];
-  if (sound >= kDoggieSoundNumber0 && sound < kDoggieSoundPoint) return gExePath + kNumbers[sound - kDoggieSoundNumber0];
+  if (sound >= kDoggieSoundAttempt1 && sound < kDoggieSoundAttempt1 + 3)
+    return gExePath + AthleticsAttemptWord(sound - kDoggieSoundAttempt1);
+  if (sound >= kDoggieSoundNumber0 && sound < kDoggieSoundPoint) return gExePath + AthleticsNumberWord(sound - kDoggieSoundNumber0);
   if (sound >= kDoggieSoundComment1 && sound < kDoggieSoundComment1 + 3) return gDataPath + r.comments[sound - kDoggieSoundComment1];
   if (sound >= kDoggieSoundTakeOff1 && sound < kDoggieSoundTakeOff1 + 3) return gExePath + r.takeOff[sound - kDoggieSoundTakeOff1];
   if (sound >= kDoggieSoundLanding1 && sound < kDoggieSoundLanding1 + 3) return gExePath + r.landing[sound - kDoggieSoundLanding1];
