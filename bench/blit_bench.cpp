@@ -38,8 +38,10 @@ std::vector<std::uint8_t> Picture(int w, int h, int bpp) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const bool clear = x < 8 || x >= w - 8 || (x / 6 + y / 9) % 3 == 0;
-      const std::uint32_t v = clear ? (bpp == 1 ? 1u : 0x001Fu) : static_cast<std::uint32_t>(20 + x * 7 + y * 13) & 0xFFFF;
-      for (int b = 0; b < bpp; ++b) p[static_cast<std::size_t>((y * w + x) * bpp + b)] = static_cast<std::uint8_t>(v >> (8 * b));
+      const std::uint32_t v =
+          clear ? (bpp == 1 ? 1u : 0x001Fu) : static_cast<std::uint32_t>(20 + x * 7 + y * 13) & 0xFFFF;
+      for (int b = 0; b < bpp; ++b)
+        p[static_cast<std::size_t>((y * w + x) * bpp + b)] = static_cast<std::uint8_t>(v >> (8 * b));
     }
   return p;
 }
@@ -67,7 +69,7 @@ void RunCopy(benchmark::State& state, CopyCase c) {
 void BM_Copy(benchmark::State& state, CopyCase c) { RunCopy<false>(state, c); }
 void BM_CopyReference(benchmark::State& state, CopyCase c) { RunCopy<true>(state, c); }
 
-#define COPY_BENCH(name, c)               \
+#define COPY_BENCH(name, c)            \
   BENCHMARK_CAPTURE(BM_Copy, name, c); \
   BENCHMARK_CAPTURE(BM_CopyReference, name, c)
 

@@ -20,11 +20,11 @@ CClimbScreen* NewEvent() {
 }
 
 void ClimbFrames(benchmark::State& state, int playMode) {
-  CEventBench game({{"menu-shared-pictures", "sounds-menu", "engine-faces", "engine-star", "engine-help-texts",
-                     "engine-video-background", "event-climb-pictures", "event-climb-climbers", "event-climb-sounds",
-                     "event-climb-climber-sounds", "event-sounds-pickups", "event-sounds-announcer",
-                     "menu-small-heads"},
-                    2});
+  CEventBench game(
+      {{"menu-shared-pictures", "sounds-menu", "engine-faces", "engine-star", "engine-help-texts",
+        "engine-video-background", "event-climb-pictures", "event-climb-climbers", "event-climb-sounds",
+        "event-climb-climber-sounds", "event-sounds-pickups", "event-sounds-announcer", "menu-small-heads"},
+       2});
   gPlayMode = playMode;
   // A whole frame's time, so that every Tick plays and draws a frame.
   const FrameClock wholeFrames{50, 0};

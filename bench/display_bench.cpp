@@ -22,7 +22,8 @@ std::vector<std::uint8_t> SpritePixels() {
   std::vector<std::uint8_t> p(kSprite * kSprite, 1);
   for (int y = 4; y < kSprite - 4; ++y)
     for (int x = 8 + (y % 5); x < kSprite - 8; ++x)
-      if ((x / 6 + y / 9) % 3 != 0) p[static_cast<std::size_t>(y * kSprite + x)] = static_cast<std::uint8_t>(20 + x + y);
+      if ((x / 6 + y / 9) % 3 != 0)
+        p[static_cast<std::size_t>(y * kSprite + x)] = static_cast<std::uint8_t>(20 + x + y);
   return p;
 }
 

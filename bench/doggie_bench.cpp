@@ -13,9 +13,9 @@ using namespace eventbench;
 void BM_DoggieFrame(benchmark::State& state) {
   CEventBench game({{"menu-shared-pictures", "sounds-menu", "engine-faces", "engine-star", "engine-help-texts",
                      "engine-video-background", "event-doggie-pictures", "event-doggie-jumpers", "event-doggie-sounds",
-                     "event-sounds-announcer", "event-status-panel-dog", "event-throw-pictures",
-                     "event-throw-sounds"},
-                    4, false});
+                     "event-sounds-announcer", "event-status-panel-dog", "event-throw-pictures", "event-throw-sounds"},
+                    4,
+                    false});
   const auto newEvent = [] { return NewScreen<CDoggieJumpScreen>({4, 1, 5, 0}, SeatNames::Character); };
   // A turn's end fades out and in and builds the next course.
   const auto turnEnds = [](const CDoggieJumpScreen& screen) {

@@ -56,8 +56,8 @@ struct FrameClock {
 // holds beforehand are left out of the time too. Deletes the last screen and
 // returns how many events ended.
 template <class Screen>
-int TickEvents(benchmark::State& state, Screen* screen, const std::function<Screen*()>& newEvent,
-               FrameClock clock = {}, const std::function<bool(const Screen&)>& untimed = {}) {
+int TickEvents(benchmark::State& state, Screen* screen, const std::function<Screen*()>& newEvent, FrameClock clock = {},
+               const std::function<bool(const Screen&)>& untimed = {}) {
   int events = 0;
   for (auto _ : state) {
     const bool pause = untimed && untimed(*screen);

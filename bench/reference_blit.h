@@ -22,7 +22,8 @@ inline std::uint32_t ReadPixel(const std::uint8_t* p, int bpp) {
     case 1: return p[0];
     case 2: return static_cast<std::uint32_t>(p[0] | (p[1] << 8));
     case 3: return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
-    default: return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<std::uint32_t>(p[3]) << 24);
+    default:
+      return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<std::uint32_t>(p[3]) << 24);
   }
 }
 
@@ -47,7 +48,8 @@ inline void CopyRect(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, i
       xs[static_cast<std::size_t>(x - v.left)] = sr.left + static_cast<int>((2LL * (x - d.left) + 1) * sw / (2LL * dw));
   }
   for (int y = v.top; y < v.bottom; ++y) {
-    const int sy = sameSize ? sr.top + (y - d.top) : sr.top + static_cast<int>((2LL * (y - d.top) + 1) * sh / (2LL * dh));
+    const int sy =
+        sameSize ? sr.top + (y - d.top) : sr.top + static_cast<int>((2LL * (y - d.top) + 1) * sh / (2LL * dh));
     std::uint8_t* drow = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
     const std::uint8_t* srow = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
     if (sameSize) {
@@ -76,7 +78,8 @@ inline void CopyRect(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, i
       continue;
     }
     for (int x = v.left; x < v.right; ++x) {
-      const std::uint32_t p = ReadPixel(srow + static_cast<std::ptrdiff_t>(xs[static_cast<std::size_t>(x - v.left)]) * bpp, bpp);
+      const std::uint32_t p =
+          ReadPixel(srow + static_cast<std::ptrdiff_t>(xs[static_cast<std::size_t>(x - v.left)]) * bpp, bpp);
       if (!keyed || p < keyLow || p > keyHigh) WritePixel(drow + static_cast<std::ptrdiff_t>(x) * bpp, bpp, p);
     }
   }
@@ -88,7 +91,8 @@ inline void CopyBlockPicture(const std::uint8_t* pool, const std::uint8_t* map, 
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const int px = srcX + x, py = srcY + y;
-      const std::size_t cell = static_cast<std::size_t>(py / 4) * static_cast<std::size_t>(cellsPerRow) + static_cast<std::size_t>(px / 4);
+      const std::size_t cell =
+          static_cast<std::size_t>(py / 4) * static_cast<std::size_t>(cellsPerRow) + static_cast<std::size_t>(px / 4);
       const std::uint8_t* block = pool + 16 * static_cast<std::size_t>(ReadU16(map + 2 * cell));
       out[static_cast<std::ptrdiff_t>(y) * pitch + x] = block[(py & 3) * 4 + (px & 3)];
     }

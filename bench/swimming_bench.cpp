@@ -10,11 +10,11 @@ namespace {
 
 using namespace eventbench;
 
-const EventSetUp kSetUp{{"menu-shared-pictures", "sounds-menu", "engine-faces", "engine-star", "engine-help-texts",
-                         "engine-video-background", "event-swim-pictures", "event-swim-swimmers", "event-swim-sounds",
-                         "event-swim-data", "event-javelin-pictures", "arena-character-sounds",
-                         "event-sounds-announcer"},
-                        5};
+const EventSetUp kSetUp{
+    {"menu-shared-pictures", "sounds-menu", "engine-faces", "engine-star", "engine-help-texts",
+     "engine-video-background", "event-swim-pictures", "event-swim-swimmers", "event-swim-sounds", "event-swim-data",
+     "event-javelin-pictures", "arena-character-sounds", "event-sounds-announcer"},
+    5};
 
 CSwimmingScreen* NewEvent() { return NewScreen<CSwimmingScreen>({2, 0, 5, 4}); }
 

@@ -337,9 +337,7 @@ void GameTick() {
       }
       break;
     }
-    case kPhaseEvent:
-      TickEvent();
-      break;
+    case kPhaseEvent: TickEvent(); break;
     case kPhaseResults: {
       const int r = TickCurrent();
       if (r == kGoOn) return;
@@ -374,8 +372,7 @@ void GameTick() {
       MakeMainMenu();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -78,11 +78,8 @@ void OnAppActivate() {
 
 std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
   switch (message) {
-    case plat::WM_CREATE:
-      return 0;
-    case plat::WM_DESTROY:
-      plat::PostQuitMessage(0);
-      return 0;
+    case plat::WM_CREATE: return 0;
+    case plat::WM_DESTROY: plat::PostQuitMessage(0); return 0;
     case plat::WM_CLOSE:
       // Not here: a network wait may be dispatching this inside a screen's step.
       gCloseRequested = 1;
@@ -95,11 +92,8 @@ std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t w
           gCursor->Show();
       }
       return 0;
-    case plat::WM_PAINT:
-      Repaint();
-      return plat::DefWindowProc(window, message, wParam, lParam);
-    case plat::WM_ERASEBKGND:
-      return 1;
+    case plat::WM_PAINT: Repaint(); return plat::DefWindowProc(window, message, wParam, lParam);
+    case plat::WM_ERASEBKGND: return 1;
     case plat::WM_SETCURSOR:
       if (gCursor) gCursor->Set(gCursor->m_current);
       return 1;
@@ -115,15 +109,9 @@ std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t w
       }
       OnAppActivate();
       return 0;
-    case plat::WM_KEYDOWN:
-      RecordKeyDown(static_cast<unsigned>(wParam), (lParam & plat::kKeyRepeatBit) != 0);
-      return 0;
-    case plat::WM_KEYUP:
-      RecordKeyUp(static_cast<unsigned>(wParam));
-      return 0;
-    case plat::WM_CHAR:
-      RecordTypedChar(static_cast<char>(wParam & 0xFF));
-      return 0;
+    case plat::WM_KEYDOWN: RecordKeyDown(static_cast<unsigned>(wParam), (lParam & plat::kKeyRepeatBit) != 0); return 0;
+    case plat::WM_KEYUP: RecordKeyUp(static_cast<unsigned>(wParam)); return 0;
+    case plat::WM_CHAR: RecordTypedChar(static_cast<char>(wParam & 0xFF)); return 0;
     case plat::WM_SYSCOMMAND:
       if (wParam == plat::SC_SCREENSAVE && gAppActive) return 0;
       return plat::DefWindowProc(window, message, wParam, lParam);
@@ -131,20 +119,11 @@ std::intptr_t WndProc(plat::HWND window, std::uint32_t message, std::uintptr_t w
       gMouseX = static_cast<int>(lParam & 0xFFFF);
       gMouseY = static_cast<int>((lParam >> 16) & 0xFFFF);
       return 0;
-    case plat::WM_LBUTTONDOWN:
-      RecordMouseButtonDown(1);
-      return 0;
-    case plat::WM_LBUTTONUP:
-      RecordMouseButtonUp(1);
-      return 0;
-    case plat::WM_RBUTTONDOWN:
-      RecordMouseButtonDown(2);
-      return 0;
-    case plat::WM_RBUTTONUP:
-      RecordMouseButtonUp(2);
-      return 0;
-    default:
-      return plat::DefWindowProc(window, message, wParam, lParam);
+    case plat::WM_LBUTTONDOWN: RecordMouseButtonDown(1); return 0;
+    case plat::WM_LBUTTONUP: RecordMouseButtonUp(1); return 0;
+    case plat::WM_RBUTTONDOWN: RecordMouseButtonDown(2); return 0;
+    case plat::WM_RBUTTONUP: RecordMouseButtonUp(2); return 0;
+    default: return plat::DefWindowProc(window, message, wParam, lParam);
   }
 }
 
@@ -228,8 +207,7 @@ int WinMain() {
     return 0;
   }
   GameInit();
-  while (MessageLoopStep()) {
-  }
+  while (MessageLoopStep()) {}
   CloseGameWindow();
   plat::ShutdownVideo();
   return 0;

@@ -41,9 +41,12 @@ struct NumberSetting {
 };
 
 const NumberSetting kNumbers[] = {
-    {"DDEMULATION", &gDDEmulation, false},     {"HIGHCOLORVIDEO", &gHighColorVideo, true},
-    {"FULLSCREENVIDEO", &gFullScreenVideo, true}, {"INTERLACEDVIDEO", &gInterlacedVideo, true},
-    {"HIGHDETAIL", &gHighDetail, true},         {"BIGVIEWPORT", &gBigViewport, true},
+    {"DDEMULATION", &gDDEmulation, false},
+    {"HIGHCOLORVIDEO", &gHighColorVideo, true},
+    {"FULLSCREENVIDEO", &gFullScreenVideo, true},
+    {"INTERLACEDVIDEO", &gInterlacedVideo, true},
+    {"HIGHDETAIL", &gHighDetail, true},
+    {"BIGVIEWPORT", &gBigViewport, true},
     {"MAZEFLOOR", &gMazeFloor, true},
 };
 
@@ -93,7 +96,8 @@ void ReadControlSet(const char* name, int player) {
 
 void WriteControlSet(const char* name, int player) {
   const char* text = ControlSetText(gPlayerControl[player], player);
-  RegWriteString(HKEY_LOCAL_MACHINE, kConfigKey, name, text, static_cast<int>(std::char_traits<char>::length(text) + 1));
+  RegWriteString(HKEY_LOCAL_MACHINE, kConfigKey, name, text,
+                 static_cast<int>(std::char_traits<char>::length(text) + 1));
 }
 
 template <class T>

@@ -30,7 +30,9 @@ class CMemBlock {
   CMemBlock(const CMemBlock&) = delete;
   CMemBlock& operator=(const CMemBlock&) = delete;
 
-  std::span<std::uint8_t> Bytes() const { return {static_cast<std::uint8_t*>(m_data), static_cast<std::size_t>(m_size)}; }
+  std::span<std::uint8_t> Bytes() const {
+    return {static_cast<std::uint8_t*>(m_data), static_cast<std::size_t>(m_size)};
+  }
 
   int m_kind = kEmpty;
   int m_size = 0;

@@ -69,7 +69,8 @@ int Inflate(PackFile* f, int k) {
   f->readOffset = 0;
   f->inflatedLength = 0;
   const ChunkEntry& e = f->table[static_cast<std::size_t>(k)];
-  std::uint32_t expected = static_cast<std::uint32_t>(k) + 1 == f->count ? f->total - static_cast<std::uint32_t>(k) * kChunk : kChunk;
+  std::uint32_t expected =
+      static_cast<std::uint32_t>(k) + 1 == f->count ? f->total - static_cast<std::uint32_t>(k) * kChunk : kChunk;
   if (std::fseek(f->file, static_cast<long>(e.offset), SEEK_SET) != 0) return kPackCorrupt;
   if (std::fread(f->compressed.get(), 1, e.size, f->file) != e.size) return kPackCorrupt;
   uLongf length = kChunk + 1;

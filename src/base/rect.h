@@ -41,4 +41,6 @@ inline bool IntersectRect(IntRect& out, const IntRect& a, const IntRect& b) {
 }
 
 // The left and top edges are inside, the right and bottom edges outside.
-inline bool PtInRect(const IntRect& r, IntPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+inline bool PtInRect(const IntRect& r, IntPoint p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}

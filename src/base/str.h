@@ -32,10 +32,10 @@ class CStr {
   const char* Text() const { return m_buffer; }
   std::string_view View() const { return {m_buffer, static_cast<std::size_t>(m_length)}; }
 
-  char* m_buffer;      // always zero-terminated
-  int m_capacity;      // bytes in m_buffer, at least m_length + 1
+  char* m_buffer;  // always zero-terminated
+  int m_capacity;  // bytes in m_buffer, at least m_length + 1
   int m_length;
-  int m_bufferState;   // -1 between GetBuffer and ReleaseBuffer
+  int m_bufferState;  // -1 between GetBuffer and ReleaseBuffer
 
  private:
   void Resize(int bytes);

@@ -147,7 +147,8 @@ void CBitmapFont::DrawText(CDDDib* destination, int x, int y, const char* text) 
     x = (m_alignFlags & 4) ? x - width / 2 : x - width;
   }
   if (m_alignFlags & kAlignBaseline) {
-    if (const BitmapInfoHeader* first = Glyph(static_cast<unsigned char>(text[0]))) y -= Truncate(first->biHeight * m_yScale);
+    if (const BitmapInfoHeader* first = Glyph(static_cast<unsigned char>(text[0])))
+      y -= Truncate(first->biHeight * m_yScale);
   }
   for (const char* p = text; *p; ++p) {
     const int frame = m_charMap[static_cast<unsigned char>(*p)];

@@ -41,7 +41,8 @@ class CBitmapFont : public CSpriteSet {
   void DrawText(CDDDib* destination, int x, int y, const char* text);
   // Lines no wider than maxWidth where spaces allow ("\n" breaks a line);
   // unused is not read.
-  void DrawTextWrapped(CDDDib* destination, int x, int y, int maxWidth, int unused, const char* text, int spacingPercent);
+  void DrawTextWrapped(CDDDib* destination, int x, int y, int maxWidth, int unused, const char* text,
+                       int spacingPercent);
 
   double m_xScale = 1.0;
   double m_yScale = 1.0;

@@ -21,7 +21,8 @@ constexpr std::int64_t kMaxFileBytes = std::int64_t{64} << 20;
 // Part of one cell: rows r0 .. r0 + rows - 1 of the block, columns from phase on, n wide.
 void CopyCellPart(const std::uint8_t* block, std::uint8_t* out, int pitch, int r0, int rows, int phase, int n) {
   for (int r = 0; r < rows; ++r)
-    std::memcpy(out + static_cast<std::ptrdiff_t>(r) * pitch, block + (r0 + r) * 4 + phase, static_cast<std::size_t>(n));
+    std::memcpy(out + static_cast<std::ptrdiff_t>(r) * pitch, block + (r0 + r) * 4 + phase,
+                static_cast<std::size_t>(n));
 }
 
 // Whole cells of a whole band of four rows: the blocks go out four rows at a
@@ -61,7 +62,8 @@ void CopyBlockPicture(const std::uint8_t* pool, const std::uint8_t* map, int cel
     const int phase = srcX & 3;
     if (phase != 0) {
       const int n = std::min(4 - phase, width);
-      CopyCellPart(pool + 16 * static_cast<std::size_t>(ReadU16(mapRow + 2 * (srcX / 4))), o, pitch, r0, rows, phase, n);
+      CopyCellPart(pool + 16 * static_cast<std::size_t>(ReadU16(mapRow + 2 * (srcX / 4))), o, pitch, r0, rows, phase,
+                   n);
       x = n;
     }
     const int cells = (width - x) / 4;
@@ -70,12 +72,13 @@ void CopyBlockPicture(const std::uint8_t* pool, const std::uint8_t* map, int cel
       CopyWholeCells(pool, cellMap, o + x, pitch, cells);
     } else {
       for (int c = 0; c < cells; ++c)
-        CopyCellPart(pool + 16 * static_cast<std::size_t>(ReadU16(cellMap + 2 * c)), o + x + 4 * c, pitch, r0, rows, 0, 4);
+        CopyCellPart(pool + 16 * static_cast<std::size_t>(ReadU16(cellMap + 2 * c)), o + x + 4 * c, pitch, r0, rows, 0,
+                     4);
     }
     x += 4 * cells;
     if (x < width)
-      CopyCellPart(pool + 16 * static_cast<std::size_t>(ReadU16(mapRow + 2 * ((srcX + x) / 4))), o + x, pitch, r0, rows, 0,
-                   width - x);
+      CopyCellPart(pool + 16 * static_cast<std::size_t>(ReadU16(mapRow + 2 * ((srcX + x) / 4))), o + x, pitch, r0, rows,
+                   0, width - x);
     y += rows;
   }
 }
@@ -87,7 +90,8 @@ CBlockPicture::CBlockPicture(const char* path) {
   std::vector<std::uint8_t> image;
   if (size >= static_cast<int>(kPoolAt) && size <= kMaxFileBytes && PackSeek(file, 0, 0) == 0) {
     image.resize(static_cast<std::size_t>(size));
-    if (PackRead(file, image.data(), static_cast<std::uint32_t>(size)) != static_cast<std::uint32_t>(size)) image.clear();
+    if (PackRead(file, image.data(), static_cast<std::uint32_t>(size)) != static_cast<std::uint32_t>(size))
+      image.clear();
   }
   PackClose(file);
   if (image.empty()) return;

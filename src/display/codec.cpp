@@ -82,32 +82,40 @@ constexpr int kQuadOrder[16][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {3, 0
 
 int CopyRectOut(std::span<const std::uint8_t> picture, int rowLength, int rowCount, const CodecRect& r,
                 std::span<std::uint8_t> out) {
-  if (!(0 <= r.top && r.top < r.bottom && r.bottom < rowCount && 0 <= r.left && r.left < r.right && r.right < rowLength))
+  if (!(0 <= r.top && r.top < r.bottom && r.bottom < rowCount && 0 <= r.left && r.left < r.right &&
+        r.right < rowLength))
     return kCodecBadRect;
-  const std::size_t w = static_cast<std::size_t>(r.right - r.left + 1), h = static_cast<std::size_t>(r.bottom - r.top + 1);
+  const std::size_t w = static_cast<std::size_t>(r.right - r.left + 1),
+                    h = static_cast<std::size_t>(r.bottom - r.top + 1);
   if (picture.size() < static_cast<std::size_t>(rowLength) * static_cast<std::size_t>(rowCount) || out.size() < w * h)
     return kCodecBadRect;
   for (std::size_t y = 0; y < h; ++y)
     std::memcpy(out.data() + y * w,
-                picture.data() + (static_cast<std::size_t>(r.top) + y) * static_cast<std::size_t>(rowLength) + static_cast<std::size_t>(r.left), w);
+                picture.data() + (static_cast<std::size_t>(r.top) + y) * static_cast<std::size_t>(rowLength) +
+                    static_cast<std::size_t>(r.left),
+                w);
   return kCodecOk;
 }
 
 int CopyRectIn(std::span<std::uint8_t> picture, int rowLength, int rowCount, const CodecRect& r,
                std::span<const std::uint8_t> packed) {
-  if (!(0 <= r.top && r.top < r.bottom && r.bottom < rowCount && 0 <= r.left && r.left < r.right && r.right < rowLength))
+  if (!(0 <= r.top && r.top < r.bottom && r.bottom < rowCount && 0 <= r.left && r.left < r.right &&
+        r.right < rowLength))
     return kCodecBadRect;
-  const std::size_t w = static_cast<std::size_t>(r.right - r.left + 1), h = static_cast<std::size_t>(r.bottom - r.top + 1);
-  if (picture.size() < static_cast<std::size_t>(rowLength) * static_cast<std::size_t>(rowCount) || packed.size() < w * h)
+  const std::size_t w = static_cast<std::size_t>(r.right - r.left + 1),
+                    h = static_cast<std::size_t>(r.bottom - r.top + 1);
+  if (picture.size() < static_cast<std::size_t>(rowLength) * static_cast<std::size_t>(rowCount) ||
+      packed.size() < w * h)
     return kCodecBadRect;
   for (std::size_t y = 0; y < h; ++y)
-    std::memcpy(picture.data() + (static_cast<std::size_t>(r.top) + y) * static_cast<std::size_t>(rowLength) + static_cast<std::size_t>(r.left),
+    std::memcpy(picture.data() + (static_cast<std::size_t>(r.top) + y) * static_cast<std::size_t>(rowLength) +
+                    static_cast<std::size_t>(r.left),
                 packed.data() + y * w, w);
   return kCodecOk;
 }
 
-int DecodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
-                    std::vector<std::uint8_t>* dstData) {
+int DecodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData,
+                    BitmapInfoHeader* dstHeader, std::vector<std::uint8_t>* dstData) {
   const std::int64_t n = Pixels(srcHeader);
   if (n < 0) return static_cast<int>(-n);
   std::span<const std::uint8_t> pairs;
@@ -125,8 +133,8 @@ int DecodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint
   return kCodecOk;
 }
 
-int EncodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
-                    std::vector<std::uint8_t>* dstData) {
+int EncodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData,
+                    BitmapInfoHeader* dstHeader, std::vector<std::uint8_t>* dstData) {
   const std::int64_t n = Pixels(*dstHeader);
   if (n < 0) return static_cast<int>(-n);
   if (Pixels(srcHeader) != n || srcData.size() < static_cast<std::size_t>(n)) return kCodecCorrupt;
@@ -151,8 +159,9 @@ int EncodeBlocks(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t
   const int w = srcHeader.biWidth, h = static_cast<int>(AbsHeight(srcHeader));
   if (w % 4 != 0 || h % 4 != 0) return kCodecBadWidth;
   if (srcData.size() < static_cast<std::size_t>(n)) return kCodecCorrupt;
-  const std::vector<std::uint8_t> rows = srcHeader.biHeight > 0 ? TopDown(srcHeader, srcData)
-                                                                  : std::vector<std::uint8_t>(srcData.begin(), srcData.begin() + n);
+  const std::vector<std::uint8_t> rows = srcHeader.biHeight > 0
+                                             ? TopDown(srcHeader, srcData)
+                                             : std::vector<std::uint8_t>(srcData.begin(), srcData.begin() + n);
   std::vector<std::uint8_t> stream(static_cast<std::size_t>(n));
   std::size_t at = 0;
   std::uint8_t block[16];
@@ -266,8 +275,9 @@ int ReduceColoursCompressed(const BitmapInfoHeader& srcHeader, std::span<const s
   return kCodecOk;
 }
 
-int CompressToSize(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
-                   std::vector<std::uint8_t>* dstData, int sizeTarget, RgbQuadTable* palette) {
+int CompressToSize(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData,
+                   BitmapInfoHeader* dstHeader, std::vector<std::uint8_t>* dstData, int sizeTarget,
+                   RgbQuadTable* palette) {
   const std::uint32_t want = dstHeader->biCompression;
   if (!IsCoded(srcHeader.biCompression) || !IsCoded(want)) return kCodecBadRect;
   if (!palette) return kCodecBadKind;

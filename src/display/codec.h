@@ -19,10 +19,10 @@ enum : int {
   kCodecBadKind = 1,        // destination kind; source kind for BRVD encoding and colour reduction
   kCodecBadSourceKind = 2,  // source kind when decoding to plain
   kCodecNoMemory = 3,
-  kCodecBadWidth = 4,       // not a multiple of 4 (for RECT the height too), or not positive
-  kCodecBadRect = 5,        // a block outside the picture, a source kind RECT cannot take,
-                            // a size target with a plain destination, or the target missed
-  kCodecCorrupt = 6,        // coded data that overruns the picture or its own length
+  kCodecBadWidth = 4,  // not a multiple of 4 (for RECT the height too), or not positive
+  kCodecBadRect = 5,   // a block outside the picture, a source kind RECT cannot take,
+                       // a size target with a plain destination, or the target missed
+  kCodecCorrupt = 6,   // coded data that overruns the picture or its own length
 };
 
 // Converts into the kind named by dstHeader.biCompression (dstHeader starts as
@@ -36,10 +36,10 @@ int ConvertBitmap(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_
 // Decodes into *dstData, which keeps its contents beyond the decoded pixels
 // when it is large enough already (for example pre-filled with the
 // transparent index), else becomes |height| x width bytes.
-int DecodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
-                    std::vector<std::uint8_t>* dstData);
-int EncodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
-                    std::vector<std::uint8_t>* dstData);
+int DecodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData,
+                    BitmapInfoHeader* dstHeader, std::vector<std::uint8_t>* dstData);
+int EncodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData,
+                    BitmapInfoHeader* dstHeader, std::vector<std::uint8_t>* dstData);
 int DecodeBlocks(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
                  std::vector<std::uint8_t>* dstData);
 int EncodeBlocks(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
@@ -50,8 +50,9 @@ int ReduceColours(RgbQuadTable* palette, std::span<const std::uint8_t> pixels, s
 int ReduceColoursCompressed(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData,
                             BitmapInfoHeader* dstHeader, std::vector<std::uint8_t>* dstData, int tolerance,
                             RgbQuadTable* palette);
-int CompressToSize(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
-                   std::vector<std::uint8_t>* dstData, int sizeTarget, RgbQuadTable* palette);
+int CompressToSize(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData,
+                   BitmapInfoHeader* dstHeader, std::vector<std::uint8_t>* dstData, int sizeTarget,
+                   RgbQuadTable* palette);
 
 // Rectangles with inclusive edges; kCodecBadRect unless
 // 0 <= top < bottom < rowCount and 0 <= left < right < rowLength.

@@ -73,18 +73,21 @@ int NearestPaletteColour(PaletteBytes palette, std::uint32_t colour) {
 int NearestPaletteColourInRange(PaletteBytes palette, std::uint32_t colour, int first, int count) {
   const int start = std::clamp(first, 0, 255);
   const long long end = static_cast<long long>(first) + std::max(count, 0);
-  return Nearest(palette, HighByte0(colour), HighByte1(colour), HighByte2(colour), first,
-                 static_cast<int>(std::clamp<long long>(end, 0, 256)), [](int) { return true; }, start);
+  return Nearest(
+      palette, HighByte0(colour), HighByte1(colour), HighByte2(colour), first,
+      static_cast<int>(std::clamp<long long>(end, 0, 256)), [](int) { return true; }, start);
 }
 
 int NearestColourMasked(PaletteBytes palette, std::uint32_t colour, UsableTable usable, int exclude) {
-  return Nearest(palette, static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                 static_cast<int>((colour >> 16) & 0xFF), 0, 256,
-                 [&](int i) { return usable[static_cast<std::size_t>(i)] != 0 && i != exclude; }, 0);
+  return Nearest(
+      palette, static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+      static_cast<int>((colour >> 16) & 0xFF), 0, 256,
+      [&](int i) { return usable[static_cast<std::size_t>(i)] != 0 && i != exclude; }, 0);
 }
 
 int NearestColourInRange(PaletteBytes palette, int c0, int c1, int c2, int exclude, int first, int end) {
-  return Nearest(palette, c0, c1, c2, first, end, [&](int i) { return i != exclude; }, std::clamp(first, 0, 255));
+  return Nearest(
+      palette, c0, c1, c2, first, end, [&](int i) { return i != exclude; }, std::clamp(first, 0, 255));
 }
 
 RemapTable BuildPaletteRemap(PaletteBytes source, PaletteBytes destination, int first, int count) {

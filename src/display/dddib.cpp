@@ -72,8 +72,7 @@ int CopyDeepDib(plat::Surface& surface, const BitmapInfoHeader& info, std::span<
   int pitch = 0;
   DrawResult r;
   int busy = 0;
-  while ((r = surface.Lock(&dst, &pitch)) == DrawResult::WasStillDrawing && ++busy < kDibBusyRetries) {
-  }
+  while ((r = surface.Lock(&dst, &pitch)) == DrawResult::WasStillDrawing && ++busy < kDibBusyRetries) {}
   if (r != DrawResult::Ok) return kDibCallFailed;
   const int outBpp = static_cast<int>(f.bitCount) / 8;
   const int rows = std::min(h, surface.Height()), cols = std::min(w, surface.Width());
@@ -94,7 +93,8 @@ int CopyDeepDib(plat::Surface& surface, const BitmapInfoHeader& info, std::span<
         green = p[1];
         red = p[2];
       }
-      const std::uint32_t v = PackChannel(red, f.redMask) | PackChannel(green, f.greenMask) | PackChannel(blue, f.blueMask);
+      const std::uint32_t v =
+          PackChannel(red, f.redMask) | PackChannel(green, f.greenMask) | PackChannel(blue, f.blueMask);
       for (int b = 0; b < outBpp; ++b) d[x * outBpp + b] = static_cast<std::uint8_t>(v >> (8 * b));
     }
   }
@@ -109,7 +109,9 @@ std::size_t BmpPixelOffset(const BitmapInfoHeader& info) {
   return kTableAt + 4 * (std::size_t{1} << info.biBitCount);
 }
 
-bool SupportedBmpDepth(int bits) { return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+bool SupportedBmpDepth(int bits) {
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
 
 }  // namespace
 
@@ -151,8 +153,7 @@ int CopyDibToSurface(plat::Surface& surface, const BitmapInfoHeader& info, std::
   int pitch = 0;
   DrawResult r;
   int busy = 0;
-  while ((r = surface.Lock(&dst, &pitch)) == DrawResult::WasStillDrawing && ++busy < kDibBusyRetries) {
-  }
+  while ((r = surface.Lock(&dst, &pitch)) == DrawResult::WasStillDrawing && ++busy < kDibBusyRetries) {}
   if (r != DrawResult::Ok) return ErrorCode(r);
   const std::size_t copy = static_cast<std::size_t>(std::min<std::int64_t>(rowBytes, pitch));
   for (int y = 0; y < h; ++y) {
@@ -214,7 +215,8 @@ int CDDDib::Create(int width, int height, int formatCode, int videoMemory, int w
   plat::SurfaceDesc desc;
   desc.width = width;
   desc.height = height;
-  desc.caps = plat::kCapsOffscreenPlain | (want3D ? plat::kCaps3DDevice : 0) | (videoMemory ? 0 : plat::kCapsSystemMemory);
+  desc.caps =
+      plat::kCapsOffscreenPlain | (want3D ? plat::kCaps3DDevice : 0) | (videoMemory ? 0 : plat::kCapsSystemMemory);
   if (formatCode != 0) {
     desc.hasFormat = true;
     MakePixelFormat(formatCode, &desc.format);
@@ -242,7 +244,8 @@ int CDDDib::LoadBitmap(std::unique_ptr<CMemBlock> image, int videoMemory, int wa
   if (pixelsAt > bytes.size()) return kDibBadPicture;
   const std::int64_t rows = std::abs(static_cast<std::int64_t>(info.biHeight));
   if (info.biWidth > 32767 || rows > 32767 ||
-      DibRowBytes(std::max(info.biWidth, 0), info.biBitCount) * rows > static_cast<std::int64_t>(bytes.size() - pixelsAt))
+      DibRowBytes(std::max(info.biWidth, 0), info.biBitCount) * rows >
+          static_cast<std::int64_t>(bytes.size() - pixelsAt))
     return kDibBadPicture;
   if (info.biBitCount > 8) {
     if (!gFrontDib || !gFrontDib->GetSurface() || gFrontDib->GetFormatCode() < 7 || gFrontDib->GetFormatCode() > 14)
@@ -302,8 +305,8 @@ int CDDDib::SaveBitmap(const char* path) {
   const int rc = Lock(&bits, &pitch);
   if (rc != kDibOk) return rc;
   for (int y = 0; y < h; ++y)
-    std::memcpy(p + kBmpHeaderBytes + static_cast<std::size_t>(y) * w, bits + static_cast<std::ptrdiff_t>(h - 1 - y) * pitch,
-                static_cast<std::size_t>(w));
+    std::memcpy(p + kBmpHeaderBytes + static_cast<std::size_t>(y) * w,
+                bits + static_cast<std::ptrdiff_t>(h - 1 - y) * pitch, static_cast<std::size_t>(w));
   Unlock();
   // A file that cannot be written is reported, not taken for a saved picture.
   FILE* out = plat::OpenFile(path, "wb");
@@ -386,8 +389,8 @@ int CDDDib::Restore() {
       if (ConvertBitmap(coded, kept.subspan(BitmapInfoHeader::kSize), &plain, &pixels, 0, -1) == kCodecOk) {
         const int cw = std::min(coded.biWidth, w), ch = std::min(std::abs(coded.biHeight), h);
         for (int y = 0; y < ch; ++y)
-          std::memcpy(bits + static_cast<std::ptrdiff_t>(y) * pitch, pixels.data() + static_cast<std::size_t>(y) * coded.biWidth,
-                      static_cast<std::size_t>(cw));
+          std::memcpy(bits + static_cast<std::ptrdiff_t>(y) * pitch,
+                      pixels.data() + static_cast<std::size_t>(y) * coded.biWidth, static_cast<std::size_t>(cw));
       }
       Unlock();
       return kDibOk;
@@ -402,14 +405,11 @@ int CDDDib::Restore() {
       Unlock();
       return kDibOk;
     }
-    default:
-      return kDibOk;
+    default: return kDibOk;
   }
 }
 
-int CDDDib::IsLost() const {
-  return m_surface && m_surface->IsLost() != DrawResult::Ok ? kDibLost : kDibOk;
-}
+int CDDDib::IsLost() const { return m_surface && m_surface->IsLost() != DrawResult::Ok ? kDibLost : kDibOk; }
 
 int CDDDib::IsInVideoMemory() const { return m_surface && (m_surface->Caps() & plat::kCapsVideoMemory) ? 1 : 0; }
 
@@ -424,7 +424,9 @@ int CDDDib::RestoreAfterLoss(CDDDib* other) {
 
 // ---- copies ----
 
-int CDDDib::Blt(int x, int y, int w, int h, CDDDib* src, int srcX, int srcY) { return Copy(x, y, w, h, src, srcX, srcY, false); }
+int CDDDib::Blt(int x, int y, int w, int h, CDDDib* src, int srcX, int srcY) {
+  return Copy(x, y, w, h, src, srcX, srcY, false);
+}
 
 int CDDDib::BltKeyed(int x, int y, int w, int h, CDDDib* src, int srcX, int srcY) {
   return Copy(x, y, w, h, src, srcX, srcY, true);
@@ -462,7 +464,8 @@ int CDDDib::Copy(int x, int y, int w, int h, CDDDib* src, int srcX, int srcY, bo
   int busy = 0, lost = 0;
   for (;;) {
     const DrawResult r =
-        screen ? m_surface->BltFast(x, y, src->m_surface.get(), &from, keyed ? plat::kBltFastSrcColorKey : plat::kBltFastNoColorKey)
+        screen ? m_surface->BltFast(x, y, src->m_surface.get(), &from,
+                                    keyed ? plat::kBltFastSrcColorKey : plat::kBltFastNoColorKey)
                : m_surface->Blt(&to, src->m_surface.get(), &from, plat::kBltAsync | (keyed ? plat::kBltKeySrc : 0));
     if (r == DrawResult::SurfaceLost && lost++ < kLostRetries) {
       const int rc = RestoreAfterLoss(src);
@@ -531,8 +534,7 @@ int CDDDib::Lock(std::uint8_t** bits, int* pitch) {
   if (!m_surface) return kDibNoSurface;
   DrawResult r;
   int busy = 0;
-  while ((r = m_surface->Lock(bits, pitch)) == DrawResult::WasStillDrawing && ++busy < kDibBusyRetries) {
-  }
+  while ((r = m_surface->Lock(bits, pitch)) == DrawResult::WasStillDrawing && ++busy < kDibBusyRetries) {}
   if (r == DrawResult::Ok) {
     m_locked = 1;
     return kDibOk;
@@ -625,7 +627,9 @@ int CDDDib::RemapWith(CDDPalette* palette, const RemapTable& table) {
   return kDibOk;
 }
 
-int CDDDib::RemapToPalette(CDDPalette* palette, int keepColourKey) { return RemapRange(palette, 0, 256, keepColourKey); }
+int CDDDib::RemapToPalette(CDDPalette* palette, int keepColourKey) {
+  return RemapRange(palette, 0, 256, keepColourKey);
+}
 
 int CDDDib::RemapRange(CDDPalette* palette, int first, int end, int keepColourKey) {
   PaletteEntryTable oldEntries, newEntries;
@@ -633,7 +637,8 @@ int CDDDib::RemapRange(CDDPalette* palette, int first, int end, int keepColourKe
   if (rc != kDibOk) return rc;
   std::uint32_t low = 0, high = 0;
   const int keep = keepColourKey && m_surface->GetColorKey(&low, &high) ? static_cast<int>(low & 0xFF) : -1;
-  return RemapWith(palette, BuildRemapInRange(AsPaletteBytes(oldEntries), AsPaletteBytes(newEntries), first, end, keep));
+  return RemapWith(palette,
+                   BuildRemapInRange(AsPaletteBytes(oldEntries), AsPaletteBytes(newEntries), first, end, keep));
 }
 
 int CDDDib::RemapMasked(CDDPalette* palette, int keepColourKey, UsableTable usable) {

@@ -25,12 +25,12 @@ class CDDClipper;
 
 // Return codes of the display layer.
 enum : int {
-  kDibOk = 0,             // also for a copy wholly outside the destination
-  kDibBadArgument = 1,    // no source, a source position outside it, both sizes below 1, cannot be saved
-  kDibCreateFailed = 2,   // the display refused the surface
-  kDibBadPicture = 3,     // not a usable BMP image
-  kDibNoSurface = 4,      // the wrapper (or palette or clipper) has no display object
-  kDibCallFailed = 5,     // restore, lock, attach or file writing failed
+  kDibOk = 0,            // also for a copy wholly outside the destination
+  kDibBadArgument = 1,   // no source, a source position outside it, both sizes below 1, cannot be saved
+  kDibCreateFailed = 2,  // the display refused the surface
+  kDibBadPicture = 3,    // not a usable BMP image
+  kDibNoSurface = 4,     // the wrapper (or palette or clipper) has no display object
+  kDibCallFailed = 5,    // restore, lock, attach or file writing failed
   kDibLost = 7,
   kDibNotPalettised = 8,  // an 8-bit palette given to a surface that is not 8-bit palettised
   kDibNoPalette = 9,      // no palette to re-colour from
@@ -92,7 +92,8 @@ class CDDDib {
   int Blt(int x, int y, int w, int h, CDDDib* src, int srcX, int srcY);
   int BltKeyed(int x, int y, int w, int h, CDDDib* src, int srcX, int srcY);
   // No clipping of its own; bltFlags are plat::kBlt* flags (0 or kBltKeySrc).
-  int StretchBlt(int x, int y, int w, int h, CDDDib* src, int srcX, int srcY, int srcW, int srcH, std::uint32_t bltFlags);
+  int StretchBlt(int x, int y, int w, int h, CDDDib* src, int srcX, int srcY, int srcW, int srcH,
+                 std::uint32_t bltFlags);
   // A raw pixel value (a palette index on 8-bit surfaces).
   int Fill(int x, int y, int w, int h, std::uint32_t colour);
   int Lock(std::uint8_t** bits, int* pitch);

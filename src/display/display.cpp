@@ -170,7 +170,8 @@ void FadePalette(CDDPalette* target, int steps, int fadeIn) {
       return static_cast<int>(plat::GetTickMs() - started);
     };
     for (int k = fadeIn ? 0 : steps; fadeIn ? k <= steps : k >= 0; k += fadeIn ? 1 : -1) {
-      for (int e = elapsed(); e < kFadeStepMs; e = elapsed()) plat::SleepMs(static_cast<std::uint32_t>(kFadeStepMs - e));
+      for (int e = elapsed(); e < kFadeStepMs; e = elapsed())
+        plat::SleepMs(static_cast<std::uint32_t>(kFadeStepMs - e));
       if (timer >= 0)
         gTimers->Restart(timer);
       else

@@ -8,9 +8,9 @@
 namespace {
 
 constexpr std::uint8_t kThreshold[8][8] = {
-    {1, 33, 9, 41, 3, 35, 11, 43},   {49, 17, 57, 25, 51, 19, 59, 27}, {13, 45, 5, 37, 15, 47, 7, 39},
+    {1, 33, 9, 41, 3, 35, 11, 43},    {49, 17, 57, 25, 51, 19, 59, 27}, {13, 45, 5, 37, 15, 47, 7, 39},
     {61, 29, 53, 21, 63, 31, 55, 23}, {4, 36, 12, 44, 2, 34, 10, 42},   {52, 20, 60, 28, 50, 18, 58, 26},
-    {16, 48, 8, 40, 14, 46, 6, 38},  {64, 32, 56, 24, 62, 30, 54, 22},
+    {16, 48, 8, 40, 14, 46, 6, 38},   {64, 32, 56, 24, 62, 30, 54, 22},
 };
 
 template <class P>
@@ -99,8 +99,7 @@ void CDissolve::Draw(int level) {
       case 4:
         Dissolve<std::uint32_t>(dst, dstPitch, img, imgPitch, m_x, m_y, c0, c1, r0, r1, level, m_mode, low);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   m_image->Unlock();
@@ -135,7 +134,8 @@ int CTileFill::Draw(int xOffset, int yOffset) {
   int result = 0;
   for (int row = startY; row < m_rect.height; row += ph)
     for (int col = startX; col < m_rect.width; col += pw)
-      result = m_destination->StretchBlt(m_rect.x + col, m_rect.y + row, pw, ph, m_pattern, 0, 0, pw, ph, m_bltFlags) == kDibOk
+      result = m_destination->StretchBlt(m_rect.x + col, m_rect.y + row, pw, ph, m_pattern, 0, 0, pw, ph, m_bltFlags) ==
+                       kDibOk
                    ? 1
                    : result;
   m_destination->SetClipper(old);

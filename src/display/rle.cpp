@@ -159,7 +159,8 @@ std::vector<std::uint8_t> EncodeRleSprite(std::span<const std::uint8_t> pixels, 
                                           std::uint8_t transparent) {
   std::vector<std::uint8_t> out;
   if (width <= 0 || height <= 0 || pitch < width ||
-      pixels.size() < static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height - 1) + static_cast<std::size_t>(width))
+      pixels.size() <
+          static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height - 1) + static_cast<std::size_t>(width))
     return {};
   auto put16 = [&](std::size_t at, int v) {
     out[at] = static_cast<std::uint8_t>(v);

@@ -93,7 +93,8 @@ CSpriteSet::CSpriteSet(const char* path, int loadFlags, int) : m_loadFlags(loadF
       }
       // A frame that does not make sense stays unloaded; the others still load.
       if (d.headerOffset + kHeaderBytes <= raw.size())
-        LoadFromBlock(n, WithSharedPalette(std::span(raw).subspan(d.headerOffset)), (m_loadFlags & kSpriteVideoMemory) != 0);
+        LoadFromBlock(n, WithSharedPalette(std::span(raw).subspan(d.headerOffset)),
+                      (m_loadFlags & kSpriteVideoMemory) != 0);
     } else if (PackSeek(m_file, static_cast<int>(d.blockSize), 1) < 0) {
       m_error = PackGetError();
       CloseFile();
@@ -149,7 +150,8 @@ bool CSpriteSet::ReadFrame(int n, std::vector<std::uint8_t>* block) {
   }
   const DirectoryEntry& d = m_directory[static_cast<std::size_t>(n - 1)];
   const std::int64_t start = static_cast<std::int64_t>(d.blockOffset) + d.headerOffset;
-  if (d.headerOffset + kHeaderBytes > d.blockSize || static_cast<std::int64_t>(d.blockOffset) + d.blockSize > m_fileSize) {
+  if (d.headerOffset + kHeaderBytes > d.blockSize ||
+      static_cast<std::int64_t>(d.blockOffset) + d.blockSize > m_fileSize) {
     m_error = kSpriteBadFrame;
     return false;
   }
@@ -178,8 +180,8 @@ void CSpriteSet::TakePalette(int n, std::span<const std::uint8_t> paletteBytes) 
   if (f.palette) return;
   if (m_sharedPalette) {
     if (!m_sharedPaletteObject)
-      m_sharedPaletteObject = CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256,
-                                            ToPaletteEntries(*m_sharedPalette).data());
+      m_sharedPaletteObject =
+          CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256, ToPaletteEntries(*m_sharedPalette).data());
     if (m_sharedPaletteObject) {
       m_sharedPaletteObject->AddRef();
       f.palette = m_sharedPaletteObject;
@@ -225,17 +227,18 @@ bool CSpriteSet::LoadFromBlock(int n, std::span<const std::uint8_t> block, bool 
     f.state = kFrameHeader | kFrameData;
     return true;
   }
-  const std::span<const std::uint8_t> source = IsCoded(h.biCompression) ? std::span<const std::uint8_t>(f.data) : pixels;
+  const std::span<const std::uint8_t> source =
+      IsCoded(h.biCompression) ? std::span<const std::uint8_t>(f.data) : pixels;
   if (!MakeSurface(n, h, source, videoMemory)) {
     f.state = kFrameHeader | kFrameData;
     return false;
   }
-  f.state = kFrameHeader | kFrameData | kFrameSurface |
-            (f.surface->HasRestoreCopy() ? kFrameVideoMemory : 0);
+  f.state = kFrameHeader | kFrameData | kFrameSurface | (f.surface->HasRestoreCopy() ? kFrameVideoMemory : 0);
   return true;
 }
 
-bool CSpriteSet::MakeSurface(int n, const BitmapInfoHeader& header, std::span<const std::uint8_t> pixels, bool videoMemory) {
+bool CSpriteSet::MakeSurface(int n, const BitmapInfoHeader& header, std::span<const std::uint8_t> pixels,
+                             bool videoMemory) {
   Frame& f = FrameAt(n);
   const int w = header.biWidth, h = Rows(header);
   auto surface = std::make_unique<CDDDib>(w, h, 4, videoMemory ? 1 : 0, 0);
@@ -248,7 +251,8 @@ bool CSpriteSet::MakeSurface(int n, const BitmapInfoHeader& header, std::span<co
     std::uint8_t* bits = nullptr;
     int pitch = 0;
     if (surface->Lock(&bits, &pitch) != kDibOk) return false;
-    for (int y = 0; y < h; ++y) std::memset(bits + static_cast<std::ptrdiff_t>(y) * pitch, 1, static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y)
+      std::memset(bits + static_cast<std::ptrdiff_t>(y) * pitch, 1, static_cast<std::size_t>(w));
     BlitRleSprite(pixels.first(header.biSizeImage), w, h, RleTarget{bits, pitch, h}, 0, 0, RleClip{0, 0, w, h});
     surface->Unlock();
     if (keep) {
@@ -397,8 +401,9 @@ void CSpriteSet::RemapToPalette(CDDPalette* target, int first, int count, int ke
     if (f.surface && (m_loadFlags & kSpriteVideoMemory) && f.surface->IsLost()) f.surface->Restore();
     if (!f.surface) return;
     if (!tableMade || perFrame) {
-      table = keepTransparent ? BuildPaletteRemapKeep(AsPaletteBytes(oldQuads), AsPaletteBytes(targetQuads), first, count, 1)
-                              : BuildPaletteRemap(AsPaletteBytes(oldQuads), AsPaletteBytes(targetQuads), first, count);
+      table = keepTransparent
+                  ? BuildPaletteRemapKeep(AsPaletteBytes(oldQuads), AsPaletteBytes(targetQuads), first, count, 1)
+                  : BuildPaletteRemap(AsPaletteBytes(oldQuads), AsPaletteBytes(targetQuads), first, count);
       tableMade = true;
     }
     std::uint8_t* bits = nullptr;
@@ -426,12 +431,14 @@ void CSpriteSet::CopyFrameTo(int n, std::span<std::uint8_t> destination, int pit
   Frame& f = FrameAt(n);
   const int w = f.header->biWidth, h = Rows(*f.header);
   auto fits = [&](int width) {
-    return pitch >= width && static_cast<std::int64_t>(pitch) * (h - 1) + width <= static_cast<std::int64_t>(destination.size());
+    return pitch >= width &&
+           static_cast<std::int64_t>(pitch) * (h - 1) + width <= static_cast<std::int64_t>(destination.size());
   };
   if (f.compression == kCompressionTrle) {
     if (!LoadFrame(n, kFrameData, 0) || !fits(w)) return;
     if (clearFirst)
-      for (int y = 0; y < h; ++y) std::memset(destination.data() + static_cast<std::ptrdiff_t>(y) * pitch, 1, static_cast<std::size_t>(w));
+      for (int y = 0; y < h; ++y)
+        std::memset(destination.data() + static_cast<std::ptrdiff_t>(y) * pitch, 1, static_cast<std::size_t>(w));
     BlitRleSprite(f.data, w, h, RleTarget{destination.data(), pitch, h}, 0, 0, RleClip{0, 0, w, h});
     return;
   }
@@ -442,8 +449,8 @@ void CSpriteSet::CopyFrameTo(int n, std::span<std::uint8_t> destination, int pit
   int srcPitch = 0;
   if (f.surface->Lock(&bits, &srcPitch) != kDibOk) return;
   for (int y = 0; y < sh; ++y)
-    std::memcpy(destination.data() + static_cast<std::ptrdiff_t>(y) * pitch, bits + static_cast<std::ptrdiff_t>(y) * srcPitch,
-                static_cast<std::size_t>(sw));
+    std::memcpy(destination.data() + static_cast<std::ptrdiff_t>(y) * pitch,
+                bits + static_cast<std::ptrdiff_t>(y) * srcPitch, static_cast<std::size_t>(sw));
   f.surface->Unlock();
 }
 
@@ -457,7 +464,8 @@ bool CSpriteSet::RleClipFor(int n, CDDDib* destination, int x, int y, RleClip* c
       c = RleClip{std::max(r.x, 0), std::max(r.y, 0), std::min(r.x + r.width, dw), std::min(r.y + r.height, dh)};
   }
   *clip = c;
-  const long long right = static_cast<long long>(x) + f.header->biWidth, bottom = static_cast<long long>(y) + Rows(*f.header);
+  const long long right = static_cast<long long>(x) + f.header->biWidth,
+                  bottom = static_cast<long long>(y) + Rows(*f.header);
   return x < c.right && right > c.left && y < c.bottom && bottom > c.top && c.left < c.right && c.top < c.bottom;
 }
 
@@ -473,7 +481,8 @@ int CSpriteSet::Draw(int n, CDDDib* destination, int x, int y) {
     int pitch = 0;
     const int rc = destination->Lock(&bits, &pitch);
     if (rc != kDibOk) return rc;
-    BlitRleSprite(f.data, f.header->biWidth, Rows(*f.header), RleTarget{bits, pitch, destination->GetHeight()}, x, y, clip);
+    BlitRleSprite(f.data, f.header->biWidth, Rows(*f.header), RleTarget{bits, pitch, destination->GetHeight()}, x, y,
+                  clip);
     destination->Unlock();
     return kDibOk;
   }

@@ -139,6 +139,6 @@ class CSpriteSet {
   // The raw block from the header on, laid out as ReadFrame gives it.
   std::vector<std::uint8_t> WithSharedPalette(std::span<const std::uint8_t> raw) const;
   bool LoadFromBlock(int n, std::span<const std::uint8_t> block, bool videoMemory);
-  int m_directoryRead = 0;                      // entries read from the file
+  int m_directoryRead = 0;  // entries read from the file
   std::string m_path;
 };

@@ -158,7 +158,8 @@ CFinalsScreen::CFinalsScreen(int) : CScreen(1) {
   const CStr voice = WinnerVoiceFile(gPlayers[winner].character);
   m_voiceSlot = AllocSound(voice.m_length ? gDataPath + voice : CStr());
   const CStr anthem = AnthemFile(gPlayers[winner].nationality);
-  if (gSoundSystem && m_anthemSlot >= 0 && anthem.m_length) gSoundSystem->LoadWave(m_anthemSlot, gDataPath + anthem, 0, 1, 0);
+  if (gSoundSystem && m_anthemSlot >= 0 && anthem.m_length)
+    gSoundSystem->LoadWave(m_anthemSlot, gDataPath + anthem, 0, 1, 0);
   Loaded(text);
 
   for (const PlayerRecord& r : gPlayers) {
@@ -355,7 +356,8 @@ void CFinalsScreen::DrawScene() {
   }
   if (m_phase != kPodium) return;
   m_scenery->Draw(1, back, 0, 0);
-  if (const int count = m_centreFire->GetFrameCount(); count > 0) m_centreFire->Draw(m_step % count + 1, back, 203, 198);
+  if (const int count = m_centreFire->GetFrameCount(); count > 0)
+    m_centreFire->Draw(m_step % count + 1, back, 203, 198);
   if (m_step % 2 == 1 && ++m_sideFireFrame > m_leftFire->GetFrameCount()) m_sideFireFrame = 1;
   m_leftFire->Draw(m_sideFireFrame, back, 0, 357);
   m_rightFire->Draw(m_sideFireFrame, back, 534, 361);

@@ -20,7 +20,8 @@ constexpr std::size_t kSessionNameRoom = 256;
 
 MenuGuid ProviderGuid(int id) {
   MenuGuid g{};
-  for (int k = 0; k < 4; ++k) g[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(id) >> (8 * k));
+  for (int k = 0; k < 4; ++k)
+    g[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(id) >> (8 * k));
   return g;
 }
 

@@ -56,9 +56,7 @@ const char* GetRecordText(int event) {
     case 6:
     case 7:
     case 8:
-    case 9:
-      out = FitWithUnit(text, number == 1 ? "  point" : " points");
-      break;
+    case 9: out = FitWithUnit(text, number == 1 ? "  point" : " points"); break;
     case 2:
     case 3:
     case 5:
@@ -69,8 +67,7 @@ const char* GetRecordText(int event) {
       out = buffer;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   Put(out);
   return gRecordText;

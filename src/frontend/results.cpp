@@ -25,7 +25,7 @@ constexpr int kPlacePoints[4] = {10, 6, 3, 1};
 constexpr int kPlaceMoney[4] = {5000, 3500, 2500, 1500};
 constexpr const char* kMedalNames[3] = {"gold", "slvr", "brnz"};
 constexpr const char* kVoiceCodes[kCharacterCount] = {"goo", "lar", "buf", "ama", "jac", "fre"};
-constexpr const char* kCommentFiles[10] = {"cscompu.wav",  "cscrazy.wav",  "cshippo.wav", "csnicedo.wav",
+constexpr const char* kCommentFiles[10] = {"cscompu.wav",  "cscrazy.wav",  "cshippo.wav",  "csnicedo.wav",
                                            "cstroubl.wav", "csfigska.wav", "cs3dmaze.wav", "cskickbo.wav",
                                            "csjavel.wav",  "csrderb.wav"};
 
@@ -258,14 +258,9 @@ int CResultsScreen::Tick() {
       StandingsSounds();
       DrawStandings();
       break;
-    case kStageShopSetUp:
-      ShopSetUp();
-      break;
-    case kStageShop:
-      ShopStep();
-      break;
-    default:
-      break;
+    case kStageShopSetUp: ShopSetUp(); break;
+    case kStageShop: ShopStep(); break;
+    default: break;
   }
   return 0;
 }
@@ -330,7 +325,8 @@ void CResultsScreen::DrawPodium() {
   for (int k = 0; k < 3; ++k) {
     const PlayerRecord& r = gPlayers[m_order[static_cast<std::size_t>(k)]];
     const PodiumRow& row = kPodiumRows[k];
-    if (IsCharacter(r.character)) m_medals->Draw(kFrameLargePortrait + r.character, gBackDib, row.portraitX, row.portraitY);
+    if (IsCharacter(r.character))
+      m_medals->Draw(kFrameLargePortrait + r.character, gBackDib, row.portraitX, row.portraitY);
     m_font->DrawText(gBackDib, 620, row.nameY, NameOf(r).c_str());
   }
   m_font->SetAlign(0);

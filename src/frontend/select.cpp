@@ -37,7 +37,7 @@ constexpr int kTextSlot = 64;
 char gSelectTexts[kTextSelectCount][kTextSlot];
 
 constexpr const char* kSoundFiles[kSelectSounds] = {
-    "sounds\\menu\\Dedir1.wav", "sounds\\menu\\Amen1.wav", "sounds\\menu\\Vido1.wav",  "sounds\\menu\\Nitemare.wav",
+    "sounds\\menu\\Dedir1.wav", "sounds\\menu\\Amen1.wav",   "sounds\\menu\\Vido1.wav", "sounds\\menu\\Nitemare.wav",
     "sounds\\menu\\Ohwow.wav",  "sounds\\menu\\Makeday.wav", "sounds\\menu\\naviA.wav", "sounds\\menu\\select2.wav",
 };
 // The sound slot of each character's voice.

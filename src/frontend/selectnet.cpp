@@ -28,7 +28,8 @@ std::string NameOf(const PlayerRecord& r) { return std::string(r.name, strnlen(r
 
 // A client's own record keeps the name typed at this machine.
 void KeepTypedName(const CSelectScreen& screen) {
-  if (screen.m_slot >= 0 && screen.m_slot < kPlayerCount) SetPlayerName(gPlayers[screen.m_slot], screen.m_playerName.Text());
+  if (screen.m_slot >= 0 && screen.m_slot < kPlayerCount)
+    SetPlayerName(gPlayers[screen.m_slot], screen.m_playerName.Text());
 }
 
 bool MakePlayer(const CSelectScreen& screen) {

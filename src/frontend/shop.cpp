@@ -35,25 +35,27 @@ struct ItemInfo {
   int price;
 };
 constexpr ItemInfo kItems[kShopItems] = {
-    {"TRAINING (STRENGTH)", "$2000", kTrainingPrice}, {"TRAINING (SPEED)", "$2000", kTrainingPrice},
-    {"TRAINING (ENDURANCE)", "$2000", kTrainingPrice}, {"WEAPONS", "$500 / 20 UNITS", kSupplyPrice},
-    {"POWER PILL", "$500", kSupplyPrice},               {"ENERGY JUICE", "$500", kSupplyPrice},
+    {"TRAINING (STRENGTH)", "$2000", kTrainingPrice},
+    {"TRAINING (SPEED)", "$2000", kTrainingPrice},
+    {"TRAINING (ENDURANCE)", "$2000", kTrainingPrice},
+    {"WEAPONS", "$500 / 20 UNITS", kSupplyPrice},
+    {"POWER PILL", "$500", kSupplyPrice},
+    {"ENERGY JUICE", "$500", kSupplyPrice},
     {"EXIT", nullptr, 0},
 };
 
 struct Cell {
   int x, y, w, h;
 };
-constexpr Cell kCells[kShopItems] = {{8, 5, 208, 178},   {216, 5, 208, 178},   {424, 5, 208, 178}, {8, 183, 208, 178},
+constexpr Cell kCells[kShopItems] = {{8, 5, 208, 178},     {216, 5, 208, 178},   {424, 5, 208, 178}, {8, 183, 208, 178},
                                      {216, 183, 208, 178}, {424, 183, 208, 178}, {547, 424, 85, 51}};
 // First frames of the items' animations: trainer pictures for 0 to 3, item
 // pictures for 4 and 5.
 constexpr int kAnimFirst[6] = {1, 16, 31, 46, 1, 16};
 constexpr int kAnimFrames = 15;
 
-constexpr const char* kTrainerFiles[kCharacterCount] = {"menu\\goochtr8.mbm", "menu\\montr8.mbm",
-                                                        "menu\\studtr8.mbm",  "menu\\amatr8.mbm",
-                                                        "menu\\kantr8.mbm",   "menu\\fredtr8.mbm"};
+constexpr const char* kTrainerFiles[kCharacterCount] = {"menu\\goochtr8.mbm", "menu\\montr8.mbm", "menu\\studtr8.mbm",
+                                                        "menu\\amatr8.mbm",   "menu\\kantr8.mbm", "menu\\fredtr8.mbm"};
 
 enum ShopFrame : int {
   kFrameCell = 1,

@@ -73,9 +73,9 @@ inline std::uint8_t PairByte(std::uint16_t pair, int second) {
 }
 
 struct Layout {
-  int ox, oy;      // where output pixel (0, 0) lands in the target
-  int outWidth;    // output pixels per row
-  int j0, j1;      // output columns inside the target
+  int ox, oy;    // where output pixel (0, 0) lands in the target
+  int outWidth;  // output pixels per row
+  int j0, j1;    // output columns inside the target
 };
 
 // Converts with explicit settings.
@@ -208,7 +208,8 @@ const std::uint32_t* GetRgb565DoubleTable() {
 
 void GetVideoPalette(plat::PaletteEntry out[256]) {
   for (int i = 0; i < 128; ++i) {
-    out[i] = plat::PaletteEntry{static_cast<std::uint8_t>((i >> 3) * 16), static_cast<std::uint8_t>((i & 7) * 16), 0, 0};
+    out[i] =
+        plat::PaletteEntry{static_cast<std::uint8_t>((i >> 3) * 16), static_cast<std::uint8_t>((i & 7) * 16), 0, 0};
     out[128 + i] =
         plat::PaletteEntry{0, static_cast<std::uint8_t>((i & 7) * 16), static_cast<std::uint8_t>((i >> 3) * 16), 0};
   }
@@ -292,11 +293,10 @@ std::intptr_t CAviDraw::BeginDraw(std::uintptr_t, const plat::DrawBegin* begin) 
     }
     case kFormat565:
       // Our display has no hardware stretching: frames are always doubled in software.
-      m_table = m_zoom == 2 ? static_cast<const void*>(GetRgb565DoubleTable()) : static_cast<const void*>(GetRgb565Table());
+      m_table =
+          m_zoom == 2 ? static_cast<const void*>(GetRgb565DoubleTable()) : static_cast<const void*>(GetRgb565Table());
       break;
-    default:
-      m_table = nullptr;
-      break;
+    default: m_table = nullptr; break;
   }
   return plat::kIcOk;
 }
@@ -353,11 +353,8 @@ std::intptr_t AviDrawProc(std::uintptr_t instance, std::uintptr_t, std::uint32_t
     case plat::DRV_FREE:
     case plat::DRV_CONFIGURE:
     case plat::DRV_INSTALL:
-    case plat::DRV_REMOVE:
-      return 1;
-    case kAviSetCurrentPlayer:
-      gCurrentAviPlayer = reinterpret_cast<CAviDraw*>(p1);
-      return 1;
+    case plat::DRV_REMOVE: return 1;
+    case kAviSetCurrentPlayer: gCurrentAviPlayer = reinterpret_cast<CAviDraw*>(p1); return 1;
     case plat::ICM_DRAW_QUERY: {
       const auto* format = reinterpret_cast<const plat::DibFormat*>(p1);
       return format && format->compression == plat::kBiRgb ? plat::kIcOk : plat::kIcBadFormat;
@@ -370,11 +367,14 @@ std::intptr_t AviDrawProc(std::uintptr_t instance, std::uintptr_t, std::uint32_t
       // On an 8-bit target only 24-bit frames are asked for as they are;
       // others come as RGB555, which the pairs draw (8-bit frames could
       // not be drawn at all).
-      if (eightBit) out.bitCount = suggest->in && suggest->in->bitCount == 24 ? 24 : 16;
-      else out.bitCount = 16;
+      if (eightBit)
+        out.bitCount = suggest->in && suggest->in->bitCount == 24 ? 24 : 16;
+      else
+        out.bitCount = 16;
       out.clrUsed = out.bitCount == 8 ? 256 : 0;
       out.compression = plat::kBiRgb;
-      out.sizeImage = static_cast<std::uint32_t>(out.Stride()) * static_cast<std::uint32_t>(out.height < 0 ? -out.height : out.height);
+      out.sizeImage = static_cast<std::uint32_t>(out.Stride()) *
+                      static_cast<std::uint32_t>(out.height < 0 ? -out.height : out.height);
       *suggest->out = out;
       return plat::kIcOk;
     }
@@ -391,8 +391,7 @@ std::intptr_t AviDrawProc(std::uintptr_t instance, std::uintptr_t, std::uint32_t
     case plat::ICM_DRAW_REALIZE:
     case plat::ICM_DRAW_CHANGEPALETTE:
     case plat::ICM_GETSTATE:
-    case plat::ICM_SETSTATE:
-      return 0;
+    case plat::ICM_SETSTATE: return 0;
     case plat::ICM_GETINFO: {
       auto* info = reinterpret_cast<plat::DrawInfo*>(p1);
       if (!info || p2 < static_cast<std::intptr_t>(sizeof(plat::DrawInfo))) return 0;
@@ -410,10 +409,8 @@ std::intptr_t AviDrawProc(std::uintptr_t instance, std::uintptr_t, std::uint32_t
       return sizeof(plat::DrawInfo);
     }
     case plat::ICM_CONFIGURE:
-    case plat::ICM_ABOUT:
-      return plat::kIcUnsupported;
-    default:
-      return message >= plat::ICM_USER ? plat::kIcUnsupported : 0;
+    case plat::ICM_ABOUT: return plat::kIcUnsupported;
+    default: return message >= plat::ICM_USER ? plat::kIcUnsupported : 0;
   }
 }
 
@@ -432,7 +429,8 @@ CDDDib* LoadBackgroundDithered(const char* path) {
   const bool bottomUp = rawHeight > 0;
   const int height = bottomUp ? rawHeight : -rawHeight;
   const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-  if (offset < 54 || offset > b.size() || (b.size() - offset) / stride < static_cast<std::size_t>(height)) return nullptr;
+  if (offset < 54 || offset > b.size() || (b.size() - offset) / stride < static_cast<std::size_t>(height))
+    return nullptr;
 
   auto* surface = new CDDDib(width, height, kFormat8, 0, 0);
   std::uint8_t* bits = nullptr;

@@ -65,7 +65,8 @@ class CAviDraw {
   // One bottom-up frame (rows srcStride bytes apart, 16-bit RGB555 or 24-bit
   // BGR) into the target by the zoom, interlacing and position; the target
   // clips it.
-  void ConvertFrame(const plat::DibFormat& header, const std::uint8_t* data, int srcStride, const FrameTarget& dst) const;
+  void ConvertFrame(const plat::DibFormat& header, const std::uint8_t* data, int srcStride,
+                    const FrameTarget& dst) const;
 
   CDDDib* m_target = nullptr;
   std::unique_ptr<plat::Movie> m_device;

@@ -11,9 +11,7 @@ CSoundSystem* gSoundSystem = nullptr;
 
 namespace {
 
-plat::PcmFormat FormatOf(const WaveInfo& w) {
-  return plat::PcmFormat{w.channels, w.samplesPerSec, w.bitsPerSample};
-}
+plat::PcmFormat FormatOf(const WaveInfo& w) { return plat::PcmFormat{w.channels, w.samplesPerSec, w.bitsPerSample}; }
 
 std::uint32_t BlockAlign(const WaveInfo& w) { return static_cast<std::uint32_t>(w.channels) * (w.bitsPerSample / 8u); }
 

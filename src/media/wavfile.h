@@ -15,12 +15,12 @@ struct WaveInfo {
 
 enum class WaveError {
   None,
-  NotRiff,          // no RIFF chunk with a form type at the start
-  ChunkPastEnd,     // a chunk claims more bytes than its container holds
-  NoFormat,         // no "fmt " chunk, or one too short for a PCM format
-  NotPcm,           // compressed or floating-point samples
-  UnsupportedPcm,   // other than 1 or 2 channels of 8 or 16 bits at 100..200000 Hz
-  NoData,           // no "data" chunk, or not one whole frame in it
+  NotRiff,         // no RIFF chunk with a form type at the start
+  ChunkPastEnd,    // a chunk claims more bytes than its container holds
+  NoFormat,        // no "fmt " chunk, or one too short for a PCM format
+  NotPcm,          // compressed or floating-point samples
+  UnsupportedPcm,  // other than 1 or 2 channels of 8 or 16 bits at 100..200000 Hz
+  NoData,          // no "data" chunk, or not one whole frame in it
 };
 
 // On success fills info; on failure leaves it untouched.

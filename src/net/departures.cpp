@@ -39,7 +39,8 @@ bool CNetSession::SeatGone(int slot) const {
 
 bool CNetSession::InPlay(int slot) const {
   if (slot < 0 || slot >= kNetSeats) return false;
-  return m_ids[static_cast<std::size_t>(slot)] != 0 || (Departed(slot) && !m_departures[static_cast<std::size_t>(slot)].applied);
+  return m_ids[static_cast<std::size_t>(slot)] != 0 ||
+         (Departed(slot) && !m_departures[static_cast<std::size_t>(slot)].applied);
 }
 
 int CNetSession::DepartedSlotOf(std::uint32_t id) const {

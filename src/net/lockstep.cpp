@@ -75,8 +75,7 @@ int CNetSession::FramesIn() const {
   for (int s = 0; s < kNetSeats; ++s) {
     auto i = static_cast<std::size_t>(s);
     if (s == m_ownSlot) continue;
-    if (m_ids[i] ? m_frameDone[i] != 0 : Departed(s) && NeedsFrame(s) && FindSeatFrame(s, m_eventNumber, m_frame))
-      ++in;
+    if (m_ids[i] ? m_frameDone[i] != 0 : Departed(s) && NeedsFrame(s) && FindSeatFrame(s, m_eventNumber, m_frame)) ++in;
   }
   return in;
 }
@@ -212,8 +211,7 @@ int CNetSession::PollReceiveInputFrames(int* result) {
         m_heard[m_lastRequest.slot] = 0;  // another machine misses that player too
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (!m_connected) {
     // Dropped by another machine: this one plays on alone.
@@ -473,8 +471,8 @@ int CNetSession::PollWaitForAllPlayers() {
   auto receive = [&] {
     const int type = Receive(0);
     // A record for the next barrier is no news here.
-    const bool record = type == kNetPlayerRecord && m_senderSlot < kNetSeats &&
-                        !m_earlyRecords[static_cast<std::size_t>(m_senderSlot)];
+    const bool record =
+        type == kNetPlayerRecord && m_senderSlot < kNetSeats && !m_earlyRecords[static_cast<std::size_t>(m_senderSlot)];
     RefreshBarrierHeard();
     return std::pair{type, record};
   };

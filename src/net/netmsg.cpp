@@ -111,35 +111,21 @@ std::optional<NetDepartureFrames> GetDeparture(std::span<const std::uint8_t> in,
 int NetMessageSize(int type) {
   switch (type) {
     case kNetInputFrame:
-    case kNetResentFrame:
-      return 32;
-    case kNetSetup:
-      return 304;
-    case kNetChatText:
-      return 48;
-    case kNetRelayedFrame:
-      return 32;
-    case kNetDepartureQuery:
-      return 8;
-    case kNetDepartureReport:
-      return 12 + kDepartureBlockBytes;
-    case kNetDrop:
-      return 8 + kDepartureBlockBytes;
-    case kNetPlayerRecord:
-      return 72;
+    case kNetResentFrame: return 32;
+    case kNetSetup: return 304;
+    case kNetChatText: return 48;
+    case kNetRelayedFrame: return 32;
+    case kNetDepartureQuery: return 8;
+    case kNetDepartureReport: return 12 + kDepartureBlockBytes;
+    case kNetDrop: return 8 + kDepartureBlockBytes;
+    case kNetPlayerRecord: return 72;
     case kNetResendRequest:
-    case kNetReserved250:
-      return 12;
-    case kNetLeaving:
-      return 4 + kDepartureBlockBytes;
-    case kNetReserved252:
-      return 4;
-    case kNetJoinAnswer:
-      return 20;
-    case kNetSelection:
-      return 32;
-    default:
-      return 0;
+    case kNetReserved250: return 12;
+    case kNetLeaving: return 4 + kDepartureBlockBytes;
+    case kNetReserved252: return 4;
+    case kNetJoinAnswer: return 20;
+    case kNetSelection: return 32;
+    default: return 0;
   }
 }
 
@@ -178,7 +164,8 @@ int EncodeSetup(const NetSetup& m, std::span<std::uint8_t> out) {
   for (int s = 0; s < kNetSeats; ++s) PutU32(out, 4 + 4 * s, m.ids[static_cast<std::size_t>(s)]);
   PutU32(out, 20, m.hostId);
   PutU16(out, 24, static_cast<std::uint16_t>(m.playerCount));
-  for (int s = 0; s < kNetSeats; ++s) PutRecord(out, 28 + kPlayerRecordBytes * s, m.players[static_cast<std::size_t>(s)]);
+  for (int s = 0; s < kNetSeats; ++s)
+    PutRecord(out, 28 + kPlayerRecordBytes * s, m.players[static_cast<std::size_t>(s)]);
   out[300] = m.start;
   return NetMessageSize(kNetSetup);
 }
@@ -395,31 +382,18 @@ bool IsValidNetMessage(std::span<const std::uint8_t> in) {
   int type = in[0];
   switch (type) {
     case kNetInputFrame:
-    case kNetResentFrame:
-      return DecodeInputFrame(in).has_value();
-    case kNetSetup:
-      return DecodeSetup(in).has_value();
-    case kNetChatText:
-      return DecodeChatText(in).has_value();
-    case kNetDrop:
-      return DecodeDrop(in).has_value();
-    case kNetLeaving:
-      return DecodeLeaving(in).has_value();
-    case kNetDepartureQuery:
-      return DecodeDepartureQuery(in).has_value();
-    case kNetDepartureReport:
-      return DecodeDepartureReport(in).has_value();
-    case kNetRelayedFrame:
-      return DecodeRelayedFrame(in).has_value();
-    case kNetPlayerRecord:
-      return DecodePlayerRecord(in).has_value();
-    case kNetResendRequest:
-      return DecodeResendRequest(in).has_value();
-    case kNetJoinAnswer:
-      return DecodeJoinAnswer(in).has_value();
-    case kNetSelection:
-      return DecodeSelection(in).has_value();
-    default:
-      return Fits(type, in);
+    case kNetResentFrame: return DecodeInputFrame(in).has_value();
+    case kNetSetup: return DecodeSetup(in).has_value();
+    case kNetChatText: return DecodeChatText(in).has_value();
+    case kNetDrop: return DecodeDrop(in).has_value();
+    case kNetLeaving: return DecodeLeaving(in).has_value();
+    case kNetDepartureQuery: return DecodeDepartureQuery(in).has_value();
+    case kNetDepartureReport: return DecodeDepartureReport(in).has_value();
+    case kNetRelayedFrame: return DecodeRelayedFrame(in).has_value();
+    case kNetPlayerRecord: return DecodePlayerRecord(in).has_value();
+    case kNetResendRequest: return DecodeResendRequest(in).has_value();
+    case kNetJoinAnswer: return DecodeJoinAnswer(in).has_value();
+    case kNetSelection: return DecodeSelection(in).has_value();
+    default: return Fits(type, in);
   }
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 inline constexpr int kNetNotConnected = -1;
-inline constexpr int kNetAlone = 2;  // fewer than two players remain
+inline constexpr int kNetAlone = 2;      // fewer than two players remain
 inline constexpr int kNetFrameSent = 0;  // the input frame went to every other machine
 
 inline bool NetEndFlag(int result) { return result > 0 && (result & 1) != 0; }

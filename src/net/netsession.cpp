@@ -14,7 +14,7 @@ CNetSession gNetSession;
 CNetSession gNetSession2;
 
 const plat::SessionApp CNetSession::kApplication = {0x5a, 0x45, 0x4d, 0x42, 0x52, 0x41, 0x4b, 0x2d,
-                                                     0x9c, 0x31, 0x4e, 0x07, 0xb2, 0x6d, 0x18, 0xe3};
+                                                    0x9c, 0x31, 0x4e, 0x07, 0xb2, 0x6d, 0x18, 0xe3};
 
 // --- hooks without a game around them --------------------------------------
 
@@ -224,8 +224,7 @@ bool CNetSession::RemovePlayer(int slot) {
   m_heard[i] = 1;
   m_frameDone[i] = 1;
   // The slot stays empty; only empty slots at the top fall out of the scans.
-  while (m_playerCount > 0 && m_playerCount <= kNetSeats &&
-         m_ids[static_cast<std::size_t>(m_playerCount - 1)] == 0)
+  while (m_playerCount > 0 && m_playerCount <= kNetSeats && m_ids[static_cast<std::size_t>(m_playerCount - 1)] == 0)
     --m_playerCount;
   if (wasHost) {
     m_hostId = successor >= 0 ? m_ids[static_cast<std::size_t>(successor)] : 0;
@@ -514,8 +513,7 @@ int CNetSession::HandleMessage(int size, std::uint32_t sender, bool direct) {
       m_lastSelection = *selection;
       return type;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -613,8 +611,7 @@ void CNetSession::GetDirectPlayErrorText(plat::HRESULT hr, CStr& text) {
       {0x887700A0u, "The communication link underneath DirectPlay is not capable of this function."},
       {0x887700AAu, "No communication link was established."},
       {0x887700BEu, "There are no messages to be received."},
-      {0x887700C8u,
-       "No name server could be found or created. A name server must exist in order to create a player."},
+      {0x887700C8u, "No name server could be found or created. A name server must exist in order to create a player."},
       {0x887700D2u, "There are no active players in the session."},
       {0x887700DCu, "There are no existing sessions for this game."},
       {0x887700E6u, "The message buffer passed to the IDirectPlay2::Send method is larger than allowed."},

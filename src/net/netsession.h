@@ -244,11 +244,11 @@ class CNetSession {
     enum class State : std::uint8_t { None, Pending, Decided };
     State state = State::None;
     std::uint32_t id = 0;
-    bool left = false;     // it left or vanished, else it was dropped
-    bool applied = false;  // the seat plays by computer now
-    bool asked = false;    // this machine asked the others and decides
+    bool left = false;           // it left or vanished, else it was dropped
+    bool applied = false;        // the seat plays by computer now
+    bool asked = false;          // this machine asked the others and decides
     std::uint32_t resentAt = 0;  // when the decision last went to one who asked
-    NetDepartureFrames frames;  // decided: what the seat plays
+    NetDepartureFrames frames;   // decided: what the seat plays
     std::array<std::optional<NetDepartureReport>, kNetSeats> reports;
   };
   // A seat's frame as this machine took it, for reports and relays.

@@ -153,8 +153,8 @@ void MixVoice(Voice& v, float* out, int count, std::uint32_t outRate) {
 // Moves a voice on by count output frames without producing sound.
 void AdvanceVoice(Voice& v, std::uint64_t count, std::uint32_t outRate) {
   const std::uint64_t total = v.FrameCount();
-  const unsigned __int128 end = static_cast<unsigned __int128>(v.pos) +
-                                static_cast<unsigned __int128>(StepOf(v, outRate)) * count;
+  const unsigned __int128 end =
+      static_cast<unsigned __int128>(v.pos) + static_cast<unsigned __int128>(StepOf(v, outRate)) * count;
   const unsigned __int128 limit = static_cast<unsigned __int128>(total) << 32;
   if (v.stream) {
     const std::uint64_t pos = end < limit ? static_cast<std::uint64_t>(end) : static_cast<std::uint64_t>(limit);
@@ -451,9 +451,8 @@ int SoundBuffer::GetPan() const {
 }
 
 void SoundBuffer::SetFrequency(std::uint32_t frequency) {
-  WithVoice(m_voice, [&](Voice& v) {
-    v.frequency = frequency == 0 ? 0 : std::clamp(frequency, kFrequencyMin, kFrequencyMax);
-  });
+  WithVoice(m_voice,
+            [&](Voice& v) { v.frequency = frequency == 0 ? 0 : std::clamp(frequency, kFrequencyMin, kFrequencyMax); });
 }
 
 std::uint32_t SoundBuffer::GetFrequency() const {

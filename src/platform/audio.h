@@ -18,9 +18,9 @@
 namespace plat {
 
 struct PcmFormat {
-  int channels = 1;           // 1 or 2
+  int channels = 1;            // 1 or 2
   std::uint32_t rate = 22050;  // frames per second
-  int bits = 8;               // 8 (unsigned) or 16 (signed, little-endian)
+  int bits = 8;                // 8 (unsigned) or 16 (signed, little-endian)
   int BlockAlign() const { return channels * (bits / 8); }
 };
 bool IsPlayableFormat(const PcmFormat& format);
@@ -75,7 +75,7 @@ class SoundBuffer {
   std::uint32_t GetPosition() const;
   void SetVolume(int volume);  // clamped to -10000..0
   int GetVolume() const;
-  void SetPan(int pan);        // clamped to -10000..10000
+  void SetPan(int pan);  // clamped to -10000..10000
   int GetPan() const;
   // 0 goes back to the data's own rate; others are clamped to 100..200000.
   void SetFrequency(std::uint32_t frequency);

@@ -99,7 +99,7 @@ void KeyedRowAnySize(std::uint8_t* out, const std::uint8_t* in, int n, int bpp, 
 }
 
 struct Key {
-  bool any = false;           // false: no pixel value lies in the range
+  bool any = false;  // false: no pixel value lies in the range
   std::uint32_t low = 0, range = 0;
 };
 

@@ -18,8 +18,7 @@ std::atomic<std::int64_t> gFakeDaySeconds{0};
 
 std::uint32_t GetTickMs() {
   if (gFake.load(std::memory_order_acquire)) return gFakeNow.load(std::memory_order_acquire);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
   return static_cast<std::uint32_t>(ms.count());
 }
 

@@ -48,8 +48,8 @@ std::shared_ptr<Cursor> Cursor::CreateColour(std::span<const std::uint32_t> argb
   c->m_height = height;
   if (VideoUp()) {
     std::vector<std::uint32_t> pixels(argb.begin(), argb.begin() + static_cast<std::ptrdiff_t>(width) * height);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (s) {
       c->m_sdl = SDL_CreateColorCursor(s, std::clamp(hotX, 0, width - 1), std::clamp(hotY, 0, height - 1));
       SDL_FreeSurface(s);

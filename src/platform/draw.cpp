@@ -87,7 +87,10 @@ bool ValidFormat(const PixelFormat& f) {
     case 1: return (f.flags & kPixelIndexed1) != 0;
     case 2: return (f.flags & kPixelIndexed2) != 0;
     case 4: return (f.flags & kPixelIndexed4) != 0;
-    case 8: case 16: case 24: case 32: return true;
+    case 8:
+    case 16:
+    case 24:
+    case 32: return true;
     default: return false;
   }
 }
@@ -116,7 +119,8 @@ inline std::uint32_t ReadPixel(const std::uint8_t* p, int bpp) {
     case 1: return p[0];
     case 2: return static_cast<std::uint32_t>(p[0] | (p[1] << 8));
     case 3: return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
-    default: return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<std::uint32_t>(p[3]) << 24);
+    default:
+      return static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<std::uint32_t>(p[3]) << 24);
   }
 }
 
@@ -165,8 +169,8 @@ void ConvertRows(const Surface& front, const std::uint8_t* pixels, std::uint32_t
     if (const auto& pal = front.GetPalette()) {
       const auto e = pal->Entries();
       for (std::size_t i = 0; i < e.size() && i < 256; ++i)
-        lut[i] = 0xFF000000u | (static_cast<std::uint32_t>(e[i].red) << 16) | (static_cast<std::uint32_t>(e[i].green) << 8) |
-                 e[i].blue;
+        lut[i] = 0xFF000000u | (static_cast<std::uint32_t>(e[i].red) << 16) |
+                 (static_cast<std::uint32_t>(e[i].green) << 8) | e[i].blue;
     } else {
       std::fill(std::begin(lut), std::end(lut), 0xFF000000u);
     }
@@ -212,7 +216,8 @@ void Present() {
   const PixelFormat& f = front->Format();
   const bool direct565 = f.bitCount == 16 && f.redMask == 0xF800 && f.greenMask == 0x07E0;
   const Uint32 format = direct565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_ARGB8888;
-  if (!p.texture || p.textureWidth != front->Width() || p.textureHeight != front->Height() || p.textureFormat != format) {
+  if (!p.texture || p.textureWidth != front->Width() || p.textureHeight != front->Height() ||
+      p.textureFormat != format) {
     if (p.texture) SDL_DestroyTexture(p.texture);
     p.texture = SDL_CreateTexture(p.renderer, format, SDL_TEXTUREACCESS_STREAMING, front->Width(), front->Height());
     p.textureWidth = front->Width();
@@ -331,7 +336,8 @@ DrawResult Surface::Unlock() {
   return DrawResult::Ok;
 }
 
-DrawResult Surface::Blt(const Rect* dstIn, Surface* src, const Rect* srcIn, std::uint32_t flags, std::uint32_t fillColour) {
+DrawResult Surface::Blt(const Rect* dstIn, Surface* src, const Rect* srcIn, std::uint32_t flags,
+                        std::uint32_t fillColour) {
   if (TakeBusy()) return DrawResult::WasStillDrawing;
   if (m_lost) return DrawResult::SurfaceLost;
   if (m_locked) return DrawResult::SurfaceBusy;
@@ -368,7 +374,7 @@ DrawResult Surface::Blt(const Rect* dstIn, Surface* src, const Rect* srcIn, std:
     CopyPixels(m_pixels.data(), m_pitch, copy.data(), m_pitch, bpp, d, v, sr, keyed, m_keyLow, m_keyHigh);
   } else {
     CopyPixels(m_pixels.data(), m_pitch, src->m_pixels.data(), src->m_pitch, bpp, d, v, sr, keyed, src->m_keyLow,
-             src->m_keyHigh);
+               src->m_keyHigh);
   }
   Presented();
   return DrawResult::Ok;
@@ -394,7 +400,7 @@ DrawResult Surface::BltFast(int x, int y, Surface* src, const Rect* srcIn, std::
     CopyPixels(m_pixels.data(), m_pitch, copy.data(), m_pitch, bpp, d, d, sr, keyed, m_keyLow, m_keyHigh);
   } else {
     CopyPixels(m_pixels.data(), m_pitch, src->m_pixels.data(), src->m_pitch, bpp, d, d, sr, keyed, src->m_keyLow,
-             src->m_keyHigh);
+               src->m_keyHigh);
   }
   Presented();
   return DrawResult::Ok;
@@ -456,8 +462,8 @@ std::vector<std::uint8_t> ReadPixels(const Surface& surface) {
   const int rowBytes = RowBytes(width, static_cast<int>(surface.Format().bitCount));
   std::vector<std::uint8_t> out(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y)
-    std::memcpy(out.data() + static_cast<std::size_t>(y) * rowBytes, pixels.data() + static_cast<std::size_t>(y) * pitch,
-                static_cast<std::size_t>(rowBytes));
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * rowBytes,
+                pixels.data() + static_cast<std::size_t>(y) * pitch, static_cast<std::size_t>(rowBytes));
   return out;
 }
 
@@ -542,7 +548,8 @@ DrawResult CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Surface>* out)
       return p;
     };
     const bool chain = desc.backBufferCount > 0 && (desc.caps & kCapsFlip);
-    std::shared_ptr<Surface> front = screen(desc.caps & (kCapsPrimarySurface | kCapsFlip | kCapsComplex | kCaps3DDevice));
+    std::shared_ptr<Surface> front =
+        screen(desc.caps & (kCapsPrimarySurface | kCapsFlip | kCapsComplex | kCaps3DDevice));
     if (chain) front->m_backBuffer = screen(kCapsBackBuffer | kCapsFlip | kCapsComplex | (desc.caps & kCaps3DDevice));
     s.primary = front;
     *out = front;

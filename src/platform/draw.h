@@ -20,19 +20,19 @@ namespace plat {
 
 enum class DrawResult : int {
   Ok = 0,
-  SurfaceLost,       // the memory was taken away; Restore the surface
-  WasStillDrawing,   // busy for a moment; try again
-  InvalidRect,       // a rectangle outside its surface, or empty
+  SurfaceLost,      // the memory was taken away; Restore the surface
+  WasStillDrawing,  // busy for a moment; try again
+  InvalidRect,      // a rectangle outside its surface, or empty
   InvalidParams,
-  Unsupported,       // formats that cannot be copied between, or a wrong kind of surface
-  OutOfMemory,       // also: not enough video memory
-  NotOpen,           // no display
+  Unsupported,  // formats that cannot be copied between, or a wrong kind of surface
+  OutOfMemory,  // also: not enough video memory
+  NotOpen,      // no display
   PrimaryExists,
-  SurfaceBusy,       // locked
+  SurfaceBusy,  // locked
   NotLocked,
-  NoClipList,        // a clipper with neither rectangle nor window
-  BltFastCantClip,   // BltFast onto a surface with a clipper
-  WrongMode,         // a screen surface of an earlier display mode
+  NoClipList,       // a clipper with neither rectangle nor window
+  BltFastCantClip,  // BltFast onto a surface with a clipper
+  WrongMode,        // a screen surface of an earlier display mode
   NoPalette,
 };
 
@@ -119,11 +119,11 @@ class Clipper {
 };
 
 struct SurfaceDesc {
-  int width = 0, height = 0;    // ignored for the primary surface
+  int width = 0, height = 0;  // ignored for the primary surface
   std::uint32_t caps = 0;
-  bool hasFormat = false;       // false: the display's format
+  bool hasFormat = false;  // false: the display's format
   PixelFormat format;
-  int backBufferCount = 0;      // with kCapsFlip | kCapsComplex on the primary
+  int backBufferCount = 0;  // with kCapsFlip | kCapsComplex on the primary
 };
 
 class Surface {
@@ -148,8 +148,7 @@ class Surface {
   // clipper the destination rectangle is cut to its clip rectangle (and the
   // surface); without one it must lie inside the surface. Sizes that differ
   // stretch by nearest neighbour. kBltColorFill fills with fillColour.
-  DrawResult Blt(const Rect* dst, Surface* src, const Rect* srcRect, std::uint32_t flags,
-                 std::uint32_t fillColour = 0);
+  DrawResult Blt(const Rect* dst, Surface* src, const Rect* srcRect, std::uint32_t flags, std::uint32_t fillColour = 0);
   // Same-size copy to (x, y); no clipper allowed, nothing is clipped.
   DrawResult BltFast(int x, int y, Surface* src, const Rect* srcRect, std::uint32_t flags);
 
@@ -212,8 +211,7 @@ DrawResult FlipToGdi();
 
 DrawResult CreateSurface(const SurfaceDesc& desc, std::shared_ptr<Surface>* out);
 // Palettes need an open display; clippers do not.
-DrawResult CreatePalette(std::uint32_t caps, std::span<const PaletteEntry> entries,
-                         std::shared_ptr<Palette>* out);
+DrawResult CreatePalette(std::uint32_t caps, std::span<const PaletteEntry> entries, std::shared_ptr<Palette>* out);
 std::shared_ptr<Clipper> CreateClipper();
 
 }  // namespace plat

@@ -113,8 +113,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path) {
   return bytes;
 }
 
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : m_data(other.m_data), m_size(other.m_size), m_open(other.m_open) {
+MappedFile::MappedFile(MappedFile&& other) noexcept : m_data(other.m_data), m_size(other.m_size), m_open(other.m_open) {
   other.m_data = nullptr;
   other.m_size = 0;
   other.m_open = false;

@@ -101,7 +101,8 @@ std::unique_ptr<Font> Font::Create(const FontRequest& request) {
 
   const double upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
   double winAscent = face->ascender, winDescent = -face->descender, avgWidth = 0;
-  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->version != 0xFFFF) {
     if (os2->usWinAscent + os2->usWinDescent > 0) {
       winAscent = os2->usWinAscent;
       winDescent = os2->usWinDescent;
@@ -125,8 +126,8 @@ std::unique_ptr<Font> Font::Create(const FontRequest& request) {
   em = std::clamp(em, 1.0, 1000.0);
   double emX = em;
   if (request.width > 0 && avgWidth > 0) emX = std::clamp(request.width * upem / avgWidth, 1.0, 1000.0);
-  if (FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(emX * 64)), static_cast<FT_F26Dot6>(std::lround(em * 64)),
-                       72, 72) != 0)
+  if (FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(std::lround(emX * 64)),
+                       static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72) != 0)
     return nullptr;
   font->m_ascent = std::clamp(static_cast<int>(std::lround(winAscent * em / upem)), 0, cell);
   font->m_descent = cell - font->m_ascent;

@@ -17,7 +17,8 @@ std::uint32_t Pack(std::uint32_t value8, std::uint32_t mask) {
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
-  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
 }
 
 }  // namespace
@@ -46,7 +47,8 @@ std::uint32_t DeviceContext::PixelOf(std::uint32_t colour) const {
     const auto e = palette->Entries();
     int best = 0, bestDistance = 1 << 30;
     for (std::size_t i = 0; i < e.size(); ++i) {
-      const int d = (e[i].red - r) * (e[i].red - r) + (e[i].green - g) * (e[i].green - g) + (e[i].blue - b) * (e[i].blue - b);
+      const int d =
+          (e[i].red - r) * (e[i].red - r) + (e[i].green - g) * (e[i].green - g) + (e[i].blue - b) * (e[i].blue - b);
       if (d < bestDistance) {
         bestDistance = d;
         best = static_cast<int>(i);
@@ -139,7 +141,8 @@ void DeviceContext::Rectangle(int left, int top, int right, int bottom) {
   const Rect clip{0, 0, m_surface->Width(), m_surface->Height()};
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x) {
-      const bool edge = x < left + m_penWidth || x >= right - m_penWidth || y < top + m_penWidth || y >= bottom - m_penWidth;
+      const bool edge =
+          x < left + m_penWidth || x >= right - m_penWidth || y < top + m_penWidth || y >= bottom - m_penWidth;
       if (edge) Put(x, y, m_pen, clip);
     }
 }

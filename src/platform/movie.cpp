@@ -130,8 +130,10 @@ struct Movie::Decoder {
       const AVStream* st = format->streams[videoIndex];
       if (ts != AV_NOPTS_VALUE && st->start_time != AV_NOPTS_VALUE) ts -= st->start_time;
       std::uint32_t due = ts == AV_NOPTS_VALUE ? lastDueMs + (anyFrame ? frameMs : 0) : MsOf(ts, st->time_base);
-      if (anyFrame) due = std::clamp(due, lastDueMs, lastDueMs + kMaxFrameGapMs);
-      else due = std::min(due, kMaxFrameGapMs);
+      if (anyFrame)
+        due = std::clamp(due, lastDueMs, lastDueMs + kMaxFrameGapMs);
+      else
+        due = std::min(due, kMaxFrameGapMs);
       lastDueMs = due;
       anyFrame = true;
       videoEndMs = std::max(videoEndMs, due + frameMs);
@@ -303,7 +305,8 @@ std::unique_ptr<Movie> Movie::Open(std::string_view path, int* error) {
       d->audio = a;
       d->pcm.channels = std::min(a->ch_layout.nb_channels, 2);
       d->pcm.bits = 16;
-      d->pcm.rate = a->sample_rate >= 8000 && a->sample_rate <= 48000 ? static_cast<std::uint32_t>(a->sample_rate) : 22050;
+      d->pcm.rate =
+          a->sample_rate >= 8000 && a->sample_rate <= 48000 ? static_cast<std::uint32_t>(a->sample_rate) : 22050;
       AVChannelLayout outLayout;
       av_channel_layout_default(&outLayout, d->pcm.channels);
       if (swr_alloc_set_opts2(&d->swr, &outLayout, AV_SAMPLE_FMT_S16, static_cast<int>(d->pcm.rate), &a->ch_layout,
@@ -480,9 +483,12 @@ void Movie::Run(std::uint32_t ms) {
     const std::uint32_t elapsed = GetTickMs() - start;
     if (elapsed >= ms) return;
     std::uint32_t wait = ms - elapsed;
-    if (!d.pending.empty()) wait = std::min(wait, d.pending.front().dueMs - now);
-    else if (d.Drained()) wait = std::min(wait, d.EndMs() > now ? d.EndMs() - now : 0u);
-    else wait = std::min<std::uint32_t>(wait, 10);
+    if (!d.pending.empty())
+      wait = std::min(wait, d.pending.front().dueMs - now);
+    else if (d.Drained())
+      wait = std::min(wait, d.EndMs() > now ? d.EndMs() - now : 0u);
+    else
+      wait = std::min<std::uint32_t>(wait, 10);
     SleepMs(std::max<std::uint32_t>(wait, 1));
   }
 }

@@ -211,7 +211,7 @@ class Movie {
   int m_deviceId = 0;
   bool m_playing = false;
   bool m_atEnd = false;
-  std::uint32_t m_positionMs = 0;   // media time when the play began
+  std::uint32_t m_positionMs = 0;  // media time when the play began
   std::uint32_t m_playStartTick = 0;
 };
 

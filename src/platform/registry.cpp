@@ -205,7 +205,8 @@ void SetAsideDamaged(Cache& cache, bool readable) {
     return;
   }
   if (readable)
-    std::fprintf(stderr, "zembrak: the settings file %s is damaged; it is kept as %s and what could be read of it is used\n",
+    std::fprintf(stderr,
+                 "zembrak: the settings file %s is damaged; it is kept as %s and what could be read of it is used\n",
                  path, aside.c_str());
   else
     std::fprintf(stderr, "zembrak: the settings file %s cannot be read; it is kept as %s and a new one is used\n", path,

@@ -54,7 +54,9 @@ Mat WorldOf(const RmFrame* f) {
   return m;
 }
 
-std::uint32_t Rgb(const PaletteEntry& e) { return (std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue; }
+std::uint32_t Rgb(const PaletteEntry& e) {
+  return (std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue;
+}
 
 // How a 0x00RRGGBB colour is written into the target.
 class PixelWriter {
@@ -157,8 +159,8 @@ class PixelWriter {
 // A texture's texels as target values, kept while neither changes.
 struct TexelTable {
   std::uint64_t serial = ~0ULL, paletteKey = 0;
-  std::vector<std::uint32_t> values;   // per palette index
-  std::vector<std::uint8_t> clear;     // per palette index: the transparent colour
+  std::vector<std::uint32_t> values;  // per palette index
+  std::vector<std::uint8_t> clear;    // per palette index: the transparent colour
 };
 std::unordered_map<const RmTexture*, TexelTable> gTexelTables;
 
@@ -171,7 +173,8 @@ const TexelTable* TexelsOf(RmTexture* t, PixelWriter& w) {
   table.values.assign(256, 0);
   table.clear.assign(256, 0);
   for (std::size_t i = 0; i < 256; ++i) {
-    const std::uint32_t rgb = img && i < img->palette.size() ? Rgb(img->palette[i]) : static_cast<std::uint32_t>(i * 0x010101);
+    const std::uint32_t rgb =
+        img && i < img->palette.size() ? Rgb(img->palette[i]) : static_cast<std::uint32_t>(i * 0x010101);
     table.values[i] = w.Value(rgb);
     table.clear[i] = rgb == (t->m_transparentColour & 0xFFFFFF) ? 1 : 0;
   }
@@ -192,8 +195,15 @@ class Renderer {
   // Projects into the rectangle (x, y, width, height); draws only inside clip.
   Renderer(PixelWriter& w, std::vector<float>& depth, int pitchPixels, int x, int y, int width, int height,
            const int (&clip)[4], float front, float back, float field)
-      : m_w(w), m_depth(depth), m_stride(pitchPixels), m_x0(clip[0]), m_y0(clip[1]), m_x1(clip[2]), m_y1(clip[3]),
-        m_front(front), m_back(back) {
+      : m_w(w),
+        m_depth(depth),
+        m_stride(pitchPixels),
+        m_x0(clip[0]),
+        m_y0(clip[1]),
+        m_x1(clip[2]),
+        m_y1(clip[3]),
+        m_front(front),
+        m_back(back) {
     m_cx = static_cast<float>(x) + static_cast<float>(width) * 0.5f;
     m_cy = static_cast<float>(y) + static_cast<float>(height) * 0.5f;
     m_scale = static_cast<float>(width) * 0.5f * front / (field > 0 ? field : 0.5f);
@@ -255,10 +265,12 @@ class Renderer {
       const int ty = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - top) / ky), 0, img->height - 1);
       for (int x = x0; x < x1; ++x) {
         const int tx = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - left) / kx), 0, img->width - 1);
-        const std::uint8_t texel = img->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(img->bytesPerLine) +
-                                               static_cast<std::size_t>(tx)];
+        const std::uint8_t texel =
+            img->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(img->bytesPerLine) +
+                        static_cast<std::size_t>(tx)];
         if (t.m_transparent && table->clear[texel]) continue;
-        float& d = m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)];
+        float& d =
+            m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)];
         if (inv <= d) continue;
         d = inv;
         m_w.Put(x, y, table->values[texel]);
@@ -276,7 +288,8 @@ class Renderer {
       if (ain) out.push_back(a);
       if (ain != bin) {
         const float t = (m_front - a.z) / (b.z - a.z);
-        out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, m_front, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t});
+        out.push_back(
+            {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, m_front, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t});
       }
     }
   }
@@ -312,7 +325,8 @@ class Renderer {
         if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
         const float iz = w0 * p[0].iz + w1 * p[1].iz + w2 * p[2].iz;
         if (iz < 1.0f / m_back) continue;
-        float& d = m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)];
+        float& d =
+            m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)];
         if (iz <= d) continue;
         std::uint32_t value = flat;
         if (img) {
@@ -352,8 +366,10 @@ void Visit(const RmFrame* f, const Mat& camera, Renderer& r, int depth) {
   const RmVector o = ApplyInverse(camera, {world[9], world[10], world[11]}, 1);
   toCamera[9] = o.x, toCamera[10] = o.y, toCamera[11] = o.z;
   for (RmObject* v : f->GetVisuals()) {
-    if (auto* mesh = dynamic_cast<RmMesh*>(v)) r.Mesh(*mesh, toCamera);
-    else if (auto* tex = dynamic_cast<RmTexture*>(v)) r.Decal(*tex, o);
+    if (auto* mesh = dynamic_cast<RmMesh*>(v))
+      r.Mesh(*mesh, toCamera);
+    else if (auto* tex = dynamic_cast<RmTexture*>(v))
+      r.Decal(*tex, o);
   }
   for (const RmFrame* c : f->Children()) Visit(c, camera, r, depth + 1);
 }

@@ -84,8 +84,7 @@ class CSession {
 
   // The sessions of app that take new players; waits at most timeoutMs
   // (0: the provider's default, a fraction of a second).
-  virtual HRESULT EnumSessions(const SessionApp& app, std::uint32_t timeoutMs,
-                               std::vector<SessionDesc>* sessions) = 0;
+  virtual HRESULT EnumSessions(const SessionApp& app, std::uint32_t timeoutMs, std::vector<SessionDesc>* sessions) = 0;
   // This machine becomes the host of a new session.
   virtual HRESULT CreateSession(const SessionApp& app, std::string_view name, int maxPlayers) = 0;
   // Joins a session that EnumSessions listed.

@@ -118,8 +118,8 @@ struct CEnetSession::Impl {
     ENetAddress address{};
     DPID player = 0;
     ENetPeer* peer = nullptr;
-    bool member = false;  // listed by the host (else a joiner the host let in)
-    Clock::time_point welcomed;  // host: when it was let in
+    bool member = false;                        // listed by the host (else a joiner the host let in)
+    Clock::time_point welcomed;                 // host: when it was let in
     std::vector<std::pair<Packet, bool>> held;  // data (and whether guaranteed) until listed with its player
   };
   struct PeerInfo {
@@ -300,8 +300,7 @@ struct CEnetSession::Impl {
   void SendTo(ENetPeer* peer, const Packet& p, bool guaranteed = true) {
     if (!peer) return;
     std::vector<std::uint8_t> bytes = wire::Encode(p);
-    ENetPacket* packet =
-        enet_packet_create(bytes.data(), bytes.size(), guaranteed ? ENET_PACKET_FLAG_RELIABLE : 0);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), guaranteed ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!packet) return;
     if (enet_peer_send(peer, guaranteed ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
   }
@@ -512,8 +511,8 @@ struct CEnetSession::Impl {
     }
     for (std::size_t i = 0; i < machines.size();) {
       const Machine& m = machines[i];
-      bool listed = std::any_of(s.members.begin(), s.members.end(),
-                                [&](const wire::Member& e) { return e.machine == m.number; });
+      bool listed =
+          std::any_of(s.members.begin(), s.members.end(), [&](const wire::Member& e) { return e.machine == m.number; });
       if (m.member && !listed) {
         RemoveMachine(m.number);
       } else {
@@ -581,8 +580,7 @@ struct CEnetSession::Impl {
         cv.notify_all();
         break;
       }
-      case ENET_EVENT_TYPE_NONE:
-        break;
+      case ENET_EVENT_TYPE_NONE: break;
     }
   }
 
@@ -679,8 +677,7 @@ struct CEnetSession::Impl {
         return;
       }
       case Kind::HelloMesh: {
-        if ((state != State::Host && state != State::Member && state != State::Joining) ||
-            info.role != Role::Incoming)
+        if ((state != State::Host && state != State::Member && state != State::Joining) || info.role != Role::Incoming)
           return;
         if (p.app != app || p.instance != instance || p.machine == ownMachine || p.machine == 0 ||
             p.machine < ownMachine || info.hello) {
@@ -845,8 +842,7 @@ std::uint16_t CEnetSession::LocalPort() const {
 
 void CEnetSession::SetFrozen(bool frozen) { m->frozen.store(frozen); }
 
-HRESULT CEnetSession::EnumSessions(const SessionApp& app, std::uint32_t timeoutMs,
-                                   std::vector<SessionDesc>* sessions) {
+HRESULT CEnetSession::EnumSessions(const SessionApp& app, std::uint32_t timeoutMs, std::vector<SessionDesc>* sessions) {
   if (!sessions) return DPERR_INVALIDPARAMS;
   sessions->clear();
   std::unique_lock<std::mutex> lock(m->mu);
@@ -1039,7 +1035,8 @@ HRESULT CEnetSession::Send(DPID from, DPID to, bool guaranteed, std::span<const 
       if (m->Live(x)) m->SendTo(x.peer, p, guaranteed);
     }
   } else {
-    auto it = std::find_if(m->machines.begin(), m->machines.end(), [&](const Impl::Machine& x) { return x.player == to; });
+    auto it =
+        std::find_if(m->machines.begin(), m->machines.end(), [&](const Impl::Machine& x) { return x.player == to; });
     if (it == m->machines.end()) return DPERR_INVALIDPLAYER;
     if (!m->Live(*it)) return DP_OK;  // on its way out; its destruction follows
     m->SendTo(it->peer, p, guaranteed);

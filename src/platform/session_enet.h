@@ -26,8 +26,7 @@ class CEnetSession final : public CSession {
 
   // "host[:port]"; a host listens on the port (0: any free one, see LocalPort).
   void SetAddress(std::string_view address) override;
-  HRESULT EnumSessions(const SessionApp& app, std::uint32_t timeoutMs,
-                       std::vector<SessionDesc>* sessions) override;
+  HRESULT EnumSessions(const SessionApp& app, std::uint32_t timeoutMs, std::vector<SessionDesc>* sessions) override;
   HRESULT CreateSession(const SessionApp& app, std::string_view name, int maxPlayers) override;
   HRESULT JoinSession(const SessionApp& app, std::uint64_t instance) override;
   void Close() override;

@@ -10,9 +10,8 @@ void CSessionInbox::PushNotice(SessionMessage message) { m_entries.push_back(Ent
 bool CSessionInbox::PushData(SessionMessage message, bool guaranteed) {
   if (guaranteed && m_guaranteedBy[message.from] >= m_share) return false;
   if (m_data >= m_limit) {
-    auto oldest = std::find_if(m_entries.begin(), m_entries.end(), [](const Entry& e) {
-      return e.message.event == SessionEvent::Data && !e.guaranteed;
-    });
+    auto oldest = std::find_if(m_entries.begin(), m_entries.end(),
+                               [](const Entry& e) { return e.message.event == SessionEvent::Data && !e.guaranteed; });
     if (oldest != m_entries.end()) {
       Forget(*oldest);
       m_entries.erase(oldest);

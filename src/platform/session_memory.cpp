@@ -130,9 +130,9 @@ struct CMemoryNetwork::Net {
     }
     if (s->members.empty()) {
       std::uint64_t instance = s->instance;
-      sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
-                                    [&](const Session& x) { return x.instance == instance; }),
-                     sessions.end());
+      sessions.erase(
+          std::remove_if(sessions.begin(), sessions.end(), [&](const Session& x) { return x.instance == instance; }),
+          sessions.end());
     }
     me.session = 0;
     me.player = 0;
@@ -147,9 +147,7 @@ struct CMemoryNetwork::Net {
     }
   }
 
-  bool Silent(int machine) const {
-    return machine >= 0 && machines[static_cast<std::size_t>(machine)].silent;
-  }
+  bool Silent(int machine) const { return machine >= 0 && machines[static_cast<std::size_t>(machine)].silent; }
 };
 
 namespace {
@@ -203,9 +201,9 @@ class CMemorySession final : public CSession {
 
   void Close() override {
     if (m_net->At(m_number).session) m_net->Leave(m_number, false);
-    m_net->queue.erase(std::remove_if(m_net->queue.begin(), m_net->queue.end(),
-                                      [&](const auto& p) { return p.to == m_number; }),
-                       m_net->queue.end());
+    m_net->queue.erase(
+        std::remove_if(m_net->queue.begin(), m_net->queue.end(), [&](const auto& p) { return p.to == m_number; }),
+        m_net->queue.end());
   }
 
   HRESULT CreatePlayer(std::string_view, DPID* id) override {

@@ -43,7 +43,7 @@ class CMemoryNetwork {
   void DropNext(Filter filter, int count = 1);
 
   struct Counters {
-    int sent = 0;       // one per receiving machine
+    int sent = 0;  // one per receiving machine
     int lost = 0;
     int delivered = 0;  // taken by Receive, notices included
   };

@@ -139,8 +139,7 @@ bool ReadState(Reader& r, SessionState* s) {
 static_assert(6 + sizeof(SessionApp) + 8 + 3 + 1 + kMaxName <= 2 * kQueryBytes);
 
 bool HasMark(std::span<const std::uint8_t> bytes, std::uint8_t tag) {
-  return bytes.size() >= 6 && std::memcmp(bytes.data(), kMark, 4) == 0 && bytes[4] == tag &&
-         bytes[5] == kVersion;
+  return bytes.size() >= 6 && std::memcmp(bytes.data(), kMark, 4) == 0 && bytes[4] == tag && bytes[5] == kVersion;
 }
 
 // The mark, the tag and the version that open a query or an answer.
@@ -167,12 +166,8 @@ std::vector<std::uint8_t> Encode(const Packet& p) {
       w.U64(p.token);
       WriteState(w, p.state);
       break;
-    case Kind::Refuse:
-      w.U32(static_cast<std::uint32_t>(p.result));
-      break;
-    case Kind::Members:
-      WriteState(w, p.state);
-      break;
+    case Kind::Refuse: w.U32(static_cast<std::uint32_t>(p.result)); break;
+    case Kind::Members: WriteState(w, p.state); break;
     case Kind::HelloMesh:
       w.Bytes(p.app);
       w.U64(p.instance);
@@ -183,17 +178,11 @@ std::vector<std::uint8_t> Encode(const Packet& p) {
       w.U32(p.machine);
       w.U64(p.token);
       break;
-    case Kind::PlayerRequest:
-      w.Str(p.name);
-      break;
+    case Kind::PlayerRequest: w.Str(p.name); break;
     case Kind::PlayerGranted:
-    case Kind::PlayerGone:
-      w.U32(p.player);
-      break;
+    case Kind::PlayerGone: w.U32(p.player); break;
     case Kind::Destroyed:
-    case Kind::Lost:
-      w.U32(p.machine);
-      break;
+    case Kind::Lost: w.U32(p.machine); break;
     case Kind::Data:
       w.U32(p.player);
       w.U32(p.to);
@@ -201,8 +190,7 @@ std::vector<std::uint8_t> Encode(const Packet& p) {
       break;
     case Kind::Joined:
     case Kind::NewHost:
-    case Kind::Leave:
-      break;
+    case Kind::Leave: break;
   }
   return w.Take();
 }
@@ -215,35 +203,19 @@ std::optional<Packet> Decode(std::span<const std::uint8_t> bytes) {
   p.kind = static_cast<Kind>(kind);
   bool ok = false;
   switch (p.kind) {
-    case Kind::HelloJoin:
-      ok = r.App(&p.app) && r.U64(&p.instance);
-      break;
-    case Kind::Welcome:
-      ok = r.U32(&p.machine) && r.U64(&p.token) && p.token != 0 && ReadState(r, &p.state);
-      break;
-    case Kind::Refuse:
-      ok = r.I32(&p.result);
-      break;
-    case Kind::Members:
-      ok = ReadState(r, &p.state);
-      break;
+    case Kind::HelloJoin: ok = r.App(&p.app) && r.U64(&p.instance); break;
+    case Kind::Welcome: ok = r.U32(&p.machine) && r.U64(&p.token) && p.token != 0 && ReadState(r, &p.state); break;
+    case Kind::Refuse: ok = r.I32(&p.result); break;
+    case Kind::Members: ok = ReadState(r, &p.state); break;
     case Kind::HelloMesh:
       ok = r.App(&p.app) && r.U64(&p.instance) && r.U32(&p.machine) && r.U64(&p.token) && p.token != 0;
       break;
-    case Kind::Expect:
-      ok = r.U32(&p.machine) && r.U64(&p.token) && p.machine != 0 && p.token != 0;
-      break;
-    case Kind::PlayerRequest:
-      ok = r.Str(&p.name);
-      break;
+    case Kind::Expect: ok = r.U32(&p.machine) && r.U64(&p.token) && p.machine != 0 && p.token != 0; break;
+    case Kind::PlayerRequest: ok = r.Str(&p.name); break;
     case Kind::PlayerGranted:
-    case Kind::PlayerGone:
-      ok = r.U32(&p.player) && p.player != 0;
-      break;
+    case Kind::PlayerGone: ok = r.U32(&p.player) && p.player != 0; break;
     case Kind::Destroyed:
-    case Kind::Lost:
-      ok = r.U32(&p.machine);
-      break;
+    case Kind::Lost: ok = r.U32(&p.machine); break;
     case Kind::Data: {
       ok = r.U32(&p.player) && r.U32(&p.to) && p.player != 0;
       if (!ok) break;
@@ -254,11 +226,8 @@ std::optional<Packet> Decode(std::span<const std::uint8_t> bytes) {
     }
     case Kind::Joined:
     case Kind::NewHost:
-    case Kind::Leave:
-      ok = true;
-      break;
-    default:
-      return std::nullopt;
+    case Kind::Leave: ok = true; break;
+    default: return std::nullopt;
   }
   if (!ok || !r.AtEnd()) return std::nullopt;
   return p;
@@ -298,8 +267,8 @@ std::optional<Answer> DecodeAnswer(std::span<const std::uint8_t> bytes) {
   if (!HasMark(bytes, kAnswerTag)) return std::nullopt;
   Reader r(bytes.subspan(6));
   Answer a;
-  if (!r.App(&a.app) || !r.U64(&a.instance) || !r.U8(&a.maxPlayers) || !r.U8(&a.currentPlayers) ||
-      !r.U8(&a.open) || !r.Str(&a.name) || !r.AtEnd())
+  if (!r.App(&a.app) || !r.U64(&a.instance) || !r.U8(&a.maxPlayers) || !r.U8(&a.currentPlayers) || !r.U8(&a.open) ||
+      !r.Str(&a.name) || !r.AtEnd())
     return std::nullopt;
   if (a.open > 1 || a.maxPlayers > kMaxSessionPlayers || a.currentPlayers > a.maxPlayers) return std::nullopt;
   return a;

@@ -14,12 +14,12 @@
 namespace plat::wire {
 
 enum class Kind : std::uint8_t {
-  HelloJoin = 1,   // joiner to host: app, instance
-  Welcome = 2,     // host to joiner: its machine number, its token, the session
-  Refuse = 3,      // host to joiner: result
-  Members = 4,     // host to all: the session
-  HelloMesh = 5,   // newer machine to older: app, instance, its machine number, its token
-  Joined = 6,      // joiner to host: connected to every member
+  HelloJoin = 1,      // joiner to host: app, instance
+  Welcome = 2,        // host to joiner: its machine number, its token, the session
+  Refuse = 3,         // host to joiner: result
+  Members = 4,        // host to all: the session
+  HelloMesh = 5,      // newer machine to older: app, instance, its machine number, its token
+  Joined = 6,         // joiner to host: connected to every member
   PlayerRequest = 7,  // name
   PlayerGranted = 8,  // player
   PlayerGone = 9,     // the sender's player is destroyed

@@ -55,9 +55,9 @@ class CSettingsText {
   enum class Kind { Other, Section, Value };
   struct Line {
     Kind kind = Kind::Other;
-    std::string raw;  // as it stands in the file, without its line ending
-    HKEY root{};      // Section, Value: the key (of the section the value is in)
-    std::string key;  // its path in lower case, parts joined by '\'
+    std::string raw;                 // as it stands in the file, without its line ending
+    HKEY root{};                     // Section, Value: the key (of the section the value is in)
+    std::string key;                 // its path in lower case, parts joined by '\'
     std::string name, folded, text;  // Value
   };
 

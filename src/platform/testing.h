@@ -42,7 +42,7 @@ std::uint64_t PresentCount();
 void SetPresentObserver(std::function<void()> observer);
 void SetPitchPadding(int bytes);  // offscreen rows this many bytes wider
 void SetVideoMemoryBudget(std::size_t bytes);
-void SimulateBusy(int calls);     // the next calls of Lock, Blt, BltFast, Flip answer busy
+void SimulateBusy(int calls);  // the next calls of Lock, Blt, BltFast, Flip answer busy
 void SimulateLossOfAll(bool systemMemoryToo);
 
 // ---- Sound ----

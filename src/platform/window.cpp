@@ -68,9 +68,7 @@ void SetFocus(bool focused) {
 
 void Translate(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      Push(kMainWindow, WM_CLOSE, 0, 0);
-      break;
+    case SDL_QUIT: Push(kMainWindow, WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
@@ -96,12 +94,9 @@ void Translate(const SDL_Event& e) {
       break;
     }
     case SDL_TEXTINPUT:
-      for (const char c : Utf8ToWindows1252(e.text.text))
-        Push(kMainWindow, WM_CHAR, static_cast<unsigned char>(c), 1);
+      for (const char c : Utf8ToWindows1252(e.text.text)) Push(kMainWindow, WM_CHAR, static_cast<unsigned char>(c), 1);
       break;
-    case SDL_MOUSEMOTION:
-      Push(kMainWindow, WM_MOUSEMOVE, 0, MouseParam(e.motion.x, e.motion.y));
-      break;
+    case SDL_MOUSEMOTION: Push(kMainWindow, WM_MOUSEMOVE, 0, MouseParam(e.motion.x, e.motion.y)); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -112,8 +107,7 @@ void Translate(const SDL_Event& e) {
         Push(kMainWindow, down ? WM_RBUTTONDOWN : WM_RBUTTONUP, 0, pos);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -247,7 +241,7 @@ HWND CreateMessageWindow(WindowProc proc) {
 }
 
 void CloseOnEndSignals() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = NoteEndSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | SA_RESETHAND;
@@ -310,9 +304,7 @@ void PostQuitMessage(int exitCode) { PostMessage(0, WM_QUIT, static_cast<std::ui
 
 void RemoveMessages(HWND window, std::uint32_t first, std::uint32_t last) {
   PumpSdl();
-  const auto matches = [&](const Message& m) {
-    return m.window == window && m.message >= first && m.message <= last;
-  };
+  const auto matches = [&](const Message& m) { return m.window == window && m.message >= first && m.message <= last; };
   std::erase_if(gTranslated, matches);
   std::lock_guard lock(gPostedMutex);
   std::erase_if(gPosted, matches);

@@ -27,8 +27,8 @@ struct Refused : std::runtime_error {
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t U32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16) |
-         (static_cast<std::uint32_t>(p[3]) << 24);
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 // The binary form's token codes.
@@ -49,15 +49,15 @@ enum : std::uint16_t {
   kTokenFirstKeyword = 40,
   kTokenLastKeyword = 52,
 };
-constexpr const char* kKeywords[] = {"WORD", "DWORD", "FLOAT", "DOUBLE", "CHAR", "UCHAR", "SWORD",
-                                     "SDWORD", "VOID", "STRING", "UNICODE", "CSTRING", "array"};
+constexpr const char* kKeywords[] = {"WORD",   "DWORD", "FLOAT",  "DOUBLE",  "CHAR",    "UCHAR", "SWORD",
+                                     "SDWORD", "VOID",  "STRING", "UNICODE", "CSTRING", "array"};
 
 enum class Tok { End, Open, Close, Semi, Comma, Number, String, Ident, Guid, Other };
 
 struct Token {
   Tok kind = Tok::End;
-  std::string text;    // a name, a string, the characters of a text number
-  double value = 0;    // a binary number
+  std::string text;  // a name, a string, the characters of a text number
+  double value = 0;  // a binary number
   bool binary = false;
 };
 
@@ -65,7 +65,8 @@ struct Token {
 // number token per value.
 class Lexer {
  public:
-  Lexer(std::span<const std::uint8_t> b, bool binary, int floatBytes) : m_b(b), m_binary(binary), m_floatBytes(floatBytes) {}
+  Lexer(std::span<const std::uint8_t> b, bool binary, int floatBytes)
+      : m_b(b), m_binary(binary), m_floatBytes(floatBytes) {}
 
   std::size_t Left() const { return m_b.size() - m_pos; }
 
@@ -143,7 +144,8 @@ class Lexer {
         case kTokenTemplate: return Token{Tok::Ident, "template"};
         default:
           if (code >= kTokenFirstMark && code <= kTokenLastMark) return Token{Tok::Other, {}};
-          if (code >= kTokenFirstKeyword && code <= kTokenLastKeyword) return Token{Tok::Ident, kKeywords[code - kTokenFirstKeyword]};
+          if (code >= kTokenFirstKeyword && code <= kTokenLastKeyword)
+            return Token{Tok::Ident, kKeywords[code - kTokenFirstKeyword]};
           throw Refused("an unknown token");
       }
     }
@@ -203,7 +205,8 @@ class Lexer {
     }
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
       ++m_pos;
-      for (int d = At(m_pos); (d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z') || (d >= '0' && d <= '9') || d == '_' || d == '-';
+      for (int d = At(m_pos);
+           (d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z') || (d >= '0' && d <= '9') || d == '_' || d == '-';
            d = At(m_pos))
         ++m_pos;
       return Token{Tok::Ident, Text(start, m_pos - start)};
@@ -310,7 +313,8 @@ class Parser {
     if (type.text == "Mesh") {
       Piece piece = MeshBody(depth + 1);
       const std::uint32_t materialBase = Merge(piece, nullptr);
-      if (!name.empty() && m_meshes.size() < kMaxNamedMeshes) m_meshes[name] = NamedMesh{std::move(piece), materialBase};
+      if (!name.empty() && m_meshes.size() < kMaxNamedMeshes)
+        m_meshes[name] = NamedMesh{std::move(piece), materialBase};
     } else if (type.text == "Material") {
       XMaterial m = MaterialBody(depth + 1);
       if (!name.empty() && m_named.size() < kXMaxMaterials) m_named[name] = m;
@@ -460,8 +464,10 @@ class Parser {
     }
     const bool hadUvs = !m_out->uvs.empty() || base == 0;
     m_out->positions.insert(m_out->positions.end(), piece.positions.begin(), piece.positions.end());
-    if (!piece.uvs.empty() && hadUvs) m_out->uvs.insert(m_out->uvs.end(), piece.uvs.begin(), piece.uvs.end());
-    else m_out->uvs.clear();  // texture coordinates only when every mesh has them
+    if (!piece.uvs.empty() && hadUvs)
+      m_out->uvs.insert(m_out->uvs.end(), piece.uvs.begin(), piece.uvs.end());
+    else
+      m_out->uvs.clear();  // texture coordinates only when every mesh has them
     for (const XFace& f : piece.faces) {
       XFace g{f.indices, f.material + matBase};
       for (std::uint32_t& i : g.indices) i += base;
@@ -551,7 +557,8 @@ std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> in) {
     if (in.size() - pos < 6) throw Refused("a compressed block cut short");
     const std::uint32_t unpacked = U16(in.data() + pos), packed = U16(in.data() + pos + 2);
     pos += 4;
-    if (unpacked == 0 || unpacked > kMszipBlock || packed < 2 || packed > in.size() - pos || in[pos] != 'C' || in[pos + 1] != 'K')
+    if (unpacked == 0 || unpacked > kMszipBlock || packed < 2 || packed > in.size() - pos || in[pos] != 'C' ||
+        in[pos + 1] != 'K')
       throw Refused("a bad compressed block");
     if (unpacked > size - out.size()) throw Refused("more unpacked data than the file says");
     if (inflateReset(&z) != Z_OK) throw Refused("cannot unpack");
@@ -567,7 +574,8 @@ std::vector<std::uint8_t> Unpack(std::span<const std::uint8_t> in) {
     z.next_out = out.data() + at;
     z.avail_out = unpacked;
     const int r = inflate(&z, Z_FINISH);
-    if ((r != Z_STREAM_END && r != Z_OK && r != Z_BUF_ERROR) || z.avail_out != 0) throw Refused("a damaged compressed block");
+    if ((r != Z_STREAM_END && r != Z_OK && r != Z_BUF_ERROR) || z.avail_out != 0)
+      throw Refused("a damaged compressed block");
     pos += packed;
   }
   if (out.size() != size) throw Refused("less unpacked data than the file says");

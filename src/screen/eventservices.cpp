@@ -132,7 +132,8 @@ int CScreen::WaitFrame(int timer, unsigned ms) { return WaitFrame(timer, ms, ms)
 int CScreen::WaitFrame(int timer, unsigned ms, unsigned gameMs) {
   const unsigned frameTime = FrameTimeOfSpeed(gSpeedCode, ms);
   const bool ownClock = !gTimers || !gTimers->IsActive(timer);
-  const unsigned elapsed = ownClock ? plat::GetTickMs() - m_ownFrameStart : static_cast<unsigned>(gTimers->Elapsed(timer));
+  const unsigned elapsed =
+      ownClock ? plat::GetTickMs() - m_ownFrameStart : static_cast<unsigned>(gTimers->Elapsed(timer));
   if (frameTime == 0 || elapsed >= frameTime) {
     if (ownClock)
       m_ownFrameStart = plat::GetTickMs();

@@ -47,4 +47,3 @@ std::vector<std::string> WrapHelpText(const plat::Font& font, std::string_view t
   }
   return lines;
 }
-

@@ -142,8 +142,7 @@ CPauseMenu::CPauseMenu(CDDPalette* palette) {
   BuildPages();
   LoadSettingValues();
   m_helpPaths[0] = gExePath + "menu\\txt\\genHelp.txt";
-  for (int n = 1; n < kHelpFiles; ++n)
-    m_helpPaths[n] = gExePath + "menu\\txt\\help" + CStr::FromInt(n) + ".txt";
+  for (int n = 1; n < kHelpFiles; ++n) m_helpPaths[n] = gExePath + "menu\\txt\\help" + CStr::FromInt(n) + ".txt";
 }
 
 CPauseMenu::~CPauseMenu() {
@@ -187,7 +186,8 @@ void CPauseMenu::Open(int isEvent) {
   m_flashing = 0;
   m_flashCounter = 0;
   if (isEvent && gPlayMode == kPlayNetwork) return;
-  if (m_savedBackground && gBackDib) m_savedBackground->Blt(0, 0, gBackDib->GetWidth(), gBackDib->GetHeight(), gBackDib, 0, 0);
+  if (m_savedBackground && gBackDib)
+    m_savedBackground->Blt(0, 0, gBackDib->GetWidth(), gBackDib->GetHeight(), gBackDib, 0, 0);
 }
 
 int CPauseMenu::ItemUnderMouse() const {
@@ -241,7 +241,8 @@ void CPauseMenu::SetVolume(unsigned volume) {
 void CPauseMenu::DrawSlider(int colour) {
   if (!gBackDib) return;
   if (m_dialog) m_dialog->Draw(kSliderFrame, gBackDib, kSliderX, kSliderY);
-  const int width = m_maxVolume ? static_cast<int>(static_cast<std::uint64_t>(m_volume) * kSliderLength / m_maxVolume) : 0;
+  const int width =
+      m_maxVolume ? static_cast<int>(static_cast<std::uint64_t>(m_volume) * kSliderLength / m_maxVolume) : 0;
   if (width > 0) gBackDib->Fill(kSliderX + 1, kSliderY + 1, width, 10, static_cast<std::uint32_t>(colour));
 }
 
@@ -437,15 +438,15 @@ void CPauseMenu::RunPageAction() {
       GoToPage(m_page == kPageHelpText ? kPageHelp : kPageHelp2, m_helpItem);
       break;
 
-    default:
-      break;
+    default: break;
   }
 }
 
 void CPauseMenu::DrawItem(const Item& item, CBitmapFont* font) {
   if (!font || !gBackDib) return;
   font->DrawText(gBackDib, item.x, item.y, item.label);
-  if (item.HasOptions()) font->DrawText(gBackDib, item.optionX, item.optionY, item.value == 0 ? item.option0 : item.option1);
+  if (item.HasOptions())
+    font->DrawText(gBackDib, item.optionX, item.optionY, item.value == 0 ? item.option0 : item.option1);
 }
 
 void CPauseMenu::DrawPage() {

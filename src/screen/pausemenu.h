@@ -143,5 +143,5 @@ class CPauseMenu {
   std::unique_ptr<CDDDib> m_textSurface;
   std::unique_ptr<plat::Font> m_helpFont;
   CDDClipper* m_clipper = nullptr;  // one reference, owned
-  int m_textInk = 0;  // nearest to the help text's colour
+  int m_textInk = 0;                // nearest to the help text's colour
 };

@@ -13,9 +13,9 @@ constexpr const char* kCharacterNames[kCharacterCount] = {"DEDIR",    "VOVOR ADU
                                                           "VIRIVIDI", "RUVUVERU",   "VIDO"};
 constexpr int kHomeNationality[kCharacterCount] = {2, 12, 13, 1, 0, 8};
 
-constexpr const char* kNationalityNames[kNationalityCount] = {
-    "austral", "brazil", "canada", "china", "germany", "israel", "italy",
-    "japan",   "mars",   "mexico", "russia", "spain",  "uk",     "usa"};
+constexpr const char* kNationalityNames[kNationalityCount] = {"austral", "brazil", "canada", "china", "germany",
+                                                              "israel",  "italy",  "japan",  "mars",  "mexico",
+                                                              "russia",  "spain",  "uk",     "usa"};
 
 constexpr StartingStats kStartingStats[kCharacterCount] = {
     {60, 40, 20, 70, 100},  // DEDIR
@@ -43,9 +43,8 @@ std::int32_t GetI32(const std::uint8_t* p) {
 
 template <class Record, class Field>
 auto Tail(Record& r) {
-  return std::array<Field*, 13>{&r.character, &r.money,    &r.points, &r.place,     &r.pills,
-                                &r.weapons,   &r.energy,   &r.strength, &r.speed,   &r.endurance,
-                                &r.weaponPower, &r.spare,  &r.result};
+  return std::array<Field*, 13>{&r.character, &r.money, &r.points,    &r.place,       &r.pills, &r.weapons, &r.energy,
+                                &r.strength,  &r.speed, &r.endurance, &r.weaponPower, &r.spare, &r.result};
 }
 
 PlayerRecord Decode(const std::uint8_t* b) {

@@ -80,8 +80,8 @@ class CScreen {
   void DrawLoadingProgress(int percent, int tiled);
   void EndLoadingScreen();
   void ShowTextScreen(const char* text);
-  void InitStatusBars(CDDDib* panel, int rows, const int* maxima, const char labels[][kBarLabelSize],
-                      int paletteFirst, int paletteCount);
+  void InitStatusBars(CDDDib* panel, int rows, const int* maxima, const char labels[][kBarLabelSize], int paletteFirst,
+                      int paletteCount);
   void DrawStatusBars(CDDDib* panel, int row, const int* values, const int* starFlags);
   void CreateMenuDialog(CDDPalette* palette);
 
@@ -107,8 +107,8 @@ class CScreen {
   PaletteEntryTable m_savedEntries{};
   CDDPalette* m_savedPalette = nullptr;  // one reference, owned
   int m_isEvent = 0;
-  CPauseMenu* m_pauseMenu = nullptr;     // owned
-  int m_barColour[3] = {};               // red, green, yellow
+  CPauseMenu* m_pauseMenu = nullptr;       // owned
+  int m_barColour[3] = {};                 // red, green, yellow
   CSpriteSet* m_loadingPicture = nullptr;  // owned
   int m_pauseMenuOpen = 0;
   MessageLine m_messages[kMessageLines];

@@ -88,8 +88,10 @@ CVideoScreen::~CVideoScreen() {
 
 void CVideoScreen::ShowBackground() {
   if (!gFrontDib) return;
-  if (m_background) gFrontDib->Blt(0, 0, kScreenWidth, kScreenHeight, m_background, 0, 0);
-  else FillBlack(gFrontDib);
+  if (m_background)
+    gFrontDib->Blt(0, 0, kScreenWidth, kScreenHeight, m_background, 0, 0);
+  else
+    FillBlack(gFrontDib);
 }
 
 int CVideoScreen::Tick() {

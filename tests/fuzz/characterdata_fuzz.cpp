@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(f);
     CharacterDataReport fromFile;
     const ArenaCharacterData b = ReadCharacterData(Scratch().c_str(), static_cast<int>(size % 101), &fromFile);
-    Check(fromFile.opened && fromFile.lines == fromBytes.lines && fromFile.actionsReplaced == fromBytes.actionsReplaced);
+    Check(fromFile.opened && fromFile.lines == fromBytes.lines &&
+          fromFile.actionsReplaced == fromBytes.actionsReplaced);
     Check(a.actionAnim == b.actionAnim && a.firstFrames == b.firstFrames && a.frameCounts == b.frameCounts);
     Check(a.hotX == b.hotX && a.hotY == b.hotY && a.maxEnergy == b.maxEnergy && a.step == b.step);
   }

@@ -117,8 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host->m_playerCount += 1;
     host->ExchangeSetup(0);
   }
-  while (client->Receive(0) != 0) {
-  }
+  while (client->Receive(0) != 0) {}
   // In an event's frames, where departures are agreed on a frame.
   host->m_eventNumber = 1;
   client->m_eventNumber = 1;

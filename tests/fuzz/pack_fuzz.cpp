@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int end = PackSeek(f, 0, 2);
   PackSeek(f, -16, 2);
   PackRead(f, buffer.data(), 16);
-  const int targets[] = {0, 1, kPackChunkSize - 1, kPackChunkSize, kPackChunkSize + 1, 2 * kPackChunkSize,
-                         end, end - 1, end / 2, end + 1, -1};
+  const int targets[] = {
+      0,       1, kPackChunkSize - 1, kPackChunkSize, kPackChunkSize + 1, 2 * kPackChunkSize, end, end - 1, end / 2,
+      end + 1, -1};
   for (int t : targets) {
     if (PackSeek(f, t, 0) < 0) continue;
     PackRead(f, buffer.data(), 100);

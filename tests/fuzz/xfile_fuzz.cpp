@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Without textures the load succeeds exactly when no material names one.
   bool textured = false;
   for (const plat::XMaterial& m : mesh.materials) textured = textured || !m.textureName.empty();
-  Check(builder->LoadBytes(bytes, [](const std::string&) { return nullptr; }, &error) == !textured);
+  Check(builder->LoadBytes(
+            bytes, [](const std::string&) { return nullptr; }, &error) == !textured);
   if (!textured) {
     plat::RmMesh* m = builder->CreateMesh();
     Check(m && m->faces.size() == mesh.faces.size());

@@ -52,14 +52,8 @@ TEST_F(ManualAudio, VolumeAndPanAttenuateEachSideInHundredthsOfADecibel) {
     int volume, pan;
     double left, right;  // expected gains
   } cases[] = {
-      {0, 0, 1.0, 1.0},
-      {-600, 0, 0.501, 0.501},
-      {-2000, 0, 0.1, 0.1},
-      {-10000, 0, 0.0, 0.0},
-      {0, -10000, 1.0, 0.0},
-      {0, 10000, 0.0, 1.0},
-      {0, 600, 0.501, 1.0},
-      {-600, -600, 0.501, 0.251},
+      {0, 0, 1.0, 1.0},      {-600, 0, 0.501, 0.501}, {-2000, 0, 0.1, 0.1}, {-10000, 0, 0.0, 0.0},
+      {0, -10000, 1.0, 0.0}, {0, 10000, 0.0, 1.0},    {0, 600, 0.501, 1.0}, {-600, -600, 0.501, 0.251},
   };
   for (const Case& c : cases) {
     auto b = plat::SoundBuffer::Create(Format16(), data);

@@ -59,12 +59,15 @@ struct Case {
 }
 
 std::vector<Key> KeysFor(int bpp) {
-  std::vector<Key> keys = {{false, 0, 0},   {true, 0, 0},      {true, 255, 255}, {true, 1, 1},
-                           {true, 0, 15},   {true, 200, 255},  {true, 0, 255},   {true, 10, 5},
-                           {true, 300, 400}, {true, 250, 1000}, {true, 0, 0xFFFFFFFFu}, {true, 0xFFFFFFFFu, 0xFFFFFFFFu}};
+  std::vector<Key> keys = {{false, 0, 0},     {true, 0, 0},           {true, 255, 255},
+                           {true, 1, 1},      {true, 0, 15},          {true, 200, 255},
+                           {true, 0, 255},    {true, 10, 5},          {true, 300, 400},
+                           {true, 250, 1000}, {true, 0, 0xFFFFFFFFu}, {true, 0xFFFFFFFFu, 0xFFFFFFFFu}};
   if (bpp >= 2)
-    keys.insert(keys.end(), {{true, 0x1F1F, 0x1F1F}, {true, 0xFFFF, 0xFFFF}, {true, 0x100, 0x8000}, {true, 0x7F00, 0x10000}});
-  if (bpp >= 3) keys.insert(keys.end(), {{true, 0x1F1F1F, 0x1F1F1F}, {true, 0xFFFFFF, 0x1000000}, {true, 0x10000, 0x7F0000}});
+    keys.insert(keys.end(),
+                {{true, 0x1F1F, 0x1F1F}, {true, 0xFFFF, 0xFFFF}, {true, 0x100, 0x8000}, {true, 0x7F00, 0x10000}});
+  if (bpp >= 3)
+    keys.insert(keys.end(), {{true, 0x1F1F1F, 0x1F1F1F}, {true, 0xFFFFFF, 0x1000000}, {true, 0x10000, 0x7F0000}});
   if (bpp == 4) keys.insert(keys.end(), {{true, 0x1F1F1F1Fu, 0x1F1F1F1Fu}, {true, 0x80000000u, 0xFFFFFFFEu}});
   return keys;
 }
@@ -91,7 +94,9 @@ TEST(BlitTest, StretchedCopiesAgreeWithThePerPixelFormUpAndDown) {
           const int sh = 1 + static_cast<int>(rng() % 9), dh = 1 + static_cast<int>(rng() % 20);
           ASSERT_TRUE(Agree(rng, {bpp, sw, sh, dw, dh, Rect{-5, -5, 1000, 1000}, key}));
           const int cl = static_cast<int>(rng() % 6), ct = static_cast<int>(rng() % 6);
-          ASSERT_TRUE(Agree(rng, {bpp, sw, sh, dw, dh, Rect{cl, ct, cl + 1 + static_cast<int>(rng() % 40), ct + 1 + static_cast<int>(rng() % 20)}, key}));
+          ASSERT_TRUE(Agree(
+              rng, {bpp, sw, sh, dw, dh,
+                    Rect{cl, ct, cl + 1 + static_cast<int>(rng() % 40), ct + 1 + static_cast<int>(rng() % 20)}, key}));
         }
 }
 
@@ -104,8 +109,10 @@ TEST(BlitTest, OverlappingCopiesWithinOneSurfaceReadTheSourceAsItWas) {
     Rect d, s;
     bool keyed, fast;
   };
-  const Move moves[] = {{{5, 4, 38, 30}, {7, 5, 40, 31}, false, false}, {{7, 5, 40, 31}, {5, 4, 38, 30}, true, false},
-                        {{0, 0, 33, 17}, {1, 1, 34, 18}, true, true},   {{3, 3, 60, 40}, {0, 0, 20, 15}, true, false},
+  const Move moves[] = {{{5, 4, 38, 30}, {7, 5, 40, 31}, false, false},
+                        {{7, 5, 40, 31}, {5, 4, 38, 30}, true, false},
+                        {{0, 0, 33, 17}, {1, 1, 34, 18}, true, true},
+                        {{3, 3, 60, 40}, {0, 0, 20, 15}, true, false},
                         {{2, 1, 20, 15}, {0, 0, 57, 37}, false, false}};
   for (int bits : {8, 16}) {
     plat::SurfaceDesc desc{61, 43, plat::kCapsOffscreenPlain | plat::kCapsSystemMemory, true,
@@ -125,7 +132,8 @@ TEST(BlitTest, OverlappingCopiesWithinOneSurfaceReadTheSourceAsItWas) {
       ref::CopyRect(expected.data(), pitch, fill.data(), pitch, bits / 8, m.d, m.d, m.s, m.keyed, 0x1F,
                     bits == 8 ? 0x1F : 0x1F1F);
       if (m.fast)
-        ASSERT_EQ(s->BltFast(m.d.left, m.d.top, s.get(), &m.s, m.keyed ? plat::kBltFastSrcColorKey : 0), plat::DrawResult::Ok);
+        ASSERT_EQ(s->BltFast(m.d.left, m.d.top, s.get(), &m.s, m.keyed ? plat::kBltFastSrcColorKey : 0),
+                  plat::DrawResult::Ok);
       else
         ASSERT_EQ(s->Blt(&m.d, s.get(), &m.s, m.keyed ? plat::kBltKeySrc : 0), plat::DrawResult::Ok);
       ASSERT_EQ(s->Lock(&px, &pitch), plat::DrawResult::Ok);

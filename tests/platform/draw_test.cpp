@@ -114,10 +114,8 @@ struct ClipCase {
 
 TEST_F(DrawTest, ClippedBltCopiesTheMatchingSourcePixels) {
   const ClipCase cases[] = {
-      {{0, 0, 8, 8}, {0, 0, 32, 32}, {0, 0, 8, 8}},
-      {{-3, -2, 5, 6}, {0, 0, 32, 32}, {0, 0, 5, 6}},
-      {{28, 27, 36, 35}, {0, 0, 32, 32}, {28, 27, 32, 32}},
-      {{4, 4, 12, 12}, {6, 5, 10, 30}, {6, 5, 10, 12}},
+      {{0, 0, 8, 8}, {0, 0, 32, 32}, {0, 0, 8, 8}},         {{-3, -2, 5, 6}, {0, 0, 32, 32}, {0, 0, 5, 6}},
+      {{28, 27, 36, 35}, {0, 0, 32, 32}, {28, 27, 32, 32}}, {{4, 4, 12, 12}, {6, 5, 10, 30}, {6, 5, 10, 12}},
       {{40, 40, 48, 48}, {0, 0, 32, 32}, {0, 0, 0, 0}},
   };
   auto src = Offscreen(8, 8);
@@ -130,8 +128,8 @@ TEST_F(DrawTest, ClippedBltCopiesTheMatchingSourcePixels) {
     ASSERT_EQ(dst->Blt(&c.dst, src.get(), nullptr, 0), DrawResult::Ok);
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) {
-        const bool inside = x >= c.expectDrawn.left && x < c.expectDrawn.right && y >= c.expectDrawn.top &&
-                            y < c.expectDrawn.bottom;
+        const bool inside =
+            x >= c.expectDrawn.left && x < c.expectDrawn.right && y >= c.expectDrawn.top && y < c.expectDrawn.bottom;
         const int expect = inside ? (x - c.dst.left) + 16 * (y - c.dst.top) : 0;
         ASSERT_EQ(At(*dst, x, y), expect) << "case dst " << c.dst.left << "," << c.dst.top << " at " << x << "," << y;
       }
@@ -290,11 +288,12 @@ TEST(DrawPresentTest, PresentsIntoTheWindowAtTheLogicalSize) {
   ASSERT_TRUE(plat::InitVideo(&error)) << error;
   static std::vector<plat::Message> seen;
   seen.clear();
-  const plat::HWND window = plat::CreateMainWindow(
-      {"Zembrak", 1280, 960, false}, [](plat::HWND w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
-        seen.push_back(plat::Message{w, m, wp, lp});
-        return 0;
-      });
+  const plat::HWND window =
+      plat::CreateMainWindow({"Zembrak", 1280, 960, false},
+                             [](plat::HWND w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
+                               seen.push_back(plat::Message{w, m, wp, lp});
+                               return 0;
+                             });
   ASSERT_NE(window, 0u);
   ASSERT_EQ(plat::OpenDisplay(window, false), DrawResult::Ok);
   ASSERT_EQ(plat::SetDisplayMode(640, 480, 16), DrawResult::Ok);

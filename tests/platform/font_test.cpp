@@ -145,7 +145,9 @@ TEST_F(DeviceContextTest, RectangleOutlinesInThePen) {
     dc.Rectangle(10, 10, 30, 20);
   }
   const auto px = plat::ReadPixels(*s);
-  auto at = [&](int x, int y) { return px[static_cast<std::size_t>((y * 120 + x) * 2)] | px[static_cast<std::size_t>((y * 120 + x) * 2 + 1)] << 8; };
+  auto at = [&](int x, int y) {
+    return px[static_cast<std::size_t>((y * 120 + x) * 2)] | px[static_cast<std::size_t>((y * 120 + x) * 2 + 1)] << 8;
+  };
   const int green = (104 >> 2) << 5;
   EXPECT_EQ(at(10, 10), green);
   EXPECT_EQ(at(11, 15), green);

@@ -147,12 +147,11 @@ TEST_F(MovieTest, RefusesWhatIsNoPlayableVideo) {
   // The header whole, but every picture's data spoiled.
   std::vector<std::uint8_t> spoiled = bytes;
   for (std::size_t i = 0; i + 8 <= spoiled.size(); ++i)
-    if (std::equal(spoiled.begin() + static_cast<std::ptrdiff_t>(i), spoiled.begin() + static_cast<std::ptrdiff_t>(i) + 4,
-                   "00dc"))
+    if (std::equal(spoiled.begin() + static_cast<std::ptrdiff_t>(i),
+                   spoiled.begin() + static_cast<std::ptrdiff_t>(i) + 4, "00dc"))
       std::fill_n(spoiled.begin() + static_cast<std::ptrdiff_t>(i) + 8, 4, 0xFF);
   for (const Bad& b : {Bad{"empty.avi", {}}, Bad{"noise.avi", noise}, Bad{"sound.avi", wav},
-                       Bad{"head.avi", std::vector(bytes.begin(), bytes.begin() + 200)},
-                       Bad{"spoiled.avi", spoiled}}) {
+                       Bad{"head.avi", std::vector(bytes.begin(), bytes.begin() + 200)}, Bad{"spoiled.avi", spoiled}}) {
     datagen::WriteFile(m_dir.Path() / b.name, b.bytes);
     error = 0;
     EXPECT_EQ(plat::Movie::Open(m_dir.File(b.name), &error), nullptr) << b.name;

@@ -126,8 +126,8 @@ TEST(Registry, ReadsChangesMadeByOthers) {
 TEST(Registry, AByteOrderMarkBeforeAHeaderIsKept) {
   ScopedSettingsFile settings;
   const std::string mark = "\xEF\xBB\xBF";
-  const std::string edited = mark + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG]\nKEY1U=81\n" + mark +
-                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OTHER]\nB=2\n";
+  const std::string edited = mark + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG]\nKEY1U=81\n" +
+                             mark + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OTHER]\nB=2\n";
   Spit(settings.Path(), edited);
   EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "KEY1U"), "81");
   EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "SOFTWARE\\OTHER", "B"), "2");
@@ -301,7 +301,8 @@ TEST(Registry, AFailedWriteLeavesTheOldFileAndValues) {
   ASSERT_TRUE(plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "EXEPATH", "/old/"));
   const std::string before = Slurp(settings.Path());
 
-  EXPECT_FALSE(WithTinyFiles([] { return plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "EXEPATH", std::string(200, 'x')); }));
+  EXPECT_FALSE(
+      WithTinyFiles([] { return plat::RegSetValue(HKEY_LOCAL_MACHINE, kConfig, "EXEPATH", std::string(200, 'x')); }));
   EXPECT_EQ(Slurp(settings.Path()), before);
   EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kConfig, "EXEPATH"), "/old/");
   for (const auto& e : fs::directory_iterator(fs::path(settings.Path()).parent_path()))

@@ -135,12 +135,12 @@ TEST(XFileTest, RefusesBadFiles) {
   const std::string head = "xof 0302txt 0032\n";
   const std::string cases[] = {
       "",
-      head,                                                           // no mesh
-      head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,5;; }",      // index beyond the vertices
-      head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2;0,1;; }",        // a face of two
-      head + "Mesh { 99999999; 0;0;0;; 0; }",                         // count beyond the limit
-      head + "Mesh { 60000; 0;0;0;; 0; }",                            // count beyond the file
-      head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;",        // not closed
+      head,                                                       // no mesh
+      head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,5;; }",  // index beyond the vertices
+      head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2;0,1;; }",    // a face of two
+      head + "Mesh { 99999999; 0;0;0;; 0; }",                     // count beyond the limit
+      head + "Mesh { 60000; 0;0;0;; 0; }",                        // count beyond the file
+      head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;",    // not closed
       head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 3;; {X} } }",
       head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 0;; {Nobody} } }",
       head + "Mesh { 3; 0;0;0;, 1e99;0;0;, 0;1;0;; 1; 3;0,1,2;; }",  // out of range
@@ -168,13 +168,21 @@ TEST(XFileTest, RefusesBadFiles) {
   bad.push_back(BinaryFile().Token(99).Bytes());
   bad.push_back(BinaryFile().Name("Mesh").Open().Token(6).Text(std::string("\xff\xff\xff\x0f", 4)).Bytes());
   bad.push_back(BinaryFile().Token(1).Text(std::string("\xff\xff\xff\x7f", 4)).Text("Mesh").Bytes());
-  bad.push_back(BinaryFile().Name("Mesh").Open().Ints({3}).Floats({0, 0, 0, 1, 0, 0, 0, 1}).Ints({1, 3, 0, 1, 2}).Close().Bytes());
+  bad.push_back(BinaryFile()
+                    .Name("Mesh")
+                    .Open()
+                    .Ints({3})
+                    .Floats({0, 0, 0, 1, 0, 0, 0, 1})
+                    .Ints({1, 3, 0, 1, 2})
+                    .Close()
+                    .Bytes());
   for (std::size_t i = 0; i < bad.size(); ++i) refused(bad[i], "binary case " + std::to_string(i));
 
   // Compressed files: cut, with a block whose mark or sizes are wrong, or
   // saying they unpack to more or less than they do.
   const auto packed = datagen::CompressXFile(whole);
-  for (std::size_t n = 16; n < packed.size(); ++n) refused(std::span(packed).first(n), "packed cut at " + std::to_string(n));
+  for (std::size_t n = 16; n < packed.size(); ++n)
+    refused(std::span(packed).first(n), "packed cut at " + std::to_string(n));
   const auto changed = [&](std::size_t at, std::uint8_t value) {
     auto b = packed;
     b[at] = value;
@@ -264,7 +272,8 @@ TEST(XFileTest, AllFourFormsOfOneFileReadAlike) {
         ExpectSameMesh(text, other);
       } else {
         ASSERT_EQ(other.positions.size(), text.positions.size());
-        for (std::size_t i = 0; i < text.positions.size(); ++i) EXPECT_NEAR(other.positions[i], text.positions[i], 1e-4);
+        for (std::size_t i = 0; i < text.positions.size(); ++i)
+          EXPECT_NEAR(other.positions[i], text.positions[i], 1e-4);
         other.positions = text.positions;
         ExpectSameMesh(text, other);
       }
@@ -291,8 +300,8 @@ TEST(XFileTest, PlacesMeshesWhereTheirFramesPutThem) {
   std::string error;
   ASSERT_TRUE(plat::ParseXFile(Bytes(f), &mesh, &error)) << error;
   const std::vector<float> expected = {
-      1, 0, 0, 0, 1, 0, 0, 0, 1,     // the top mesh where it is
-      10, 2, 0, 8, 1, 0, 10, 1, 3,   // turned, raised, then moved
+      1,  0, 0, 0,  1, 0, 0,  0, 1,  // the top mesh where it is
+      10, 2, 0, 8,  1, 0, 10, 1, 3,  // turned, raised, then moved
       10, 0, 0, 11, 0, 0, 10, 1, 0,  // moved only
       11, 0, 0, 10, 1, 0, 10, 0, 1,  // the top mesh again, moved
   };
@@ -424,7 +433,9 @@ TEST_F(RetainedTest, RendersInto16BitSurfacesToo) {
   ASSERT_TRUE(view->Clear());
   ASSERT_TRUE(view->Render(scene));
   const std::vector<std::uint8_t> px = Pixels(*target);
-  const auto at = [&](int x, int y) { return px[static_cast<std::size_t>((y * 64 + x) * 2)] | px[static_cast<std::size_t>((y * 64 + x) * 2 + 1)] << 8; };
+  const auto at = [&](int x, int y) {
+    return px[static_cast<std::size_t>((y * 64 + x) * 2)] | px[static_cast<std::size_t>((y * 64 + x) * 2 + 1)] << 8;
+  };
   EXPECT_EQ(at(32, 24), 0xF800);
   EXPECT_EQ(at(2, 2), 0);
   view->Release();
@@ -441,7 +452,7 @@ TEST_F(RetainedTest, ADecalStandsOnItsBottomCentreAndSkipsItsTransparentColour) 
   camera->SetPosition(scene, 0, 0, -8);
   plat::RmImage image;
   image.width = image.height = image.bytesPerLine = 4;
-  image.pixels.assign(16, 2);        // blue
+  image.pixels.assign(16, 2);             // blue
   image.pixels[0] = image.pixels[1] = 3;  // two green (transparent) texels top left
   image.palette.assign(256, plat::PaletteEntry{});
   image.palette[2] = {0, 0, 255, 0};
@@ -522,7 +533,7 @@ TEST_F(RetainedTest, ClearingTouchesOnlyTheViewportsPartOfTheTarget) {
   struct Case {
     int bits, x, y, w, h;
   };
-  const Case cases[] = {{8, 0, 0, 64, 48}, {8, 5, 7, 13, 9},  {8, -4, 40, 30, 20}, {8, 50, -3, 40, 10},
+  const Case cases[] = {{8, 0, 0, 64, 48},  {8, 5, 7, 13, 9},   {8, -4, 40, 30, 20}, {8, 50, -3, 40, 10},
                         {16, 3, 2, 17, 11}, {16, -2, -2, 9, 5}, {16, 60, 44, 10, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bits << "-bit " << c.x << "," << c.y << " " << c.w << "x" << c.h);

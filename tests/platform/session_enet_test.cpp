@@ -141,11 +141,13 @@ class RawPeer {
   // The first packet of this kind that came, waiting for it at most 5 seconds.
   std::optional<Packet> Await(Kind kind, int ms = 5000) {
     std::optional<Packet> found;
-    Until([&] {
-      for (const auto& [peer, p] : m_got)
-        if (p.kind == kind) found = p;
-      return found.has_value();
-    }, ms);
+    Until(
+        [&] {
+          for (const auto& [peer, p] : m_got)
+            if (p.kind == kind) found = p;
+          return found.has_value();
+        },
+        ms);
     return found;
   }
   bool Gone(ENetPeer* peer, int ms) {

@@ -45,7 +45,7 @@ TEST(SessionInboxTest, GuaranteedMessagesAreKeptUpToEachSendersShare) {
   plat::CSessionInbox inbox(2, 2);
   EXPECT_TRUE(inbox.PushData(Data(1, 1), true));
   EXPECT_TRUE(inbox.PushData(Data(1, 2), true));
-  EXPECT_FALSE(inbox.PushData(Data(1, 3), true));  // sender 1 floods
+  EXPECT_FALSE(inbox.PushData(Data(1, 3), true));   // sender 1 floods
   EXPECT_FALSE(inbox.PushData(Data(2, 4), false));  // nothing unguaranteed to give way
   EXPECT_TRUE(inbox.PushData(Data(2, 5), true));    // another sender's still come
   plat::SessionMessage m;

@@ -75,8 +75,8 @@ TEST_F(WindowTest, KeysArriveAsVirtualKeysWithRepeatBitAndControlCharacters) {
 
 TEST_F(WindowTest, PostedMessagesReachTheirWindowAndQuitEndsTheLoop) {
   static int seen = 0;
-  const plat::HWND hidden = plat::CreateMessageWindow(
-      [](plat::HWND, std::uint32_t m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
+  const plat::HWND hidden =
+      plat::CreateMessageWindow([](plat::HWND, std::uint32_t m, std::uintptr_t wp, std::intptr_t) -> std::intptr_t {
         if (m == plat::WM_USER) seen = static_cast<int>(wp);
         return 0;
       });
@@ -85,8 +85,10 @@ TEST_F(WindowTest, PostedMessagesReachTheirWindowAndQuitEndsTheLoop) {
   plat::Message m;
   bool quit = false;
   while (!quit && plat::PeekMessage(m)) {
-    if (m.message == plat::WM_QUIT) quit = true;
-    else plat::DispatchMessage(m);
+    if (m.message == plat::WM_QUIT)
+      quit = true;
+    else
+      plat::DispatchMessage(m);
   }
   EXPECT_TRUE(quit);
   EXPECT_EQ(seen, 7);
@@ -104,7 +106,7 @@ TEST_F(WindowTest, EndSignalsArriveAsCloseOfTheMainWindowOncePerSignal) {
     EXPECT_EQ(gSeen[0].window, 1u);
     EXPECT_EQ(gSeen[0].message, plat::WM_CLOSE);
     // Handled once: the next one of the same kind would end the process.
-    struct sigaction now{};
+    struct sigaction now {};
     ::sigaction(sig, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
   }

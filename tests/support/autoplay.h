@@ -36,9 +36,7 @@ inline const std::filesystem::path& AutoplayData() {
   return path;
 }
 
-inline std::filesystem::path AutoplayDriver() {
-  return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay";
-}
+inline std::filesystem::path AutoplayDriver() { return std::filesystem::path(ZEMBRAK_BUILD_DIR) / "zembrak-autoplay"; }
 
 // The driver's standard output and error on the data tree data; exit status in *status.
 inline std::string RunAutoplayOn(const std::filesystem::path& data, const std::string& arguments, int* status) {

@@ -24,9 +24,9 @@ namespace testsupport {
 
 inline void AddClimbData() {
   static bool made = [] {
-    const std::string names[] = {"event-climb-pictures",  "event-climb-climbers",   "event-climb-sounds",
-                                 "event-climb-climber-sounds", "event-sounds-pickups", "event-sounds-announcer",
-                                 "menu-small-heads"};
+    const std::string names[] = {
+        "event-climb-pictures", "event-climb-climbers",   "event-climb-sounds", "event-climb-climber-sounds",
+        "event-sounds-pickups", "event-sounds-announcer", "menu-small-heads"};
     datagen::Generate(datagen::Tree{GameDataTree()}, names);
     return true;
   }();

@@ -19,8 +19,8 @@ namespace testsupport {
 
 inline void AddDerbyData() {
   static bool made = [] {
-    const std::string names[] = {"event-derby-track", "event-derby-racers", "event-derby-pictures", "event-derby-sounds",
-                                 "event-sounds-announcer", "arena-sounds"};
+    const std::string names[] = {"event-derby-track",  "event-derby-racers",     "event-derby-pictures",
+                                 "event-derby-sounds", "event-sounds-announcer", "arena-sounds"};
     datagen::Generate(datagen::Tree{GameDataTree()}, names);
     return true;
   }();

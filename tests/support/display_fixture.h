@@ -40,7 +40,8 @@ inline std::vector<std::uint8_t> Pixels(const CDDDib& dib) {
 }
 
 inline std::uint8_t PixelAt(const CDDDib& dib, int x, int y) {
-  return Pixels(dib)[static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.GetWidth()) + static_cast<std::size_t>(x)];
+  return Pixels(
+      dib)[static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.GetWidth()) + static_cast<std::size_t>(x)];
 }
 
 inline PaletteEntryTable Entries(const CDDPalette* palette) {
@@ -56,7 +57,8 @@ inline void PutPixels(CDDDib& dib, const std::vector<std::uint8_t>& pixels) {
   ASSERT_EQ(dib.Lock(&bits, &pitch), 0);
   for (int y = 0; y < dib.GetHeight(); ++y)
     for (int x = 0; x < dib.GetWidth(); ++x)
-      bits[y * pitch + x] = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.GetWidth()) + static_cast<std::size_t>(x)];
+      bits[y * pitch + x] =
+          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.GetWidth()) + static_cast<std::size_t>(x)];
   dib.Unlock();
 }
 
@@ -64,8 +66,8 @@ inline void PutPixels(CDDDib& dib, const std::vector<std::uint8_t>& pixels) {
 inline PaletteEntryTable RampEntries() {
   PaletteEntryTable e{};
   for (int i = 0; i < 256; ++i)
-    e[static_cast<std::size_t>(i)] = plat::PaletteEntry{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                                                        static_cast<std::uint8_t>(i / 2), 0};
+    e[static_cast<std::size_t>(i)] = plat::PaletteEntry{
+        static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i / 2), 0};
   return e;
 }
 

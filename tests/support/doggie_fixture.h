@@ -21,7 +21,7 @@ namespace testsupport {
 // announcer's words, the status panel, the angle meter and the characters'
 // idle and run noises (which Computer Throw's groups write).
 inline constexpr const char* kDoggieDataGroups[] = {
-    "event-doggie-pictures", "event-doggie-jumpers",   "event-doggie-sounds", "event-sounds-announcer",
+    "event-doggie-pictures",  "event-doggie-jumpers", "event-doggie-sounds", "event-sounds-announcer",
     "event-status-panel-dog", "event-throw-pictures", "event-throw-sounds"};
 
 inline void AddDoggieData() {

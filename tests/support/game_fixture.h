@@ -51,15 +51,38 @@ inline const std::filesystem::path& GameDataTree() {
 inline const std::filesystem::path& EventsDataTree() {
   static TempDir dir;
   static bool made = [] {
-    const std::string names[] = {
-        "menu-shared-pictures",      "sounds-menu",           "engine-faces",          "engine-star",
-        "engine-help-texts",         "engine-video-background", "event-throw-pictures", "event-throw-throwers",
-        "event-climb-pictures",      "event-climb-climbers",  "event-hippo-pictures",  "event-hippo-runners",
-        "event-doggie-pictures",     "event-doggie-jumpers",  "event-swim-pictures",   "event-swim-swimmers",
-        "event-swim-data",           "event-skating-pictures", "event-skating-skaters", "arena-weapons",
-        "arena-character-data",      "event-maze-levels",     "event-maze-tables",     "event-maze-characters",
-        "event-maze-sprites",        "event-kickboxing-pictures", "event-kickboxing-fighters", "event-javelin-pictures",
-        "event-javelin-bodies",      "event-derby-pictures",  "event-derby-racers",    "event-derby-track"};
+    const std::string names[] = {"menu-shared-pictures",
+                                 "sounds-menu",
+                                 "engine-faces",
+                                 "engine-star",
+                                 "engine-help-texts",
+                                 "engine-video-background",
+                                 "event-throw-pictures",
+                                 "event-throw-throwers",
+                                 "event-climb-pictures",
+                                 "event-climb-climbers",
+                                 "event-hippo-pictures",
+                                 "event-hippo-runners",
+                                 "event-doggie-pictures",
+                                 "event-doggie-jumpers",
+                                 "event-swim-pictures",
+                                 "event-swim-swimmers",
+                                 "event-swim-data",
+                                 "event-skating-pictures",
+                                 "event-skating-skaters",
+                                 "arena-weapons",
+                                 "arena-character-data",
+                                 "event-maze-levels",
+                                 "event-maze-tables",
+                                 "event-maze-characters",
+                                 "event-maze-sprites",
+                                 "event-kickboxing-pictures",
+                                 "event-kickboxing-fighters",
+                                 "event-javelin-pictures",
+                                 "event-javelin-bodies",
+                                 "event-derby-pictures",
+                                 "event-derby-racers",
+                                 "event-derby-track"};
     datagen::Generate(datagen::Tree{dir.Path()}, names);
     return true;
   }();

@@ -80,8 +80,7 @@ class GameNetwork {
   void Settle(int ms = 20) {
     for (int t = 0; t < ms; ++t) {
       for (auto& m : peers) {
-        while (m->session.m_connected && m->session.Receive(0) != 0) {
-        }
+        while (m->session.m_connected && m->session.Receive(0) != 0) {}
       }
       plat::AdvanceFakeClock(1);
     }

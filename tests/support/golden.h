@@ -31,8 +31,13 @@ struct GoldenPicture {
 };
 
 inline std::vector<std::uint8_t> EncodeGolden(const GoldenPicture& p) {
-  std::vector<std::uint8_t> raw = {'Z', 'R', 'A', 'W', static_cast<std::uint8_t>(p.width),
-                                   static_cast<std::uint8_t>(p.width >> 8), static_cast<std::uint8_t>(p.height),
+  std::vector<std::uint8_t> raw = {'Z',
+                                   'R',
+                                   'A',
+                                   'W',
+                                   static_cast<std::uint8_t>(p.width),
+                                   static_cast<std::uint8_t>(p.width >> 8),
+                                   static_cast<std::uint8_t>(p.height),
                                    static_cast<std::uint8_t>(p.height >> 8)};
   for (const auto& e : p.palette) raw.insert(raw.end(), {e.red, e.green, e.blue});
   raw.insert(raw.end(), p.pixels.begin(), p.pixels.end());
@@ -46,13 +51,15 @@ inline std::vector<std::uint8_t> EncodeGolden(const GoldenPicture& p) {
 inline bool DecodeGolden(const std::vector<std::uint8_t>& file, GoldenPicture* p) {
   std::vector<std::uint8_t> raw(8 + 768 + 640 * 480 * 4);
   uLongf size = static_cast<uLongf>(raw.size());
-  if (uncompress(raw.data(), &size, file.data(), static_cast<uLong>(file.size())) != Z_OK || size < 8 + 768) return false;
+  if (uncompress(raw.data(), &size, file.data(), static_cast<uLong>(file.size())) != Z_OK || size < 8 + 768)
+    return false;
   if (raw[0] != 'Z' || raw[1] != 'R' || raw[2] != 'A' || raw[3] != 'W') return false;
   p->width = raw[4] | raw[5] << 8;
   p->height = raw[6] | raw[7] << 8;
   if (size != 8 + 768 + static_cast<uLongf>(p->width) * static_cast<uLongf>(p->height)) return false;
   for (int i = 0; i < 256; ++i)
-    p->palette[static_cast<std::size_t>(i)] = {raw[static_cast<std::size_t>(8 + 3 * i)], raw[static_cast<std::size_t>(9 + 3 * i)],
+    p->palette[static_cast<std::size_t>(i)] = {raw[static_cast<std::size_t>(8 + 3 * i)],
+                                               raw[static_cast<std::size_t>(9 + 3 * i)],
                                                raw[static_cast<std::size_t>(10 + 3 * i)], 0};
   p->pixels.assign(raw.begin() + 8 + 768, raw.begin() + static_cast<std::ptrdiff_t>(size));
   return true;
@@ -68,8 +75,8 @@ inline void WriteForViewing(const std::filesystem::path& base, const GoldenPictu
   std::filesystem::create_directories(base.parent_path());
   datagen::SaveSnapshot(base.string() + ".png", c);
   const auto bmp = datagen::EncodeBmp8(datagen::ToIndexedImage(c));
-  std::ofstream(base.string() + ".bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
-                                                                static_cast<std::streamsize>(bmp.size()));
+  std::ofstream(base.string() + ".bmp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
 }
 
 // dir: the golden folder relative to the source tree.
@@ -79,8 +86,8 @@ inline void ExpectMatchesGolden(const std::string& dir, const std::string& name,
   if (update && *update && std::string(update) != "0") {
     std::filesystem::create_directories(file.parent_path());
     const auto bytes = EncodeGolden(actual);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     WriteForViewing(std::filesystem::path(ZEMBRAK_BUILD_DIR) / "golden-new" / name, actual);
     return;
   }

@@ -102,7 +102,9 @@ class KickboxingTest : public GameTest {
 
   CKickboxingScreen& Screen() { return *m_screen; }
   CKickboxingFighter& Fighter(int seat) { return *m_screen->Fighter(seat); }
-  CKickboxingObject& Pillar(int row, int column) { return *m_screen->m_objects[static_cast<std::size_t>(row * 10 + column)]; }
+  CKickboxingObject& Pillar(int row, int column) {
+    return *m_screen->m_objects[static_cast<std::size_t>(row * 10 + column)];
+  }
   std::uint64_t Hash() const {
     CStateHash h;
     m_screen->HashState(h);
@@ -157,7 +159,9 @@ class KickboxingQuietTest : public KickboxingTest {
   int Effects(int kind) const {
     int n = 0;
     for (int i = CKickboxingScreen::kFirstEffect; i < CKickboxingScreen::kObjectCount; ++i)
-      if (m_screen->m_objects[static_cast<std::size_t>(i)] && m_screen->m_objects[static_cast<std::size_t>(i)]->m_kind == kind) ++n;
+      if (m_screen->m_objects[static_cast<std::size_t>(i)] &&
+          m_screen->m_objects[static_cast<std::size_t>(i)]->m_kind == kind)
+        ++n;
     return n;
   }
 };

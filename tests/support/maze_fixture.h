@@ -28,9 +28,9 @@
 
 namespace testsupport {
 
-inline const char* const kMazeGenerators[] = {"event-maze-levels", "event-maze-tables",     "event-maze-sprites",
-                                              "event-maze-characters", "event-maze-skies", "event-maze-pictures",
-                                              "event-maze-sounds", "event-throw-sounds"};
+inline const char* const kMazeGenerators[] = {"event-maze-levels",     "event-maze-tables", "event-maze-sprites",
+                                              "event-maze-characters", "event-maze-skies",  "event-maze-pictures",
+                                              "event-maze-sounds",     "event-throw-sounds"};
 
 inline void AddMazeData() {
   static bool made = [] {
@@ -74,7 +74,8 @@ inline std::vector<std::uint8_t> EngineTablesImage(const MazeEngineTables& t) {
 inline datagen::Canvas8 BackSurfacePicture(const RgbQuadTable& palette) {
   datagen::Canvas8 c(640, 480, 0);
   for (int i = 0; i < 256; ++i)
-    c.palette[static_cast<std::size_t>(i)] = {palette[static_cast<std::size_t>(i)].red, palette[static_cast<std::size_t>(i)].green,
+    c.palette[static_cast<std::size_t>(i)] = {palette[static_cast<std::size_t>(i)].red,
+                                              palette[static_cast<std::size_t>(i)].green,
                                               palette[static_cast<std::size_t>(i)].blue};
   std::uint8_t* bits = nullptr;
   int pitch = 0;

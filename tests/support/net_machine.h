@@ -22,7 +22,8 @@ namespace testsupport {
 inline PlayerRecordBytes MakePlayerRecord(const std::string& name, int nationality, int character, bool human) {
   PlayerRecordBytes r{};
   auto put = [&](int at, std::int32_t v) {
-    for (int k = 0; k < 4; ++k) r[static_cast<std::size_t>(at + k)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+      r[static_cast<std::size_t>(at + k)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k));
   };
   put(0, nationality);
   for (std::size_t k = 0; k < name.size() && k < 10; ++k) r[4 + k] = static_cast<std::uint8_t>(name[k]);
@@ -119,8 +120,7 @@ class NetGame {
   void Settle(int ms = 50) {
     for (int t = 0; t < ms; ++t) {
       for (auto& m : all) {
-        while (m->session.m_connected && m->session.Receive(0) != 0) {
-        }
+        while (m->session.m_connected && m->session.Receive(0) != 0) {}
       }
       plat::AdvanceFakeClock(1);
     }
@@ -219,8 +219,8 @@ struct LockstepHooks {
   std::function<void()> each;
 };
 
-inline LockstepRun RunLockstep(NetGame& game, int frames, const std::vector<int>& stopped = {},
-                               int maxMs = 600000, const LockstepHooks& hooks = {}) {
+inline LockstepRun RunLockstep(NetGame& game, int frames, const std::vector<int>& stopped = {}, int maxMs = 600000,
+                               const LockstepHooks& hooks = {}) {
   LockstepRun run;
   int n = game.Size();
   run.history.resize(static_cast<std::size_t>(n));
@@ -245,7 +245,8 @@ inline LockstepRun RunLockstep(NetGame& game, int frames, const std::vector<int>
         run.history[kk].push_back(m.inputs);
         run.states[kk].push_back(m.session.m_playerState);
         std::array<int, kNetSeats> human{};
-        for (int s = 0; s < kNetSeats; ++s) human[static_cast<std::size_t>(s)] = m.players[static_cast<std::size_t>(s)][15];
+        for (int s = 0; s < kNetSeats; ++s)
+          human[static_cast<std::size_t>(s)] = m.players[static_cast<std::size_t>(s)][15];
         run.humans[kk].push_back(human);
         if (!through(k)) {
           m.session.SendInputFrame(0);

@@ -25,8 +25,8 @@ namespace testsupport {
 
 inline void AddSkatingData() {
   static bool made = [] {
-    const std::string names[] = {"event-javelin-pictures", "arena-status-panel", "arena-weapons",
-                                 "arena-character-sounds", "arena-sounds", "arena-character-data",
+    const std::string names[] = {"event-javelin-pictures", "arena-status-panel",    "arena-weapons",
+                                 "arena-character-sounds", "arena-sounds",          "arena-character-data",
                                  "event-skating-pictures", "event-skating-skaters", "event-skating-sounds",
                                  "event-sounds-announcer"};
     datagen::Generate(datagen::Tree{GameDataTree()}, names);
@@ -111,9 +111,12 @@ class BareRink {
       if (CSkatingObject* o = world.objects[static_cast<std::size_t>(i)]) o->Update(world.objects);
   }
   static void Hold(int seat, int button, bool held) {
-    gInputs[seat][button] = static_cast<std::uint8_t>((gInputs[seat][button] & kInputMaxPresses) | (held ? kInputHeldBit : 0));
+    gInputs[seat][button] =
+        static_cast<std::uint8_t>((gInputs[seat][button] & kInputMaxPresses) | (held ? kInputHeldBit : 0));
   }
-  static void Press(int seat, int button) { gInputs[seat][button] = static_cast<std::uint8_t>(gInputs[seat][button] + 1); }
+  static void Press(int seat, int button) {
+    gInputs[seat][button] = static_cast<std::uint8_t>(gInputs[seat][button] + 1);
+  }
   static void ClearPresses() {
     for (InputRecord& r : gInputs)
       for (int i = 0; i < kInputRecordSize; ++i) r[i] = static_cast<std::uint8_t>(r[i] & kInputHeldBit);

@@ -21,9 +21,9 @@
 namespace testsupport {
 
 inline const std::string (&SwimDataNames())[8] {
-  static const std::string names[8] = {"event-swim-pictures",    "event-swim-swimmers", "event-swim-sounds",
-                                       "event-swim-data",        "event-javelin-pictures", "arena-character-sounds",
-                                       "event-sounds-announcer", "engine-star"};
+  static const std::string names[8] = {
+      "event-swim-pictures",    "event-swim-swimmers",    "event-swim-sounds",      "event-swim-data",
+      "event-javelin-pictures", "arena-character-sounds", "event-sounds-announcer", "engine-star"};
   return names;
 }
 

@@ -74,10 +74,10 @@ TEST(Autoplay, AChampionshipForTwoAtOneKeyboard) {
   testsupport::TempDir dir;
   const std::string script = dir.File("skip-events.txt");
   std::ofstream(script) << "after event1\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-                        "after event2\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-                        "after event3\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-                        "after event4\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-                        "after event10\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
+                           "after event2\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
+                           "after event3\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
+                           "after event4\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
+                           "after event10\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
   const AutoplayRun run = Autoplay("--championship --mode 1 --humans 2 --script '" + script + "'");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(Phases(run), ChampionshipPhases());
@@ -87,7 +87,7 @@ TEST(Autoplay, PracticeOfTheChosenEvent) {
   for (const int event : {1, 6, 10}) {
     const AutoplayRun run = Autoplay("--event " + std::to_string(event));
     ASSERT_EQ(run.status, 0) << event;
-    const std::vector<std::string> expected = {"intro1", "intro2",  "menu", "select", "event" + std::to_string(event),
+    const std::vector<std::string> expected = {"intro1",  "intro2", "menu", "select", "event" + std::to_string(event),
                                                "results", "menu"};
     EXPECT_EQ(Phases(run), expected) << event;
   }

@@ -53,8 +53,8 @@ struct Game {
       }
       const std::string role = k == 0 ? "--host " + std::to_string(port) + " --players " + std::to_string(machines)
                                       : "--join 127.0.0.1:" + std::to_string(port);
-      all.push_back(Start("--mode 2 " + role + " --seed " + std::to_string(3 + 10 * k) + " " + common + keepAlive +
-                          own));
+      all.push_back(
+          Start("--mode 2 " + role + " --seed " + std::to_string(3 + 10 * k) + " " + common + keepAlive + own));
     }
   }
   testsupport::TempDir dir;
@@ -79,9 +79,9 @@ TEST(AutoplayNetwork, TwoMachinesPlayTheSameEvent) {
   EXPECT_EQ(host[0].rfind("event 1 places ", 0), 0u);
   // The joiner took the host's seed, not its own.
   EXPECT_EQ(EventLines(*game.all[1]), host);
-  const std::vector<std::string> expected = {"phase intro1", "phase intro2", "phase menu", "phase select",
-                                             "phase event1", host[0],        "phase results", "phase menu",
-                                             "done"};
+  const std::vector<std::string> expected = {"phase intro1",  "phase intro2", "phase menu",
+                                             "phase select",  "phase event1", host[0],
+                                             "phase results", "phase menu",   "done"};
   EXPECT_EQ(game.all[0]->Lines(), expected);
   EXPECT_EQ(game.all[1]->Lines(), expected);
 }
@@ -111,10 +111,10 @@ TEST(AutoplayNetwork, AMachineThatDiesMidEventIsGivenUpAndTheOthersGoOnAlike) {
 }
 
 TEST(AutoplayNetwork, NetworkOptionsAreChecked) {
-  for (const char* bad : {"--mode 2 --event 2", "--mode 2 --host 1 --join 127.0.0.1:2 --event 2",
-                                 "--host 5000 --event 2", "--mode 2 --join 127.0.0.1:5000 --players 2 --event 2",
-                                 "--mode 2 --join 127.0.0.1 --event 2", "--mode 2 --host 0 --event 2",
-                                 "--mode 2 --host 5000 --players 1 --event 2", "--mode 3 --event 2"}) {
+  for (const char* bad :
+       {"--mode 2 --event 2", "--mode 2 --host 1 --join 127.0.0.1:2 --event 2", "--host 5000 --event 2",
+        "--mode 2 --join 127.0.0.1:5000 --players 2 --event 2", "--mode 2 --join 127.0.0.1 --event 2",
+        "--mode 2 --host 0 --event 2", "--mode 2 --host 5000 --players 1 --event 2", "--mode 3 --event 2"}) {
     auto p = Start(bad);
     EXPECT_EQ(p->Finish(30s), 2) << bad;
   }
@@ -187,8 +187,8 @@ const Round kPush = {{0, "UP down"}, {0, "RIGHT down"}, {8, "UP up"}, {8, "RIGHT
 const Round kJump = {{0, "TAB down"}, {80, "SPACE down"}, {85, "SPACE up"}, {85, "TAB up"}};
 // Swimming, mostly right, weaving and throwing now and then; the sea's
 // creatures, the gargle and the cheers sound meanwhile.
-const Round kSwim = {{0, "RIGHT down"}, {20, "DOWN down"}, {35, "DOWN up"}, {36, "SPACE tap"},
-                     {75, "RIGHT up"},  {100, "RIGHT down"}, {120, "UP down"}, {135, "UP up"}, {175, "RIGHT up"}};
+const Round kSwim = {{0, "RIGHT down"},   {20, "DOWN down"}, {35, "DOWN up"}, {36, "SPACE tap"}, {75, "RIGHT up"},
+                     {100, "RIGHT down"}, {120, "UP down"},  {135, "UP up"},  {175, "RIGHT up"}};
 constexpr int kSwimPeriod = 200;
 
 // The overlay opened a while in each round, closed again before the round ends.
@@ -213,8 +213,8 @@ void ExpectFinished(Game& game, const std::vector<std::size_t>& machines) {
   const auto end = std::chrono::steady_clock::now() + 240s;
   for (std::size_t k : machines) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    EXPECT_EQ(game.all[k]->Finish(std::max(left, std::chrono::milliseconds(1))), 0)
-        << "machine " << k << " printed\n" << Printed(*game.all[k]);
+    EXPECT_EQ(game.all[k]->Finish(std::max(left, std::chrono::milliseconds(1))), 0) << "machine " << k << " printed\n"
+                                                                                    << Printed(*game.all[k]);
   }
 }
 

@@ -31,8 +31,8 @@ const std::filesystem::path& DataTree() {
 }
 
 RunResult Autoplay(const std::string& args) {
-  const std::string command = std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay --data '" + DataTree().string() +
-                              "' " + args + " 2>&1";
+  const std::string command =
+      std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay --data '" + DataTree().string() + "' " + args + " 2>&1";
   RunResult r;
   FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -76,9 +76,9 @@ TEST(Autoplay, OptionsChangeTheRunAndAreStillRepeatable) {
   const std::string skip = " --script '" + script + "'";
   const RunResult practice = Autoplay("--event 4 --seed 99 --humans 1" + skip);
   ASSERT_EQ(practice.code, 0) << practice.out;
-  const std::vector<std::string> expected = {"phase intro1", "phase intro2", "phase menu",  "phase select",
-                                             "phase event4", "",             "phase results", "phase menu",
-                                             "done"};
+  const std::vector<std::string> expected = {"phase intro1",  "phase intro2", "phase menu",
+                                             "phase select",  "phase event4", "",
+                                             "phase results", "phase menu",   "done"};
   ASSERT_EQ(practice.lines.size(), expected.size()) << practice.out;
   EXPECT_EQ(practice.lines[5].rfind("event 4 places ", 0), 0u);
   EXPECT_EQ(Autoplay("--event 4 --seed 99 --humans 1" + skip).out, practice.out);
@@ -94,17 +94,18 @@ TEST(Autoplay, BadArgumentsAndAnExhaustedFrameBudgetFailWithAReason) {
     int code;
     const char* says;
   };
-  for (const Case c : {Case{"", 2, "give one of --event N and --championship"},
-                       Case{"--event 11", 2, "--event needs a number up to 10"},
-                       Case{"--event 2 --championship", 2, "give one of"},
-                       Case{"--championship --mode 3", 2, "--mode needs a number up to 2"},
-                       Case{"--championship --bogus 1", 2, "unknown option --bogus"},
-                       Case{"--championship --max-frames 5", 3, "--max-frames ran out after 5 frames"}}) {
+  for (const Case c :
+       {Case{"", 2, "give one of --event N and --championship"},
+        Case{"--event 11", 2, "--event needs a number up to 10"}, Case{"--event 2 --championship", 2, "give one of"},
+        Case{"--championship --mode 3", 2, "--mode needs a number up to 2"},
+        Case{"--championship --bogus 1", 2, "unknown option --bogus"},
+        Case{"--championship --max-frames 5", 3, "--max-frames ran out after 5 frames"}}) {
     const RunResult r = Autoplay(c.args);
     EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
   }
-  const std::string missing = std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay --data /nonexistent --championship 2>&1";
+  const std::string missing =
+      std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay --data /nonexistent --championship 2>&1";
   FILE* p = popen(missing.c_str(), "r");
   ASSERT_NE(p, nullptr);
   char line[512] = {};
@@ -137,12 +138,13 @@ TEST(Autoplay, AScriptPressesKeysCountedFromAPhase) {
     const char* lines;
     const char* says;
   };
-  for (const Case c : {Case{"10 SPACE tap\nsoon RETURN down\n", "script line 2: 'soon' is not a frame number"},
-                       Case{"10 NOKEY tap\n", "script line 1: unknown key 'NOKEY'"},
-                       Case{"10 focus lost\n20 focus away\n", "script line 2: 'focus' needs lost or gained"},
-                       Case{"10 overlay\n", "script line 1: 'overlay' needs open or close"},
-                       Case{"0 buy sword\n", "script line 1: 'buy' needs strength, speed, endurance, weapons, pill or juice"},
-                       Case{"during\n", "script line 1: 'during' needs a phase name"}}) {
+  for (const Case c :
+       {Case{"10 SPACE tap\nsoon RETURN down\n", "script line 2: 'soon' is not a frame number"},
+        Case{"10 NOKEY tap\n", "script line 1: unknown key 'NOKEY'"},
+        Case{"10 focus lost\n20 focus away\n", "script line 2: 'focus' needs lost or gained"},
+        Case{"10 overlay\n", "script line 1: 'overlay' needs open or close"},
+        Case{"0 buy sword\n", "script line 1: 'buy' needs strength, speed, endurance, weapons, pill or juice"},
+        Case{"during\n", "script line 1: 'during' needs a phase name"}}) {
     std::ofstream(dir.File("bad.txt")) << c.lines;
     const RunResult bad = Autoplay("--event 1 --script '" + dir.File("bad.txt") + "'");
     EXPECT_EQ(bad.code, 2) << c.lines;
@@ -163,7 +165,8 @@ TEST(Autoplay, APersonBuysInTheShop) {
   }
   std::vector<std::vector<std::string>> events;
   for (const char* shop : {"", "during results\n0 buy speed\n", "during results\n60 buy speed\n"}) {
-    std::ofstream(dir.File("keys.txt")) << win << shop << "during event2\n500 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
+    std::ofstream(dir.File("keys.txt")) << win << shop
+                                        << "during event2\n500 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
     const RunResult r = Autoplay("--championship --humans 1 --max-frames 6000 --script '" + dir.File("keys.txt") + "'");
     std::vector<std::string> lines;
     for (const std::string& line : r.lines)

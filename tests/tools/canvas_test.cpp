@@ -21,7 +21,8 @@ namespace datagen {
 void PrintTo(const Canvas8& c, std::ostream* os) {
   *os << c.Width() << "x" << c.Height() << "\n";
   for (int y = 0; y < std::min(c.Height(), 24); ++y) {
-    for (int x = 0; x < std::min(c.Width(), 64); ++x) *os << " 123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[std::min<int>(c.Get(x, y), 35)];
+    for (int x = 0; x < std::min(c.Width(), 64); ++x)
+      *os << " 123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[std::min<int>(c.Get(x, y), 35)];
     *os << "\n";
   }
 }
@@ -43,42 +44,86 @@ const std::vector<std::pair<const char*, Draw>>& Primitives() {
       {"hline", [](Canvas8& c, int dx, int dy) { c.HLine(dx - 5, dx + 30, dy + 2, 9); }},
       {"line", [](Canvas8& c, int dx, int dy) { c.Line(dx - 7, dy - 3, dx + 31, dy + 17, 9); }},
       {"thick line", [](Canvas8& c, int dx, int dy) { c.Line(dx - 7, dy + 25, dx + 28, dy - 6, 9, 5); }},
-      {"polyline", [](Canvas8& c, int dx, int dy) {
+      {"polyline",
+       [](Canvas8& c, int dx, int dy) {
          const Point p[] = {{dx - 4, dy + 3}, {dx + 10, dy + 24}, {dx + 25, dy - 2}};
          c.Polyline(p, 9, 3, true);
        }},
-      {"fill rect", [](Canvas8& c, int dx, int dy) { c.FillRect({dx - 5, dy + 4, 40, 9}, 9); }},
-      {"draw rect", [](Canvas8& c, int dx, int dy) { c.DrawRect({dx - 3, dy + 2, 18, 25}, 9, 2); }},
-      {"fill ellipse", [](Canvas8& c, int dx, int dy) { c.FillEllipse({dx - 6, dy + 5, 33, 21}, 9); }},
-      {"draw ellipse", [](Canvas8& c, int dx, int dy) { c.DrawEllipse({dx - 6, dy - 7, 30, 33}, 9, 3); }},
+      {"fill rect",
+       [](Canvas8& c, int dx, int dy) {
+         c.FillRect({dx - 5, dy + 4, 40, 9}, 9);
+       }},
+      {"draw rect",
+       [](Canvas8& c, int dx, int dy) {
+         c.DrawRect({dx - 3, dy + 2, 18, 25}, 9, 2);
+       }},
+      {"fill ellipse",
+       [](Canvas8& c, int dx, int dy) {
+         c.FillEllipse({dx - 6, dy + 5, 33, 21}, 9);
+       }},
+      {"draw ellipse",
+       [](Canvas8& c, int dx, int dy) {
+         c.DrawEllipse({dx - 6, dy - 7, 30, 33}, 9, 3);
+       }},
       {"fill circle", [](Canvas8& c, int dx, int dy) { c.FillCircle(dx + 19, dy + 1, 8, 9); }},
       {"draw circle", [](Canvas8& c, int dx, int dy) { c.DrawCircle(dx, dy + 12, 11, 9); }},
-      {"polygon", [](Canvas8& c, int dx, int dy) {
+      {"polygon",
+       [](Canvas8& c, int dx, int dy) {
          const Point p[] = {{dx - 8, dy + 2}, {dx + 30, dy - 5}, {dx + 12, dy + 30}, {dx + 9, dy + 8}};
          c.FillPolygon(p, 9);
        }},
       {"stroke", [](Canvas8& c, int dx, int dy) { c.Stroke(dx - 2.3, dy + 4.7, dx + 23.1, dy + 19.2, 4.5, 9); }},
       {"oval", [](Canvas8& c, int dx, int dy) { c.FillOval(dx + 18.4, dy + 3.2, 9.5, 6.1, 9); }},
-      {"vgradient", [](Canvas8& c, int dx, int dy) { c.VGradient({dx - 4, dy + 3, 30, 30}, 20, 40); }},
-      {"hgradient", [](Canvas8& c, int dx, int dy) { c.HGradient({dx + 3, dy - 5, 30, 14}, 40, 20); }},
-      {"blend", [](Canvas8& c, int dx, int dy) { c.VBlend({dx + 3, dy - 5, 30, 14}, Rgb{0, 0, 0}, Rgb{255, 255, 255}); }},
-      {"hblend", [](Canvas8& c, int dx, int dy) { c.HBlend({dx - 3, dy + 5, 30, 14}, Rgb{200, 0, 0}, Rgb{0, 0, 255}); }},
-      {"speckle", [](Canvas8& c, int dx, int dy) {
+      {"vgradient",
+       [](Canvas8& c, int dx, int dy) {
+         c.VGradient({dx - 4, dy + 3, 30, 30}, 20, 40);
+       }},
+      {"hgradient",
+       [](Canvas8& c, int dx, int dy) {
+         c.HGradient({dx + 3, dy - 5, 30, 14}, 40, 20);
+       }},
+      {"blend",
+       [](Canvas8& c, int dx, int dy) {
+         c.VBlend({dx + 3, dy - 5, 30, 14}, Rgb{0, 0, 0}, Rgb{255, 255, 255});
+       }},
+      {"hblend",
+       [](Canvas8& c, int dx, int dy) {
+         c.HBlend({dx - 3, dy + 5, 30, 14}, Rgb{200, 0, 0}, Rgb{0, 0, 255});
+       }},
+      {"speckle",
+       [](Canvas8& c, int dx, int dy) {
          const std::uint8_t inks[] = {9, 11};
          c.Speckle({dx - 5, dy - 5, 22, 40}, inks, 40, 7);
        }},
       {"blit", [](Canvas8& c, int dx, int dy) { c.Blit(Source(), dx - 4, dy + 15, 1); }},
-      {"blit part", [](Canvas8& c, int dx, int dy) { c.Blit(Source(), {-3, 1, 12, 9}, dx + 16, dy - 2); }},
-      {"blit scaled", [](Canvas8& c, int dx, int dy) { c.BlitScaled(Source(), {dx + 12, dy - 6, 20, 17}, 1); }},
-      {"text", [](Canvas8& c, int dx, int dy) {
+      {"blit part",
+       [](Canvas8& c, int dx, int dy) {
+         c.Blit(Source(), {-3, 1, 12, 9}, dx + 16, dy - 2);
+       }},
+      {"blit scaled",
+       [](Canvas8& c, int dx, int dy) {
+         c.BlitScaled(Source(), {dx + 12, dy - 6, 20, 17}, 1);
+       }},
+      {"text",
+       [](Canvas8& c, int dx, int dy) {
          DrawText(c, dx - 9, dy + 4, "Clip\xC9\nme!", TextStyle<std::uint8_t>{.colour = 9, .outline = 2, .scale = 2});
        }},
-      {"figure", [](Canvas8& c, int dx, int dy) { DrawFigure(c, dx + 10, dy + 22, 30, CharacterFigure(0), RunPose(0.3)); }},
-      {"face", [](Canvas8& c, int dx, int dy) { DrawFace(c, {dx - 10, dy + 2, 30, 30}, CharacterFigure(4), Expression::Hurt, 0.5); }},
-      {"flag", [](Canvas8& c, int dx, int dy) { DrawFlag(c, {dx + 5, dy - 8, 32, 24}, 12, {.wave = 0.2, .phase = 0.3}); }},
+      {"figure",
+       [](Canvas8& c, int dx, int dy) { DrawFigure(c, dx + 10, dy + 22, 30, CharacterFigure(0), RunPose(0.3)); }},
+      {"face",
+       [](Canvas8& c, int dx, int dy) {
+         DrawFace(c, {dx - 10, dy + 2, 30, 30}, CharacterFigure(4), Expression::Hurt, 0.5);
+       }},
+      {"flag",
+       [](Canvas8& c, int dx, int dy) {
+         DrawFlag(c, {dx + 5, dy - 8, 32, 24}, 12, {.wave = 0.2, .phase = 0.3});
+       }},
       {"star", [](Canvas8& c, int dx, int dy) { DrawStar(c, dx + 2, dy + 18, 9, 9); }},
       {"arrow", [](Canvas8& c, int dx, int dy) { DrawArrow(c, dx - 3, dy + 10, dx + 26, dy + 3, 9, 3); }},
-      {"labelled box", [](Canvas8& c, int dx, int dy) { DrawLabelledBox(c, {dx + 6, dy + 6, 30, 20}, 4, 5, 6, "BOX A"); }},
+      {"labelled box",
+       [](Canvas8& c, int dx, int dy) {
+         DrawLabelledBox(c, {dx + 6, dy + 6, 30, 20}, 4, 5, 6, "BOX A");
+       }},
   };
   return list;
 }
@@ -295,9 +340,9 @@ TEST(PaletteTest, LayoutAndNearestColour) {
 // A full sheet of everything; drawn twice it is the same to the byte.
 Canvas8 SampleSheet() {
   Canvas8 c(640, 480, Grey(12));
-  const Pose poses[] = {StandPose(),     WalkPose(0.25), RunPose(0.1),  RunPose(0.6),   JumpPose(0.1),
-                        JumpPose(0.5),   ThrowPose(0.3), ThrowPose(0.55), ClimbPose(0.2), SwimPose(0.3),
-                        FallPose(0.3),   CheerPose(0.25), PunchPose(0.5), KickPose(0.5),  LyingPose()};
+  const Pose poses[] = {StandPose(),   WalkPose(0.25),  RunPose(0.1),    RunPose(0.6),   JumpPose(0.1),
+                        JumpPose(0.5), ThrowPose(0.3),  ThrowPose(0.55), ClimbPose(0.2), SwimPose(0.3),
+                        FallPose(0.3), CheerPose(0.25), PunchPose(0.5),  KickPose(0.5),  LyingPose()};
   int i = 0;
   for (const Pose& pose : poses) {
     DrawFigure(c, 28 + (i % 8) * 78, 110 + (i / 8) * 130, 80, CharacterFigure(i % kCharacterCount), pose);
@@ -306,8 +351,10 @@ Canvas8 SampleSheet() {
   for (int e = 0; e < kExpressionCount; ++e) {
     DrawFace(c, {10 + e * 62, 270, 56, 56}, CharacterFigure(e), static_cast<Expression>(e));
   }
-  for (int n = 0; n < kNationCount; ++n) DrawFlag(c, {8 + (n % 7) * 68, 340 + (n / 7) * 52, 64, 48}, n, {.wave = n % 2 ? 0.15 : 0});
-  DrawText(c, 630, 270, "Zembrak \xC9t\xE9 \xC0\xFF\n0123456789", TextStyle<std::uint8_t>{.colour = kWhite, .outline = kBlack, .scale = 2, .align = Align::Right});
+  for (int n = 0; n < kNationCount; ++n)
+    DrawFlag(c, {8 + (n % 7) * 68, 340 + (n / 7) * 52, 64, 48}, n, {.wave = n % 2 ? 0.15 : 0});
+  DrawText(c, 630, 270, "Zembrak \xC9t\xE9 \xC0\xFF\n0123456789",
+           TextStyle<std::uint8_t>{.colour = kWhite, .outline = kBlack, .scale = 2, .align = Align::Right});
   return c;
 }
 
@@ -318,9 +365,18 @@ TEST(CanvasTest, DrawingIsDeterministic) {
 }
 
 TEST(FigureTest, PosesStayInTheirBox) {
-  const std::function<Pose(double)> presets[] = {
-      [](double) { return StandPose(); }, WalkPose, RunPose, JumpPose, ThrowPose, ClimbPose, SwimPose,
-      FallPose, CheerPose, PunchPose, KickPose, [](double) { return LyingPose(); }};
+  const std::function<Pose(double)> presets[] = {[](double) { return StandPose(); },
+                                                 WalkPose,
+                                                 RunPose,
+                                                 JumpPose,
+                                                 ThrowPose,
+                                                 ClimbPose,
+                                                 SwimPose,
+                                                 FallPose,
+                                                 CheerPose,
+                                                 PunchPose,
+                                                 KickPose,
+                                                 [](double) { return LyingPose(); }};
   const int h = 40, x = 100, y = 150;
   for (std::size_t k = 0; k < std::size(presets); ++k) {
     for (int step = 0; step < 8; ++step) {

@@ -23,7 +23,8 @@ using testsupport::RunAutoplayTwiceAlike;
 
 // The event line: four different places; the results are times in seconds.
 std::smatch ExpectEventLine(const std::string& out) {
-  static const std::regex line(R"(event 2 places (\d) (\d) (\d) (\d) results (\d+) (\d+) (\d+) (\d+) hash [0-9a-f]{16})");
+  static const std::regex line(
+      R"(event 2 places (\d) (\d) (\d) (\d) results (\d+) (\d+) (\d+) (\d+) hash [0-9a-f]{16})");
   std::smatch m;
   EXPECT_TRUE(std::regex_search(out, m, line)) << out;
   if (m.empty()) return m;
@@ -59,7 +60,8 @@ TEST_F(ClimbAutoplayTest, OneScriptedPersonClimbsAndThrowsTwiceAlike) {
   // ends well before the event, so no key of it reaches the menus after.
   std::ostringstream script;
   script << "after event2\n60 UP down\n";
-  for (int i = 0; i < 5; ++i) script << "+150 TAB tap\n+2 RIGHT down\n+0 SPACE down\n+20 SPACE up\n+0 RIGHT up\n+0 TAB tap\n+2 TAB tap\n";
+  for (int i = 0; i < 5; ++i)
+    script << "+150 TAB tap\n+2 RIGHT down\n+0 SPACE down\n+20 SPACE up\n+0 RIGHT up\n+0 TAB tap\n+2 TAB tap\n";
   const std::string path = Script(script.str());
   int status = 0;
   const std::string args = "--event 2 --seed 3 --humans 1 --script " + path;

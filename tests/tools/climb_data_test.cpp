@@ -26,7 +26,7 @@ namespace {
 const testsupport::TempDir& Tree() {
   static testsupport::TempDir dir;
   static bool made = [] {
-    const std::string names[] = {"event-climb-pictures", "event-climb-climbers", "event-climb-sounds",
+    const std::string names[] = {"event-climb-pictures",       "event-climb-climbers", "event-climb-sounds",
                                  "event-climb-climber-sounds", "event-sounds-pickups", "menu-small-heads"};
     datagen::Generate(datagen::Tree{dir.Path()}, names);
     return true;
@@ -93,7 +93,8 @@ TEST_F(ClimbDataTest, ClimberSetsHoldEveryAnimationFrameInTheirOwnColours) {
     const ClimbBox& box = ClimbMissileBox(character);
     EXPECT_EQ(weapon.GetFrameInfo(1)->biWidth, box.left + box.right) << c.weaponPictures;
     EXPECT_EQ(Rows(*weapon.GetFrameInfo(1)), box.top + box.bottom) << c.weaponPictures;
-    for (int n = 1; n <= 36; n += 5) EXPECT_FALSE(UsesClimberRange(IndexesUsed(weapon, n))) << c.weaponPictures << " " << n;
+    for (int n = 1; n <= 36; n += 5)
+      EXPECT_FALSE(UsesClimberRange(IndexesUsed(weapon, n))) << c.weaponPictures << " " << n;
   }
 }
 
@@ -184,10 +185,11 @@ double Seconds(const std::string& path) {
 
 TEST(ClimbSounds, EverySoundIsThereAndShort) {
   std::vector<std::string> files;
-  for (const char* p : {"juice3", "grab$", "grabAmmo", "bomb", "bomb2", "powerpil"}) files.push_back(Program("sounds/") + p + ".wav");
+  for (const char* p : {"juice3", "grab$", "grabAmmo", "bomb", "bomb2", "powerpil"})
+    files.push_back(Program("sounds/") + p + ".wav");
   files.push_back(Data("sounds/powerpil.wav"));
-  for (const char* d : {"Claypot", "cityamb", "snwgrnd", "snwmnhit", "heliloop", "fall1", "fridgfal", "piafall2", "phonlop2",
-                        "satloop1", "subloop1", "toiltfal", "tvfall"})
+  for (const char* d : {"Claypot", "cityamb", "snwgrnd", "snwmnhit", "heliloop", "fall1", "fridgfal", "piafall2",
+                        "phonlop2", "satloop1", "subloop1", "toiltfal", "tvfall"})
     files.push_back(Data("climb/") + d + ".wav");
   files.push_back(Data("extra/events/annbuild.wav"));
   for (int character = 0; character < 6; ++character) {

@@ -86,7 +86,9 @@ TEST_F(DerbyAutoplayTest, SplitScreenTwiceAlike) {
   // computer players are through.
   std::ostringstream script;
   script << "after event10\n60 UP down\n";
-  for (int i = 0; i < 8; ++i) script << "+20 " << (i % 2 ? "LEFT" : "RIGHT") << " down\n+4 " << (i % 2 ? "LEFT" : "RIGHT") << " up\n+10 SPACE tap\n";
+  for (int i = 0; i < 8; ++i)
+    script << "+20 " << (i % 2 ? "LEFT" : "RIGHT") << " down\n+4 " << (i % 2 ? "LEFT" : "RIGHT")
+           << " up\n+10 SPACE tap\n";
   script << "+1 UP up\n";
   testsupport::TempDir dir;
   const std::string path = WriteScript(dir, script.str());

@@ -46,9 +46,9 @@ TEST_F(DoggieDataTest, SpriteSetsHoldTheFramesTheEventDraws) {
     const char* name;
     int frames;
   };
-  for (const Set s : {Set{"dog\\back.mbm", 12}, Set{"dog\\evltree.mbm", 3}, Set{"dog\\dog.mbm", 105},
-                      Set{"dog\\stars.mbm", 9}, Set{"dog\\pit2.mbm", 4}, Set{"dog\\judge.mbm", 79},
-                      Set{"dog\\icon1.mbm", 16}, Set{"dog\\icon2.mbm", 1}}) {
+  for (const Set s :
+       {Set{"dog\\back.mbm", 12}, Set{"dog\\evltree.mbm", 3}, Set{"dog\\dog.mbm", 105}, Set{"dog\\stars.mbm", 9},
+        Set{"dog\\pit2.mbm", 4}, Set{"dog\\judge.mbm", 79}, Set{"dog\\icon1.mbm", 16}, Set{"dog\\icon2.mbm", 1}}) {
     CSpriteSet set(Data(s.name).c_str(), kSpriteLoadAll);
     EXPECT_EQ(set.GetError(), 0) << s.name;
     EXPECT_EQ(set.GetFrameCount(), s.frames) << s.name;
@@ -137,9 +137,9 @@ double Seconds(const std::string& path) {
 TEST(DoggieSounds, EverySoundIsThereAndShort) {
   std::vector<std::string> data = {"dog/d_1dog.wav", "dog/d_2dogs.wav", "dog/d_5dogs.wav",
                                    "dog/d_cat.wav",  "dog/d_punc.wav",  "extra/events/annfdogs.wav"};
-  for (const char* c : {"larjump1", "larjump3", "larjump5", "jacjump1", "jacjump2", "jacjump3", "frejump1", "frejump4",
-                        "frejump6", "goojump1", "goojump2", "goojump4", "bufjump1", "bufjump3", "dogjump5", "amajump1",
-                        "amajump4", "amajump6"})
+  for (const char* c :
+       {"larjump1", "larjump3", "larjump5", "jacjump1", "jacjump2", "jacjump3", "frejump1", "frejump4", "frejump6",
+        "goojump1", "goojump2", "goojump4", "bufjump1", "bufjump3", "dogjump5", "amajump1", "amajump4", "amajump6"})
     data.push_back(std::string("extra/dog/") + c + ".wav");
   for (const std::string& d : data) {
     const double s = Seconds(Data(d));

@@ -162,7 +162,8 @@ TEST_F(FrontendDataTest, EverySoundPlaysAndEveryLineSoundsDifferent) {
                                     "data/ending/firew.wav"};
   for (const char* medal : {"gold", "slvr", "brnz"})
     for (const char* who : {"goo", "lar", "buf", "ama", "jac", "fre"})
-      for (int v = 1; v <= 3; ++v) files.push_back(std::string("data/extra/medal/") + medal + who + std::to_string(v) + ".wav");
+      for (int v = 1; v <= 3; ++v)
+        files.push_back(std::string("data/extra/medal/") + medal + who + std::to_string(v) + ".wav");
   for (const char* c : {"cscompu", "cscrazy", "cshippo", "csnicedo", "cstroubl", "csfigska", "cs3dmaze", "cskickbo",
                         "csjavel", "csrderb"})
     files.push_back(std::string("data/extra/medal/") + c + ".wav");

@@ -130,7 +130,8 @@ TEST(HippoSounds, EverySoundIsThereAndShort) {
   std::vector<std::string> names = {"hippo/h_car.wav", "hippo/h_hit.wav", "hippo/h_push.wav", "comp/n_amb.wav",
                                     "extra/events/annhippo.wav"};
   for (const char* p : {"Mo", "Al", "Ka", "Am", "Go", "St"})
-    for (const char* e : {"_att1", "_att2", "_rea1", "_rea2", "_Win"}) names.push_back(std::string("sounds/") + p + e + ".wav");
+    for (const char* e : {"_att1", "_att2", "_rea1", "_rea2", "_Win"})
+      names.push_back(std::string("sounds/") + p + e + ".wav");
   for (const std::string& n : names) {
     const double s = Seconds(Data(n));
     EXPECT_GT(s, 0.03) << n;

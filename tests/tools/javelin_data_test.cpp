@@ -48,10 +48,11 @@ TEST_F(JavelinDataTest, SpriteSetsHoldTheFramesTheEventDraws) {
     const char* name;
     int frames;
   };
-  for (const Set s : {Set{"jc\\objects.mbm", 65}, Set{"jc\\fence.mbm", 1}, Set{"jc\\Canfire8.mbm", 20},
-                      Set{"jc\\star1.mbm", 3}, Set{"jc\\star2.mbm", 11}, Set{"jc\\icons.mbm", 3}, Set{"jc\\jcc.mbm", 16},
-                      Set{"jc\\pizza2.mbm", 41}, Set{"jc\\banana2.mbm", 41}, Set{"jc\\dumbell2.mbm", 41},
-                      Set{"jc\\dagger2.mbm", 41}, Set{"jc\\boomran2.mbm", 41}, Set{"jc\\sship2.mbm", 41}}) {
+  for (const Set s :
+       {Set{"jc\\objects.mbm", 65}, Set{"jc\\fence.mbm", 1}, Set{"jc\\Canfire8.mbm", 20}, Set{"jc\\star1.mbm", 3},
+        Set{"jc\\star2.mbm", 11}, Set{"jc\\icons.mbm", 3}, Set{"jc\\jcc.mbm", 16}, Set{"jc\\pizza2.mbm", 41},
+        Set{"jc\\banana2.mbm", 41}, Set{"jc\\dumbell2.mbm", 41}, Set{"jc\\dagger2.mbm", 41},
+        Set{"jc\\boomran2.mbm", 41}, Set{"jc\\sship2.mbm", 41}}) {
     CSpriteSet set(Data(s.name).c_str(), kSpriteLoadAll);
     EXPECT_EQ(set.GetError(), 0) << s.name;
     EXPECT_EQ(set.GetFrameCount(), s.frames) << s.name;
@@ -82,7 +83,8 @@ TEST_F(JavelinDataTest, BodySetsFollowTheirCharacterDataAndCarryTheBand) {
     CSpriteSet set(Data(files[c]).c_str(), kSpriteLoadAll);
     int last = 0;
     for (int a = 0; a < kArenaAnimations; ++a)
-      last = std::max(last, d.firstFrames[static_cast<std::size_t>(a)] + 8 * d.frameCounts[static_cast<std::size_t>(a)] - 1);
+      last = std::max(last,
+                      d.firstFrames[static_cast<std::size_t>(a)] + 8 * d.frameCounts[static_cast<std::size_t>(a)] - 1);
     ASSERT_EQ(set.GetFrameCount(), last) << files[c];
     for (int n = 1; n <= last; ++n) {
       const BitmapInfoHeader* h = set.GetFrameInfo(n);
@@ -93,7 +95,8 @@ TEST_F(JavelinDataTest, BodySetsFollowTheirCharacterDataAndCarryTheBand) {
     // The 32 colours the game copies from entry 2 are the character's own.
     const PaletteEntryTable own = testsupport::Entries(set.GetPalette(1));
     const auto band = datagen::CharacterBand(c);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(own[static_cast<std::size_t>(2 + i)].red, band[static_cast<std::size_t>(i)].r) << c;
+    for (int i = 0; i < 32; ++i)
+      EXPECT_EQ(own[static_cast<std::size_t>(2 + i)].red, band[static_cast<std::size_t>(i)].r) << c;
   }
 }
 
@@ -108,13 +111,17 @@ TEST_F(JavelinDataTest, TheArenaPictureCoversEveryViewAndItsGroundTakesShadows) 
   EXPECT_EQ(panel.GetWidth(), 640);
   EXPECT_EQ(panel.GetHeight(), 80);
   const PaletteEntryTable p = testsupport::Entries(panel.GetPalette());
-  const auto light = [&](int i) { return p[static_cast<std::size_t>(i)].red + p[static_cast<std::size_t>(i)].green + p[static_cast<std::size_t>(i)].blue; };
+  const auto light = [&](int i) {
+    return p[static_cast<std::size_t>(i)].red + p[static_cast<std::size_t>(i)].green +
+           p[static_cast<std::size_t>(i)].blue;
+  };
   const RemapTable& shade = JavelinShadeTable();
   for (const int ground : {32, 39, 41, 44, 49, 60, 64, 79, 80, 83, 100, 114})
     EXPECT_LT(light(shade[static_cast<std::size_t>(ground)]), light(ground)) << ground;
   // The arena's colours are all different, so its re-colouring keeps them.
   for (int i = 2; i < 120; ++i)
-    for (int j = 2; j < i; ++j) ASSERT_FALSE(p[static_cast<std::size_t>(i)] == p[static_cast<std::size_t>(j)]) << i << " " << j;
+    for (int j = 2; j < i; ++j)
+      ASSERT_FALSE(p[static_cast<std::size_t>(i)] == p[static_cast<std::size_t>(j)]) << i << " " << j;
   CSpriteSet loading((Tree().Path() / "video").string().append("/video\\loading9.mbm").c_str(), kSpriteLoadAll);
   ASSERT_EQ(loading.GetFrameCount(), 1);
   EXPECT_EQ(loading.GetFrameInfo(1)->biWidth, 532);
@@ -141,15 +148,16 @@ TEST(JavelinSounds, EverySoundIsThereAndShort) {
       data.push_back(std::string("extra/javelin/") + v + "bomb" + std::to_string(n) + ".wav");
     }
   for (const char* p : {"go", "mo", "st", "am", "ka", "al"})
-    for (const char* s : {"_rea1", "_rea2", "_thrw", "_att1", "_weap"}) data.push_back(std::string("sounds/") + p + s + ".wav");
+    for (const char* s : {"_rea1", "_rea2", "_thrw", "_att1", "_weap"})
+      data.push_back(std::string("sounds/") + p + s + ".wav");
   for (const std::string& d : data) {
     const double s = Seconds(Data(d));
     EXPECT_GT(s, 0.03) << d;
     EXPECT_LT(s, 2.5) << d;
   }
-  for (const char* p : {"sounds/bomb.wav", "sounds/GrabAmmo.wav", "sounds/Grab$.wav", "sounds/juice3.wav",
-                        "sounds/beep.wav", "sounds/powerpil.wav", "sounds/cheer.wav", "sounds/crowdboa.wav",
-                        "sounds/crowdamb.wav"}) {
+  for (const char* p :
+       {"sounds/bomb.wav", "sounds/GrabAmmo.wav", "sounds/Grab$.wav", "sounds/juice3.wav", "sounds/beep.wav",
+        "sounds/powerpil.wav", "sounds/cheer.wav", "sounds/crowdboa.wav", "sounds/crowdamb.wav"}) {
     const double s = Seconds(Program(p));
     EXPECT_GT(s, 0.03) << p;
     EXPECT_LT(s, 2.5) << p;

@@ -31,7 +31,8 @@ using testsupport::WriteScript;
 
 // Four different places; the results (points) fall with the places.
 std::array<int, 4> ExpectEventLine(const std::string& out, std::array<int, 4>* placesOut = nullptr) {
-  const std::regex line(R"(event 8 places (\d) (\d) (\d) (\d) results (-?\d+) (-?\d+) (-?\d+) (-?\d+) hash [0-9a-f]{16})");
+  const std::regex line(
+      R"(event 8 places (\d) (\d) (\d) (\d) results (-?\d+) (-?\d+) (-?\d+) (-?\d+) hash [0-9a-f]{16})");
   std::smatch m;
   std::array<int, 4> results{};
   EXPECT_TRUE(std::regex_search(out, m, line)) << out;
@@ -107,7 +108,6 @@ TEST_F(KickboxingAutoplayTest, TwoPeopleInSplitViewsTwiceAlike) {
   ExpectEventLine(first);
 }
 
-
 std::string Output(const testsupport::Process& p) {
   std::string out;
   for (const std::string& line : p.Lines()) out += line + "\n";
@@ -123,9 +123,19 @@ TEST_F(KickboxingAutoplayTest, TwoMachinesFightTheSameFight) {
   const int port = testsupport::FreeUdpPort();
   std::vector<std::unique_ptr<testsupport::Process>> machines;
   for (int k = 0; k < 2; ++k) {
-    std::vector<std::string> argv = {AutoplayDriver().string(), "--data", AutoplayData().string(), "--mode", "2",
-                                     "--event", "8", "--humans", "1", "--seed", std::to_string(9 + k),
-                                     "--settings", dir.File("settings" + std::to_string(k) + ".ini")};
+    std::vector<std::string> argv = {AutoplayDriver().string(),
+                                     "--data",
+                                     AutoplayData().string(),
+                                     "--mode",
+                                     "2",
+                                     "--event",
+                                     "8",
+                                     "--humans",
+                                     "1",
+                                     "--seed",
+                                     std::to_string(9 + k),
+                                     "--settings",
+                                     dir.File("settings" + std::to_string(k) + ".ini")};
     if (k == 0) {
       argv.insert(argv.end(), {"--host", std::to_string(port), "--players", "2"});
     } else {

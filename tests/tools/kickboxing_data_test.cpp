@@ -25,7 +25,7 @@ const testsupport::TempDir& Tree() {
   static testsupport::TempDir dir;
   static bool made = [] {
     const std::string names[] = {"event-kickboxing-pictures", "event-kickboxing-fighters", "event-kickboxing-sounds",
-                                 "sounds-arena-fighters", "sounds-beep-powerpill", "event-status-panel-menu"};
+                                 "sounds-arena-fighters",     "sounds-beep-powerpill",     "event-status-panel-menu"};
     datagen::Generate(datagen::Tree{dir.Path()}, names);
     return true;
   }();
@@ -93,7 +93,8 @@ TEST_F(KickboxingDataTest, BodySetsReachTheirLastFrameInTheCharactersBand) {
 // weapons and the title with their own indices.
 TEST_F(KickboxingDataTest, SceneryWeaponsAndTitleKeepOffTheFightersColours) {
   std::vector<std::string> sets = {"boxing\\misc.mbm", "boxing\\tiles.mbm", "boxing\\smoke.mbm", "boxing\\boxing.mbm"};
-  for (int c = 0; c < kKickboxingCharacters; ++c) sets.push_back(std::string("boxing\\") + KickboxingCharacterOf(c).weaponSet);
+  for (int c = 0; c < kKickboxingCharacters; ++c)
+    sets.push_back(std::string("boxing\\") + KickboxingCharacterOf(c).weaponSet);
   for (const std::string& name : sets) {
     CSpriteSet set(Data(name).c_str(), kSpriteLoadAll);
     for (int n = 1; n <= set.GetFrameCount(); ++n) {
@@ -136,11 +137,14 @@ TEST(KickboxingSounds, EverySoundAndVoiceIsThereAndShort) {
     std::string path;
     double most;
   };
-  std::vector<File> files = {{Data("extra/events/annboxng.wav"), 3.0}, {Data("boxing/pillar.wav"), 1.0},
-                             {Program("sounds/beep.wav"), 0.3},        {Program("sounds/powerpil.wav"), 0.6}};
+  std::vector<File> files = {{Data("extra/events/annboxng.wav"), 3.0},
+                             {Data("boxing/pillar.wav"), 1.0},
+                             {Program("sounds/beep.wav"), 0.3},
+                             {Program("sounds/powerpil.wav"), 0.6}};
   for (int c = 0; c < kKickboxingCharacters; ++c) {
     const KickboxingCharacter& k = KickboxingCharacterOf(c);
-    for (const char* s : {"_att1", "_rea1", "_rea2"}) files.push_back({Program(std::string("sounds/") + k.soundPrefix + s + ".wav"), 0.6});
+    for (const char* s : {"_att1", "_rea1", "_rea2"})
+      files.push_back({Program(std::string("sounds/") + k.soundPrefix + s + ".wav"), 0.6});
     for (int n = 1; n <= 5; ++n) {
       files.push_back({Data(std::string("extra/boxing/") + k.voicePrefix + "plat" + std::to_string(n) + ".wav"), 1.0});
       files.push_back({Data(std::string("extra/boxing/") + k.voicePrefix + "tko" + std::to_string(n) + ".wav"), 1.0});

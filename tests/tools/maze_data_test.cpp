@@ -12,7 +12,9 @@ namespace {
 using datagen::mazelayout::Layout;
 using datagen::mazelayout::MazeLayout;
 
-bool Open(const Layout& l, int c, int r) { return c >= 0 && r >= 0 && c < 128 && r < 128 && l.open[static_cast<std::size_t>(r * 128 + c)]; }
+bool Open(const Layout& l, int c, int r) {
+  return c >= 0 && r >= 0 && c < 128 && r < 128 && l.open[static_cast<std::size_t>(r * 128 + c)];
+}
 
 void Print(const Layout& l, int c0, int r0, int c1, int r1) {
   for (int r = r0; r <= r1; ++r) {

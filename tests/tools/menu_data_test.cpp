@@ -105,9 +105,9 @@ TEST_F(MenuDataTest, MenuPicturesKeepToTheirPartOfTheMenuPalette) {
 }
 
 TEST_F(MenuDataTest, SoundsPlay) {
-  for (const char* name : {"sounds\\menu\\MAIN1.wav", "sounds\\menu\\Dedir1.wav", "sounds\\menu\\Amen1.wav",
-                           "sounds\\menu\\Vido1.wav", "sounds\\menu\\Nitemare.wav", "sounds\\menu\\Ohwow.wav",
-                           "sounds\\menu\\Makeday.wav"}) {
+  for (const char* name :
+       {"sounds\\menu\\MAIN1.wav", "sounds\\menu\\Dedir1.wav", "sounds\\menu\\Amen1.wav", "sounds\\menu\\Vido1.wav",
+        "sounds\\menu\\Nitemare.wav", "sounds\\menu\\Ohwow.wav", "sounds\\menu\\Makeday.wav"}) {
     const auto bytes = plat::ReadWholeFile(plat::ResolvePath(Program(name)));
     ASSERT_TRUE(bytes.has_value()) << name;
     WaveInfo info;

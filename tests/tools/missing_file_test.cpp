@@ -30,10 +30,10 @@ struct MissingFile {
 // Seat 0 takes DEDIR, at the front of the selection's carousel; seed 1 (the
 // driver's) gives the maze layout 2.
 const MissingFile kCases[] = {
-    {1, "data/comp/comp.mbm", 0},     {2, "data/climb/obj8n7.mbm", 0}, {3, "data/hippo/hippo3.mbm", 0},
-    {4, "data/dog/pit2.mbm", 0},      {5, "data/swim/Tiles8.mbm", 0},  {6, "data/skate/gcskt8.mbm", 0},
-    {7, "data/maze/final2.rce", 0},   {7, "data/maze/monster.mbm", 1}, {8, "data/boxing/tiles.mbm", 0},
-    {9, "data/jc/objects.mbm", 0},    {10, "data/rd/sl.x", 0},
+    {1, "data/comp/comp.mbm", 0},   {2, "data/climb/obj8n7.mbm", 0}, {3, "data/hippo/hippo3.mbm", 0},
+    {4, "data/dog/pit2.mbm", 0},    {5, "data/swim/Tiles8.mbm", 0},  {6, "data/skate/gcskt8.mbm", 0},
+    {7, "data/maze/final2.rce", 0}, {7, "data/maze/monster.mbm", 1}, {8, "data/boxing/tiles.mbm", 0},
+    {9, "data/jc/objects.mbm", 0},  {10, "data/rd/sl.x", 0},
 };
 
 // The generated tree, hard-linked (copied where links cannot be made), without missing.
@@ -108,8 +108,15 @@ TEST_F(MissingFileNetworkTest, AMachineWithoutTheFileLeavesAndTheOtherPlaysTheEv
   const int port = testsupport::FreeUdpPort();
   std::vector<std::unique_ptr<testsupport::Process>> machines;
   for (int k = 0; k < 2; ++k) {
-    std::vector<std::string> argv = {AutoplayDriver().string(), "--data", (k == 0 ? AutoplayData() : tree).string(),
-                                     "--mode", "2", "--event", "2", "--settings", dir.File("settings" + std::to_string(k) + ".ini")};
+    std::vector<std::string> argv = {AutoplayDriver().string(),
+                                     "--data",
+                                     (k == 0 ? AutoplayData() : tree).string(),
+                                     "--mode",
+                                     "2",
+                                     "--event",
+                                     "2",
+                                     "--settings",
+                                     dir.File("settings" + std::to_string(k) + ".ini")};
     if (k == 0) {
       argv.insert(argv.end(), {"--host", std::to_string(port), "--players", "2"});
     } else {
@@ -134,7 +141,8 @@ TEST_F(MissingFileNetworkTest, AMachineWithoutTheFileLeavesAndTheOtherPlaysTheEv
   const auto& joinerLines = machines[1]->Lines();
   EXPECT_EQ(std::vector<std::string>(hostLines.end() - 3, hostLines.end()),
             (std::vector<std::string>{"phase results", "phase menu", "done"}));
-  EXPECT_EQ(std::vector<std::string>(joinerLines.end() - 2, joinerLines.end()), (std::vector<std::string>{"phase menu", "done"}));
+  EXPECT_EQ(std::vector<std::string>(joinerLines.end() - 2, joinerLines.end()),
+            (std::vector<std::string>{"phase menu", "done"}));
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST_F(SkatingAutoplayTest, FourComputerSkatersTwiceAlike) {
 
 TEST_F(SkatingAutoplayTest, OneScriptedPersonTwiceAlike) {
   testsupport::TempDir dir;
-  const std::string path =
-      WriteScript(dir, "after event6\n" + SkaterScript("RIGHT", "DOWN", "LEFT", "UP", "SPACE", "TAB", 60), "person.txt");
+  const std::string path = WriteScript(
+      dir, "after event6\n" + SkaterScript("RIGHT", "DOWN", "LEFT", "UP", "SPACE", "TAB", 60), "person.txt");
   int status = 0;
   const std::string args = "--event 6 --seed 3 --humans 1 --script " + path;
   const std::string first = RunAutoplayTwiceAlike(args);
@@ -97,8 +97,8 @@ TEST_F(SkatingAutoplayTest, TwoPeopleAtOneKeyboardInSplitViewsTwiceAlike) {
   const char* a[4] = {"RIGHT", "DOWN", "LEFT", "UP"};
   const char* b[4] = {"D", "S", "A", "W"};
   for (int i = 0; i < 20; ++i) {
-    for (const auto& [at, dir, fire] : {std::tuple{60 + 107 * (i + 1), a[i % 4], "SPACE"},
-                                        std::tuple{80 + 107 * (i + 1), b[i % 4], "M"}}) {
+    for (const auto& [at, dir, fire] :
+         {std::tuple{60 + 107 * (i + 1), a[i % 4], "SPACE"}, std::tuple{80 + 107 * (i + 1), b[i % 4], "M"}}) {
       keys.push_back({at, std::string(dir) + " down"});
       keys.push_back({at + 60, std::string(dir) + " up"});
       keys.push_back({at + 62, std::string(fire) + " down"});

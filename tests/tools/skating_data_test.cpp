@@ -25,8 +25,8 @@ namespace {
 const testsupport::TempDir& Tree() {
   static testsupport::TempDir dir;
   static bool made = [] {
-    const std::string names[] = {"event-javelin-pictures", "arena-status-panel", "arena-weapons",
-                                 "arena-character-sounds", "arena-sounds", "arena-character-data",
+    const std::string names[] = {"event-javelin-pictures", "arena-status-panel",    "arena-weapons",
+                                 "arena-character-sounds", "arena-sounds",          "arena-character-data",
                                  "event-skating-pictures", "event-skating-skaters", "event-skating-sounds",
                                  "event-sounds-announcer"};
     datagen::Generate(datagen::Tree{dir.Path()}, names);
@@ -71,7 +71,8 @@ TEST_F(SkatingDataTest, SkaterSetsHoldEveryFrameTheirLayoutsAndTricksName) {
     ASSERT_EQ(set.GetError(), 0) << files[c];
     ASSERT_EQ(set.GetFrameCount(), layout.FrameCount()) << files[c];
     for (int a = 0; a < 11; ++a) {
-      const int last = read.firstFrames[static_cast<std::size_t>(a)] + 8 * read.frameCounts[static_cast<std::size_t>(a)] - 1;
+      const int last =
+          read.firstFrames[static_cast<std::size_t>(a)] + 8 * read.frameCounts[static_cast<std::size_t>(a)] - 1;
       EXPECT_LE(last, set.GetFrameCount()) << c << " animation " << a;
     }
     for (int n = 1; n <= set.GetFrameCount(); n += 7) {
@@ -81,7 +82,8 @@ TEST_F(SkatingDataTest, SkaterSetsHoldEveryFrameTheirLayoutsAndTricksName) {
       EXPECT_EQ(Rows(h), layout.frameHeight);
       // Only the character's band: the game copies entries 2..33 for the seat.
       const std::vector<bool> used = IndexesUsed(set, n);
-      for (int i = 34; i < 256; ++i) ASSERT_FALSE(used[static_cast<std::size_t>(i)]) << files[c] << " frame " << n << " index " << i;
+      for (int i = 34; i < 256; ++i)
+        ASSERT_FALSE(used[static_cast<std::size_t>(i)]) << files[c] << " frame " << n << " index " << i;
     }
   }
   // RUVUVERU's spin and landings and VIDO's lead-ins are frame numbers of
@@ -104,11 +106,11 @@ TEST_F(SkatingDataTest, SharedArenaSetsHoldTheFramesTheEventDraws) {
     const char* name;
     int frames, width, height;
   };
-  for (const Set s : {Set{"jc\\pizza2.mbm", 41, 40, 40}, Set{"jc\\banana2.mbm", 41, 40, 40},
-                      Set{"jc\\dumbell2.mbm", 41, 40, 40}, Set{"jc\\dagger2.mbm", 41, 40, 40},
-                      Set{"jc\\boomran2.mbm", 41, 40, 40}, Set{"jc\\sship2.mbm", 41, 120, 100},
-                      Set{"jc\\star1.mbm", 3, 0, 0}, Set{"jc\\star2.mbm", 11, 0, 0}, Set{"jc\\icons.mbm", 3, 0, 0},
-                      Set{"skate\\skic.mbm", 8, 300, 300}}) {
+  for (const Set s :
+       {Set{"jc\\pizza2.mbm", 41, 40, 40}, Set{"jc\\banana2.mbm", 41, 40, 40}, Set{"jc\\dumbell2.mbm", 41, 40, 40},
+        Set{"jc\\dagger2.mbm", 41, 40, 40}, Set{"jc\\boomran2.mbm", 41, 40, 40}, Set{"jc\\sship2.mbm", 41, 120, 100},
+        Set{"jc\\star1.mbm", 3, 0, 0}, Set{"jc\\star2.mbm", 11, 0, 0}, Set{"jc\\icons.mbm", 3, 0, 0},
+        Set{"skate\\skic.mbm", 8, 300, 300}}) {
     CSpriteSet set(Data(s.name).c_str(), kSpriteLoadAll);
     ASSERT_EQ(set.GetError(), 0) << s.name;
     ASSERT_EQ(set.GetFrameCount(), s.frames) << s.name;
@@ -163,16 +165,18 @@ double Seconds(const std::string& path) {
 TEST(SkatingSounds, EverySoundIsThereAndShort) {
   std::vector<std::string> data = {"skate/iceskat1.wav", "extra/events/annfskat.wav"};
   for (const char* stem : {"goo", "lar", "buf", "ama", "jac", "fre"})
-    for (int n = 1; n <= 5; ++n) data.push_back(std::string("extra/skate/") + stem + "spec" + std::to_string(n) + ".wav");
+    for (int n = 1; n <= 5; ++n)
+      data.push_back(std::string("extra/skate/") + stem + "spec" + std::to_string(n) + ".wav");
   for (const char* p : {"go", "mo", "st", "am", "ka", "al"})
-    for (const char* s : {"_rea1", "_rea2", "_thrw", "_att1", "_weap"}) data.push_back(std::string("sounds/") + p + s + ".wav");
+    for (const char* s : {"_rea1", "_rea2", "_thrw", "_att1", "_weap"})
+      data.push_back(std::string("sounds/") + p + s + ".wav");
   for (const std::string& d : data) {
     const double s = Seconds(Data(d));
     EXPECT_GT(s, 0.05) << d;
     EXPECT_LT(s, 2.5) << d;
   }
-  for (const char* p : {"sounds/cheer.wav", "sounds/crowdboa.wav", "sounds/crowdamb.wav", "sounds/beep.wav",
-                        "sounds/powerpil.wav"}) {
+  for (const char* p :
+       {"sounds/cheer.wav", "sounds/crowdboa.wav", "sounds/crowdamb.wav", "sounds/beep.wav", "sounds/powerpil.wav"}) {
     const double s = Seconds(Program(p));
     EXPECT_GT(s, 0.05) << p;
     EXPECT_LT(s, 2.5) << p;

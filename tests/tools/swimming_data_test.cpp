@@ -98,7 +98,8 @@ TEST_F(SwimmingDataTest, SwimmerSetsFollowTheirDataFilesAndCarryTheBand) {
     EXPECT_EQ(set.GetFrameCount(), last) << sets[c];
     const PaletteEntryTable own = testsupport::Entries(set.GetPalette(1));
     const auto band = datagen::CharacterBand(c);
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(own[static_cast<std::size_t>(2 + i)].red, band[static_cast<std::size_t>(i)].r) << c;
+    for (int i = 0; i < 32; ++i)
+      EXPECT_EQ(own[static_cast<std::size_t>(2 + i)].red, band[static_cast<std::size_t>(i)].r) << c;
     CSpriteSet weapon(Data(weapons[c]).c_str(), kSpriteLoadAll);
     EXPECT_EQ(weapon.GetFrameCount(), 31) << weapons[c];
   }
@@ -123,9 +124,9 @@ double Seconds(const std::string& path) {
 
 TEST(SwimmingSounds, EverySoundIsThereAndShort) {
   (void)Tree();
-  std::vector<std::string> data = {"swim/turn.wav",     "swim/bite.wav",     "swim/shock.wav",    "swim/Mgargle.wav",
-                                   "swim/noAir2.wav",   "swim/wpnhit01.wav", "swim/wpnhit02.wav", "swim/wpnhit03.wav",
-                                   "extra/events/annswimm.wav"};
+  std::vector<std::string> data = {"swim/turn.wav",     "swim/bite.wav",     "swim/shock.wav",
+                                   "swim/Mgargle.wav",  "swim/noAir2.wav",   "swim/wpnhit01.wav",
+                                   "swim/wpnhit02.wav", "swim/wpnhit03.wav", "extra/events/annswimm.wav"};
   for (const char* p : {"go", "mo", "st", "am", "ka", "al"})
     for (const char* s : {"_rea1", "_thrw", "_bre"}) data.push_back(std::string("sounds/") + p + s + ".wav");
   for (const char* v : {"goo", "lar", "buf", "ama", "jac", "fre"})

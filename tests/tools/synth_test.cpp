@@ -27,7 +27,8 @@ TEST(Wav, WrittenFilesReadBackWithTheirFormat) {
     s.channels = c.channels;
     s.bits = c.bits;
     s.rate = c.rate;
-    s.samples.assign(7 * static_cast<std::size_t>(c.channels) + (c.channels - 1), -32768);  // stereo: a partial frame at the end
+    s.samples.assign(7 * static_cast<std::size_t>(c.channels) + (c.channels - 1),
+                     -32768);  // stereo: a partial frame at the end
     const auto bytes = datagen::EncodeWav(s);
     WaveInfo info;
     ASSERT_EQ(ParseWave(bytes, &info), WaveError::None);

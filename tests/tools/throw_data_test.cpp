@@ -78,7 +78,9 @@ TEST_F(ThrowDataTest, ThrowerSetsReachTheirLastFramesAndBringTheirOwnSky) {
   event->Release();
   for (int row = 0; row < 6; ++row) {
     // The standard colours are the same; the sky (234 on) is the row's own.
-    for (int i = 0; i < 234; ++i) EXPECT_EQ(skies[static_cast<std::size_t>(row)][static_cast<std::size_t>(i)].red, own[static_cast<std::size_t>(i)].red);
+    for (int i = 0; i < 234; ++i)
+      EXPECT_EQ(skies[static_cast<std::size_t>(row)][static_cast<std::size_t>(i)].red,
+                own[static_cast<std::size_t>(i)].red);
     for (int other = 0; other < row; ++other)
       EXPECT_FALSE(skies[static_cast<std::size_t>(row)][240].red == skies[static_cast<std::size_t>(other)][240].red &&
                    skies[static_cast<std::size_t>(row)][240].blue == skies[static_cast<std::size_t>(other)][240].blue)
@@ -90,7 +92,9 @@ TEST_F(ThrowDataTest, LoadingPictureAndStatusPanel) {
   CSpriteSet loading((Tree().Path() / "video").string().append("/video\\loading1.mbm").c_str(), kSpriteLoadAll);
   ASSERT_EQ(loading.GetFrameCount(), 1);
   EXPECT_EQ(loading.GetFrameInfo(1)->biWidth, 532);
-  EXPECT_EQ(loading.GetFrameInfo(1)->biHeight < 0 ? -loading.GetFrameInfo(1)->biHeight : loading.GetFrameInfo(1)->biHeight, 404);
+  EXPECT_EQ(
+      loading.GetFrameInfo(1)->biHeight < 0 ? -loading.GetFrameInfo(1)->biHeight : loading.GetFrameInfo(1)->biHeight,
+      404);
   CDDDib panel(Data("dog\\statnew.bmp").c_str(), 0, 0);
   EXPECT_EQ(panel.GetWidth(), 640);
   EXPECT_EQ(panel.GetHeight(), 80);
@@ -110,7 +114,8 @@ double Seconds(const std::string& path) {
 
 TEST(ThrowSounds, EverySoundIsThereAndShort) {
   std::vector<std::string> words;
-  for (int n = 0; n <= 20; ++n) words.push_back("sounds/n" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".wav");
+  for (int n = 0; n <= 20; ++n)
+    words.push_back("sounds/n" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".wav");
   for (int t = 3; t <= 9; ++t) words.push_back("sounds/n" + std::to_string(10 * t) + ".wav");
   for (const char* w : {"sounds/npoint.wav", "sounds/nmeter.wav"}) words.push_back(w);
   for (const std::string& w : words) {
@@ -118,8 +123,8 @@ TEST(ThrowSounds, EverySoundIsThereAndShort) {
     EXPECT_GT(s, 0.05) << w;
     EXPECT_LT(s, 0.5) << w;
   }
-  std::vector<std::string> program = {"sounds/n_att1.wav", "sounds/n_att2.wav", "sounds/n_att3.wav",
-                                      "sounds/n_foul.wav", "sounds/crowdboa.wav", "sounds/cheer.wav",
+  std::vector<std::string> program = {"sounds/n_att1.wav",  "sounds/n_att2.wav",   "sounds/n_att3.wav",
+                                      "sounds/n_foul.wav",  "sounds/crowdboa.wav", "sounds/cheer.wav",
                                       "sounds/crowdamb.wav"};
   for (const char* p : {"Mo", "Ka", "Al", "Go", "St", "Am"})
     for (const char* s : {"_idle", "_run", "_thrw"}) program.push_back(std::string("sounds/") + p + s + ".wav");
@@ -129,9 +134,9 @@ TEST(ThrowSounds, EverySoundIsThereAndShort) {
     EXPECT_LT(s, 2.5) << p;
   }
   std::vector<std::string> data = {"comp/n_exp.wav", "comp/n_bird.wav", "comp/n_burn.wav", "extra/events/anncmpth.wav"};
-  for (const char* c : {"larthrw2", "larthrw3", "larthrw6", "jacthrw1", "jacthrw2", "jacthrw5", "frethrw1", "frethrw2",
-                        "frethrw6", "goothrw1", "goothrw2", "goothrw5", "bufthrw1", "bufthrw2", "bufthrw5", "amathrw3",
-                        "amathrw4", "amathrw5"})
+  for (const char* c :
+       {"larthrw2", "larthrw3", "larthrw6", "jacthrw1", "jacthrw2", "jacthrw5", "frethrw1", "frethrw2", "frethrw6",
+        "goothrw1", "goothrw2", "goothrw5", "bufthrw1", "bufthrw2", "bufthrw5", "amathrw3", "amathrw4", "amathrw5"})
     data.push_back(std::string("extra/comp/") + c + ".wav");
   for (const std::string& d : data) {
     const double s = Seconds(Data(d));

@@ -16,8 +16,8 @@ namespace {
 // selection acts every 65 ms. The gaps below leave every key one acting step
 // of its own and wait out the flashes, the carousel's turns and the voices.
 constexpr std::uint64_t kFirst = 20;
-constexpr std::uint64_t kKeyGap = 10;    // between moves of the highlight
-constexpr std::uint64_t kPageGap = 80;   // a choice: the flash, then the new page
+constexpr std::uint64_t kKeyGap = 10;      // between moves of the highlight
+constexpr std::uint64_t kPageGap = 80;     // a choice: the flash, then the new page
 constexpr std::uint64_t kHoldFrames = 15;  // Enter held over a step at the name, as a person holds it
 constexpr std::uint64_t kTurnWait = 260;   // the carousel turning off a taken character
 constexpr std::uint64_t kVoiceWait = 220;  // the chosen character's voice
@@ -59,8 +59,10 @@ std::uint64_t TakeSeat(std::vector<TimedAction>& out, std::uint64_t at, const st
 // Moves the shop's highlight from item to target by its own rules, the
 // fewest keys first; the frame after.
 std::uint64_t ShopMoves(std::vector<TimedAction>& out, std::uint64_t at, int item, int target) {
-  constexpr std::pair<ShopKey, int> kMoves[] = {
-      {ShopKey::Right, plat::VK_RIGHT}, {ShopKey::Left, plat::VK_LEFT}, {ShopKey::Down, plat::VK_DOWN}, {ShopKey::Up, plat::VK_UP}};
+  constexpr std::pair<ShopKey, int> kMoves[] = {{ShopKey::Right, plat::VK_RIGHT},
+                                                {ShopKey::Left, plat::VK_LEFT},
+                                                {ShopKey::Down, plat::VK_DOWN},
+                                                {ShopKey::Up, plat::VK_UP}};
   std::vector<std::vector<int>> paths(kShopItems);
   std::vector<bool> seen(kShopItems);
   std::vector<int> queue = {item};

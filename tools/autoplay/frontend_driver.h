@@ -12,9 +12,9 @@ namespace autoplay {
 
 struct StartRequest {
   bool championship = true;
-  int event = 0;  // practice of this event when not a championship
-  int mode = 0;   // play mode: 0 alone, 1 two at one keyboard
-  int humans = 0; // seats 0..humans-1 are people
+  int event = 0;   // practice of this event when not a championship
+  int mode = 0;    // play mode: 0 alone, 1 two at one keyboard
+  int humans = 0;  // seats 0..humans-1 are people
 };
 
 // An action some frames after the screen came up.

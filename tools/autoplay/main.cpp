@@ -152,7 +152,8 @@ std::uint64_t Number(const std::string& option, const char* text, std::uint64_t 
   char* end = nullptr;
   errno = 0;
   const unsigned long long v = std::strtoull(text, &end, 10);
-  if (!*text || *end || errno || v > max || text[0] == '-') Fail(2, option + " needs a number up to " + std::to_string(max));
+  if (!*text || *end || errno || v > max || text[0] == '-')
+    Fail(2, option + " needs a number up to " + std::to_string(max));
   return v;
 }
 
@@ -191,8 +192,7 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--join") {
       o.address = v;
       const auto colon = o.address.rfind(':');
-      if (colon == std::string::npos || colon == 0 || colon + 1 == o.address.size())
-        Fail(2, "--join needs HOST:PORT");
+      if (colon == std::string::npos || colon == 0 || colon + 1 == o.address.size()) Fail(2, "--join needs HOST:PORT");
       const auto port = Number(a, o.address.c_str() + colon + 1, 65535);
       if (port == 0) Fail(2, "--join needs a port from 1 to 65535");
       o.net.host = false;
@@ -227,7 +227,8 @@ Options Parse(int argc, char** argv) {
     return o;
   }
   if (haveEvent == o.championship) Fail(2, std::string("give one of --event N and --championship\n") + kUsage);
-  if (o.network && haveHost == haveJoin) Fail(2, std::string("--mode 2 needs one of --host PORT and --join HOST:PORT\n") + kUsage);
+  if (o.network && haveHost == haveJoin)
+    Fail(2, std::string("--mode 2 needs one of --host PORT and --join HOST:PORT\n") + kUsage);
   if (!o.network && (haveHost || haveJoin)) Fail(2, "--host and --join need --mode 2");
   if (havePlayers && !haveHost) Fail(2, "--players is the host's");
   return o;
@@ -278,7 +279,8 @@ class FrontEndDriver {
   void PhaseEntered(int phase, std::uint64_t frame) {
     std::vector<autoplay::TimedAction> keys;
     if (phase == kPhaseMainMenu) {
-      if (!m_network || m_started) keys = m_started ? autoplay::MainMenuQuitKeys() : autoplay::MainMenuStartKeys(m_request);
+      if (!m_network || m_started)
+        keys = m_started ? autoplay::MainMenuQuitKeys() : autoplay::MainMenuStartKeys(m_request);
       m_started = true;
     } else if (phase == kPhaseSelection) {
       if (!m_network) keys = autoplay::SelectionKeys(m_request);

@@ -63,15 +63,16 @@ void CNetworkDriver::Menu(std::uint64_t frame) {
   auto* menu = dynamic_cast<CMainMenuScreen*>(gCurrentScreen);
   if (!menu || menu->m_flashing || menu->m_nextPage != 0) return;
   switch (menu->m_page) {
-    case kMenuPageMain: ChooseMenuLine(menu->m_line, 1, frame); break;           // CHAMPIONSHIP
-    case kMenuPageChampionship: ChooseMenuLine(menu->m_line, 2, frame); break;   // MULTIPLAYER GAME
+    case kMenuPageMain: ChooseMenuLine(menu->m_line, 1, frame); break;          // CHAMPIONSHIP
+    case kMenuPageChampionship: ChooseMenuLine(menu->m_line, 2, frame); break;  // MULTIPLAYER GAME
     case kMenuPageConnections:
       if (const int line = ProviderLine(*menu); line >= 0) ChooseMenuLine(menu->m_line, line, frame);
       break;
     case kMenuPageCreateOrConnect:
       // The keep-alive holds for connections made from now on.
       if (!m_keepAliveSet && m_request.keepAliveMs) {
-        if (auto* enet = dynamic_cast<plat::CEnetSession*>(gNetSession.DirectPlay())) enet->SetKeepAlive(m_request.keepAliveMs);
+        if (auto* enet = dynamic_cast<plat::CEnetSession*>(gNetSession.DirectPlay()))
+          enet->SetKeepAlive(m_request.keepAliveMs);
         m_keepAliveSet = true;
       }
       ChooseMenuLine(menu->m_line, m_request.host ? 1 : 2, frame);  // CREATE or CONNECT
@@ -100,7 +101,8 @@ void CNetworkDriver::Selection(std::uint64_t frame) {
     case kSelectGameName: name(select->m_gameName, "GAME"); break;
     case kSelectPlayerName: name(select->m_playerName, m_request.host ? "HOST" : "GUEST"); break;
     case kSelectCharacter:
-      if (select->m_slot >= 0 && !gAutoTurnPending && select->m_turnSpeed == 0 && !IsCharacterTaken(select->m_carouselChar))
+      if (select->m_slot >= 0 && !gAutoTurnPending && select->m_turnSpeed == 0 &&
+          !IsCharacterTaken(select->m_carouselChar))
         Tap(frame, plat::VK_RETURN);
       break;
     case kSelectNationality:
@@ -125,7 +127,8 @@ std::vector<Action> CNetworkDriver::Due(std::uint64_t frame) {
   }
   // Once the game is under way the way to it is done, even when its first
   // phase lasted a frame (an event that could not load).
-  if (gPhase != kPhaseMainMenu && gPhase != kPhaseSelection && gPhase != kPhaseFirstIntro && gPhase != kPhaseSecondIntro)
+  if (gPhase != kPhaseMainMenu && gPhase != kPhaseSelection && gPhase != kPhaseFirstIntro &&
+      gPhase != kPhaseSecondIntro)
     m_done = true;
   if (m_done || !m_pending.empty() || frame < m_nextLook) return due;
   if (gPhase == kPhaseMainMenu) {

@@ -14,8 +14,8 @@
 namespace autoplay {
 
 struct NetworkRequest {
-  bool host = true;      // else join
-  int players = 2;       // the host starts once this many people have chosen
+  bool host = true;               // else join
+  int players = 2;                // the host starts once this many people have chosen
   std::uint32_t keepAliveMs = 0;  // 0: the provider's own
 };
 

@@ -24,20 +24,20 @@ struct NamedKey {
 };
 
 constexpr NamedKey kKeys[] = {
-    {"SPACE", plat::VK_SPACE},   {"RETURN", plat::VK_RETURN}, {"ENTER", plat::VK_RETURN},
-    {"ESCAPE", plat::VK_ESCAPE}, {"ESC", plat::VK_ESCAPE},    {"TAB", plat::VK_TAB},
-    {"BACK", plat::VK_BACK},     {"BACKSPACE", plat::VK_BACK}, {"LEFT", plat::VK_LEFT},
-    {"RIGHT", plat::VK_RIGHT},   {"UP", plat::VK_UP},         {"DOWN", plat::VK_DOWN},
+    {"SPACE", plat::VK_SPACE},   {"RETURN", plat::VK_RETURN},   {"ENTER", plat::VK_RETURN},
+    {"ESCAPE", plat::VK_ESCAPE}, {"ESC", plat::VK_ESCAPE},      {"TAB", plat::VK_TAB},
+    {"BACK", plat::VK_BACK},     {"BACKSPACE", plat::VK_BACK},  {"LEFT", plat::VK_LEFT},
+    {"RIGHT", plat::VK_RIGHT},   {"UP", plat::VK_UP},           {"DOWN", plat::VK_DOWN},
     {"SHIFT", plat::VK_SHIFT},   {"CONTROL", plat::VK_CONTROL}, {"CTRL", plat::VK_CONTROL},
     {"ALT", plat::VK_MENU},      {"LBUTTON", plat::VK_LBUTTON}, {"RBUTTON", plat::VK_RBUTTON},
-    {"HOME", plat::VK_HOME},     {"END", plat::VK_END},       {"INSERT", plat::VK_INSERT},
-    {"DELETE", plat::VK_DELETE}, {"PAGEUP", plat::VK_PRIOR},  {"PAGEDOWN", plat::VK_NEXT},
+    {"HOME", plat::VK_HOME},     {"END", plat::VK_END},         {"INSERT", plat::VK_INSERT},
+    {"DELETE", plat::VK_DELETE}, {"PAGEUP", plat::VK_PRIOR},    {"PAGEDOWN", plat::VK_NEXT},
 };
 
 // The shop's items by the names a script gives them.
-constexpr std::pair<const char*, int> kItems[] = {{"STRENGTH", kItemStrength}, {"SPEED", kItemSpeed},
-                                                   {"ENDURANCE", kItemEndurance}, {"WEAPONS", kItemWeapons},
-                                                   {"PILL", kItemPill},           {"JUICE", kItemJuice}};
+constexpr std::pair<const char*, int> kItems[] = {{"STRENGTH", kItemStrength},   {"SPEED", kItemSpeed},
+                                                  {"ENDURANCE", kItemEndurance}, {"WEAPONS", kItemWeapons},
+                                                  {"PILL", kItemPill},           {"JUICE", kItemJuice}};
 
 bool ParseNumber(const std::string& s, std::uint64_t* out) {
   if (s.empty() || s.size() > 18) return false;
@@ -125,8 +125,8 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, std:
     } else if (verb == "BUY") {
       std::string name;
       words >> name;
-      const auto* item = std::find_if(std::begin(kItems), std::end(kItems),
-                                      [&](const auto& k) { return Upper(name) == k.first; });
+      const auto* item =
+          std::find_if(std::begin(kItems), std::end(kItems), [&](const auto& k) { return Upper(name) == k.first; });
       if (item == std::end(kItems)) return fail("'buy' needs strength, speed, endurance, weapons, pill or juice");
       line.action.kind = Action::Kind::Buy;
       line.action.item = item->second;
@@ -232,20 +232,16 @@ void PostAction(const Action& action) {
                         1 | plat::kKeyRepeatBit | (std::intptr_t{1} << 31));
       break;
     case Action::Kind::Type:
-      for (const char c : action.text)
-        plat::PostMessage(window, plat::WM_CHAR, static_cast<unsigned char>(c), 1);
+      for (const char c : action.text) plat::PostMessage(window, plat::WM_CHAR, static_cast<unsigned char>(c), 1);
       break;
-    case Action::Kind::Focus:
-      plat::PostMessage(window, plat::WM_ACTIVATEAPP, action.focused ? 1 : 0, 0);
-      break;
+    case Action::Kind::Focus: plat::PostMessage(window, plat::WM_ACTIVATEAPP, action.focused ? 1 : 0, 0); break;
     case Action::Kind::Mouse:
       plat::PostMessage(window, plat::WM_MOUSEMOVE, 0,
                         static_cast<std::intptr_t>((static_cast<std::uint32_t>(action.x) & 0xFFFF) |
                                                    ((static_cast<std::uint32_t>(action.y) & 0xFFFF) << 16)));
       break;
     case Action::Kind::Say:
-    case Action::Kind::Buy:
-      break;
+    case Action::Kind::Buy: break;
   }
 }
 

@@ -13,9 +13,9 @@ namespace autoplay {
 struct Action {
   enum class Kind { KeyDown, KeyUp, Type, Mouse, Say, Focus, Buy };
   Kind kind = Kind::KeyDown;
-  int key = 0;       // virtual-key code
-  std::string text;  // for Type and Say
-  int x = 0, y = 0;  // for Mouse
+  int key = 0;           // virtual-key code
+  std::string text;      // for Type and Say
+  int x = 0, y = 0;      // for Mouse
   bool focused = false;  // for Focus: gained, else lost
   int item = 0;          // for Buy: the shop's item
 };
@@ -49,8 +49,8 @@ class ScriptPlayer {
  private:
   std::vector<ScriptLine> m_lines;
   std::size_t m_next = 0;
-  std::uint64_t m_base = 0;      // frame 0 of absolute frame numbers
-  std::uint64_t m_previous = 0;  // the previous line's frame
+  std::uint64_t m_base = 0;       // frame 0 of absolute frame numbers
+  std::uint64_t m_previous = 0;   // the previous line's frame
   std::size_t m_entryCursor = 0;  // phase entries before it are used up
   std::vector<std::pair<std::string, std::uint64_t>> m_entries;
   bool m_during = false;          // the lines now played belong to the phase entered

@@ -28,7 +28,7 @@ constexpr int kStarFrames = 12;
 
 // The face sets by character number.
 constexpr const char* kFaceFiles[datagen::kCharacterCount] = {"gc_face1.mbm", "mk_face1.mbm", "st_face1.mbm",
-                                                             "am_face1.mbm", "ka_face1.mbm", "fr_face1.mbm"};
+                                                              "am_face1.mbm", "ka_face1.mbm", "fr_face1.mbm"};
 
 datagen::MbmFrame Frame(const Canvas8& c, datagen::FrameKind kind) {
   datagen::MbmFrame f;
@@ -76,8 +76,8 @@ void Faces(const datagen::Tree& tree) {
       for (int i = 0; i < kFramesPerExpression; ++i) {
         Canvas8 c(kFaceWidth, kFaceHeight, datagen::kTransparent);
         c.FillEllipse(Rect{0, 0, kFaceWidth, kFaceHeight}, datagen::CharacterShade(character, 2));
-        datagen::DrawFace(c, Rect{8, 2, kFaceWidth - 16, kFaceHeight - 2}, figure,
-                          static_cast<datagen::Expression>(e), i / double(kFramesPerExpression - 1));
+        datagen::DrawFace(c, Rect{8, 2, kFaceWidth - 16, kFaceHeight - 2}, figure, static_cast<datagen::Expression>(e),
+                          i / double(kFramesPerExpression - 1));
         c.DrawEllipse(Rect{0, 0, kFaceWidth, kFaceHeight}, datagen::CharacterShade(character, 6), 2);
         frames.push_back(Frame(c, datagen::FrameKind::Trle));
       }
@@ -98,7 +98,8 @@ void Star(const datagen::Tree& tree) {
     for (int k = 0; k < 10; ++k) {
       const double a = phase * 2 * M_PI / 5 + k * M_PI / 5 - M_PI / 2;
       const double r = k % 2 ? radius * 0.45 : radius;
-      points.push_back({cx + static_cast<int>(std::lround(r * std::cos(a))), cy + static_cast<int>(std::lround(r * std::sin(a)))});
+      points.push_back(
+          {cx + static_cast<int>(std::lround(r * std::cos(a))), cy + static_cast<int>(std::lround(r * std::sin(a)))});
     }
     c.FillPolygon(points, datagen::Shade(Hue::Yellow, 7));
     c.Outline(datagen::kTransparent, datagen::Shade(Hue::Orange, 4));
@@ -107,9 +108,10 @@ void Star(const datagen::Tree& tree) {
   datagen::WriteMbm(tree.DataDir() / "menu" / "star.mbm", frames, true);
 }
 
-const char* const kEventNames[10] = {"Computer Throw", "Crazy Climbing", "Duriv Udo", "Zodi Vivida Ruru",
-                                     "Ruduride Vuzeva", "Rivi Ravoriv Ovivur Idirevo", "3D Maze",
-                                     "Zuzezuda Duvedarove", "Rodudir Avovo", "Rizeva Rorer"};
+const char* const kEventNames[10] = {"Computer Throw",   "Crazy Climbing",      "Duriv Udo",
+                                     "Zodi Vivida Ruru", "Ruduride Vuzeva",     "Rivi Ravoriv Ovivur Idirevo",
+                                     "3D Maze",          "Zuzezuda Duvedarove", "Rodudir Avovo",
+                                     "Rizeva Rorer"};
 
 const char* const kEventHints[10] = {
     "Run up with left and right, then press action 1 at the line to throw. Keep an eye on your energy: "
@@ -153,8 +155,7 @@ std::string GeneralHelp() {
       "Hold F11 and F12 together to save the picture on the screen as sshot1.bmp, sshot2.bmp and so on in the "
       "data folder.\n\n"
       "The events\n";
-  for (int i = 0; i < 10; ++i)
-    text += std::to_string(i + 1) + ". " + kEventNames[i] + ": " + kEventHints[i] + "\n";
+  for (int i = 0; i < 10; ++i) text += std::to_string(i + 1) + ". " + kEventNames[i] + ": " + kEventHints[i] + "\n";
   text +=
       "\nNetwork games\n"
       "Up to four machines can play one championship together. Every machine computes the same game from the "

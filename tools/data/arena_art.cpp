@@ -144,7 +144,8 @@ void DrawWeapon(Canvas8& c, int character, double cx, double cy, double size, do
       break;
     }
     case 4: {  // boomerang: a bent bar
-      const Pt m = At(0, -0.3, cx, cy, s, angle), a = At(-0.9, 0.4, cx, cy, s, angle), b = At(0.9, 0.4, cx, cy, s, angle);
+      const Pt m = At(0, -0.3, cx, cy, s, angle), a = At(-0.9, 0.4, cx, cy, s, angle),
+               b = At(0.9, 0.4, cx, cy, s, angle);
       c.Stroke(a[0], a[1], m[0], m[1], std::max(3.0, s * 0.34), Signature(3));
       c.Stroke(m[0], m[1], b[0], b[1], std::max(3.0, s * 0.34), Signature(3));
       c.Stroke(a[0], a[1], m[0], m[1], std::max(1.0, s * 0.12), Signature(6));
@@ -156,7 +157,8 @@ void DrawWeapon(Canvas8& c, int character, double cx, double cy, double size, do
       c.FillOval(cx, cy - s * 0.15, s * 0.42, s * 0.36, Band(BandSlot::Water));
       for (int k = 0; k < 5; ++k) {
         const double t = (k - 2) / 2.5 + std::fmod(angle / 90.0, 0.4);
-        c.FillDisc(cx + s * 0.75 * t, cy + s * 0.15, std::max(1.0, s * 0.08), k % 2 ? Signature(7) : Band(BandSlot::EyeWhite));
+        c.FillDisc(cx + s * 0.75 * t, cy + s * 0.15, std::max(1.0, s * 0.08),
+                   k % 2 ? Signature(7) : Band(BandSlot::EyeWhite));
       }
       break;
     }

@@ -89,7 +89,8 @@ const std::array<CharacterLayout, 6> kSkating = {
 int CharacterLayout::FrameCount() const {
   int last = 0;
   for (int a = 0; a < kAnimations; ++a)
-    last = std::max(last, firstFrames[static_cast<std::size_t>(a)] + kFacings * frameCounts[static_cast<std::size_t>(a)] - 1);
+    last = std::max(last,
+                    firstFrames[static_cast<std::size_t>(a)] + kFacings * frameCounts[static_cast<std::size_t>(a)] - 1);
   return last;
 }
 
@@ -105,8 +106,12 @@ bool CharacterLayout::Locate(int frame, int* anim, int* facing, int* step) const
   return false;
 }
 
-const CharacterLayout& JavelinLayout(int character) { return kJavelin[static_cast<std::size_t>(std::clamp(character, 0, 5))]; }
-const CharacterLayout& SkatingLayout(int character) { return kSkating[static_cast<std::size_t>(std::clamp(character, 0, 5))]; }
+const CharacterLayout& JavelinLayout(int character) {
+  return kJavelin[static_cast<std::size_t>(std::clamp(character, 0, 5))];
+}
+const CharacterLayout& SkatingLayout(int character) {
+  return kSkating[static_cast<std::size_t>(std::clamp(character, 0, 5))];
+}
 
 std::string CharacterDataText(const CharacterLayout& l) {
   std::string s;

@@ -21,7 +21,7 @@ struct CharacterLayout {
   std::array<int, kAnimations> frameCounts{};  // frames per facing
   int hotX = 0, hotY = 0;                      // feet of the body frames
   int maxEnergy = 0;
-  int speed = 0;  // line 37, replaced by the game from the Speed statistic
+  int speed = 0;                        // line 37, replaced by the game from the Speed statistic
   int frameWidth = 0, frameHeight = 0;  // the body frames' size (not in the file)
 
   // The frames of the sprite set: the last frame any animation uses.

@@ -43,7 +43,7 @@ void StatusPanel(const datagen::Tree& tree) {
   datagen::WriteFile(tree.DataDir() / "jc" / "statnew.bmp", datagen::EncodeBmp8(datagen::ToIndexedImage(c)));
 }
 
-constexpr const char* kWeaponFiles[6] = {"pizza2.mbm", "banana2.mbm", "dumbell2.mbm",
+constexpr const char* kWeaponFiles[6] = {"pizza2.mbm",  "banana2.mbm",  "dumbell2.mbm",
                                          "dagger2.mbm", "boomran2.mbm", "sship2.mbm"};
 
 MbmFrame Frame(const Canvas8& c) {
@@ -96,10 +96,12 @@ void CharacterSounds(const datagen::Tree& tree) {
     WriteWav(dir / (p + "_rea1.wav"), Cry(f * 1.3f, 0.7f, 220), 8);
     WriteWav(dir / (p + "_rea2.wav"), Concat({Cry(f * 1.5f, 0.5f, 260), Cry(f * 0.8f, 0.6f, 240)}), 8);
     WriteWav(dir / (p + "_thrw.wav"), Mix(Noise(220, seed, 0.3f, {10, 120}, 0.2f), Cry(f, 1.3f, 180, 0.3f)), 8);
-    WriteWav(dir / (p + "_att1.wav"), Mix(Noise(120, seed + 1, 0.5f, {2, 80}, 0.6f), Cry(f * 1.1f, 0.9f, 120, 0.3f)), 8);
+    WriteWav(dir / (p + "_att1.wav"), Mix(Noise(120, seed + 1, 0.5f, {2, 80}, 0.6f), Cry(f * 1.1f, 0.9f, 120, 0.3f)),
+             8);
     WriteWav(dir / (p + "_weap.wav"),
-             c == 5 ? Mix(Chirp(300.0f, 900.0f, 600, Wave::Sine, 0.25f, {20, 100}), Tone(150.0f, 600, Wave::Square, 0.1f))
-                    : Chirp(900.0f + 60.0f * static_cast<float>(c), 500.0f, 250, Wave::Saw, 0.2f, {5, 100}),
+             c == 5
+                 ? Mix(Chirp(300.0f, 900.0f, 600, Wave::Sine, 0.25f, {20, 100}), Tone(150.0f, 600, Wave::Square, 0.1f))
+                 : Chirp(900.0f + 60.0f * static_cast<float>(c), 500.0f, 250, Wave::Saw, 0.2f, {5, 100}),
              8);
   }
 }
@@ -108,7 +110,8 @@ void ProgramSounds(const datagen::Tree& tree) {
   const auto dir = tree.ProgramDir() / "sounds";
   WriteWav(dir / "beep.wav", Tone(880.0f, 150, Wave::Square, 0.3f, {3, 30}), 8);
   WriteWav(dir / "powerpil.wav",
-           Concat({Chirp(300.0f, 1200.0f, 250, Wave::Square, 0.25f, {5, 20}), Melody({{84, 80}, {88, 80}, {91, 160}})}), 8);
+           Concat({Chirp(300.0f, 1200.0f, 250, Wave::Square, 0.25f, {5, 20}), Melody({{84, 80}, {88, 80}, {91, 160}})}),
+           8);
 }
 
 const datagen::Registrar panel("arena-status-panel", StatusPanel);

@@ -74,7 +74,8 @@ std::filesystem::path InFolder(const std::filesystem::path& folder, std::string_
       part += ch;
       continue;
     }
-    std::transform(part.begin(), part.end(), part.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(part.begin(), part.end(), part.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     out /= part;
     part.clear();
   }

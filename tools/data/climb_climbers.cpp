@@ -50,9 +50,9 @@ struct Throwing {
 Throwing ThrowingOf(int character, int sub) {
   // Catching borrows sub-animation 0 (right) and 4 (left) of the wall
   // huggers, 4 (right) and 3 (left) of the others.
-  static constexpr Throwing kHugger[8] = {{true, 1, true},  {true, 1, false},  {true, 0, false},  {true, 2, false},
+  static constexpr Throwing kHugger[8] = {{true, 1, true},   {true, 1, false},  {true, 0, false},  {true, 2, false},
                                           {false, 3, false}, {false, 1, false}, {false, 0, false}, {false, 2, false}};
-  static constexpr Throwing kOthers[8] = {{true, 3, false},  {false, 0, false}, {true, 0, false}, {false, 1, false},
+  static constexpr Throwing kOthers[8] = {{true, 3, false}, {false, 0, false}, {true, 0, false}, {false, 1, false},
                                           {true, 1, false}, {false, 2, false}, {true, 2, false}, {true, 0, false}};
   const int i = sub < 0 ? 0 : sub > 7 ? 7 : sub;
   return ClimbIsWallHugger(character) ? kHugger[i] : kOthers[i];
@@ -131,12 +131,8 @@ Canvas8 DrawClimber(int character, const Meaning& m) {
       p.rotation = m.right ? 8 : -8;
       x += static_cast<int>((m.right ? 1 : -1) * 3 * wave);
       break;
-    case Part::Climb:
-      p = datagen::ClimbPose(m.u);
-      break;
-    case Part::Fall:
-      p = datagen::FallPose(m.u);
-      break;
+    case Part::Climb: p = datagen::ClimbPose(m.u); break;
+    case Part::Fall: p = datagen::FallPose(m.u); break;
     case Part::Land:
       p = datagen::LyingPose();
       p.rotation = -90 * std::min(1.0, 0.4 + m.u);
@@ -229,8 +225,8 @@ void DrawWeapon(Canvas8& c, int character) {
       c.FillCircle(cx, cy, r, Ink(Hue::Brown, 4));
       c.FillCircle(cx, cy, r - 2, Ink(Hue::Yellow, 6));
       for (int i = 0; i < 5; ++i)
-        c.FillCircle(cx + static_cast<int>(r * 0.5 * std::cos(i * 1.3)), cy + static_cast<int>(r * 0.5 * std::sin(i * 1.3)), 2,
-                     Ink(Hue::Red, 4));
+        c.FillCircle(cx + static_cast<int>(r * 0.5 * std::cos(i * 1.3)),
+                     cy + static_cast<int>(r * 0.5 * std::sin(i * 1.3)), 2, Ink(Hue::Red, 4));
       break;
     case 1:  // banana
       for (int t = 0; t <= 20; ++t) {

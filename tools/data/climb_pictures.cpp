@@ -38,8 +38,9 @@ Canvas8 Turned(const Canvas8& src, double angle) {
   for (int y = 0; y < out.Height(); ++y)
     for (int x = 0; x < out.Width(); ++x) {
       const double dx = x - cx, dy = y - cy;
-      out.SetPixel(x, y, src.Get(static_cast<int>(std::lround(cx + dx * c + dy * s)),
-                                 static_cast<int>(std::lround(cy - dx * s + dy * c)), kClear));
+      out.SetPixel(x, y,
+                   src.Get(static_cast<int>(std::lround(cx + dx * c + dy * s)),
+                           static_cast<int>(std::lround(cy - dx * s + dy * c)), kClear));
     }
   return out;
 }
@@ -146,7 +147,9 @@ Canvas8 Sky() {
   Canvas8 c = art::NewCanvas(640, 1000, 0);
   for (int y = 0; y < 1000; ++y) {
     const double t = y / 999.0;
-    c.HLine(0, 639, y, t < 0.5 ? Ink(Hue::Blue, static_cast<int>(1 + t * 6)) : Ink(Hue::Sky, static_cast<int>(3 + (t - 0.5) * 10)));
+    c.HLine(
+        0, 639, y,
+        t < 0.5 ? Ink(Hue::Blue, static_cast<int>(1 + t * 6)) : Ink(Hue::Sky, static_cast<int>(3 + (t - 0.5) * 10)));
   }
   for (int k = 0; k < 9; ++k) {
     const int cx = 40 + (k * 173) % 600, cy = 60 + k * 105;
@@ -237,8 +240,12 @@ Canvas8 GroundHaze() {
 }
 
 std::vector<MbmFrame> Facade() {
-  return {art::Frame(FacadeStrip(), datagen::FrameKind::Plain), art::Frame(Neighbour()), art::Frame(Parapet()),
-          art::Frame(Vent()), art::Frame(RoofHut()), art::Frame(GroundHaze())};
+  return {art::Frame(FacadeStrip(), datagen::FrameKind::Plain),
+          art::Frame(Neighbour()),
+          art::Frame(Parapet()),
+          art::Frame(Vent()),
+          art::Frame(RoofHut()),
+          art::Frame(GroundHaze())};
 }
 
 // ---- windows and pots ------------------------------------------------------------
@@ -358,9 +365,12 @@ void DrawThing(Canvas8& c, int kind, const ClimbBox& b) {
       c.FillRect(Rect{cx - 3, r.y + r.h / 3, 8, 3}, Ink(Hue::Orange, 5));
       break;
     case 9: {  // an anvil
-      const std::array<datagen::Point, 6> shape = {
-          {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w * 3 / 4, r.y + r.h / 2}, {r.x + r.w * 3 / 4, r.y + r.h},
-           {r.x + r.w / 4, r.y + r.h}, {r.x + r.w / 4, r.y + r.h / 2}}};
+      const std::array<datagen::Point, 6> shape = {{{r.x, r.y},
+                                                    {r.x + r.w, r.y},
+                                                    {r.x + r.w * 3 / 4, r.y + r.h / 2},
+                                                    {r.x + r.w * 3 / 4, r.y + r.h},
+                                                    {r.x + r.w / 4, r.y + r.h},
+                                                    {r.x + r.w / 4, r.y + r.h / 2}}};
       c.FillPolygon(std::span<const datagen::Point>(shape), Grey(4));
       break;
     }
@@ -434,8 +444,8 @@ std::vector<MbmFrame> Explosion(int size, int frames, bool big) {
     } else {
       const int puff = static_cast<int>(r * (1.1 - u));
       for (int k = 0; k < 5; ++k)
-        c.FillCircle(cx + static_cast<int>(r * 0.5 * std::cos(k * 1.26)), cy + static_cast<int>(r * 0.5 * std::sin(k * 1.26)),
-                     std::max(2, puff / 2), Grey(8 - k));
+        c.FillCircle(cx + static_cast<int>(r * 0.5 * std::cos(k * 1.26)),
+                     cy + static_cast<int>(r * 0.5 * std::sin(k * 1.26)), std::max(2, puff / 2), Grey(8 - k));
     }
     f.push_back(art::Frame(c));
   }
@@ -509,8 +519,8 @@ std::vector<MbmFrame> Chimney() {
     for (int y = 78; y < 130; y += 10) c.HLine(15, 44, y, Ink(Hue::Red, 1));
     for (int k = 0; k < 3; ++k) {
       const double u = std::fmod(i / 8.0 + k / 3.0, 1.0);
-      c.FillCircle(30 + static_cast<int>(8 * std::sin(u * 6)), 60 - static_cast<int>(56 * u), 4 + static_cast<int>(8 * u),
-                   Grey(12 - k * 2));
+      c.FillCircle(30 + static_cast<int>(8 * std::sin(u * 6)), 60 - static_cast<int>(56 * u),
+                   4 + static_cast<int>(8 * u), Grey(12 - k * 2));
     }
     f.push_back(art::Frame(c));
   }
@@ -588,8 +598,8 @@ void Loading(const datagen::Tree& tree) {
     datagen::DrawFigure(c, 190 + 70 * k, 330 - 90 * k, 60, figure, datagen::ClimbPose(k / 3.0));
   }
   datagen::DrawLabelledBox(c, Rect{300, 10, 60, 40}, datagen::Grey(1), datagen::Grey(8), datagen::Grey(15), "PIANO", 1);
-  datagen::DrawText(c, 266, 340, "CRAZY CLIMBING", Style(datagen::Shade(datagen::Hue::Yellow, 8), 4, datagen::Align::Centre,
-                                                        datagen::kBlack));
+  datagen::DrawText(c, 266, 340, "CRAZY CLIMBING",
+                    Style(datagen::Shade(datagen::Hue::Yellow, 8), 4, datagen::Align::Centre, datagen::kBlack));
   datagen::DrawText(c, 266, 384, "event 2", Style(datagen::kWhite, 1));
   datagen::WriteMbm(tree.VideoDir() / "video" / "loading2.mbm",
                     std::vector<MbmFrame>{art::Frame(c, datagen::FrameKind::Plain)}, false);

@@ -27,12 +27,14 @@ Sound Thud(std::uint32_t seed, float level = 0.6f) {
 Sound Whistle(float from, float to, int ms) { return Chirp(from, to, ms, Wave::Sine, 0.3f, {20, 80}); }
 
 Sound Explosion(std::uint32_t seed, int ms, float level) {
-  return Mix(Noise(ms, seed, level, {2, ms * 2 / 3}, 0.6f), Chirp(180.0f, 40.0f, ms / 2, Wave::Square, 0.3f, {2, ms / 3}));
+  return Mix(Noise(ms, seed, level, {2, ms * 2 / 3}, 0.6f),
+             Chirp(180.0f, 40.0f, ms / 2, Wave::Square, 0.3f, {2, ms / 3}));
 }
 
 void EventSounds(const datagen::Tree& tree) {
   const auto climb = tree.DataDir() / "climb";
-  WriteWav(climb / "Claypot.wav", Concat({Tone(1500.0f, 40, Wave::Sine, 0.4f, {1, 30}), Noise(200, 3, 0.5f, {1, 150}, 0.2f)}), 8);
+  WriteWav(climb / "Claypot.wav",
+           Concat({Tone(1500.0f, 40, Wave::Sine, 0.4f, {1, 30}), Noise(200, 3, 0.5f, {1, 150}, 0.2f)}), 8);
   // Loops: no fade at either end.
   WriteWav(climb / "cityamb.wav",
            Mix(Noise(2000, 4, 0.15f, {0, 0}, 0.95f), Tone(90.0f, 2000, Wave::Sine, 0.05f, {0, 0})), 8);
@@ -40,17 +42,24 @@ void EventSounds(const datagen::Tree& tree) {
   WriteWav(climb / "snwmnhit.wav", Noise(160, 6, 0.5f, {1, 120}, 0.5f), 8);
   {
     Sound chop;
-    for (int i = 0; i < 8; ++i) chop = Concat({chop, Noise(45, 7 + static_cast<std::uint32_t>(i), 0.5f, {0, 30}, 0.7f), Silence(80)});
+    for (int i = 0; i < 8; ++i)
+      chop = Concat({chop, Noise(45, 7 + static_cast<std::uint32_t>(i), 0.5f, {0, 30}, 0.7f), Silence(80)});
     WriteWav(climb / "heliloop.wav", chop, 8);
   }
   WriteWav(climb / "fall1.wav", Whistle(1400.0f, 500.0f, 900), 8);
   WriteWav(climb / "fridgfal.wav", Mix(Whistle(700.0f, 250.0f, 900), Tone(60.0f, 900, Wave::Square, 0.08f)), 8);
-  WriteWav(climb / "piafall2.wav", Melody({{84, 120}, {79, 120}, {76, 120}, {72, 120}, {67, 120}, {64, 120}, {60, 200}}, Wave::Triangle), 8);
+  WriteWav(climb / "piafall2.wav",
+           Melody({{84, 120}, {79, 120}, {76, 120}, {72, 120}, {67, 120}, {64, 120}, {60, 200}}, Wave::Triangle), 8);
   WriteWav(climb / "phonlop2.wav",
-           Concat({Tone(880.0f, 300, Wave::Square, 0.2f, {2, 10}), Silence(100), Tone(880.0f, 300, Wave::Square, 0.2f, {2, 10}), Silence(300)}), 8);
+           Concat({Tone(880.0f, 300, Wave::Square, 0.2f, {2, 10}), Silence(100),
+                   Tone(880.0f, 300, Wave::Square, 0.2f, {2, 10}), Silence(300)}),
+           8);
   WriteWav(climb / "satloop1.wav",
-           Concat({Tone(1800.0f, 60, Wave::Sine, 0.3f, {2, 10}), Silence(140), Tone(2400.0f, 60, Wave::Sine, 0.3f, {2, 10}), Silence(340)}), 8);
-  WriteWav(climb / "subloop1.wav", Concat({Chirp(1200.0f, 1100.0f, 250, Wave::Sine, 0.35f, {2, 220}), Silence(350)}), 8);
+           Concat({Tone(1800.0f, 60, Wave::Sine, 0.3f, {2, 10}), Silence(140),
+                   Tone(2400.0f, 60, Wave::Sine, 0.3f, {2, 10}), Silence(340)}),
+           8);
+  WriteWav(climb / "subloop1.wav", Concat({Chirp(1200.0f, 1100.0f, 250, Wave::Sine, 0.35f, {2, 220}), Silence(350)}),
+           8);
   WriteWav(climb / "toiltfal.wav", Mix(Noise(700, 8, 0.3f, {40, 300}, 0.8f), Whistle(900.0f, 400.0f, 700)), 8);
   WriteWav(climb / "tvfall.wav", Mix(Noise(700, 9, 0.25f, {10, 200}, 0.0f), Whistle(1000.0f, 600.0f, 700)), 8);
   WriteWav(tree.DataDir() / "extra" / "events" / "annbuild.wav",
@@ -94,9 +103,12 @@ void ClimberSounds(const datagen::Tree& tree) {
 
 void PickupSounds(const datagen::Tree& tree) {
   const auto program = tree.ProgramDir() / "sounds";
-  WriteWav(program / "juice3.wav", Concat({Chirp(300.0f, 200.0f, 90, Wave::Sine, 0.4f), Chirp(300.0f, 180.0f, 110, Wave::Sine, 0.4f)}), 8);
-  WriteWav(program / "grab$.wav", Concat({Tone(1568.0f, 80, Wave::Square, 0.25f), Tone(2093.0f, 200, Wave::Square, 0.25f)}), 8);
-  WriteWav(program / "grabAmmo.wav", Concat({Noise(40, 61, 0.5f, {1, 20}), Silence(50), Noise(60, 62, 0.5f, {1, 30})}), 8);
+  WriteWav(program / "juice3.wav",
+           Concat({Chirp(300.0f, 200.0f, 90, Wave::Sine, 0.4f), Chirp(300.0f, 180.0f, 110, Wave::Sine, 0.4f)}), 8);
+  WriteWav(program / "grab$.wav",
+           Concat({Tone(1568.0f, 80, Wave::Square, 0.25f), Tone(2093.0f, 200, Wave::Square, 0.25f)}), 8);
+  WriteWav(program / "grabAmmo.wav", Concat({Noise(40, 61, 0.5f, {1, 20}), Silence(50), Noise(60, 62, 0.5f, {1, 30})}),
+           8);
   WriteWav(program / "bomb.wav", Explosion(63, 650, 0.8f), 8);
   WriteWav(program / "bomb2.wav", Explosion(64, 380, 0.6f), 8);
   const Sound pill = Concat({Chirp(400.0f, 1600.0f, 300, Wave::Square, 0.2f), Tone(1600.0f, 80, Wave::Square, 0.2f)});

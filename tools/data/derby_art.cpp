@@ -51,27 +51,41 @@ std::vector<Anim> Animations(int character) {
   const Anim dedirGetUp = Listed({121, 129, 137, 145, 153, 169, 177, 185}, 8);
   switch (character) {
     case 0:
-      return {Listed({1, 9, 17, 25, 33, 41, 49, 57}, 1), Listed({1, 9, 17, 25, 33, 41, 49, 57}, 8), Even(65, 7, 7), dedirGetUp,
-              Even(185, 3, 3), Even(233, 7, 7), Even(289, 7, 7), Even(345, 7, 7)};
-    case 1:
-      return {Listed({1, 7, 13, 18, 25, 31, 37, 43}, 1), Listed({1, 7, 13, 18, 25, 31, 37, 43}, 6), Even(49, 7, 7),
-              Even(105, 6, 6), Even(153, 5, 5), Even(193, 7, 7), Even(249, 8, 8), Even(313, 8, 8)};
-    case 4:
-      return {Even(1, 8, 1), Even(1, 8, 8), Even(105, 7, 7), Even(161, 6, 6), Even(65, 5, 5), Even(209, 7, 7),
-              Even(265, 8, 8), Even(329, 9, 9)};
-    case 5:
-      return {Even(1, 10, 1), Even(1, 10, 10), Even(129, 6, 6), Even(177, 6, 6), Even(81, 6, 6), Even(225, 7, 7),
-              Even(281, 7, 7), Even(337, 10, 10)};
-    default:
-      return {Even(1, 8, 1), Even(1, 8, 8), Even(65, 7, 7), dedirGetUp, Even(185, 3, 3), Even(233, 7, 7), Even(289, 7, 7),
+      return {Listed({1, 9, 17, 25, 33, 41, 49, 57}, 1),
+              Listed({1, 9, 17, 25, 33, 41, 49, 57}, 8),
+              Even(65, 7, 7),
+              dedirGetUp,
+              Even(185, 3, 3),
+              Even(233, 7, 7),
+              Even(289, 7, 7),
               Even(345, 7, 7)};
+    case 1:
+      return {Listed({1, 7, 13, 18, 25, 31, 37, 43}, 1),
+              Listed({1, 7, 13, 18, 25, 31, 37, 43}, 6),
+              Even(49, 7, 7),
+              Even(105, 6, 6),
+              Even(153, 5, 5),
+              Even(193, 7, 7),
+              Even(249, 8, 8),
+              Even(313, 8, 8)};
+    case 4:
+      return {Even(1, 8, 1),  Even(1, 8, 8),   Even(105, 7, 7), Even(161, 6, 6),
+              Even(65, 5, 5), Even(209, 7, 7), Even(265, 8, 8), Even(329, 9, 9)};
+    case 5:
+      return {Even(1, 10, 1), Even(1, 10, 10), Even(129, 6, 6), Even(177, 6, 6),
+              Even(81, 6, 6), Even(225, 7, 7), Even(281, 7, 7), Even(337, 10, 10)};
+    default:
+      return {Even(1, 8, 1),   Even(1, 8, 8),   Even(65, 7, 7),  dedirGetUp,
+              Even(185, 3, 3), Even(233, 7, 7), Even(289, 7, 7), Even(345, 7, 7)};
   }
 }
 
 // Sector 0 is seen from behind, 4 from the front; 1..3 and 5..7 from the sides.
 Pose Seen(Pose p, int sector) {
-  if (sector == 0) p.view = datagen::View::Back;
-  else if (sector == 4) p.view = datagen::View::Front;
+  if (sector == 0)
+    p.view = datagen::View::Back;
+  else if (sector == 4)
+    p.view = datagen::View::Front;
   else {
     p.view = datagen::View::Side;
     p.faceLeft = sector < 4;
@@ -115,7 +129,8 @@ Pose PoseOf(int anim, double t) {
 }
 
 constexpr const char* kRacerFiles[6] = {"Dedir.mbm", "ape.mbm", "Stud.mbm", "ama.mbm", "jac.mbm", "vido.mbm"};
-constexpr const char* kWeaponFiles[6] = {"pizza8.mbm", "banana8.mbm", "dumbell8.mbm", "dagger8.mbm", "boomer8.mbm", "ship8.mbm"};
+constexpr const char* kWeaponFiles[6] = {"pizza8.mbm",  "banana8.mbm", "dumbell8.mbm",
+                                         "dagger8.mbm", "boomer8.mbm", "ship8.mbm"};
 constexpr int kWeaponFrames[6] = {5, 5, 5, 8, 5, 8};
 constexpr int kHeights[6] = {92, 88, 100, 94, 104, 86};
 
@@ -173,7 +188,10 @@ void Pictures(const datagen::Tree& tree) {
     for (int i = 0; i < 9; ++i) {
       Canvas8 c(16, 16, datagen::kTransparent);
       c.palette = ev;
-      datagen::DrawStar(c, 8, 8, 6 + i % 2, c.Ink(i % 3 == 0 ? Rgb{250, 230, 60} : i % 3 == 1 ? Rgb{250, 250, 250} : Rgb{120, 200, 250}));
+      datagen::DrawStar(c, 8, 8, 6 + i % 2,
+                        c.Ink(i % 3 == 0   ? Rgb{250, 230, 60}
+                              : i % 3 == 1 ? Rgb{250, 250, 250}
+                                           : Rgb{120, 200, 250}));
       stars.push_back(Frame(c));
     }
     datagen::WriteMbm(rd / "stars1.mbm", stars, true);
@@ -205,8 +223,8 @@ void Pictures(const datagen::Tree& tree) {
       Canvas8 c(300, 300, datagen::kTransparent);
       c.palette = ev;
       c.FillDisc(150, 150, 130, c.Ink({40, 60, 120}));
-      datagen::DrawFigure(c, 150 + static_cast<int>(40 * std::sin(i * kPi / 4)), 250, 150, datagen::CharacterFigure(i % 6, ev),
-                          datagen::RunPose(i / 8.0));
+      datagen::DrawFigure(c, 150 + static_cast<int>(40 * std::sin(i * kPi / 4)), 250, 150,
+                          datagen::CharacterFigure(i % 6, ev), datagen::RunPose(i / 8.0));
       datagen::TextStyle<std::uint8_t> s;
       s.colour = c.Ink({250, 230, 60});
       s.outline = c.Ink({20, 20, 30});
@@ -254,7 +272,8 @@ void Pictures(const datagen::Tree& tree) {
     title.scale = 4;
     title.align = datagen::Align::Centre;
     datagen::DrawText(c, 266, 14, "RIZEVA RORER", title);
-    datagen::WriteMbm(tree.VideoDir() / "video" / "loadinga.mbm", std::vector<MbmFrame>{Frame(c, datagen::FrameKind::Plain)}, false);
+    datagen::WriteMbm(tree.VideoDir() / "video" / "loadinga.mbm",
+                      std::vector<MbmFrame>{Frame(c, datagen::FrameKind::Plain)}, false);
   }
 }
 
@@ -264,7 +283,9 @@ Sound Voice(float pitch, int syllables, std::uint32_t seed) {
   Sound s = Silence(10);
   for (int i = 0; i < syllables; ++i) {
     const float f = pitch * (1.0f + 0.12f * static_cast<float>((seed + static_cast<std::uint32_t>(i)) % 4));
-    s = Concat({s, Mix(Chirp(f, f * 0.8f, 140, Wave::Triangle, 0.35f, {10, 50}), Noise(140, seed + static_cast<std::uint32_t>(i), 0.05f, {5, 60}, 0.5f)),
+    s = Concat({s,
+                Mix(Chirp(f, f * 0.8f, 140, Wave::Triangle, 0.35f, {10, 50}),
+                    Noise(140, seed + static_cast<std::uint32_t>(i), 0.05f, {5, 60}, 0.5f)),
                 Silence(30)});
   }
   return s;
@@ -278,19 +299,26 @@ void Sounds(const datagen::Tree& tree) {
   const auto program = tree.ProgramDir() / "sounds";
   const auto data = tree.DataDir();
   WriteWav(data / "rd" / "blade2.wav", Noise(120, 31, 0.25f, {5, 80}, 0.2f), 8);
-  WriteWav(program / "bomb2.wav", Mix(Noise(500, 32, 0.6f, {2, 350}, 0.7f), Chirp(120.0f, 40.0f, 400, Wave::Sine, 0.4f, {2, 300})), 8);
+  WriteWav(program / "bomb2.wav",
+           Mix(Noise(500, 32, 0.6f, {2, 350}, 0.7f), Chirp(120.0f, 40.0f, 400, Wave::Sine, 0.4f, {2, 300})), 8);
   WriteWav(data / "extra" / "events" / "annrllrd.wav", Voice(200.0f, 8, 40), 8);
   for (int c = 0; c < 6; ++c) {
     const std::string p = kPrefixes[c];
     const float f = kPitch[c];
     const auto seed = static_cast<std::uint32_t>(300 + 10 * c);
-    WriteWav(program / (p + "_att1.wav"), Mix(Noise(120, seed, 0.5f, {2, 80}, 0.6f), Tone(f, 120, Wave::Triangle, 0.2f, {5, 60})), 8);
-    WriteWav(program / (p + "_att2.wav"), Mix(Noise(150, seed + 1, 0.5f, {2, 90}, 0.5f), Tone(f * 1.2f, 150, Wave::Triangle, 0.2f, {5, 60})), 8);
+    WriteWav(program / (p + "_att1.wav"),
+             Mix(Noise(120, seed, 0.5f, {2, 80}, 0.6f), Tone(f, 120, Wave::Triangle, 0.2f, {5, 60})), 8);
+    WriteWav(program / (p + "_att2.wav"),
+             Mix(Noise(150, seed + 1, 0.5f, {2, 90}, 0.5f), Tone(f * 1.2f, 150, Wave::Triangle, 0.2f, {5, 60})), 8);
     WriteWav(program / (p + "_rea1.wav"), Chirp(f * 1.4f, f, 220, Wave::Triangle, 0.35f, {6, 80}), 8);
     WriteWav(program / (p + "_weap.wav"), Chirp(900.0f, 500.0f, 250, Wave::Saw, 0.2f, {5, 100}), 8);
     const std::string v = kVoices[c];
-    for (int d = 1; d <= 3; ++d) WriteWav(data / "extra" / "rd" / (v + "line" + std::to_string(d) + ".wav"), Voice(f * 1.5f, 3 + d, seed + static_cast<std::uint32_t>(d)), 8);
-    for (int d = 1; d <= 4; ++d) WriteWav(data / "extra" / "rd" / (v + "lead" + std::to_string(d) + ".wav"), Voice(f * 1.6f, 2 + d % 2, seed + 10 + static_cast<std::uint32_t>(d)), 8);
+    for (int d = 1; d <= 3; ++d)
+      WriteWav(data / "extra" / "rd" / (v + "line" + std::to_string(d) + ".wav"),
+               Voice(f * 1.5f, 3 + d, seed + static_cast<std::uint32_t>(d)), 8);
+    for (int d = 1; d <= 4; ++d)
+      WriteWav(data / "extra" / "rd" / (v + "lead" + std::to_string(d) + ".wav"),
+               Voice(f * 1.6f, 2 + d % 2, seed + 10 + static_cast<std::uint32_t>(d)), 8);
   }
 }
 

@@ -44,8 +44,10 @@ void Along(Shape s, double t, double offset, P2* p) {
   }
   const double r = 128 + (s == kLeft ? offset : -offset);
   const double a = t * kPi / 2;
-  if (s == kLeft) *p = {-128 + r * std::cos(a), r * std::sin(a)};
-  else *p = {128 - r * std::cos(a), r * std::sin(a)};
+  if (s == kLeft)
+    *p = {-128 + r * std::cos(a), r * std::sin(a)};
+  else
+    *p = {128 - r * std::cos(a), r * std::sin(a)};
 }
 
 double HeightAt(int type, double t) { return 16.0 * kSlope[type] * t; }
@@ -91,7 +93,8 @@ datagen::XMeshSpec PieceMesh(int type) {
     // The banks on both sides, from the wall line out to the outer edge and up.
     for (const double side : {-1.0, 1.0}) {
       P2 i0, i1, o0, o1;
-      Along(s, t0, 27 * side, &i0), Along(s, t1, 27 * side, &i1), Along(s, t0, 32 * side, &o0), Along(s, t1, 32 * side, &o1);
+      Along(s, t0, 27 * side, &i0), Along(s, t1, 27 * side, &i1), Along(s, t0, 32 * side, &o0),
+          Along(s, t1, 32 * side, &o1);
       const int material = 2 + (k % 2);
       const int c0 = w.Vertex(i0.x, h0 + 0.2, i0.z, 0, 0), c1 = w.Vertex(i1.x, h1 + 0.2, i1.z, 0, 0);
       const int c2 = w.Vertex(o1.x, h1 + 6, o1.z, 0, 0), c3 = w.Vertex(o0.x, h0 + 6, o0.z, 0, 0);
@@ -169,8 +172,8 @@ void Track(const datagen::Tree& tree) {
   for (int i = 0; i < 4; ++i) datagen::PutBand(p, 127 + 32 * i, i);
   p[255] = {255, 255, 255};
   for (int i = 0; i < 256; ++i) {
-    pal.palette[static_cast<std::size_t>(i)] = RgbQuad{p[static_cast<std::size_t>(i)].b, p[static_cast<std::size_t>(i)].g,
-                                                       p[static_cast<std::size_t>(i)].r, 0};
+    pal.palette[static_cast<std::size_t>(i)] = RgbQuad{
+        p[static_cast<std::size_t>(i)].b, p[static_cast<std::size_t>(i)].g, p[static_cast<std::size_t>(i)].r, 0};
     pal.pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
   }
   datagen::WriteFile(rd / "palette1.bmp", datagen::EncodeBmp8(pal));

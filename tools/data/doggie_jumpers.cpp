@@ -26,7 +26,7 @@ using datagen::Canvas8;
 namespace art = datagen::doggieart;
 
 constexpr std::array<const char*, kDoggieRows> kFiles = {"monkey.mbm", "kan.mbm",  "alien.mbm",
-                                                          "dedir.mbm",  "stud.mbm", "amaz.mbm"};
+                                                         "dedir.mbm",  "stud.mbm", "amaz.mbm"};
 constexpr int kHeight = 200, kFeet = 190, kFigure = 110;
 
 // The state a frame is drawn for: the first whose range holds it (the pit
@@ -61,9 +61,7 @@ datagen::Pose PoseOf(const Meaning& m) {
       break;
     case 2:
     case 5:
-    case 8:
-      p = datagen::JumpPose(0.2 * m.u);
-      break;
+    case 8: p = datagen::JumpPose(0.2 * m.u); break;
     case 3:
     case 6:
     case 9:
@@ -72,9 +70,7 @@ datagen::Pose PoseOf(const Meaning& m) {
       break;
     case 4:
     case 7:
-    case 10:
-      p = datagen::JumpPose(0.8 + 0.2 * m.u);
-      break;
+    case 10: p = datagen::JumpPose(0.8 + 0.2 * m.u); break;
     case 11:
       p = datagen::StandPose();
       p.view = datagen::View::Front;
@@ -89,12 +85,8 @@ datagen::Pose PoseOf(const Meaning& m) {
       p.armNear = 160 + 15 * std::sin(m.u * 18), p.elbowNear = 30;
       p.expression = datagen::Expression::Happy;
       break;
-    case 13:
-      p = datagen::CheerPose(m.u * 4);
-      break;
-    case 15:
-      p = datagen::FallPose(m.u * 0.25);
-      break;
+    case 13: p = datagen::CheerPose(m.u * 4); break;
+    case 15: p = datagen::FallPose(m.u * 0.25); break;
     default:
       p = datagen::StandPose();
       p.lift = 0.02 * std::sin(m.u * 6.28);

@@ -133,15 +133,15 @@ Canvas8 Sign(const char* text, Hue hue) {
 
 std::vector<MbmFrame> Back() {
   std::vector<MbmFrame> f;
-  f.push_back(Frame(SkyStrip(), FrameKind::Plain));     // 1
-  f.push_back(Frame(GroundStrip(), FrameKind::Plain));  // 2
-  f.push_back(Frame(Moon()));                           // 3
-  f.push_back(Frame(Track(), FrameKind::Plain));        // 4
-  f.push_back(Frame(CrowdStand()));                     // 5
-  f.push_back(Frame(Hills(3)));                         // 6
-  f.push_back(Frame(Cloud()));                          // 7
-  f.push_back(Frame(Star(false)));                      // 8
-  f.push_back(Frame(Star(true)));                       // 9
+  f.push_back(Frame(SkyStrip(), FrameKind::Plain));          // 1
+  f.push_back(Frame(GroundStrip(), FrameKind::Plain));       // 2
+  f.push_back(Frame(Moon()));                                // 3
+  f.push_back(Frame(Track(), FrameKind::Plain));             // 4
+  f.push_back(Frame(CrowdStand()));                          // 5
+  f.push_back(Frame(Hills(3)));                              // 6
+  f.push_back(Frame(Cloud()));                               // 7
+  f.push_back(Frame(Star(false)));                           // 8
+  f.push_back(Frame(Star(true)));                            // 9
   f.push_back(Frame(Sign("BEWARE OF THE DOGS", Hue::Red)));  // 10
   f.push_back(Frame(Sign("HOP STEP JUMP", Hue::Blue)));      // 11
   f.push_back(Frame(Sign("NO CATS!", Hue::Violet)));         // 12
@@ -155,8 +155,8 @@ Canvas8 EvilTree(int k) {
   const std::uint8_t bark = Shade(Hue::Brown, 1), edge = Grey(0);
   c.Stroke(85, 299, 85 + 6 * (k - 1), 120, 26, edge);
   c.Stroke(85, 299, 85 + 6 * (k - 1), 120, 22, bark);
-  const double branches[5][4] = {{85, 150, 20, 60}, {85, 140, 150, 50}, {86, 190, 10, 130}, {84, 180, 160, 120},
-                                 {85, 125, 90.0 + 20.0 * k, 10}};
+  const double branches[5][4] = {
+      {85, 150, 20, 60}, {85, 140, 150, 50}, {86, 190, 10, 130}, {84, 180, 160, 120}, {85, 125, 90.0 + 20.0 * k, 10}};
   for (const auto& b : branches) {
     c.Stroke(b[0], b[1], b[2], b[3], 8, edge);
     c.Stroke(b[0], b[1], b[2], b[3], 6, bark);

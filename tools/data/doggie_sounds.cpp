@@ -18,15 +18,15 @@ using namespace datagen::synth;
 
 // A bark: a short rough burst falling in pitch.
 Sound Bark(float pitch, std::uint32_t seed) {
-  return Mix(Chirp(pitch * 1.4f, pitch * 0.7f, 140, Wave::Saw, 0.35f, {3, 60}),
-             Noise(140, seed, 0.25f, {3, 60}, 0.4f));
+  return Mix(Chirp(pitch * 1.4f, pitch * 0.7f, 140, Wave::Saw, 0.35f, {3, 60}), Noise(140, seed, 0.25f, {3, 60}, 0.4f));
 }
 
 Sound Barks(int dogs, std::uint32_t seed) {
   Sound s = Silence(10);
   for (int k = 0; k < dogs; ++k)
-    s = Mix(s, Concat({Bark(300.0f + 70.0f * static_cast<float>(k), seed + k), Silence(60),
-                       Bark(280.0f + 70.0f * static_cast<float>(k), seed + k + 10)}),
+    s = Mix(s,
+            Concat({Bark(300.0f + 70.0f * static_cast<float>(k), seed + k), Silence(60),
+                    Bark(280.0f + 70.0f * static_cast<float>(k), seed + k + 10)}),
             45 * k);
   return s;
 }
@@ -35,8 +35,8 @@ struct RowNoise {
   const char* prefix;
   float pitch;
 };
-constexpr std::array<RowNoise, 6> kRows{{{"mo", 260.0f}, {"ka", 150.0f}, {"al", 420.0f},
-                                          {"go", 120.0f}, {"st", 180.0f}, {"am", 300.0f}}};
+constexpr std::array<RowNoise, 6> kRows{
+    {{"mo", 260.0f}, {"ka", 150.0f}, {"al", 420.0f}, {"go", 120.0f}, {"st", 180.0f}, {"am", 300.0f}}};
 
 // The comments after a foul, by row.
 constexpr std::array<const char*, 18> kComments = {
@@ -66,7 +66,8 @@ void EventSounds(const datagen::Tree& tree) {
   for (std::size_t r = 0; r < kRows.size(); ++r) {
     const RowNoise& n = kRows[r];
     const std::string p = n.prefix;
-    WriteWav(program / (p + "_fall.wav"), Chirp(n.pitch * 2.5f, n.pitch * 0.6f, 500, Wave::Triangle, 0.35f, {5, 80}), 8);
+    WriteWav(program / (p + "_fall.wav"), Chirp(n.pitch * 2.5f, n.pitch * 0.6f, 500, Wave::Triangle, 0.35f, {5, 80}),
+             8);
     WriteWav(program / (p + "_att1.wav"), Chirp(n.pitch, n.pitch * 1.6f, 150, Wave::Square, 0.3f, {5, 50}), 8);
     WriteWav(program / (p + "_land.wav"),
              Mix(Noise(120, 60 + static_cast<std::uint32_t>(r), 0.4f, {1, 80}, 0.85f),
@@ -78,13 +79,14 @@ void EventSounds(const datagen::Tree& tree) {
                datagen::frontend::SpokenStandIn(name, 600 + 120 * c), 8);
     }
   }
-  WriteWav(program / "bball.wav",
-           Concat({Tone(180.0f, 60, Wave::Sine, 0.4f, {1, 40}), Silence(60), Tone(200.0f, 50, Wave::Sine, 0.3f, {1, 30})}),
-           8);
-  WriteWav(program / "rocket.wav", Mix(Noise(450, 61, 0.35f, {30, 150}, 0.3f), Chirp(200.0f, 900.0f, 450, Wave::Saw, 0.15f)),
-           8);
-  WriteWav(program / "n_exp.wav", Mix(Noise(500, 62, 0.6f, {2, 320}, 0.6f), Chirp(200.0f, 50.0f, 300, Wave::Square, 0.3f)),
-           8);
+  WriteWav(
+      program / "bball.wav",
+      Concat({Tone(180.0f, 60, Wave::Sine, 0.4f, {1, 40}), Silence(60), Tone(200.0f, 50, Wave::Sine, 0.3f, {1, 30})}),
+      8);
+  WriteWav(program / "rocket.wav",
+           Mix(Noise(450, 61, 0.35f, {30, 150}, 0.3f), Chirp(200.0f, 900.0f, 450, Wave::Saw, 0.15f)), 8);
+  WriteWav(program / "n_exp.wav",
+           Mix(Noise(500, 62, 0.6f, {2, 320}, 0.6f), Chirp(200.0f, 50.0f, 300, Wave::Square, 0.3f)), 8);
 }
 
 const datagen::Registrar sounds("event-doggie-sounds", EventSounds);

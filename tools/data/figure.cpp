@@ -120,7 +120,8 @@ void FrontHead(const Pen& pen, double cx, double cy, double rx, double ry, const
   if (f.hair == HairStyle::Bushy) pen.Oval(cx, cy - 0.32 * ry, 1.3 * rx, 1.1 * ry, k.hair);
   if (f.hair == HairStyle::Long) {
     pen.Oval(cx, cy - 0.08 * ry, 1.12 * rx, 1.06 * ry, k.hair);
-    for (int s = -1; s <= 1; s += 2) pen.Limb(cx + s * 0.8 * rx, cy, cx + s * 0.92 * rx, cy + 1.15 * ry, 0.5 * rx, k.hair);
+    for (int s = -1; s <= 1; s += 2)
+      pen.Limb(cx + s * 0.8 * rx, cy, cx + s * 0.92 * rx, cy + 1.15 * ry, 0.5 * rx, k.hair);
   }
   // Ears, then the head.
   if (!back) {
@@ -131,27 +132,36 @@ void FrontHead(const Pen& pen, double cx, double cy, double rx, double ry, const
 
   if (back) {
     if (f.hair != HairStyle::Antennae) {
-      pen.Paint(bx0, by0, bx1, by1, [&](double x, double y) {
-        double dx, dy;
-        rel(x, y, dx, dy);
-        return inHead(x, y) && dy < 0.55 - 0.1 * dx * dx;
-      }, k.hair);
+      pen.Paint(
+          bx0, by0, bx1, by1,
+          [&](double x, double y) {
+            double dx, dy;
+            rel(x, y, dx, dy);
+            return inHead(x, y) && dy < 0.55 - 0.1 * dx * dx;
+          },
+          k.hair);
     }
   } else {
     // Hairline, lower at the sides.
     if (f.hair != HairStyle::Antennae) {
-      pen.Paint(bx0, by0, bx1, by1, [&](double x, double y) {
-        double dx, dy;
-        rel(x, y, dx, dy);
-        return inHead(x, y) && dy < -0.42 + 0.45 * dx * dx;
-      }, k.hair);
+      pen.Paint(
+          bx0, by0, bx1, by1,
+          [&](double x, double y) {
+            double dx, dy;
+            rel(x, y, dx, dy);
+            return inHead(x, y) && dy < -0.42 + 0.45 * dx * dx;
+          },
+          k.hair);
     }
     if (f.beard) {
-      pen.Paint(bx0, by0, bx1, by1, [&](double x, double y) {
-        double dx, dy;
-        rel(x, y, dx, dy);
-        return inHead(x, y) && dy > 0.45 - 0.35 * dx * dx;
-      }, k.hair);
+      pen.Paint(
+          bx0, by0, bx1, by1,
+          [&](double x, double y) {
+            double dx, dy;
+            rel(x, y, dx, dy);
+            return inHead(x, y) && dy > 0.45 - 0.35 * dx * dx;
+          },
+          k.hair);
     }
   }
   if (f.hair == HairStyle::Spiky) {
@@ -227,10 +237,13 @@ void FrontHead(const Pen& pen, double cx, double cy, double rx, double ry, const
     pen.c.FillDisc(x + s * (e == Expression::Angry ? -0.03 : 0.02) * rx, ey + 0.05 * ry, pr, dark);
     if (e == Expression::Angry) {
       // Heavy lids.
-      pen.Paint(x - wr - 2, ey - hr - 2, x + wr + 2, ey, [&](double px, double py) {
-        const double dx = (px - x) / (wr + pen.o + 0.5), dy = (py - ey) / (hr + pen.o + 0.5);
-        return dx * dx + dy * dy <= 1 && py < ey - 0.15 * hr + s * (px - x) * 0.35;
-      }, k.skinDark);
+      pen.Paint(
+          x - wr - 2, ey - hr - 2, x + wr + 2, ey,
+          [&](double px, double py) {
+            const double dx = (px - x) / (wr + pen.o + 0.5), dy = (py - ey) / (hr + pen.o + 0.5);
+            return dx * dx + dy * dy <= 1 && py < ey - 0.15 * hr + s * (px - x) * 0.35;
+          },
+          k.skinDark);
     }
   }
   if (f.glasses) {
@@ -254,26 +267,28 @@ void FrontHead(const Pen& pen, double cx, double cy, double rx, double ry, const
   // Mouth.
   const double my = cy + 0.5 * ry, mw = 0.34 * rx;
   switch (e) {
-    case Expression::Neutral:
-      pen.c.Stroke(cx - mw * 0.8, my, cx + mw * 0.8, my, w * 1.3, k.mouth);
-      break;
+    case Expression::Neutral: pen.c.Stroke(cx - mw * 0.8, my, cx + mw * 0.8, my, w * 1.3, k.mouth); break;
     case Expression::Happy: {
       const double open = std::max(0.0, std::sin(t * kPi * 4)) * (t < 1 ? 1 : 0);
       pen.c.Stroke(cx - mw * 1.1, my - 0.08 * ry, cx + mw * 1.1, my - 0.08 * ry, w, dark);
-      pen.Paint(cx - mw * 1.2, my - 0.1 * ry, cx + mw * 1.2, my + 0.35 * ry, [&](double px, double py) {
-        const double dx = (px - cx) / (mw * 1.1), dy = (py - (my - 0.08 * ry)) / ((0.16 + 0.12 * open) * ry);
-        return py >= my - 0.08 * ry && dx * dx + dy * dy <= 1;
-      }, k.mouth);
+      pen.Paint(
+          cx - mw * 1.2, my - 0.1 * ry, cx + mw * 1.2, my + 0.35 * ry,
+          [&](double px, double py) {
+            const double dx = (px - cx) / (mw * 1.1), dy = (py - (my - 0.08 * ry)) / ((0.16 + 0.12 * open) * ry);
+            return py >= my - 0.08 * ry && dx * dx + dy * dy <= 1;
+          },
+          k.mouth);
       break;
     }
     case Expression::Angry:
       pen.c.FillRect({static_cast<int>(std::lround(cx - mw)), static_cast<int>(std::lround(my - 0.08 * ry)),
                       static_cast<int>(std::lround(2 * mw)), std::max(2, static_cast<int>(std::lround(0.18 * ry)))},
                      dark);
-      pen.c.FillRect({static_cast<int>(std::lround(cx - mw + pen.o)), static_cast<int>(std::lround(my - 0.08 * ry + pen.o)),
-                      static_cast<int>(std::lround(2 * mw - 2 * pen.o)),
-                      std::max(1, static_cast<int>(std::lround(0.18 * ry - 2 * pen.o)))},
-                     k.eyeWhite);
+      pen.c.FillRect(
+          {static_cast<int>(std::lround(cx - mw + pen.o)), static_cast<int>(std::lround(my - 0.08 * ry + pen.o)),
+           static_cast<int>(std::lround(2 * mw - 2 * pen.o)),
+           std::max(1, static_cast<int>(std::lround(0.18 * ry - 2 * pen.o)))},
+          k.eyeWhite);
       pen.c.Stroke(cx - mw, my + 0.01 * ry, cx + mw, my + 0.01 * ry, 1, dark);
       break;
     case Expression::Hurt: {
@@ -281,9 +296,7 @@ void FrontHead(const Pen& pen, double cx, double cy, double rx, double ry, const
       pen.Oval(cx, my + wob, mw * 0.7, 0.12 * ry, k.mouth);
       break;
     }
-    case Expression::Sad:
-      pen.Arc(cx, my + 0.16 * ry, mw, 0.16 * ry, 200, 340, w * 1.3, k.mouth);
-      break;
+    case Expression::Sad: pen.Arc(cx, my + 0.16 * ry, mw, 0.16 * ry, 200, 340, w * 1.3, k.mouth); break;
     case Expression::Surprised: {
       const double g = 0.6 + 0.4 * std::min(1.0, t * 2);
       pen.Oval(cx, my + 0.04 * ry, mw * 0.5 * g, 0.16 * ry * g, k.mouth);
@@ -315,9 +328,9 @@ void FrontHead(const Pen& pen, double cx, double cy, double rx, double ry, const
 struct Body {
   const Figure& f;
   const Pose& pose;
-  double unit;      // pixels per standing height
-  double ox, oy;    // screen position of the hips
-  int facing;       // +1 right, -1 left
+  double unit;    // pixels per standing height
+  double ox, oy;  // screen position of the hips
+  int facing;     // +1 right, -1 left
   Pen pen;
 
   V2 Rot(V2 p) const { return Turn(p, -pose.rotation); }
@@ -444,11 +457,14 @@ void SideHead(const Body& b, const Skeleton& s) {
   b.pen.c.FillDisc(nose[0], nose[1], r * 0.22 * b.unit, k.skin);
 
   auto paint = [&](auto&& inside, std::uint8_t ink) {
-    b.pen.Paint(c[0] - pr, c[1] - pr, c[0] + pr, c[1] + pr, [&](double x, double y) {
-      double fu, fv;
-      local(x, y, fu, fv);
-      return fu * fu + fv * fv <= 1 && inside(fu, fv);
-    }, ink);
+    b.pen.Paint(
+        c[0] - pr, c[1] - pr, c[0] + pr, c[1] + pr,
+        [&](double x, double y) {
+          double fu, fv;
+          local(x, y, fu, fv);
+          return fu * fu + fv * fv <= 1 && inside(fu, fv);
+        },
+        ink);
   };
   if (b.f.hair != HairStyle::Antennae) {
     paint([](double fu, double fv) { return fv > 0.35 - 0.2 * fu || (fu < -0.3 && fv > -0.35); }, k.hair);
@@ -515,8 +531,7 @@ void SideHead(const Body& b, const Skeleton& s) {
       b.pen.c.Stroke(m1[0], m1[1], m2[0], m2[1], w, k.mouth);
       break;
     }
-    default:
-      b.pen.c.Stroke(m0[0], m0[1], m1[0], m1[1], w, k.mouth);
+    default: b.pen.c.Stroke(m0[0], m0[1], m1[0], m1[1], w, k.mouth);
   }
 }
 
@@ -564,21 +579,34 @@ void Torso(const Body& b, const Skeleton& s) {
 
 FigureInks BandInks(int first) {
   auto at = [&](BandSlot s) { return static_cast<std::uint8_t>(std::clamp(first + static_cast<int>(s), 0, 255)); };
-  return {at(BandSlot::Outline), at(BandSlot::Skin), at(BandSlot::SkinDark), at(BandSlot::SkinLight),
-          at(BandSlot::Hair), at(BandSlot::HairDark), at(BandSlot::Shirt), at(BandSlot::ShirtDark),
-          at(BandSlot::ShirtLight), at(BandSlot::Trousers), at(BandSlot::TrousersDark), at(BandSlot::Shoes),
-          at(BandSlot::EyeWhite), at(BandSlot::Mouth), at(BandSlot::Accent), at(BandSlot::Water),
+  return {at(BandSlot::Outline),
+          at(BandSlot::Skin),
+          at(BandSlot::SkinDark),
+          at(BandSlot::SkinLight),
+          at(BandSlot::Hair),
+          at(BandSlot::HairDark),
+          at(BandSlot::Shirt),
+          at(BandSlot::ShirtDark),
+          at(BandSlot::ShirtLight),
+          at(BandSlot::Trousers),
+          at(BandSlot::TrousersDark),
+          at(BandSlot::Shoes),
+          at(BandSlot::EyeWhite),
+          at(BandSlot::Mouth),
+          at(BandSlot::Accent),
+          at(BandSlot::Water),
           static_cast<std::uint8_t>(std::clamp(first + static_cast<int>(BandSlot::Signature) + 4, 0, 255))};
 }
 
 FigureInks NearestInks(const Palette& palette, const std::array<Rgb, kBandSize>& band) {
   auto at = [&](int slot) { return static_cast<std::uint8_t>(NearestIndex(palette, band[slot])); };
   auto s = [](BandSlot b) { return static_cast<int>(b); };
-  return {at(s(BandSlot::Outline)), at(s(BandSlot::Skin)), at(s(BandSlot::SkinDark)), at(s(BandSlot::SkinLight)),
-          at(s(BandSlot::Hair)), at(s(BandSlot::HairDark)), at(s(BandSlot::Shirt)), at(s(BandSlot::ShirtDark)),
-          at(s(BandSlot::ShirtLight)), at(s(BandSlot::Trousers)), at(s(BandSlot::TrousersDark)),
-          at(s(BandSlot::Shoes)), at(s(BandSlot::EyeWhite)), at(s(BandSlot::Mouth)), at(s(BandSlot::Accent)),
-          at(s(BandSlot::Water)), at(s(BandSlot::Signature) + 4)};
+  return {at(s(BandSlot::Outline)),   at(s(BandSlot::Skin)),         at(s(BandSlot::SkinDark)),
+          at(s(BandSlot::SkinLight)), at(s(BandSlot::Hair)),         at(s(BandSlot::HairDark)),
+          at(s(BandSlot::Shirt)),     at(s(BandSlot::ShirtDark)),    at(s(BandSlot::ShirtLight)),
+          at(s(BandSlot::Trousers)),  at(s(BandSlot::TrousersDark)), at(s(BandSlot::Shoes)),
+          at(s(BandSlot::EyeWhite)),  at(s(BandSlot::Mouth)),        at(s(BandSlot::Accent)),
+          at(s(BandSlot::Water)),     at(s(BandSlot::Signature) + 4)};
 }
 
 namespace {
@@ -756,7 +784,12 @@ void DrawFigure(Canvas8& c, int x, int y, int height, const Figure& f, const Pos
   const double o = std::max(1.0, std::round(height / 90.0));
   const Skeleton s = Bones(pose, f.girth);
   const double low = pose.grounded ? Lowest(s, pose, f) : kStandLow;
-  Body b{f, pose, unit, double(x), y + 0.5 - o + low * unit - pose.lift * height, pose.faceLeft ? -1 : 1,
+  Body b{f,
+         pose,
+         unit,
+         double(x),
+         y + 0.5 - o + low * unit - pose.lift * height,
+         pose.faceLeft ? -1 : 1,
          Pen{c, f.inks.outline, o}};
   if (pose.view == View::Side) {
     Arm(b, s, 1, true);

@@ -13,8 +13,8 @@ namespace datagen {
 
 // The palette indices a figure is drawn with.
 struct FigureInks {
-  std::uint8_t outline, skin, skinDark, skinLight, hair, hairDark, shirt, shirtDark, shirtLight, trousers,
-      trousersDark, shoes, eyeWhite, mouth, accent, water, signature;
+  std::uint8_t outline, skin, skinDark, skinLight, hair, hairDark, shirt, shirtDark, shirtLight, trousers, trousersDark,
+      shoes, eyeWhite, mouth, accent, water, signature;
 };
 // Inks of a palette that holds a character band (CharacterBand) from first.
 FigureInks BandInks(int first);

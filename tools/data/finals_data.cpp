@@ -25,16 +25,16 @@ using frontend::MakeFrame;
 constexpr double kPi = 3.14159265358979323846;
 
 // Ceremony palette layout.
-constexpr int kGrey0 = 2;        // 16 greys
-constexpr int kSky0 = 18;        // 24 night blues, dark to light
-constexpr int kFire0 = 42;       // 24 fire colours, dark red to pale yellow
-constexpr int kSpark0 = 66;      // 6 firework hues x 6 shades, dark to bright
-constexpr int kGold = 102;       // gold, silver, bronze, stone: 3 shades each
-constexpr int kWood0 = 114;      // 6 browns
-constexpr int kText0 = 240;      // 5 yellows
-constexpr int kGrass0 = 245;     // 5 greens
+constexpr int kGrey0 = 2;     // 16 greys
+constexpr int kSky0 = 18;     // 24 night blues, dark to light
+constexpr int kFire0 = 42;    // 24 fire colours, dark red to pale yellow
+constexpr int kSpark0 = 66;   // 6 firework hues x 6 shades, dark to bright
+constexpr int kGold = 102;    // gold, silver, bronze, stone: 3 shades each
+constexpr int kWood0 = 114;   // 6 browns
+constexpr int kText0 = 240;   // 5 yellows
+constexpr int kGrass0 = 245;  // 5 greens
 
-const std::array<Rgb, 6> kSparkHues = {Rgb{255, 60, 60}, Rgb{80, 255, 80}, Rgb{90, 140, 255},
+const std::array<Rgb, 6> kSparkHues = {Rgb{255, 60, 60},  Rgb{80, 255, 80},  Rgb{90, 140, 255},
                                        Rgb{255, 230, 60}, Rgb{220, 90, 255}, Rgb{60, 240, 240}};
 
 Palette CeremonyPalette() {
@@ -256,16 +256,18 @@ void Generate(const Tree& tree) {
       const int frames = flyingWinner ? 80 : 24;
       const int climb = flyingWinner ? 40 : 14;
       std::vector<MbmFrame> set;
-      for (int f = 0; f < frames; ++f) set.push_back(MakeFrame(PodiumFrame(ch, place, f, climb, frames), FrameKind::Trle));
+      for (int f = 0; f < frames; ++f)
+        set.push_back(MakeFrame(PodiumFrame(ch, place, f, climb, frames), FrameKind::Trle));
       WriteMbm(data / "finals" /
-                   (std::string(kPodiumCodes[static_cast<std::size_t>(ch)]) + kPlaceFiles[static_cast<std::size_t>(place)] + ".mbm"),
+                   (std::string(kPodiumCodes[static_cast<std::size_t>(ch)]) +
+                    kPlaceFiles[static_cast<std::size_t>(place)] + ".mbm"),
                set, true, Storage::Packed);
     }
 
   WriteFonts(tree);
 
-  static constexpr std::array<const char*, 14> kNations = {"austral", "brazil", "canada", "china",  "germany",
-                                                           "israel",  "italy",  "japan",  "mars",   "mexico",
+  static constexpr std::array<const char*, 14> kNations = {"austral", "brazil", "canada", "china", "germany",
+                                                           "israel",  "italy",  "japan",  "mars",  "mexico",
                                                            "russia",  "spain",  "uk",     "usa"};
   for (int n = 0; n < 14; ++n)
     WriteWav(data / "extra" / "anthems" / (std::string(kNations[static_cast<std::size_t>(n)]) + ".wav"),
@@ -274,8 +276,8 @@ void Generate(const Tree& tree) {
   for (const char* who : kVoiceCodes)
     WriteWav(ending / ("ccc" + std::string(who) + ".wav"), frontend::SpokenStandIn(std::string("ccc") + who, 1400), 8);
   WriteWav(ending / "cccmain.wav", frontend::SpokenStandIn("cccmain", 2000), 8);
-  WriteWav(ending / "firew.wav",
-           Concat({Noise(60, 11, 0.7f, {1, 40}, 0.3f), Noise(380, 12, 0.5f, {2, 300}, 0.85f)}), 8);
+  WriteWav(ending / "firew.wav", Concat({Noise(60, 11, 0.7f, {1, 40}, 0.3f), Noise(380, 12, 0.5f, {2, 300}, 0.85f)}),
+           8);
 }
 
 const Registrar reg("finals", Generate);

@@ -12,11 +12,11 @@
 namespace datagen {
 namespace {
 
-constexpr std::string_view kNames[kNationCount] = {"AUSTRALIA", "BRAZIL", "CANADA", "CHINA",  "GERMANY",
-                                                   "ISRAEL",    "ITALY",  "JAPAN",  "MARS",   "MEXICO",
+constexpr std::string_view kNames[kNationCount] = {"AUSTRALIA", "BRAZIL", "CANADA", "CHINA", "GERMANY",
+                                                   "ISRAEL",    "ITALY",  "JAPAN",  "MARS",  "MEXICO",
                                                    "RUSSIA",    "SPAIN",  "UK",     "USA"};
-constexpr std::string_view kCodes[kNationCount] = {"AUS", "BRA", "CAN", "CHN", "GER", "ISR", "ITA",
-                                                   "JPN", "MARS", "MEX", "RUS", "ESP", "UK", "USA"};
+constexpr std::string_view kCodes[kNationCount] = {"AUS", "BRA",  "CAN", "CHN", "GER", "ISR", "ITA",
+                                                   "JPN", "MARS", "MEX", "RUS", "ESP", "UK",  "USA"};
 
 constexpr Rgb kWhiteRgb{255, 255, 255};
 constexpr double kPi = 3.14159265358979323846;
@@ -45,7 +45,8 @@ void SmallStar(Canvas8& f, double x, double y, double r, std::uint8_t ink) {
   if (r < 2) {
     f.FillDisc(x, y, std::max(r, 0.6), ink);
   } else {
-    DrawStar(f, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(r)), ink);
+    DrawStar(f, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(r)),
+             ink);
   }
 }
 
@@ -65,11 +66,11 @@ void UnionFlag(Canvas8& f) {
 }
 
 void MapleLeaf(Canvas8& f, double cx, double cy, double r, std::uint8_t ink) {
-  static constexpr double kLeaf[][2] = {
-      {0, -1},       {0.18, -0.62},  {0.38, -0.72}, {0.3, -0.25},  {0.62, -0.5},  {0.58, -0.32}, {0.95, -0.3},
-      {0.82, -0.08}, {0.88, 0.05},   {0.45, 0.3},   {0.52, 0.45},  {0.06, 0.38},  {0.06, 0.85},  {-0.06, 0.85},
-      {-0.06, 0.38}, {-0.52, 0.45},  {-0.45, 0.3},  {-0.88, 0.05}, {-0.82, -0.08}, {-0.95, -0.3}, {-0.58, -0.32},
-      {-0.62, -0.5}, {-0.3, -0.25},  {-0.38, -0.72}, {-0.18, -0.62}};
+  static constexpr double kLeaf[][2] = {{0, -1},        {0.18, -0.62}, {0.38, -0.72}, {0.3, -0.25},   {0.62, -0.5},
+                                        {0.58, -0.32},  {0.95, -0.3},  {0.82, -0.08}, {0.88, 0.05},   {0.45, 0.3},
+                                        {0.52, 0.45},   {0.06, 0.38},  {0.06, 0.85},  {-0.06, 0.85},  {-0.06, 0.38},
+                                        {-0.52, 0.45},  {-0.45, 0.3},  {-0.88, 0.05}, {-0.82, -0.08}, {-0.95, -0.3},
+                                        {-0.58, -0.32}, {-0.62, -0.5}, {-0.3, -0.25}, {-0.38, -0.72}, {-0.18, -0.62}};
   std::vector<std::array<double, 2>> pts;
   for (const auto& p : kLeaf) pts.push_back({cx + 0.5 + p[0] * r, cy + 0.5 + p[1] * r});
   f.FillPolygon(std::span<const std::array<double, 2>>(pts), ink);
@@ -86,14 +87,15 @@ void Design(Canvas8& f, int nation) {
       UnionFlag(canton);
       f.Blit(canton, 0, 0);
       SmallStar(f, w * 0.25, h * 0.75, h * 0.13, white);
-      const double cross[5][3] = {{0.75, 0.22, 0.06}, {0.62, 0.48, 0.06}, {0.88, 0.42, 0.06},
-                                  {0.75, 0.82, 0.07}, {0.81, 0.57, 0.035}};
+      const double cross[5][3] = {
+          {0.75, 0.22, 0.06}, {0.62, 0.48, 0.06}, {0.88, 0.42, 0.06}, {0.75, 0.82, 0.07}, {0.81, 0.57, 0.035}};
       for (const auto& s : cross) SmallStar(f, w * s[0], h * s[1], h * s[2], white);
       break;
     }
     case 1: {  // Brazil
       f.Clear(f.Ink({0, 150, 57}));
-      const std::array<double, 2> diamond[4] = {{w * 0.08, h / 2}, {w / 2, h * 0.1}, {w * 0.92, h / 2}, {w / 2, h * 0.9}};
+      const std::array<double, 2> diamond[4] = {
+          {w * 0.08, h / 2}, {w / 2, h * 0.1}, {w * 0.92, h / 2}, {w / 2, h * 0.9}};
       f.FillPolygon(std::span<const std::array<double, 2>>(diamond), f.Ink({254, 221, 0}));
       f.FillDisc(w / 2 - 0.5, h / 2 - 0.5, h * 0.23, f.Ink({0, 39, 118}));
       f.Stroke(w / 2 - h * 0.22, h * 0.47, w / 2 + h * 0.22, h * 0.55, std::max(1.0, h / 22), white);
@@ -123,8 +125,7 @@ void Design(Canvas8& f, int nation) {
       for (int k = 0; k < 2; ++k) {
         for (int i = 0; i < 3; ++i) {
           const double a0 = -kPi / 2 + k * kPi + i * 2 * kPi / 3, a1 = a0 + 2 * kPi / 3;
-          f.Stroke(cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1), t,
-                   blue);
+          f.Stroke(cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1), t, blue);
         }
       }
       break;
@@ -199,8 +200,8 @@ void DrawFlag(Canvas8& c, Rect r, int nation, const FlagStyle& style) {
     const int s = std::max(1, flat.Height() / 64);
     const int y = flat.Height() - 2 * s - (kFontCapTop + kFontCapHeight) * s;
     DrawText(flat, flat.Width() / 2, y, NationCode(nation),
-             TextStyle<std::uint8_t>{.colour = flat.Ink(kWhiteRgb), .outline = flat.Ink({0, 0, 0}), .scale = s,
-                                     .align = Align::Centre});
+             TextStyle<std::uint8_t>{
+                 .colour = flat.Ink(kWhiteRgb), .outline = flat.Ink({0, 0, 0}), .scale = s, .align = Align::Centre});
   }
   if (margin == 0) {
     c.Blit(flat, r.x, r.y);

@@ -16,16 +16,30 @@ namespace datagen::hippoart {
 // the course's own colours, 134..254 black (the runners' ranges), 255 white.
 inline constexpr int kEventColours = 134;
 const Palette& EventPalette();
-std::uint8_t Grey(int level);             // 0..15
+std::uint8_t Grey(int level);              // 0..15
 std::uint8_t Ink(Hue hue, int shade = 4);  // shade 0..7
 
 enum class Course {
-  GrassDark, Grass, GrassLight, GrassBright,
-  DirtDark, Dirt, DirtLight, DirtPale,
-  AsphaltDark, Asphalt, AsphaltLight,
+  GrassDark,
+  Grass,
+  GrassLight,
+  GrassBright,
+  DirtDark,
+  Dirt,
+  DirtLight,
+  DirtPale,
+  AsphaltDark,
+  Asphalt,
+  AsphaltLight,
   Line,
-  Wood, SeatRed, SeatBlue, Crowd,
-  HippoDark, Hippo, HippoLight, HippoPink,
+  Wood,
+  SeatRed,
+  SeatBlue,
+  Crowd,
+  HippoDark,
+  Hippo,
+  HippoLight,
+  HippoPink,
 };
 std::uint8_t Ink(Course c);
 

@@ -57,9 +57,12 @@ std::uint8_t CourseColour(int px, int py) {
     if (std::abs(x + 160) < 3 && std::fmod(std::abs(y) + 1000, 120) < 60) return art::Ink(Course::Line);
     return Dot(px, py, 2) ? art::Ink(Course::AsphaltLight) : art::Ink(Course::Asphalt);
   }
-  if (x < -20 || x > 520) return std::fmod(std::abs(y) + 1000, 60) < 30 ? art::Ink(Hue::Red, 4) : art::Ink(Course::Line);
+  if (x < -20 || x > 520)
+    return std::fmod(std::abs(y) + 1000, 60) < 30 ? art::Ink(Hue::Red, 4) : art::Ink(Course::Line);
   // Start, finish and distance lines across the field.
-  if (y > 2550 && y < 2580) return (static_cast<int>(std::floor(x / 15)) + static_cast<int>(std::floor((y - 2550) / 15))) % 2 ? datagen::kWhite : datagen::kBlack;
+  if (y > 2550 && y < 2580)
+    return (static_cast<int>(std::floor(x / 15)) + static_cast<int>(std::floor((y - 2550) / 15))) % 2 ? datagen::kWhite
+                                                                                                      : datagen::kBlack;
   if (std::abs(y - 300) < 4) return art::Ink(Course::Line);
   if (std::abs(y - 200) < 2 && std::fmod(x + 1000, 40) < 20) return art::Ink(Course::Line);
   if (y > 300 && y < 2550 && std::fmod(y, 250) < 3) return art::Grey(13);
@@ -138,7 +141,8 @@ Canvas8 Car(int k) {
     return std::array<double, 2>{40 + ax.x * along + side.x * across, 45 + ax.y * along + side.y * across};
   };
   const std::array<double, 2> body[4] = {at(-45, -20), at(50, -20), at(50, 20), at(-45, 20)};
-  for (const auto& w : {at(-30, 22), at(32, 22), at(-30, -22), at(32, -22)}) c.FillOval(w[0], w[1] + 4, 8, 5, datagen::kBlack);
+  for (const auto& w : {at(-30, 22), at(32, 22), at(-30, -22), at(32, -22)})
+    c.FillOval(w[0], w[1] + 4, 8, 5, datagen::kBlack);
   c.FillPolygon(std::span<const std::array<double, 2>>(body), art::Ink(kBody[k], 3));
   std::array<double, 2> top[4] = {at(-40, -17), at(30, -17), at(30, 17), at(-40, 17)};
   for (auto& p : top) p[1] -= 16;
@@ -225,10 +229,11 @@ void Loading(const datagen::Tree& tree) {
   datagen::Pose p = datagen::WalkPose(0.2);
   p.lean = 30, p.armNear = p.armFar = 85, p.elbowNear = p.elbowFar = 35;
   datagen::DrawFigure(c, 200, 330, 110, runner, p);
-  datagen::DrawText(c, 266, 20, "DURIV UDO", Style(art::Ink(Hue::Yellow, 5), 4, datagen::Align::Centre, datagen::kBlack));
+  datagen::DrawText(c, 266, 20, "DURIV UDO",
+                    Style(art::Ink(Hue::Yellow, 5), 4, datagen::Align::Centre, datagen::kBlack));
   datagen::DrawText(c, 266, 370, "event 3", Style(datagen::kWhite, 2, datagen::Align::Centre, datagen::kBlack));
-  datagen::WriteMbm(tree.VideoDir() / "video" / "loading3.mbm", std::vector<MbmFrame>{Frame(c, datagen::FrameKind::Plain)},
-                    false);
+  datagen::WriteMbm(tree.VideoDir() / "video" / "loading3.mbm",
+                    std::vector<MbmFrame>{Frame(c, datagen::FrameKind::Plain)}, false);
 }
 
 void Pictures(const datagen::Tree& tree) {

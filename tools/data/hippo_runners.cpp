@@ -30,7 +30,7 @@ namespace art = datagen::hippoart;
 
 constexpr int kFigureHeight = 74;
 
-constexpr std::array<const char*, kHippoRows> kRunnerFiles = {"monkey8.mbm", "vido8.mbm",  "rooto8.mbm",
+constexpr std::array<const char*, kHippoRows> kRunnerFiles = {"monkey8.mbm", "vido8.mbm",   "rooto8.mbm",
                                                               "ampush8.mbm", "gcpush8.mbm", "stud8.mbm"};
 constexpr std::array<const char*, kHippoRows> kWeaponFiles = {"banana.mbm", "ship.mbm",  "boomran.mbm",
                                                               "dagger.mbm", "pizza.mbm", "dumbell.mbm"};
@@ -45,7 +45,8 @@ int MaxOffset(int row, int state) {
 int RunnerFrameCount(int row) {
   int last = 1;
   for (int state = 0; state < kRunnerStates; ++state)
-    for (int d = 0; d < kDirections; ++d) last = std::max(last, RunnerFirstFrame(row, state, d) + MaxOffset(row, state));
+    for (int d = 0; d < kDirections; ++d)
+      last = std::max(last, RunnerFirstFrame(row, state, d) + MaxOffset(row, state));
   return last;
 }
 
@@ -62,8 +63,7 @@ Meaning MeaningOf(int row, int n) {
     for (int state = 0; state < kRunnerStates; ++state) {
       for (int d = none ? 8 : 0; d < (none ? 9 : 8); ++d) {
         const int first = RunnerFirstFrame(row, state, d), span = MaxOffset(row, state);
-        if (n >= first && n <= first + span)
-          return {state, none ? 4 : d, span > 0 ? double(n - first) / span : 0.0};
+        if (n >= first && n <= first + span) return {state, none ? 4 : d, span > 0 ? double(n - first) / span : 0.0};
       }
     }
   }
@@ -148,7 +148,9 @@ Canvas8 RunnerFrame(int row, int n) {
   const int character = art::CharacterOfRow(row);
   c.palette = art::RunnerPalette(character);
   const Meaning m = MeaningOf(row, n);
-  const auto band = [&](datagen::BandSlot s) { return static_cast<std::uint8_t>(art::kRunnerBand + static_cast<int>(s)); };
+  const auto band = [&](datagen::BandSlot s) {
+    return static_cast<std::uint8_t>(art::kRunnerBand + static_cast<int>(s));
+  };
   // The way the runner faces, on the ground.
   const art::ScreenPoint v = art::DirectionVector(m.direction);
   datagen::DrawArrow(c, hot.x, hot.y - 2, static_cast<int>(hot.x + 22 * v.x), static_cast<int>(hot.y - 2 + 14 * v.y),
@@ -158,8 +160,8 @@ Canvas8 RunnerFrame(int row, int n) {
   if (m.state == kRunnerKnockedOut && m.u >= 0.5) {
     for (int k = 0; k < 3; ++k) {
       const double a = 2 * kPi * (k / 3.0 + m.u);
-      datagen::DrawStar(c, static_cast<int>(hot.x - 20 + 14 * std::cos(a)), static_cast<int>(hot.y - 34 + 5 * std::sin(a)),
-                        5, band(datagen::BandSlot::Signature) + 7);
+      datagen::DrawStar(c, static_cast<int>(hot.x - 20 + 14 * std::cos(a)),
+                        static_cast<int>(hot.y - 34 + 5 * std::sin(a)), 5, band(datagen::BandSlot::Signature) + 7);
     }
   }
   return c;
@@ -277,7 +279,7 @@ std::vector<MbmFrame> HippoFrames() {
   for (int i = 0; i < 7; ++i) add({.walk = i / 7.0});                                    // 1..7 pushed along
   for (int i = 0; i < 4; ++i) add({.jump = (i + 1) / 4.0, .mouth = 0.6, .hurt = true});  // 8..11 hit
   for (int i = 0; i < 4; ++i) add({.roll = i / 3.0, .hurt = i > 0});                     // 12..15 knocked over
-  for (int i = 0; i < 5; ++i) add({.mouth = std::sin(kPi * (i + 1) / 5.5)});           // 16..20 yawning
+  for (int i = 0; i < 5; ++i) add({.mouth = std::sin(kPi * (i + 1) / 5.5)});             // 16..20 yawning
   return frames;
 }
 

@@ -14,8 +14,7 @@ namespace {
 using namespace datagen::synth;
 
 Sound Shout(float pitch, float glide, int ms, std::uint32_t seed) {
-  return Mix(Chirp(pitch, pitch * glide, ms, Wave::Saw, 0.35f, {5, ms / 3}),
-             Noise(ms, seed, 0.12f, {5, ms / 2}, 0.4f));
+  return Mix(Chirp(pitch, pitch * glide, ms, Wave::Saw, 0.35f, {5, ms / 3}), Noise(ms, seed, 0.12f, {5, ms / 2}, 0.4f));
 }
 
 struct RowVoice {
@@ -23,7 +22,12 @@ struct RowVoice {
   float pitch;
 };
 constexpr std::array<RowVoice, 6> kRows{{
-    {"Mo", 300.0f}, {"Al", 440.0f}, {"Ka", 170.0f}, {"Am", 330.0f}, {"Go", 130.0f}, {"St", 200.0f},
+    {"Mo", 300.0f},
+    {"Al", 440.0f},
+    {"Ka", 170.0f},
+    {"Am", 330.0f},
+    {"Go", 130.0f},
+    {"St", 200.0f},
 }};
 
 void Sounds(const datagen::Tree& tree) {
@@ -44,8 +48,8 @@ void Sounds(const datagen::Tree& tree) {
            Mix(Chirp(90.0f, 140.0f, 900, Wave::Saw, 0.25f, {200, 400}), Noise(900, 81, 0.15f, {200, 400}, 0.8f)), 8);
   WriteWav(data / "hippo" / "h_hit.wav",
            Mix(Chirp(160.0f, 70.0f, 220, Wave::Square, 0.35f, {2, 120}), Noise(220, 82, 0.3f, {2, 150}, 0.6f)), 8);
-  WriteWav(data / "hippo" / "h_push.wav", Mix(Tone(75.0f, 180, Wave::Sine, 0.5f, {5, 120}), Noise(180, 83, 0.2f, {5, 100}, 0.9f)),
-           8);
+  WriteWav(data / "hippo" / "h_push.wav",
+           Mix(Tone(75.0f, 180, Wave::Sine, 0.5f, {5, 120}), Noise(180, 83, 0.2f, {5, 100}, 0.9f)), 8);
   WriteWav(data / "comp" / "n_amb.wav", Noise(2000, 84, 0.1f, {0, 0}, 0.92f), 8);
   WriteWav(data / "extra" / "events" / "annhippo.wav",
            Concat({Melody({{60, 110}, {64, 110}, {67, 110}, {72, 220}}, Wave::Square, 0.25f),

@@ -101,7 +101,7 @@ std::uint8_t ArenaPixel(int px, int py) {
   const std::uint32_t h = Hash(static_cast<std::uint32_t>(cellX), static_cast<std::uint32_t>(cellY));
   if (h % 100 < 62 && inX < 4) {
     static const Rgb kSkins[4] = {{250, 215, 180}, {225, 180, 140}, {180, 125, 85}, {110, 75, 50}};
-    static const Rgb kShirts[8] = {{220, 40, 40}, {40, 90, 220}, {240, 210, 40}, {40, 170, 70},
+    static const Rgb kShirts[8] = {{220, 40, 40},   {40, 90, 220},  {240, 210, 40}, {40, 170, 70},
                                    {240, 240, 240}, {230, 120, 30}, {150, 60, 190}, {30, 30, 30}};
     return inY < 4 ? Ink(kSkins[(h >> 8) % 4]) : Ink(kShirts[(h >> 12) % 8]);
   }
@@ -113,7 +113,8 @@ Canvas8 ArenaPicture() {
   for (int py = 0; py < kPictureHeight; ++py)
     for (int px = 0; px < kPictureWidth; ++px) c.SetPixel(px, py, ArenaPixel(px, py));
   // A banner over the stands behind the far edges.
-  datagen::DrawText(c, 760, 120, "RODUDIR AVOVO", Style(Ink({250, 230, 60}), 5, datagen::Align::Centre, Ink({20, 20, 30})));
+  datagen::DrawText(c, 760, 120, "RODUDIR AVOVO",
+                    Style(Ink({250, 230, 60}), 5, datagen::Align::Centre, Ink({20, 20, 30})));
   return c;
 }
 
@@ -169,7 +170,8 @@ Canvas8 Fence() {
     return std::array<double, 2>{ScreenX(x, y) - kFenceX, ScreenY(x, y, h) - kFenceY};
   };
   const auto run = [&](double x0, double y0, double x1, double y1) {
-    const std::array<std::array<double, 2>, 4> quad = {at(x0, y0, 0), at(x1, y1, 0), at(x1, y1, kHigh), at(x0, y0, kHigh)};
+    const std::array<std::array<double, 2>, 4> quad = {at(x0, y0, 0), at(x1, y1, 0), at(x1, y1, kHigh),
+                                                       at(x0, y0, kHigh)};
     c.FillPolygon(quad, board);
     const auto lo = at(x0, y0, kHigh * 0.5), hi = at(x1, y1, kHigh * 0.5);
     c.Stroke(lo[0], lo[1], hi[0], hi[1], 2, dark);
@@ -264,24 +266,25 @@ Canvas8 Smoke(int i, bool fading) {
     const double a = k * 1.05 + t * 0.8;
     const double x = 53 + 30 * std::cos(a) * (0.6 + 0.4 * t), y = 40 + 12 * std::sin(a) - 10 * t;
     const int g = fading ? 110 + static_cast<int>(80 * t) : 90 + 5 * k;
-    c.FillDisc(x, y, 11 + 5 * std::sin(t * kPi + k), Ink({static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(g + 5)}));
+    c.FillDisc(x, y, 11 + 5 * std::sin(t * kPi + k),
+               Ink({static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(g + 5)}));
   }
   return c;
 }
 
 std::vector<MbmFrame> Objects() {
   std::vector<MbmFrame> f;
-  f.push_back(Frame(Javelin()));                                // 1
-  for (int i = 0; i < 5; ++i) f.push_back(Frame(Bomb(i)));      // 2..6
-  for (int i = 0; i < 5; ++i) f.push_back(Frame(Juice(i)));     // 7..11
-  for (int i = 0; i < 15; ++i) f.push_back(Frame(Blast(i)));    // 12..26
+  f.push_back(Frame(Javelin()));                                     // 1
+  for (int i = 0; i < 5; ++i) f.push_back(Frame(Bomb(i)));           // 2..6
+  for (int i = 0; i < 5; ++i) f.push_back(Frame(Juice(i)));          // 7..11
+  for (int i = 0; i < 15; ++i) f.push_back(Frame(Blast(i)));         // 12..26
   for (int i = 0; i < 14; ++i) f.push_back(Frame(Smoke(i, false)));  // 27..40
   for (int i = 0; i < 14; ++i) f.push_back(Frame(Smoke(i, true)));   // 41..54
   Canvas8 shadow = NewCanvas(20, 16);
   shadow.FillEllipse(Rect{0, 3, 20, 10}, datagen::kBlack);
-  f.push_back(Frame(shadow));                                   // 55
-  for (int i = 0; i < 5; ++i) f.push_back(Frame(Ammo(i)));      // 56..60
-  for (int i = 0; i < 5; ++i) f.push_back(Frame(Money(i)));     // 61..65
+  f.push_back(Frame(shadow));                                // 55
+  for (int i = 0; i < 5; ++i) f.push_back(Frame(Ammo(i)));   // 56..60
+  for (int i = 0; i < 5; ++i) f.push_back(Frame(Money(i)));  // 61..65
   return f;
 }
 
@@ -379,7 +382,8 @@ void Loading(const datagen::Tree& tree) {
   note.scale = 2;
   note.align = datagen::Align::Centre;
   datagen::DrawText(c, 266, 378, "event 9", note);
-  datagen::WriteMbm(tree.VideoDir() / "video" / "loading9.mbm", std::vector<MbmFrame>{Frame(c, FrameKind::Plain)}, false);
+  datagen::WriteMbm(tree.VideoDir() / "video" / "loading9.mbm", std::vector<MbmFrame>{Frame(c, FrameKind::Plain)},
+                    false);
 }
 
 void Pictures(const datagen::Tree& tree) {

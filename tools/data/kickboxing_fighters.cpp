@@ -18,9 +18,9 @@
 namespace {
 
 using datagen::Canvas8;
+using datagen::Expression;
 using datagen::Pose;
 using datagen::View;
-using datagen::Expression;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kBandFirst = 2;
@@ -68,7 +68,11 @@ Pose PoseOf(const Meaning& m) {
       p.lift = 0.03 * std::fabs(std::sin(2 * kPi * u));
       if (u > 0.4 && u < 0.7) p.expression = Expression::Happy;
       break;
-    case 2: p = Guard(datagen::WalkPose(u)); p.armNear = 70; p.armFar = 55; break;
+    case 2:
+      p = Guard(datagen::WalkPose(u));
+      p.armNear = 70;
+      p.armFar = 55;
+      break;
     case 3: p = datagen::PunchPose(u); break;
     case 4: p = datagen::KickPose(u); break;
     case 5:
@@ -136,7 +140,8 @@ Canvas8 BodyFrame(int character, const Meaning& m) {
   datagen::DrawFigure(canvas, c.hotX, c.hotY, c.hotY * 7 / 10, f, PoseOf(m));
   if (m.state == 5 && m.u > 0.3 && m.u < 0.8) {
     const int signature = kBandFirst + static_cast<int>(datagen::BandSlot::Signature) + 7;
-    datagen::DrawStar(canvas, c.hotX + (m.row > 4 ? -22 : 22), c.hotY * 4 / 10, 7, static_cast<std::uint8_t>(signature));
+    datagen::DrawStar(canvas, c.hotX + (m.row > 4 ? -22 : 22), c.hotY * 4 / 10, 7,
+                      static_cast<std::uint8_t>(signature));
   }
   return canvas;
 }

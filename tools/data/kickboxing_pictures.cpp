@@ -39,7 +39,8 @@ MbmFrame Frame(Canvas8 c, FrameKind kind = FrameKind::Trle) {
   return f;
 }
 
-datagen::TextStyle<std::uint8_t> Style(std::uint8_t colour, int scale = 1, std::optional<std::uint8_t> outline = std::nullopt,
+datagen::TextStyle<std::uint8_t> Style(std::uint8_t colour, int scale = 1,
+                                       std::optional<std::uint8_t> outline = std::nullopt,
                                        datagen::Align align = datagen::Align::Centre) {
   datagen::TextStyle<std::uint8_t> s;
   s.colour = colour;
@@ -70,12 +71,16 @@ Canvas8 Pillar(Hue hue, int pattern) {
   Poly(c, {{cx, cy + hh}, {cx + hw, cy}, {cx + hw, cy + depth}, {cx, cy + hh + depth}}, Shade(hue, 2));
   // Bands every 20 rows, so a rising pillar's height can be read.
   for (int y = 20; y < kH; y += 20) {
-    c.Line(static_cast<int>(cx - hw), static_cast<int>(cy) + y, static_cast<int>(cx), static_cast<int>(cy + hh) + y, Shade(hue, 6));
-    c.Line(static_cast<int>(cx), static_cast<int>(cy + hh) + y, static_cast<int>(cx + hw), static_cast<int>(cy) + y, Shade(hue, 1));
+    c.Line(static_cast<int>(cx - hw), static_cast<int>(cy) + y, static_cast<int>(cx), static_cast<int>(cy + hh) + y,
+           Shade(hue, 6));
+    c.Line(static_cast<int>(cx), static_cast<int>(cy + hh) + y, static_cast<int>(cx + hw), static_cast<int>(cy) + y,
+           Shade(hue, 1));
   }
   Poly(c, {{cx - hw, cy}, {cx, cy - hh}, {cx + hw, cy}, {cx, cy + hh}}, Shade(hue, 8));
   Poly(c, {{cx - hw * 0.62, cy}, {cx, cy - hh * 0.62}, {cx + hw * 0.62, cy}, {cx, cy + hh * 0.62}},
-       pattern == 0 ? Shade(hue, 9) : pattern == 1 ? Shade(hue, 7) : Grey(13));
+       pattern == 0   ? Shade(hue, 9)
+       : pattern == 1 ? Shade(hue, 7)
+                      : Grey(13));
   c.Line(static_cast<int>(cx - hw), static_cast<int>(cy), static_cast<int>(cx), static_cast<int>(cy + hh), Grey(15));
   c.Line(static_cast<int>(cx), static_cast<int>(cy + hh), static_cast<int>(cx + hw), static_cast<int>(cy), Grey(9));
   return c;
@@ -115,7 +120,8 @@ Canvas8 PillIcon() {
 }
 
 void DrawPuff(Canvas8& c, double cx, double cy, double r, std::uint8_t ink, std::uint8_t edge) {
-  static constexpr double kLobes[5][3] = {{0, 0, 1}, {-0.6, 0.2, 0.7}, {0.6, 0.15, 0.75}, {-0.3, -0.45, 0.6}, {0.35, -0.4, 0.65}};
+  static constexpr double kLobes[5][3] = {
+      {0, 0, 1}, {-0.6, 0.2, 0.7}, {0.6, 0.15, 0.75}, {-0.3, -0.45, 0.6}, {0.35, -0.4, 0.65}};
   for (const auto& l : kLobes) c.FillDisc(cx + l[0] * r, cy + l[1] * r, l[2] * r + 1.2, edge);
   for (const auto& l : kLobes) c.FillDisc(cx + l[0] * r, cy + l[1] * r, l[2] * r, ink);
 }
@@ -123,7 +129,8 @@ void DrawPuff(Canvas8& c, double cx, double cy, double r, std::uint8_t ink, std:
 Canvas8 DustPuff(int variant) {
   Canvas8 c = art::NewCanvas(40, 40);
   const double turn = variant * 0.6;
-  DrawPuff(c, 20 + 2 * std::cos(turn), 21 + 2 * std::sin(turn), 11 - variant % 2, Grey(13 - variant), Grey(8 - variant));
+  DrawPuff(c, 20 + 2 * std::cos(turn), 21 + 2 * std::sin(turn), 11 - variant % 2, Grey(13 - variant),
+           Grey(8 - variant));
   for (int k = 0; k < 5; ++k) {
     const double a = turn + k * 2 * kPi / 5;
     c.FillDisc(20 + 16 * std::cos(a), 20 + 16 * std::sin(a), 2, Shade(Hue::Yellow, 9));
@@ -137,8 +144,9 @@ Canvas8 Stand(std::uint32_t seed, bool left) {
   Canvas8 c = art::NewCanvas(260, 120);
   Poly(c, {{0, 30}, {260, 0}, {260, 120}, {0, 120}}, Grey(4));
   if (!left) c = c.FlippedH();
-  const std::uint8_t inks[] = {Shade(Hue::Red, 6), Shade(Hue::Yellow, 7), Shade(Hue::Blue, 7), Shade(Hue::Orange, 8),
-                               Shade(Hue::Green, 6), Grey(14), Shade(Hue::Violet, 7)};
+  const std::uint8_t inks[] = {Shade(Hue::Red, 6),    Shade(Hue::Yellow, 7), Shade(Hue::Blue, 7),
+                               Shade(Hue::Orange, 8), Shade(Hue::Green, 6),  Grey(14),
+                               Shade(Hue::Violet, 7)};
   for (int row = 0; row < 8; ++row) {
     const Rect tier{0, 34 + row * 11, 260, 8};
     c.Speckle(tier, inks, 40, seed + static_cast<std::uint32_t>(row));
@@ -204,19 +212,19 @@ Canvas8 Gong() {
 
 std::vector<MbmFrame> Misc() {
   std::vector<MbmFrame> f;
-  f.push_back(Frame(Pillar(Hue::Blue, 0)));  // 1
-  for (int k = 0; k < 6; ++k) f.push_back(Frame(WeaponIcon(k)));  // 2..7
-  f.push_back(Frame(FistIcon()));  // 8
-  f.push_back(Frame(PillIcon()));  // 9
+  f.push_back(Frame(Pillar(Hue::Blue, 0)));                                       // 1
+  for (int k = 0; k < 6; ++k) f.push_back(Frame(WeaponIcon(k)));                  // 2..7
+  f.push_back(Frame(FistIcon()));                                                 // 8
+  f.push_back(Frame(PillIcon()));                                                 // 9
   for (int k = 0; k < 4; ++k) f.push_back(Frame(DustPuff(k), FrameKind::Plain));  // 10..13
-  f.push_back(Frame(Judges()));      // 14
-  f.push_back(Frame(Stand(31, false)));  // 15
-  f.push_back(Frame(Banner()));      // 16
-  f.push_back(Frame(Stand(17, true)));   // 17
-  f.push_back(Frame(Camera()));      // 18
-  f.push_back(Frame(Gong()));        // 19
-  f.push_back(Frame(Pillar(Hue::Teal, 1)));  // 20
-  f.push_back(Frame(Pillar(Hue::Violet, 2)));  // 21
+  f.push_back(Frame(Judges()));                                                   // 14
+  f.push_back(Frame(Stand(31, false)));                                           // 15
+  f.push_back(Frame(Banner()));                                                   // 16
+  f.push_back(Frame(Stand(17, true)));                                            // 17
+  f.push_back(Frame(Camera()));                                                   // 18
+  f.push_back(Frame(Gong()));                                                     // 19
+  f.push_back(Frame(Pillar(Hue::Teal, 1)));                                       // 20
+  f.push_back(Frame(Pillar(Hue::Violet, 2)));                                     // 21
   return f;
 }
 
@@ -264,7 +272,8 @@ Canvas8 BigScreen() {
 Canvas8 Crowd(int k) {
   static constexpr Hue kHues[6] = {Hue::Red, Hue::Blue, Hue::Green, Hue::Orange, Hue::Violet, Hue::Teal};
   Canvas8 c = art::NewCanvas(100, 100, Grey(2));
-  const std::uint8_t inks[] = {Shade(kHues[k], 6), Shade(kHues[k], 8), Grey(14), Shade(Hue::Yellow, 7), Shade(Hue::Orange, 5)};
+  const std::uint8_t inks[] = {Shade(kHues[k], 6), Shade(kHues[k], 8), Grey(14), Shade(Hue::Yellow, 7),
+                               Shade(Hue::Orange, 5)};
   for (int row = 0; row < 9; ++row) {
     for (int x = (row % 2) * 5; x < 100; x += 11) {
       const std::uint8_t head = inks[static_cast<std::size_t>((x * 7 + row * 3 + k) % 5)];
@@ -334,7 +343,8 @@ Canvas8 Title(int frame) {
   datagen::DrawText(c, 150, 10, "ZUZEZUDA", Style(Shade(Hue::Yellow, 8), 4, Grey(0)));
   datagen::DrawText(c, 150, 245, "DUVEDAROVE", Style(Shade(Hue::Yellow, 8), 4, Grey(0)));
   const double u = frame / 16.0;
-  datagen::Pose a = (frame / 4) % 2 ? datagen::KickPose(u * 4 - std::floor(u * 4)) : datagen::PunchPose(u * 4 - std::floor(u * 4));
+  datagen::Pose a =
+      (frame / 4) % 2 ? datagen::KickPose(u * 4 - std::floor(u * 4)) : datagen::PunchPose(u * 4 - std::floor(u * 4));
   datagen::DrawFigure(c, 105, 230, 150, datagen::CharacterFigure(4, p), a);
   datagen::Pose b = datagen::StandPose();
   b.faceLeft = true;
@@ -426,7 +436,8 @@ void DrawWeaponPicture(Canvas8& c, int character, double cx, double cy, double s
     }
     case 3: {  // dagger, point first along its flight
       const double b = std::atan2(dir.y, dir.x) + a * 0.2;
-      const Pt tip{cx + std::cos(b) * r, cy + std::sin(b) * r}, hilt{cx - std::cos(b) * r * 0.3, cy - std::sin(b) * r * 0.3},
+      const Pt tip{cx + std::cos(b) * r, cy + std::sin(b) * r},
+          hilt{cx - std::cos(b) * r * 0.3, cy - std::sin(b) * r * 0.3},
           end{cx - std::cos(b) * r * 0.9, cy - std::sin(b) * r * 0.9};
       c.Stroke(hilt[0], hilt[1], tip[0], tip[1], size * 0.14, Grey(14));
       c.Stroke(hilt[0], hilt[1], end[0], end[1], size * 0.16, Shade(Hue::Red, 4));

@@ -43,7 +43,8 @@ struct Voice {
   const char* prefix;
   float pitch;
 };
-constexpr Voice kVoices[6] = {{"Go", 120.0f}, {"Mo", 260.0f}, {"St", 180.0f}, {"Am", 300.0f}, {"Ka", 150.0f}, {"Al", 420.0f}};
+constexpr Voice kVoices[6] = {{"Go", 120.0f}, {"Mo", 260.0f}, {"St", 180.0f},
+                              {"Am", 300.0f}, {"Ka", 150.0f}, {"Al", 420.0f}};
 
 void BeepAndPill(const datagen::Tree& tree) {
   const auto dir = tree.ProgramDir() / "sounds";

@@ -16,8 +16,9 @@ Sound Word(int syllables, float pitch, float glide, int syllableMs) {
   Sound out;
   for (int i = 0; i < syllables; ++i) {
     const float from = pitch * (1.0f + 0.1f * static_cast<float>(i % 2));
-    out = Concat({out, Mix(Chirp(from, from * glide, syllableMs, Wave::Triangle, 0.45f, {8, 30}),
-                           Chirp(from * 2.0f, from * glide * 2.0f, syllableMs, Wave::Sine, 0.15f, {8, 30})),
+    out = Concat({out,
+                  Mix(Chirp(from, from * glide, syllableMs, Wave::Triangle, 0.45f, {8, 30}),
+                      Chirp(from * 2.0f, from * glide * 2.0f, syllableMs, Wave::Sine, 0.15f, {8, 30})),
                   Silence(20)});
   }
   return out;
@@ -28,10 +29,11 @@ constexpr float kPitch[kKickboxingCharacters] = {120.0f, 260.0f, 180.0f, 300.0f,
 
 void Sounds(const datagen::Tree& tree) {
   const auto data = tree.DataDir();
-  WriteWav(data / "extra" / "events" / "annboxng.wav",
-           Concat({Melody({{64, 120}, {67, 120}, {71, 120}, {76, 260}}, Wave::Square, 0.25f), Word(3, 210.0f, 0.9f, 110),
-                   Silence(60), Word(4, 190.0f, 0.85f, 100), Tone(98.0f, 300, Wave::Saw, 0.3f, {5, 200})}),
-           8);
+  WriteWav(
+      data / "extra" / "events" / "annboxng.wav",
+      Concat({Melody({{64, 120}, {67, 120}, {71, 120}, {76, 260}}, Wave::Square, 0.25f), Word(3, 210.0f, 0.9f, 110),
+              Silence(60), Word(4, 190.0f, 0.85f, 100), Tone(98.0f, 300, Wave::Saw, 0.3f, {5, 200})}),
+      8);
   WriteWav(data / "boxing" / "pillar.wav",
            Mix(Tone(55.0f, 420, Wave::Saw, 0.25f, {30, 60}), Noise(420, 81, 0.12f, {30, 60}, 0.8f)), 8);
   for (int c = 0; c < kKickboxingCharacters; ++c) {

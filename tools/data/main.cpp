@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[0] == "--only") {
       only.assign(args.begin() + 1, args.end() - 1);
     } else if (args.size() != 1 || args[0].starts_with("-")) {
-      std::fprintf(stderr, "usage: zembrak-data [--only NAME...] OUTDIR | --list | --settings OUTDIR | --fuzz-seeds OUTDIR\n");
+      std::fprintf(stderr,
+                   "usage: zembrak-data [--only NAME...] OUTDIR | --list | --settings OUTDIR | --fuzz-seeds OUTDIR\n");
       return 2;
     }
     datagen::Generate(datagen::Tree{std::filesystem::absolute(args.back())}, only);

@@ -44,7 +44,8 @@ Palette MazePalette(TimeOfDay time) {
   // The competitors' bands, until the game writes its own.
   PutRamp(p, kBandFirst, 128, {40, 40, 40}, {220, 220, 220});
   p[kWhite] = {255, 255, 255};
-  for (int i = kEarthFirst; i < kBandFirst; ++i) p[static_cast<std::size_t>(i)] = TintOf(p[static_cast<std::size_t>(i)], time);
+  for (int i = kEarthFirst; i < kBandFirst; ++i)
+    p[static_cast<std::size_t>(i)] = TintOf(p[static_cast<std::size_t>(i)], time);
   return p;
 }
 

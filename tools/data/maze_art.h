@@ -19,14 +19,14 @@ namespace datagen::mazeart {
 // bands into 127..254).
 inline constexpr std::uint8_t kBlack = 0;
 inline constexpr std::uint8_t kBarGreen = 1, kBarRed = 2, kBarYellow = 3;
-inline constexpr std::uint8_t kGreyFirst = 4;    // 16 greys, dark to light
-inline constexpr std::uint8_t kEarthFirst = 20;  // 16 browns
-inline constexpr std::uint8_t kGrassFirst = 36;  // 12 greens (39, 42 and 44 are the flat floors)
-inline constexpr std::uint8_t kBrickFirst = 48;  // 16 reds
-inline constexpr std::uint8_t kSkyFirst = 64;    // 16 blues, deep to pale (65 the flat sky)
-inline constexpr std::uint8_t kGoldFirst = 80;   // 16 golds
-inline constexpr std::uint8_t kVioletFirst = 96; // 16 violets
-inline constexpr std::uint8_t kFireFirst = 112;  // 15 fire colours, red to yellow-white
+inline constexpr std::uint8_t kGreyFirst = 4;     // 16 greys, dark to light
+inline constexpr std::uint8_t kEarthFirst = 20;   // 16 browns
+inline constexpr std::uint8_t kGrassFirst = 36;   // 12 greens (39, 42 and 44 are the flat floors)
+inline constexpr std::uint8_t kBrickFirst = 48;   // 16 reds
+inline constexpr std::uint8_t kSkyFirst = 64;     // 16 blues, deep to pale (65 the flat sky)
+inline constexpr std::uint8_t kGoldFirst = 80;    // 16 golds
+inline constexpr std::uint8_t kVioletFirst = 96;  // 16 violets
+inline constexpr std::uint8_t kFireFirst = 112;   // 15 fire colours, red to yellow-white
 inline constexpr std::uint8_t kBandFirst = 127;
 inline constexpr std::uint8_t kWhite = 255;
 

@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kLatticeColumns[3] = {12, 15, 13};
 constexpr int kLatticeRows[3] = {12, 14, 12};
-constexpr int kFirst = 1, kLast = 126;  // the cells inside the outer wall
-constexpr int kGateDepth = 4;           // cells from a lattice node up to its goal node
+constexpr int kFirst = 1, kLast = 126;    // the cells inside the outer wall
+constexpr int kGateDepth = 4;             // cells from a lattice node up to its goal node
 constexpr double kMonsterClearance = 64;  // world units between a route and a monster
 
 int CellOf(int world) { return world >> 5; }
@@ -43,8 +43,9 @@ class Builder {
     MakeMaze();
     for (const auto& [a, b] : m_edges) CarveBetween(a, b);
     for (int i = 0; i < m_mx * m_my; ++i)
-      if (m_kept[static_cast<std::size_t>(i)]) CarveRect(m_col[static_cast<std::size_t>(i % m_mx)] - 1, m_row[static_cast<std::size_t>(i / m_mx)] - 1,
-                                      m_col[static_cast<std::size_t>(i % m_mx)] + 1, m_row[static_cast<std::size_t>(i / m_mx)] + 1);
+      if (m_kept[static_cast<std::size_t>(i)])
+        CarveRect(m_col[static_cast<std::size_t>(i % m_mx)] - 1, m_row[static_cast<std::size_t>(i / m_mx)] - 1,
+                  m_col[static_cast<std::size_t>(i % m_mx)] + 1, m_row[static_cast<std::size_t>(i / m_mx)] + 1);
     CarveZonesAndMonsters();
     if (!ChooseGates()) return false;
     ChoosePoints();
@@ -63,9 +64,7 @@ class Builder {
       for (int c = std::max(std::min(c0, c1), kFirst); c <= std::min(std::max(c0, c1), kLast); ++c)
         m_open[static_cast<std::size_t>(r * kCells + c)] = 1;
   }
-  void CarveBetween(int a, int b) {
-    CarveRect(NodeCellX(a) - 1, NodeCellY(a) - 1, NodeCellX(b) + 1, NodeCellY(b) + 1);
-  }
+  void CarveBetween(int a, int b) { CarveRect(NodeCellX(a) - 1, NodeCellY(a) - 1, NodeCellX(b) + 1, NodeCellY(b) + 1); }
   // Three cells wide: along the row first, then along the column.
   void CarveL(int c0, int r0, int c1, int r1) {
     CarveRect(c0 - 1, r0 - 1, c1 + 1, r0 + 1);
@@ -164,7 +163,8 @@ class Builder {
     std::vector<int> parent(static_cast<std::size_t>(m_mx * m_my));
     std::iota(parent.begin(), parent.end(), 0);
     const auto find = [&](int x) {
-      while (parent[static_cast<std::size_t>(x)] != x) x = parent[static_cast<std::size_t>(x)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+      while (parent[static_cast<std::size_t>(x)] != x)
+        x = parent[static_cast<std::size_t>(x)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
       return x;
     };
     m_edges.clear();
@@ -243,7 +243,8 @@ class Builder {
       if (q.empty()) return false;
       m_gates.push_back(q[Next(static_cast<std::uint32_t>(q.size()))]);
     }
-    for (const int n : m_gates) CarveRect(NodeCellX(n) - 1, NodeCellY(n) - kGateDepth, NodeCellX(n) + 1, NodeCellY(n) - 2);
+    for (const int n : m_gates)
+      CarveRect(NodeCellX(n) - 1, NodeCellY(n) - kGateDepth, NodeCellX(n) + 1, NodeCellY(n) - 2);
     return true;
   }
 
@@ -282,7 +283,8 @@ class Builder {
   void ChoosePoints() {
     m_starts = Spread(&Builder::OnBorder);
     m_keys = Spread(&Builder::Inner);
-    if (m_starts.size() < 8 || m_keys.size() < 8) throw std::runtime_error("maze layout without room for its special points");
+    if (m_starts.size() < 8 || m_keys.size() < 8)
+      throw std::runtime_error("maze layout without room for its special points");
   }
 
   void Finish(Layout& out) {
@@ -310,7 +312,8 @@ class Builder {
       const Point pa = raw[a].cell, pb = raw[b].cell;
       return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
     });
-    if (static_cast<int>(order.size()) != kNodeCounts[m_layout]) throw std::runtime_error("maze layout with the wrong node count");
+    if (static_cast<int>(order.size()) != kNodeCounts[m_layout])
+      throw std::runtime_error("maze layout with the wrong node count");
     std::map<int, int> number;
     for (std::size_t k = 0; k < order.size(); ++k) number[order[k]] = static_cast<int>(k);
     for (const int id : order) {
@@ -344,11 +347,13 @@ class Builder {
         // it looks like the region of its open side.
         if (c > 0 && Open(c - 1, r) != Open(c, r)) {
           const int oc = Open(c, r) ? c : c - 1;
-          out.xWalls[i] = static_cast<std::uint16_t>(oc == kFirst || oc == kLast ? kOuterWall : kGateTextures + 1 + region(oc, r));
+          out.xWalls[i] =
+              static_cast<std::uint16_t>(oc == kFirst || oc == kLast ? kOuterWall : kGateTextures + 1 + region(oc, r));
         }
         if (r > 0 && Open(c, r - 1) != Open(c, r)) {
           const int orow = Open(c, r) ? r : r - 1;
-          out.yWalls[i] = static_cast<std::uint16_t>(orow == kFirst || orow == kLast ? kOuterWall : kGateTextures + 1 + region(c, orow));
+          out.yWalls[i] = static_cast<std::uint16_t>(
+              orow == kFirst || orow == kLast ? kOuterWall : kGateTextures + 1 + region(c, orow));
         }
         out.floor[i] = static_cast<std::uint16_t>(kFloorGrass + region(c, r) % 4);
       }
@@ -357,7 +362,8 @@ class Builder {
         for (int c = z[0]; c <= z[2]; ++c) out.floor[static_cast<std::size_t>(r * kCells + c)] = kFloorZone;
     for (const int g : m_gates)
       for (int r = NodeCellY(g) - kGateDepth; r <= NodeCellY(g) - 2; ++r)
-        for (int c = NodeCellX(g) - 1; c <= NodeCellX(g) + 1; ++c) out.floor[static_cast<std::size_t>(r * kCells + c)] = kFloorGoal;
+        for (int c = NodeCellX(g) - 1; c <= NodeCellX(g) + 1; ++c)
+          out.floor[static_cast<std::size_t>(r * kCells + c)] = kFloorGoal;
     const auto pad = [&](const std::vector<int>& nodes, std::uint16_t texture) {
       for (const int n : nodes) out.floor[static_cast<std::size_t>(NodeCellY(n) * kCells + NodeCellX(n))] = texture;
     };
@@ -456,7 +462,8 @@ void Levels(const Tree& tree) {
     const Layout& l = MazeLayout(layout);
     const std::string n = std::to_string(layout + 1);
     // One level is stored packed, as the game may find any of them.
-    WriteStoredFile(tree.DataDir() / "maze" / ("final" + n + ".rce"), EncodeLevel(l), layout == 1 ? Storage::Packed : Storage::Plain);
+    WriteStoredFile(tree.DataDir() / "maze" / ("final" + n + ".rce"), EncodeLevel(l),
+                    layout == 1 ? Storage::Packed : Storage::Plain);
     WriteFile(tree.DataDir() / "maze" / ("grid" + n + ".bin"), EncodeGraph(l));
   }
 }

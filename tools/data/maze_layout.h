@@ -20,12 +20,22 @@ struct Point {
 };
 
 struct Node {
-  Point position;                  // world units, a cell's centre
+  Point position;  // world units, a cell's centre
   std::array<int, 4> links{-1, -1, -1, -1};
 };
 
 // Floor textures (numbers from 1).
-enum : std::uint16_t { kFloorGrass = 1, kFloorStone, kFloorPath, kFloorSand, kFloorZone, kFloorGoal, kFloorStart, kFloorKey, kFloorCount = 8 };
+enum : std::uint16_t {
+  kFloorGrass = 1,
+  kFloorStone,
+  kFloorPath,
+  kFloorSand,
+  kFloorZone,
+  kFloorGoal,
+  kFloorStart,
+  kFloorKey,
+  kFloorCount = 8
+};
 // Wall textures: 1..36 the gate's twelve pictures in three parts, then these.
 inline constexpr int kGateTextures = 36;
 inline constexpr int kRegionWalls = 8;  // 37..44, one look per region of the maze
@@ -36,8 +46,8 @@ struct Layout {
   int layout = 0;
   std::array<std::uint8_t, kCells * kCells> open{};  // by cell row * 128 + column
   std::array<std::uint16_t, kCells * kCells> xWalls{}, yWalls{}, floor{};
-  std::vector<Node> nodes;         // numbered by y, then x
-  std::array<Point, 36> special{}; // goal points, start points, key points
+  std::vector<Node> nodes;          // numbered by y, then x
+  std::array<Point, 36> special{};  // goal points, start points, key points
 };
 
 // Layouts 0..2.

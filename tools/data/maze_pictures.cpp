@@ -26,7 +26,8 @@ IndexedImage Image(const Canvas8& c) { return ToIndexedImage(c); }
 
 void WriteBmp(const std::filesystem::path& path, const Canvas8& c) { WriteFile(path, EncodeBmp8(Image(c))); }
 
-TextStyle<std::uint8_t> Style(std::uint8_t ink, int scale = 1, Align align = Align::Left, std::optional<std::uint8_t> shadow = std::nullopt) {
+TextStyle<std::uint8_t> Style(std::uint8_t ink, int scale = 1, Align align = Align::Left,
+                              std::optional<std::uint8_t> shadow = std::nullopt) {
   TextStyle<std::uint8_t> s;
   s.colour = ink;
   s.scale = scale;
@@ -51,19 +52,13 @@ Canvas8 Sky(TimeOfDay time, bool fullMoon) {
     int shade;
     std::uint8_t ink;
     switch (time) {
-      case TimeOfDay::Night:
-        ink = SkyInk(y * 4 / kSkyHeight);
-        break;
-      case TimeOfDay::Sunset:
-        ink = y < 200 ? SkyInk(2 + y * 5 / 200) : Fire(2 + (y - 200) * 12 / 200);
-        break;
+      case TimeOfDay::Night: ink = SkyInk(y * 4 / kSkyHeight); break;
+      case TimeOfDay::Sunset: ink = y < 200 ? SkyInk(2 + y * 5 / 200) : Fire(2 + (y - 200) * 12 / 200); break;
       case TimeOfDay::Morning:
         shade = 5 + y * 10 / kSkyHeight;
         ink = y > 330 ? Gold(10 + (y - 330) / 18) : SkyInk(shade);
         break;
-      default:
-        ink = SkyInk(3 + y * 12 / kSkyHeight);
-        break;
+      default: ink = SkyInk(3 + y * 12 / kSkyHeight); break;
     }
     c.HLine(0, kSkyWidth - 1, y, ink);
   }
@@ -82,14 +77,17 @@ Canvas8 Sky(TimeOfDay time, bool fullMoon) {
     c.FillCircle(sunX, sunY, 24, kWhite);
     for (int i = 0; i < 14; ++i) {
       const int x = (137 * i + 40) % kSkyWidth, y = 60 + (i * 53) % 180;
-      for (int k = 0; k < 4; ++k) c.FillEllipse(Rect{x + 26 * k - 20, y - 8 - (k % 2) * 6, 54, 22}, time == TimeOfDay::Sunset ? Fire(11) : Grey(14));
+      for (int k = 0; k < 4; ++k)
+        c.FillEllipse(Rect{x + 26 * k - 20, y - 8 - (k % 2) * 6, 54, 22},
+                      time == TimeOfDay::Sunset ? Fire(11) : Grey(14));
     }
   }
   // Far mountains; periodic over the turn, so the panorama joins up.
   for (int x = 0; x < kSkyWidth; ++x) {
     const double a = 2 * kPi * x / kSkyWidth;
     const int top = 330 + static_cast<int>(22 * std::sin(3 * a) + 14 * std::sin(7 * a + 1) + 6 * std::sin(17 * a + 2));
-    for (int y = top; y < kSkyHeight; ++y) c.SetPixel(x, y, time == TimeOfDay::Night ? Grey(1) : Violet(3 + (y - top) / 20));
+    for (int y = top; y < kSkyHeight; ++y)
+      c.SetPixel(x, y, time == TimeOfDay::Night ? Grey(1) : Violet(3 + (y - top) / 20));
   }
   // The compass on the horizon: +x is east, +y south.
   const char* letters[4] = {"E", "S", "W", "N"};
@@ -178,7 +176,8 @@ Canvas8 BandPalette(int character, TimeOfDay time) {
   Canvas8 c(32, 8, 0);
   c.palette = MazePalette(time);
   PutBand(c.palette, 1, character);
-  for (int i = 1; i <= 32; ++i) c.palette[static_cast<std::size_t>(i)] = TintColour(c.palette[static_cast<std::size_t>(i)], time);
+  for (int i = 1; i <= 32; ++i)
+    c.palette[static_cast<std::size_t>(i)] = TintColour(c.palette[static_cast<std::size_t>(i)], time);
   for (int i = 0; i < 32; ++i) c.FillRect(Rect{i, 0, 1, 8}, static_cast<std::uint8_t>(i + 1));
   return c;
 }

@@ -119,7 +119,8 @@ Frames CharacterFrames(const MazeCharacterData& d) {
   };
   group(-1, 0, 1);
   for (int t = 0; t < kTableCount; ++t)
-    for (int e = 0; e < d.lengths[static_cast<std::size_t>(t)]; ++e) group(t, e, d.lengths[static_cast<std::size_t>(t)]);
+    for (int e = 0; e < d.lengths[static_cast<std::size_t>(t)]; ++e)
+      group(t, e, d.lengths[static_cast<std::size_t>(t)]);
   return frames;
 }
 
@@ -130,8 +131,8 @@ Palette CharacterPalette(int character) {
 }
 
 FigureInks KeyCarrierInks() {
-  return {Grey(1),  Earth(12), Earth(9),  Earth(14), Gold(4),  Gold(2),   Gold(9),   Gold(6),  Gold(12),
-          Violet(6), Violet(3), Grey(3),  kWhite,    Brick(4), Fire(8),   SkyInk(8), Gold(10)};
+  return {Grey(1),   Earth(12), Earth(9), Earth(14), Gold(4),  Gold(2), Gold(9),   Gold(6), Gold(12),
+          Violet(6), Violet(3), Grey(3),  kWhite,    Brick(4), Fire(8), SkyInk(8), Gold(10)};
 }
 
 void DrawKey(SpriteFrame& f, int x, int y, std::uint8_t ink, std::uint8_t dark) {
@@ -163,7 +164,8 @@ Frames KeyCarrier() {
 
 Frames HitEffects() {
   Frames frames;
-  const std::array<std::array<std::uint8_t, 2>, 4> inks = {{{Gold(14), Gold(8)}, {Fire(12), Fire(4)}, {kWhite, Brick(7)}, {Grey(12), Grey(6)}}};
+  const std::array<std::array<std::uint8_t, 2>, 4> inks = {
+      {{Gold(14), Gold(8)}, {Fire(12), Fire(4)}, {kWhite, Brick(7)}, {Grey(12), Grey(6)}}};
   for (int row = 0; row < 4; ++row)
     for (int g = 0; g < 6; ++g)
       for (int k = 0; k < 8; ++k) {
@@ -171,7 +173,8 @@ Frames HitEffects() {
         const int r = 6 + 7 * std::min(g, 3) - (g > 3 ? 6 * (g - 3) : 0);
         if (row == 3) {
           for (int b = 0; b < 5; ++b)
-            f.FillCircle(64 + static_cast<int>(r * 0.7 * std::cos(b * 1.3)), 64 + static_cast<int>(r * 0.5 * std::sin(b * 1.3)), r / 2 + 2,
+            f.FillCircle(64 + static_cast<int>(r * 0.7 * std::cos(b * 1.3)),
+                         64 + static_cast<int>(r * 0.5 * std::sin(b * 1.3)), r / 2 + 2,
                          inks[static_cast<std::size_t>(row)][b % 2]);
         } else {
           DrawStar(f, 64, 60, r + 6, inks[static_cast<std::size_t>(row)][1], 8);
@@ -228,7 +231,8 @@ Frames Monsters() {
       for (int i = 0; i < 6; ++i) {
         const double a = (i * 60.0 + 18.0 * g) * kPi / 180;
         const double r = i % 2 ? 9 : 12;
-        rock[static_cast<std::size_t>(i)] = {64 + static_cast<int>(r * std::cos(a)), 58 + static_cast<int>(r * std::sin(a))};
+        rock[static_cast<std::size_t>(i)] = {64 + static_cast<int>(r * std::cos(a)),
+                                             58 + static_cast<int>(r * std::sin(a))};
       }
       f.FillPolygon(rock, Grey(8));
       f.FillCircle(61, 55, 3, Grey(12));

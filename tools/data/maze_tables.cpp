@@ -51,7 +51,9 @@ void Tables(const datagen::Tree& tree) {
   table(cos65536);
   table([&](int a) { return tangent(a, 65536); });
   table([](int a) { return a % 900 == 0 ? kReciprocalLimit : Round(256 / std::sin(Radians(a)), kReciprocalLimit); });
-  table([](int a) { return (a + 450) % 900 == 0 ? kReciprocalLimit : Round(1024 / std::cos(Radians(a)), kReciprocalLimit); });
+  table([](int a) {
+    return (a + 450) % 900 == 0 ? kReciprocalLimit : Round(1024 / std::cos(Radians(a)), kReciprocalLimit);
+  });
   table([&](int a) { return cotangent(a, 65536); });
   table([&](int a) { return cotangent(a, 32.0 * 65536); });
   table([&](int a) { return tangent(a, 32.0 * 65536); });

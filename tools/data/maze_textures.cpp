@@ -24,7 +24,8 @@ void AppendColumns(std::vector<std::uint8_t>& out, const Canvas8& c, int x0) {
 }
 
 std::uint32_t Hash(int x, int y, int salt) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^ static_cast<std::uint32_t>(salt) * 83492791u;
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                    static_cast<std::uint32_t>(salt) * 83492791u;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   return h ^ (h >> 15);
@@ -65,14 +66,20 @@ Canvas8 RegionWall(int region) {
       const std::uint32_t h = Hash(x, y, region) % 3;
       std::uint8_t ink;
       switch (region) {
-        case 0: ink = (y % 16 == 15 || (x + (y / 16 % 2) * 16) % 32 == 0) ? Grey(9) : Brick(6 + static_cast<int>(h)); break;
-        case 1: ink = (y % 32 == 31 || (x + (y / 32 % 2) * 16) % 32 == 0) ? Grey(3) : Grey(7 + static_cast<int>(h)); break;
+        case 0:
+          ink = (y % 16 == 15 || (x + (y / 16 % 2) * 16) % 32 == 0) ? Grey(9) : Brick(6 + static_cast<int>(h));
+          break;
+        case 1:
+          ink = (y % 32 == 31 || (x + (y / 32 % 2) * 16) % 32 == 0) ? Grey(3) : Grey(7 + static_cast<int>(h));
+          break;
         case 2: ink = GrassInk(3 + static_cast<int>(Hash(x / 2, y / 2, 7) % 5)); break;
         case 3: ink = (x % 8 == 0) ? Earth(3) : Earth(7 + static_cast<int>(h)); break;
         case 4: ink = (x % 16 == 0 || y % 16 == 0) ? kWhite : SkyInk(4 + static_cast<int>(h)); break;
         case 5: ink = Violet(5 + static_cast<int>((Hash(x / 4, y / 4, 5) % 5))); break;
         case 6: ink = (y % 24 == 23) ? Earth(8) : Earth(11 + static_cast<int>(h)); break;
-        default: ink = static_cast<int>(Hash(x / 3, y / 3, 9) % 4) == 0 ? GrassInk(5) : Grey(8 + static_cast<int>(h)); break;
+        default:
+          ink = static_cast<int>(Hash(x / 3, y / 3, 9) % 4) == 0 ? GrassInk(5) : Grey(8 + static_cast<int>(h));
+          break;
       }
       c.SetPixel(x, y, ink);
     }
@@ -111,8 +118,10 @@ Canvas8 OuterWall() {
   Canvas8 c(32, 128, Grey(3));
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 32; ++x)
-      if (y % 32 == 31 || x == 0) c.SetPixel(x, y, Grey(1));
-      else c.SetPixel(x, y, Grey(3 + static_cast<int>(Hash(x, y, 45) % 3)));
+      if (y % 32 == 31 || x == 0)
+        c.SetPixel(x, y, Grey(1));
+      else
+        c.SetPixel(x, y, Grey(3 + static_cast<int>(Hash(x, y, 45) % 3)));
   c.FillRect(Rect{0, 60, 32, 6}, Gold(7));
   return c;
 }

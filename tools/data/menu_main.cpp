@@ -28,10 +28,10 @@ constexpr std::uint8_t kClear = datagen::kTransparent;
 constexpr double kPi = 3.14159265358979323846;
 
 // Short names on the picker cells, by event.
-constexpr const char* kEventLabels[10] = {"THROW", "CLIMB",  "PUSH", "JUMP",  "SWIM",
-                                          "SKATE", "MAZE",   "KICK", "CATCH", "DERBY"};
-constexpr Hue kEventHues[10] = {Hue::Orange, Hue::Red,  Hue::Lime,   Hue::Yellow, Hue::Sky,
-                                Hue::Teal,   Hue::Violet, Hue::Pink, Hue::Green, Hue::Blue};
+constexpr const char* kEventLabels[10] = {"THROW", "CLIMB", "PUSH", "JUMP",  "SWIM",
+                                          "SKATE", "MAZE",  "KICK", "CATCH", "DERBY"};
+constexpr Hue kEventHues[10] = {Hue::Orange, Hue::Red,    Hue::Lime, Hue::Yellow, Hue::Sky,
+                                Hue::Teal,   Hue::Violet, Hue::Pink, Hue::Green,  Hue::Blue};
 
 void WriteBmp(const std::filesystem::path& path, Canvas8 c, const datagen::Palette& palette) {
   c.palette = palette;
@@ -91,8 +91,8 @@ void Cell(Canvas8& c, int e, bool highlighted) {
   const Hue hue = kEventHues[e - 1];
   c.VGradient(Rect{r.x + 2, r.y + 2, r.w - 4, r.h - 4}, datagen::Shade(hue, highlighted ? 6 : 2),
               datagen::Shade(hue, highlighted ? 9 : 4));
-  c.DrawRect(Rect{r.x + 2, r.y + 2, r.w - 4, r.h - 4},
-             highlighted ? datagen::Shade(Hue::Yellow, 10) : datagen::Grey(4), highlighted ? 3 : 2);
+  c.DrawRect(Rect{r.x + 2, r.y + 2, r.w - 4, r.h - 4}, highlighted ? datagen::Shade(Hue::Yellow, 10) : datagen::Grey(4),
+             highlighted ? 3 : 2);
   datagen::TextStyle<std::uint8_t> s;
   s.colour = highlighted ? datagen::kWhite : datagen::Grey(12);
   s.outline = datagen::kBlack;
@@ -202,9 +202,9 @@ Canvas8 Icon(int e, int f) {
 
 datagen::synth::Sound MenuMusic() {
   using namespace datagen::synth;
-  static constexpr Note kTune[] = {{72, 200}, {76, 200}, {79, 200}, {76, 200}, {74, 200}, {77, 200}, {81, 400},
-                                   {79, 200}, {76, 200}, {72, 200}, {74, 200}, {76, 400}, {0, 200},  {67, 200},
-                                   {72, 400}};
+  static constexpr Note kTune[] = {{72, 200}, {76, 200}, {79, 200}, {76, 200}, {74, 200},
+                                   {77, 200}, {81, 400}, {79, 200}, {76, 200}, {72, 200},
+                                   {74, 200}, {76, 400}, {0, 200},  {67, 200}, {72, 400}};
   static constexpr Note kBass[] = {{48, 800}, {53, 800}, {55, 800}, {48, 800}};
   const Sound tune = Melody(kTune, Wave::Square, 0.25f);
   const Sound bass = Melody(kBass, Wave::Triangle, 0.35f);

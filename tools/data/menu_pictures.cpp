@@ -125,7 +125,7 @@ Canvas8 CursorCanvas() {
 }
 
 void Arrow(Canvas8& c, std::uint8_t fill) {
-  const std::array<Point, 7> shape = {Point{0, 0}, Point{0, 22}, Point{6, 17}, Point{11, 27},
+  const std::array<Point, 7> shape = {Point{0, 0},   Point{0, 22},  Point{6, 17}, Point{11, 27},
                                       Point{15, 25}, Point{10, 16}, Point{17, 16}};
   c.FillPolygon(shape, fill);
   c.Outline(kClear, datagen::kBlack);
@@ -141,7 +141,7 @@ void Hand(Canvas8& c, std::uint8_t fill, int sink) {
 
 void Turn(Canvas8& c, bool left) {
   const std::uint8_t ink = datagen::Shade(Hue::Yellow, 7);
-  std::array<Point, 7> shape = {Point{2, 15}, Point{14, 3}, Point{14, 10}, Point{29, 10},
+  std::array<Point, 7> shape = {Point{2, 15},  Point{14, 3},  Point{14, 10}, Point{29, 10},
                                 Point{29, 20}, Point{14, 20}, Point{14, 27}};
   if (!left)
     for (Point& p : shape) p.x = 31 - p.x;

@@ -161,8 +161,8 @@ void Generate(const datagen::Tree& tree) {
   datagen::WriteMbm(dir / "flags8.mbm", flags, true, datagen::Storage::Packed);
   datagen::WriteMbm(dir / "flagwin8.mbm", bigFlags, true, datagen::Storage::Packed);
 
-  static constexpr const char* kVoices[datagen::kCharacterCount] = {"dedir1",  "nitemare", "makeday",
-                                                                    "amen1",   "ohwow",    "vido1"};
+  static constexpr const char* kVoices[datagen::kCharacterCount] = {"dedir1", "nitemare", "makeday",
+                                                                    "amen1",  "ohwow",    "vido1"};
   const auto sounds = tree.ProgramDir() / "sounds" / "menu";
   for (int ch = 0; ch < datagen::kCharacterCount; ++ch)
     datagen::synth::WriteWav(sounds / (std::string(kVoices[ch]) + ".wav"), Voice(ch), 8);

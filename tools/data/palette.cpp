@@ -14,36 +14,90 @@ static_assert(kFirstCharacter + kCharacterCount * kCharacterShadeCount == kFirst
 static_assert(kFirstFreeIndex + kFreeCount == 255);
 
 constexpr std::array<Rgb, kHueCount> kHues{{
-    {220, 30, 30},   // red
-    {240, 130, 20},  // orange
-    {250, 220, 30},  // yellow
-    {150, 220, 40},  // lime
-    {30, 160, 50},   // green
-    {20, 170, 160},  // teal
-    {70, 170, 240},  // sky
-    {30, 70, 210},   // blue
-    {130, 60, 200},  // violet
-    {240, 100, 170}, // pink
-    {140, 85, 40},   // brown
-    {215, 185, 130}, // sand
+    {220, 30, 30},    // red
+    {240, 130, 20},   // orange
+    {250, 220, 30},   // yellow
+    {150, 220, 40},   // lime
+    {30, 160, 50},    // green
+    {20, 170, 160},   // teal
+    {70, 170, 240},   // sky
+    {30, 70, 210},    // blue
+    {130, 60, 200},   // violet
+    {240, 100, 170},  // pink
+    {140, 85, 40},    // brown
+    {215, 185, 130},  // sand
 }};
 
 constexpr std::array<Rgb, kSkinToneCount> kSkins{{{250, 218, 192}, {235, 185, 145}, {196, 138, 92}, {128, 82, 52}}};
 constexpr double kSkinFactors[kSkinShadeCount] = {0.55, 0.7, 0.85, 1.0, 1.2, 1.4};
 
 const std::array<CharacterLook, kCharacterCount> kLooks{{
-    {"DEDIR", {215, 35, 35}, kSkins[1], {110, 60, 25}, {215, 35, 35}, {40, 70, 150}, {70, 40, 20},
-     HairStyle::Short, true, false, 1.25},
-    {"VOVOR ADUZ", {130, 50, 190}, {240, 222, 212}, {25, 20, 30}, {130, 50, 190}, {45, 35, 55}, {20, 20, 20},
-     HairStyle::Spiky, false, false, 0.85},
-    {"ZAVO", {30, 90, 220}, {230, 180, 140}, {240, 200, 80}, {30, 90, 220}, {70, 70, 80}, {90, 50, 20},
-     HairStyle::Flat, false, true, 1.1},
-    {"VIRIVIDI", {245, 205, 30}, kSkins[2], {50, 30, 15}, {245, 205, 30}, {30, 140, 60}, {230, 230, 230},
-     HairStyle::Long, false, false, 0.95},
-    {"RUVUVERU", {240, 120, 20}, kSkins[3], {220, 190, 120}, {240, 120, 20}, {120, 80, 40}, {60, 40, 20},
-     HairStyle::Bushy, false, false, 1.0},
-    {"VIDO", {20, 180, 190}, {130, 210, 90}, {60, 120, 40}, {20, 180, 190}, {235, 235, 235}, {40, 40, 60},
-     HairStyle::Antennae, false, false, 0.9},
+    {"DEDIR",
+     {215, 35, 35},
+     kSkins[1],
+     {110, 60, 25},
+     {215, 35, 35},
+     {40, 70, 150},
+     {70, 40, 20},
+     HairStyle::Short,
+     true,
+     false,
+     1.25},
+    {"VOVOR ADUZ",
+     {130, 50, 190},
+     {240, 222, 212},
+     {25, 20, 30},
+     {130, 50, 190},
+     {45, 35, 55},
+     {20, 20, 20},
+     HairStyle::Spiky,
+     false,
+     false,
+     0.85},
+    {"ZAVO",
+     {30, 90, 220},
+     {230, 180, 140},
+     {240, 200, 80},
+     {30, 90, 220},
+     {70, 70, 80},
+     {90, 50, 20},
+     HairStyle::Flat,
+     false,
+     true,
+     1.1},
+    {"VIRIVIDI",
+     {245, 205, 30},
+     kSkins[2],
+     {50, 30, 15},
+     {245, 205, 30},
+     {30, 140, 60},
+     {230, 230, 230},
+     HairStyle::Long,
+     false,
+     false,
+     0.95},
+    {"RUVUVERU",
+     {240, 120, 20},
+     kSkins[3],
+     {220, 190, 120},
+     {240, 120, 20},
+     {120, 80, 40},
+     {60, 40, 20},
+     HairStyle::Bushy,
+     false,
+     false,
+     1.0},
+    {"VIDO",
+     {20, 180, 190},
+     {130, 210, 90},
+     {60, 120, 40},
+     {20, 180, 190},
+     {235, 235, 235},
+     {40, 40, 60},
+     HairStyle::Antennae,
+     false,
+     false,
+     0.9},
 }};
 
 std::uint8_t Channel(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }

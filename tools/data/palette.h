@@ -50,7 +50,7 @@ void PutRamp(Palette& p, int first, int count, Rgb a, Rgb b);
 // Shades of one colour, from dark through base (at index pure) to light.
 void PutShades(Palette& p, int first, int count, Rgb base, int pure);
 Rgb Shaded(Rgb c, double factor);  // darker below 1, towards white above 1 (2 is white)
-Rgb Mix(Rgb a, Rgb b, double t);    // t = 0 gives a
+Rgb Mix(Rgb a, Rgb b, double t);   // t = 0 gives a
 
 // The characters in their usual order: 0 DEDIR, 1 VOVOR ADUZ, 2 ZAVO,
 // 3 VIRIVIDI, 4 RUVUVERU, 5 VIDO.
@@ -71,10 +71,24 @@ const CharacterLook& Look(int character);
 // 32 colours for one character, the band its sprites and faces carry in
 // their palette (BandInks in figure.h draws with it). Offsets in the band:
 enum class BandSlot {
-  Outline, SkinDark, Skin, SkinLight, HairDark, Hair, ShirtDark, Shirt, ShirtLight,
-  TrousersDark, Trousers, Shoes, EyeWhite, Mouth, Accent, Water,
-  Signature,      // 16..23: 8 shades of the signature colour, dark to light
-  Grey = 24,      // 24..31: 8 greys, dark to light
+  Outline,
+  SkinDark,
+  Skin,
+  SkinLight,
+  HairDark,
+  Hair,
+  ShirtDark,
+  Shirt,
+  ShirtLight,
+  TrousersDark,
+  Trousers,
+  Shoes,
+  EyeWhite,
+  Mouth,
+  Accent,
+  Water,
+  Signature,  // 16..23: 8 shades of the signature colour, dark to light
+  Grey = 24,  // 24..31: 8 greys, dark to light
 };
 inline constexpr int kBandSize = 32;
 std::array<Rgb, kBandSize> CharacterBand(int character);

@@ -29,9 +29,9 @@ TextStyle<std::uint8_t> Style(std::uint8_t colour, int scale = 1, Align align = 
 // over rise frames and hold it up.
 struct JudgeLayout {
   int width = 0, height = 0, hipX = 0, feet = 0, figureHeight = 0;
-  Rect carried;              // the board under the arm while walking
+  Rect carried;  // the board under the arm while walking
   std::uint8_t carriedInk = 0;
-  int rise = 1;              // frames until the board is up
+  int rise = 1;  // frames until the board is up
   int boardX = 0, boardWidth = 0, boardLow = 0, boardLift = 0;
 };
 std::vector<MbmFrame> JudgeFrames(const Figure& judge, const Palette& palette, const JudgeLayout& layout);

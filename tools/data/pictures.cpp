@@ -56,9 +56,7 @@ void CodeFrame(const MbmFrame& frame, BitmapInfoHeader* header, std::vector<std:
   const IndexedImage& image = frame.image;
   *header = PlainHeader(image);
   switch (frame.kind) {
-    case FrameKind::Plain:
-      *pixels = BottomUpRows(image);
-      return;
+    case FrameKind::Plain: *pixels = BottomUpRows(image); return;
     case FrameKind::Trle:
       *pixels = EncodeRleSprite(image.pixels, image.width, image.height, image.width);
       Check(!pixels->empty(), "run-length row too long");
@@ -150,7 +148,8 @@ std::vector<std::uint8_t> EncodeMbm(std::span<const MbmFrame> frames, bool share
     BitmapInfoHeader header;
     std::vector<std::uint8_t> pixels;
     CodeFrame(frame, &header, &pixels);
-    const std::size_t blockSize = static_cast<std::size_t>(frame.leadIn) + 40 + (sharedPalette ? 0 : 1024) + pixels.size();
+    const std::size_t blockSize =
+        static_cast<std::size_t>(frame.leadIn) + 40 + (sharedPalette ? 0 : 1024) + pixels.size();
     PutU32(out, static_cast<std::uint32_t>(out.size() + 12));
     PutU32(out, static_cast<std::uint32_t>(blockSize));
     PutU8(out, 0);
@@ -170,7 +169,8 @@ std::vector<std::uint8_t> EncodeMbm(std::span<const MbmFrame> frames, bool share
   return out;
 }
 
-void WriteMbm(const std::filesystem::path& path, std::span<const MbmFrame> frames, bool sharedPalette, Storage storage) {
+void WriteMbm(const std::filesystem::path& path, std::span<const MbmFrame> frames, bool sharedPalette,
+              Storage storage) {
   WriteStoredFile(path, EncodeMbm(frames, sharedPalette), storage);
 }
 

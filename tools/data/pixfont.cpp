@@ -229,7 +229,8 @@ int Stamp(Glyph& g, const char* rows, int x, int y) {
       if (*p == 0) break;
       continue;
     }
-    if (*p == '#' && y >= 0 && y < kFontHeight && x + col >= 0 && x + col < 16) g.rows[y] |= std::uint16_t(1u << (x + col));
+    if (*p == '#' && y >= 0 && y < kFontHeight && x + col >= 0 && x + col < 16)
+      g.rows[y] |= std::uint16_t(1u << (x + col));
     ++col;
   }
   return width;

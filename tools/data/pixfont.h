@@ -25,7 +25,7 @@ inline constexpr int kFontCapHeight = 7;
 inline constexpr int kFontMaxScale = 64;
 
 struct Glyph {
-  int width = 0;                                   // columns; a glyph advances width + 1
+  int width = 0;                                  // columns; a glyph advances width + 1
   std::array<std::uint16_t, kFontHeight> rows{};  // bit x set: column x inked
   bool Ink(int x, int y) const { return y >= 0 && y < kFontHeight && x >= 0 && x < 16 && (rows[y] >> x & 1); }
   friend bool operator==(const Glyph&, const Glyph&) = default;
@@ -39,7 +39,7 @@ struct TextStyle {
   P colour{};
   std::optional<P> outline{};  // 1 pixel all round, under the text
   std::optional<P> shadow{};   // 1 pixel down and right, under the text
-  int scale = 1;             // clamped to 1..kFontMaxScale
+  int scale = 1;               // clamped to 1..kFontMaxScale
   Align align = Align::Left;
 };
 

@@ -30,8 +30,7 @@ Canvas8 Portrait(int character, int w, int h, bool named) {
   c.DrawRect(Rect{0, 0, w, h}, sign, named ? 4 : 2);
   const int faceH = named ? h - 28 : h - 6;
   DrawFace(c, Rect{3, 3, w - 6, faceH}, CharacterFigure(character), Expression::Happy);
-  if (named)
-    Caption(c, w / 2, h - 24, Look(character).name, kWhite, kBlack, 2, Align::Centre);
+  if (named) Caption(c, w / 2, h - 24, Look(character).name, kWhite, kBlack, 2, Align::Centre);
   return c;
 }
 
@@ -93,8 +92,18 @@ void Generate(const Tree& tree) {
   const auto program = tree.ProgramDir();
   // A calm loop; the screen lowers it under the voices.
   WriteWav(program / "sounds" / "menu" / "theme.wav",
-           Mix(Melody({{67, 250}, {71, 250}, {74, 500}, {72, 250}, {71, 250}, {69, 500}, {67, 250}, {69, 250},
-                       {71, 250}, {74, 250}, {72, 500}, {67, 500}},
+           Mix(Melody({{67, 250},
+                       {71, 250},
+                       {74, 500},
+                       {72, 250},
+                       {71, 250},
+                       {69, 500},
+                       {67, 250},
+                       {69, 250},
+                       {71, 250},
+                       {74, 250},
+                       {72, 500},
+                       {67, 500}},
                       Wave::Triangle, 0.3f),
                Melody({{43, 1000}, {48, 1000}, {50, 1000}, {43, 1000}}, Wave::Sine, 0.25f)));
 

@@ -206,8 +206,7 @@ void Generate(const Tree& tree) {
     for (int kind = 0; kind < 4; ++kind)
       for (int f = 0; f < kAnimFrames; ++f) frames.push_back(MakeFrame(TrainerFrame(ch, kind, f), FrameKind::Brvd));
     frames.push_back(MakeFrame(WeaponIcon(), FrameKind::Trle));
-    WriteMbm(menu / (std::string(kTrainerFiles[static_cast<std::size_t>(ch)]) + ".mbm"), frames, true,
-             Storage::Packed);
+    WriteMbm(menu / (std::string(kTrainerFiles[static_cast<std::size_t>(ch)]) + ".mbm"), frames, true, Storage::Packed);
   }
 }
 

@@ -29,7 +29,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kRuvuveru = 4, kVido = 5;
 constexpr int kSpinFirst = 593;  // RUVUVERU: frame 593 + facing
 
-constexpr const char* kFiles[6] = {"gcskt8.mbm", "Apeskt8.mbm", "stskt8.mbm", "amskt8.mbm", "rooskt8.mbm", "aliensk8.mbm"};
+constexpr const char* kFiles[6] = {"gcskt8.mbm", "Apeskt8.mbm", "stskt8.mbm",
+                                   "amskt8.mbm", "rooskt8.mbm", "aliensk8.mbm"};
 
 enum class Kind { Anim, Spin, LeadIn, Stand };
 struct FrameWhat {
@@ -94,7 +95,8 @@ Pose Glide(double u) {
 }
 
 Pose AnimPose(int character, const FrameWhat& w) {
-  const double u = w.count > 1 ? double(w.step) / (w.count - 1) : 0.0, cycle = w.count > 0 ? double(w.step) / w.count : 0.0;
+  const double u = w.count > 1 ? double(w.step) / (w.count - 1) : 0.0,
+               cycle = w.count > 0 ? double(w.step) / w.count : 0.0;
   switch (w.anim) {
     case 0: {  // stride: a push of one leg, arms swinging
       Pose p = datagen::WalkPose(cycle);
@@ -137,7 +139,8 @@ Pose AnimPose(int character, const FrameWhat& w) {
     case 6: return datagen::ThrowPose(u);
     case 7:
       // RUVUVERU crouches over the first four frames, then bobs.
-      if (character == kRuvuveru) return w.step < 4 ? Crouch(w.step / 3.0) : Crouch(0.3 + 0.2 * std::sin(kPi * (w.step - 4) / 3));
+      if (character == kRuvuveru)
+        return w.step < 4 ? Crouch(w.step / 3.0) : Crouch(0.3 + 0.2 * std::sin(kPi * (w.step - 4) / 3));
       return Glide(u);
     case 8: {  // a jump
       Pose p = datagen::JumpPose(u);
@@ -173,7 +176,9 @@ Canvas8 DrawFrame(int character, const arena::CharacterLayout& l, int frame) {
   Canvas8 c(l.frameWidth, l.frameHeight, datagen::kTransparent);
   c.palette = arena::WeaponPalette(character);
   const FrameWhat w = Describe(character, l, frame);
-  const auto band = [](datagen::BandSlot s, int shade = 0) { return static_cast<std::uint8_t>(2 + static_cast<int>(s) + shade); };
+  const auto band = [](datagen::BandSlot s, int shade = 0) {
+    return static_cast<std::uint8_t>(2 + static_cast<int>(s) + shade);
+  };
   Pose p;
   switch (w.kind) {
     case Kind::Anim: p = AnimPose(character, w); break;
@@ -197,7 +202,8 @@ Canvas8 DrawFrame(int character, const arena::CharacterLayout& l, int frame) {
     const double dx = std::cos(a), dy = std::sin(a) * 0.5;
     for (int s = -1; s <= 1; s += 2) {
       const double ox = -dy * 4 * s, oy = dx * 2 * s;
-      c.Stroke(hx + ox - 9 * dx, hy + oy - 9 * dy, hx + ox + 9 * dx, hy + oy + 9 * dy, 1.5, band(datagen::BandSlot::Grey, 6));
+      c.Stroke(hx + ox - 9 * dx, hy + oy - 9 * dy, hx + ox + 9 * dx, hy + oy + 9 * dy, 1.5,
+               band(datagen::BandSlot::Grey, 6));
     }
     c.FillDisc(hx + 12 * dx, hy + 12 * dy, 1.5, band(datagen::BandSlot::Signature, 5));
   }

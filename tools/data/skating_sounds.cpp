@@ -19,16 +19,17 @@ struct Voice {
   const char* stem;
   float pitch;
 };
-constexpr std::array<Voice, 6> kVoices{{{"goo", 120.0f}, {"lar", 260.0f}, {"buf", 180.0f},
-                                        {"ama", 300.0f}, {"jac", 150.0f}, {"fre", 420.0f}}};
+constexpr std::array<Voice, 6> kVoices{
+    {{"goo", 120.0f}, {"lar", 260.0f}, {"buf", 180.0f}, {"ama", 300.0f}, {"jac", 150.0f}, {"fre", 420.0f}}};
 
 // A short voiced shout of a few syllables.
 Sound Shout(float pitch, int syllables, float rise) {
   Sound out;
   for (int i = 0; i < syllables; ++i) {
     const float from = pitch * (1.0f + 0.12f * static_cast<float>(i));
-    out = Concat({out, Mix(Chirp(from, from * rise, 110, Wave::Saw, 0.3f, {8, 30}),
-                           Chirp(from * 2.0f, from * rise * 2.0f, 110, Wave::Sine, 0.12f, {8, 30})),
+    out = Concat({out,
+                  Mix(Chirp(from, from * rise, 110, Wave::Saw, 0.3f, {8, 30}),
+                      Chirp(from * 2.0f, from * rise * 2.0f, 110, Wave::Sine, 0.12f, {8, 30})),
                   Silence(15)});
   }
   return out;
@@ -45,7 +46,9 @@ void Sounds(const datagen::Tree& tree) {
   for (std::size_t v = 0; v < kVoices.size(); ++v)
     for (int n = 1; n <= 5; ++n)
       WriteWav(data / "extra" / "skate" / (std::string(kVoices[v].stem) + "spec" + std::to_string(n) + ".wav"),
-               Shout(kVoices[v].pitch * (1.0f + 0.07f * static_cast<float>(n)), 1 + n % 3, 1.15f + 0.05f * static_cast<float>(n)), 8);
+               Shout(kVoices[v].pitch * (1.0f + 0.07f * static_cast<float>(n)), 1 + n % 3,
+                     1.15f + 0.05f * static_cast<float>(n)),
+               8);
 }
 
 const datagen::Registrar reg("event-skating-sounds", Sounds);

@@ -27,7 +27,9 @@ const Palette& EventPalette() {
 }
 
 namespace {
-std::uint8_t Ramp(int first, int count, int shade) { return static_cast<std::uint8_t>(first + std::clamp(shade, 0, count - 1)); }
+std::uint8_t Ramp(int first, int count, int shade) {
+  return static_cast<std::uint8_t>(first + std::clamp(shade, 0, count - 1));
+}
 }  // namespace
 
 std::uint8_t WaterInk(int shade) { return Ramp(kWaterFirst, kWaterCount, shade); }

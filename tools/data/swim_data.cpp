@@ -23,7 +23,7 @@ void SwimmerData(const datagen::Tree& tree) {
     line(7);    // speed class
     line(70);   // air refill
     line(swim::kMaxEnergy);
-    line(0);    // face limit
+    line(0);  // face limit
     datagen::WriteFile(tree.DataDir() / "data" / kFiles[character], text);
   }
 }

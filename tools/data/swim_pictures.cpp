@@ -89,7 +89,9 @@ bool IsLand(int code, double x, double y) {
     case 6: return Box(x, y, 40, 100, 0, 60, 60, 40);
     case 7: return x > 40;
     case 8: return Box(x, y, 40, 100, 40, 100, 60, 60);
-    case 9: case 10: case 11: return lowerRight(code, x, y);
+    case 9:
+    case 10:
+    case 11: return lowerRight(code, x, y);
     case 12: return lowerRight(10, 99 - x, y);
     case 13: return lowerRight(9, 99 - x, y);
     case 14: return lowerRight(11, 99 - x, y);
@@ -123,7 +125,8 @@ Canvas8 Tile(int code) {
       if (c.Get(x, y) != kClear)
         for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
           const int nx = x + dx, ny = y + dy;
-          if (nx >= 0 && ny >= 0 && nx < 100 && ny < 100 && c.Get(nx, ny) == kClear) c.SetPixel(x, y, swim::EarthInk(6));
+          if (nx >= 0 && ny >= 0 && nx < 100 && ny < 100 && c.Get(nx, ny) == kClear)
+            c.SetPixel(x, y, swim::EarthInk(6));
         }
   return c;
 }
@@ -135,7 +138,8 @@ Canvas8 WaterPicture() {
   Canvas8 c = swim::NewCanvas(100, kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < 100; ++x) {
-      const double wave = std::sin((x / 100.0) * 2 * kPi * 2 + y * 0.09) + 0.6 * std::sin((x / 100.0) * 2 * kPi * 3 - y * 0.05);
+      const double wave =
+          std::sin((x / 100.0) * 2 * kPi * 2 + y * 0.09) + 0.6 * std::sin((x / 100.0) * 2 * kPi * 3 - y * 0.05);
       int shade = 9 + static_cast<int>(std::lround(wave * 2.2));
       if (Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) % 97 == 0) shade = 20;
       c.SetPixel(x, y, swim::WaterInk(shade));
@@ -253,8 +257,7 @@ Canvas8 Eel(const Look& l) {
   }
   c.FillDisc(80 + s * 58 * half, 47, 2, swim::WarmInkOr(6));
   if (l.bite > 0.05)
-    for (int k = 0; k < 3; ++k)
-      c.Stroke(80 + s * 66, 50, 80 + s * (80 + 6 * k), 38 + 12 * k, 2, swim::WarmInkOr(20));
+    for (int k = 0; k < 3; ++k) c.Stroke(80 + s * 66, 50, 80 + s * (80 + 6 * k), 38 + 12 * k, 2, swim::WarmInkOr(20));
   c.Outline(kClear, swim::GreenInk(1));
   return c;
 }
@@ -277,7 +280,8 @@ Canvas8 Jellyfish(const Look& l) {
   return c;
 }
 
-std::vector<MbmFrame> CreatureFrames(const std::vector<Anim>& anims, int frames, const std::function<Canvas8(const Look&)>& draw) {
+std::vector<MbmFrame> CreatureFrames(const std::vector<Anim>& anims, int frames,
+                                     const std::function<Canvas8(const Look&)>& draw) {
   std::vector<MbmFrame> f;
   for (int n = 1; n <= frames; ++n) f.push_back(Frame(draw(LookOf(anims, n))));
   return f;
@@ -437,7 +441,8 @@ std::vector<MbmFrame> Title() {
     c.FillEllipse(Rect{10, 40, 280, 220}, swim::WaterInk(12));
     for (int w = 0; w < 5; ++w)
       for (int x = 30; x < 270; ++x)
-        c.SetPixel(x, 150 + 20 * w - 40 + static_cast<int>(4 * std::sin(x * 0.08 + i * kPi / 4 + w)), swim::WaterInk(24));
+        c.SetPixel(x, 150 + 20 * w - 40 + static_cast<int>(4 * std::sin(x * 0.08 + i * kPi / 4 + w)),
+                   swim::WaterInk(24));
     datagen::Pose p = datagen::SwimPose(i / 8.0);
     datagen::DrawFigure(c, 150, 190, 110, datagen::CharacterFigure(i % 6, swim::EventPalette()), p);
     datagen::DrawText(c, 150, 10, "RUDURIDE", Style(swim::WarmInkOr(21), 3, 0));
@@ -471,9 +476,11 @@ void Loading(const datagen::Tree& tree) {
   c.VBlend(Rect{0, 0, 532, 120}, {90, 150, 230}, {170, 210, 250});
   c.VBlend(Rect{0, 120, 532, 284}, {30, 110, 190}, {10, 40, 110});
   for (int w = 0; w < 6; ++w)
-    for (int x = 0; x < 532; ++x) c.SetPixel(x, 140 + 40 * w + static_cast<int>(5 * std::sin(x * 0.05 + w)), c.Ink({180, 220, 250}));
+    for (int x = 0; x < 532; ++x)
+      c.SetPixel(x, 140 + 40 * w + static_cast<int>(5 * std::sin(x * 0.05 + w)), c.Ink({180, 220, 250}));
   for (int k = 0; k < 3; ++k)
-    datagen::DrawFigure(c, 120 + 150 * k, 250 + 30 * (k % 2), 110, datagen::CharacterFigure(k * 2), datagen::SwimPose(k / 3.0));
+    datagen::DrawFigure(c, 120 + 150 * k, 250 + 30 * (k % 2), 110, datagen::CharacterFigure(k * 2),
+                        datagen::SwimPose(k / 3.0));
   datagen::TextStyle<std::uint8_t> title;
   title.colour = c.Ink({250, 230, 60});
   title.outline = c.Ink({20, 20, 30});
@@ -485,7 +492,8 @@ void Loading(const datagen::Tree& tree) {
   note.scale = 2;
   note.align = datagen::Align::Centre;
   datagen::DrawText(c, 266, 378, "event 5", note);
-  datagen::WriteMbm(tree.VideoDir() / "video" / "loading5.mbm", std::vector<MbmFrame>{Frame(c, FrameKind::Plain)}, false);
+  datagen::WriteMbm(tree.VideoDir() / "video" / "loading5.mbm", std::vector<MbmFrame>{Frame(c, FrameKind::Plain)},
+                    false);
 }
 
 void Pictures(const datagen::Tree& tree) {

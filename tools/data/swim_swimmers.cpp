@@ -26,8 +26,10 @@ using namespace datagen::picturekit;
 using datagen::Pose;
 namespace swim = datagen::swim;
 
-constexpr const char* kSets[6] = {"gcswim8.mbm", "apswim8.mbm", "stswim8.mbm", "amswim8.mbm", "krswim8.mbm", "fdswim8.mbm"};
-constexpr const char* kWeapons[6] = {"swpizza8.mbm", "swbana8.mbm", "swdumb8.mbm", "swdagg8.mbm", "swboom8.mbm", "swship8.mbm"};
+constexpr const char* kSets[6] = {"gcswim8.mbm", "apswim8.mbm", "stswim8.mbm",
+                                  "amswim8.mbm", "krswim8.mbm", "fdswim8.mbm"};
+constexpr const char* kWeapons[6] = {"swpizza8.mbm", "swbana8.mbm", "swdumb8.mbm",
+                                     "swdagg8.mbm",  "swboom8.mbm", "swship8.mbm"};
 
 datagen::Palette SwimmerPalette(int character) {
   datagen::Palette p = swim::EventPalette();
@@ -35,7 +37,9 @@ datagen::Palette SwimmerPalette(int character) {
   return p;
 }
 
-std::uint8_t Band(datagen::BandSlot s, int offset = 0) { return static_cast<std::uint8_t>(2 + static_cast<int>(s) + offset); }
+std::uint8_t Band(datagen::BandSlot s, int offset = 0) {
+  return static_cast<std::uint8_t>(2 + static_cast<int>(s) + offset);
+}
 
 // Where frame n lies: its animation, block (direction or facing) and step.
 void Locate(int n, int* anim, int* block, int* step) {

@@ -26,8 +26,7 @@ void ApplyEnvelope(Sound& s, Envelope e) {
   const std::size_t attack = std::min(FramesOf(e.attackMs), n);
   const std::size_t release = std::min(FramesOf(e.releaseMs), n);
   for (std::size_t i = 0; i < attack; ++i) s.samples[i] *= static_cast<float>(i) / static_cast<float>(attack);
-  for (std::size_t i = 0; i < release; ++i)
-    s.samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(release);
+  for (std::size_t i = 0; i < release; ++i) s.samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(release);
 }
 
 Sound Sweep(float fromHz, float toHz, int ms, Wave wave, float amplitude, Envelope envelope) {
@@ -85,7 +84,8 @@ float MidiToHz(int midi) { return static_cast<float>(440.0 * std::pow(2.0, (midi
 Sound Melody(std::span<const Note> notes, Wave wave, float amplitude) {
   Sound out;
   for (const Note& n : notes) {
-    const Sound part = n.midi <= 0 ? Silence(n.ms) : Tone(MidiToHz(n.midi), n.ms, wave, amplitude, {4, std::min(25, n.ms / 3)});
+    const Sound part =
+        n.midi <= 0 ? Silence(n.ms) : Tone(MidiToHz(n.midi), n.ms, wave, amplitude, {4, std::min(25, n.ms / 3)});
     out.samples.insert(out.samples.end(), part.samples.begin(), part.samples.end());
   }
   return out;

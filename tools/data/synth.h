@@ -38,8 +38,7 @@ struct Envelope {
 Sound Silence(int ms);
 Sound Tone(float hz, int ms, Wave wave = Wave::Sine, float amplitude = 0.5f, Envelope envelope = {});
 // A tone whose pitch slides from one frequency to another.
-Sound Chirp(float fromHz, float toHz, int ms, Wave wave = Wave::Sine, float amplitude = 0.5f,
-            Envelope envelope = {});
+Sound Chirp(float fromHz, float toHz, int ms, Wave wave = Wave::Sine, float amplitude = 0.5f, Envelope envelope = {});
 // White noise from a seed; smoothing 0 (hiss) to nearly 1 (rumble).
 Sound Noise(int ms, std::uint32_t seed, float amplitude = 0.5f, Envelope envelope = {}, float smoothing = 0.0f);
 

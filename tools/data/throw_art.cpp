@@ -75,8 +75,8 @@ void DrawComputer(Canvas8& c, double cx, double cy, double size, double angle, d
 
 void DrawPuff(Canvas8& c, double cx, double cy, double r, std::uint8_t ink, std::uint8_t edge) {
   if (r < 1) return;
-  static constexpr double kLobes[5][3] = {{0, 0, 1}, {-0.7, 0.2, 0.7}, {0.7, 0.15, 0.75}, {-0.3, -0.5, 0.6},
-                                          {0.35, -0.45, 0.65}};
+  static constexpr double kLobes[5][3] = {
+      {0, 0, 1}, {-0.7, 0.2, 0.7}, {0.7, 0.15, 0.75}, {-0.3, -0.5, 0.6}, {0.35, -0.45, 0.65}};
   for (const auto& l : kLobes) c.FillDisc(cx + l[0] * r, cy + l[1] * r, l[2] * r + 1.2, edge);
   for (const auto& l : kLobes) c.FillDisc(cx + l[0] * r, cy + l[1] * r, l[2] * r, ink);
 }

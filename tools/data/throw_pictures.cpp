@@ -78,8 +78,13 @@ Canvas8 Grandstand() {
   for (int row = 0; row < 6; ++row) {
     const Rect tier{0, 14 + row * 10, 268, 10};
     c.HLine(0, 267, tier.y + 9, Grey(3));
-    const std::uint8_t inks[] = {Shade(Hue::Red, 6), Shade(Hue::Yellow, 7), Shade(Hue::Blue, 7), datagen::Skin(1),
-                                 datagen::Skin(2), Shade(Hue::Green, 6), Grey(14)};
+    const std::uint8_t inks[] = {Shade(Hue::Red, 6),
+                                 Shade(Hue::Yellow, 7),
+                                 Shade(Hue::Blue, 7),
+                                 datagen::Skin(1),
+                                 datagen::Skin(2),
+                                 Shade(Hue::Green, 6),
+                                 Grey(14)};
     c.Speckle(Rect{tier.x, tier.y + 1, tier.w, 6}, inks, 45, 100u + static_cast<std::uint32_t>(row));
   }
   c.FillRect(Rect{0, 76, 268, 27}, Shade(Hue::Sand, 4));
@@ -122,8 +127,8 @@ Canvas8 Banner() {
   Canvas8 c = NewCanvas(180, 40);
   c.Line(10, 0, 10, 8, Grey(6));
   c.Line(169, 0, 169, 8, Grey(6));
-  datagen::DrawLabelledBox(c, Rect{0, 8, 180, 30}, Shade(Hue::Violet, 4), Shade(Hue::Yellow, 7),
-                           Shade(Hue::Yellow, 9), "COMPUTER THROW", 1);
+  datagen::DrawLabelledBox(c, Rect{0, 8, 180, 30}, Shade(Hue::Violet, 4), Shade(Hue::Yellow, 7), Shade(Hue::Yellow, 9),
+                           "COMPUTER THROW", 1);
   return c;
 }
 
@@ -168,15 +173,16 @@ Canvas8 Gull(double turn, double flap) {
   c.Stroke(cx + 2 * dir, cy, cx + 14 * std::abs(dir) + 1, cy - wing - 4, 3, Grey(10));
   c.FillOval(cx, cy, 8 * std::max(0.35, std::abs(dir)), 4, Grey(15));
   c.FillDisc(cx + 8 * dir, cy - 2, 3, Grey(15));
-  c.FillRect(Rect{static_cast<int>(cx + 10 * dir) - (dir < 0 ? 3 : 0), static_cast<int>(cy) - 2, 3, 2}, Shade(Hue::Orange, 6));
+  c.FillRect(Rect{static_cast<int>(cx + 10 * dir) - (dir < 0 ? 3 : 0), static_cast<int>(cy) - 2, 3, 2},
+             Shade(Hue::Orange, 6));
   return c;
 }
 
 std::vector<MbmFrame> Gulls() {
   std::vector<MbmFrame> f;
-  for (int i = 0; i < 9; ++i) f.push_back(Frame(Gull(1, i / 9.0)));             // 1..9 right
-  for (int i = 0; i < 13; ++i) f.push_back(Frame(Gull(std::cos(kPi * (i + 1) / 13.0), i / 6.5)));  // 10..22
-  for (int i = 0; i < 9; ++i) f.push_back(Frame(Gull(-1, i / 9.0)));            // 23..31 left
+  for (int i = 0; i < 9; ++i) f.push_back(Frame(Gull(1, i / 9.0)));                                 // 1..9 right
+  for (int i = 0; i < 13; ++i) f.push_back(Frame(Gull(std::cos(kPi * (i + 1) / 13.0), i / 6.5)));   // 10..22
+  for (int i = 0; i < 9; ++i) f.push_back(Frame(Gull(-1, i / 9.0)));                                // 23..31 left
   for (int i = 0; i < 13; ++i) f.push_back(Frame(Gull(-std::cos(kPi * (i + 1) / 13.0), i / 6.5)));  // 32..44
   return f;
 }
@@ -233,8 +239,9 @@ std::vector<MbmFrame> Computer() {
     if (u < 0.7) {
       for (int p = 0; p < 8; ++p) {
         const double a = kPi * (0.1 + 0.8 * p / 7.0), r = 8 + 48 * u;
-        c.FillRect(Rect{static_cast<int>(50 + r * std::cos(a)) - 2, static_cast<int>(40 - r * std::sin(a) * 0.8) - 2, 4, 3},
-                   p % 2 ? Shade(Hue::Sand, 6) : Shade(Hue::Yellow, 9));
+        c.FillRect(
+            Rect{static_cast<int>(50 + r * std::cos(a)) - 2, static_cast<int>(40 - r * std::sin(a) * 0.8) - 2, 4, 3},
+            p % 2 ? Shade(Hue::Sand, 6) : Shade(Hue::Yellow, 9));
       }
     }
     art::DrawPuff(c, 50, 22 - 8 * u, 6 + 10 * std::sin(kPi * std::min(1.0, u * 1.2)), Grey(9), Grey(6));
@@ -375,7 +382,8 @@ std::vector<MbmFrame> TitleFrames(int count) {
 void Loading(const datagen::Tree& tree) {
   Canvas8 c = NewCanvas(532, 404, 0);
   c.palette[2] = datagen::Rgb{255, 170, 30};  // the progress fill
-  for (int y = 0; y < 300; ++y) c.HLine(0, 531, y, static_cast<std::uint8_t>(art::kSkyFirst + y * art::kSkyCount / 300));
+  for (int y = 0; y < 300; ++y)
+    c.HLine(0, 531, y, static_cast<std::uint8_t>(art::kSkyFirst + y * art::kSkyCount / 300));
   c.FillRect(Rect{0, 300, 532, 104}, Shade(Hue::Red, 4));
   c.FillRect(Rect{0, 300, 532, 4}, Grey(14));
   const datagen::Figure thrower = datagen::CharacterFigure(2);
@@ -385,7 +393,8 @@ void Loading(const datagen::Tree& tree) {
   for (int k = 0; k < 4; ++k) c.Stroke(250 - 25 * k, 175 + 10 * k, 290 - 25 * k, 160 + 10 * k, 2, Grey(15));
   datagen::DrawText(c, 266, 20, "COMPUTER THROW", Style(Shade(Hue::Yellow, 8), 4, datagen::Align::Centre, Grey(1)));
   datagen::DrawText(c, 266, 370, "event 1", Style(Grey(15), 2));
-  datagen::WriteMbm(tree.VideoDir() / "video" / "loading1.mbm", std::vector<MbmFrame>{Frame(c, FrameKind::Plain)}, false);
+  datagen::WriteMbm(tree.VideoDir() / "video" / "loading1.mbm", std::vector<MbmFrame>{Frame(c, FrameKind::Plain)},
+                    false);
 }
 
 void EventPictures(const datagen::Tree& tree) {

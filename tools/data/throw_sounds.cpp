@@ -39,7 +39,8 @@ std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 void Announcer(const datagen::Tree& tree) {
   const auto dir = tree.ProgramDir() / "sounds";
   for (int n = 0; n <= 20; ++n)
-    WriteWav(dir / ("n" + TwoDigits(n) + ".wav"), Word(kSyllables[static_cast<std::size_t>(n)], 180.0f + 9.0f * static_cast<float>(n)), 8);
+    WriteWav(dir / ("n" + TwoDigits(n) + ".wav"),
+             Word(kSyllables[static_cast<std::size_t>(n)], 180.0f + 9.0f * static_cast<float>(n)), 8);
   for (int t = 3; t <= 9; ++t)
     WriteWav(dir / ("n" + std::to_string(t * 10) + ".wav"),
              Word(kSyllables[static_cast<std::size_t>(18 + t)], 160.0f + 22.0f * static_cast<float>(t), 0.8f), 8);
@@ -48,17 +49,17 @@ void Announcer(const datagen::Tree& tree) {
   for (int a = 1; a <= 3; ++a)
     WriteWav(dir / ("n_att" + std::to_string(a) + ".wav"),
              Concat({Word(2, 240.0f, 1.05f), Word(1, 200.0f + 30.0f * static_cast<float>(a), 0.85f, 140)}), 8);
-  WriteWav(dir / "n_foul.wav",
-           Concat({Tone(110.0f, 260, Wave::Square, 0.4f, {5, 40}), Word(1, 150.0f, 0.7f, 200)}), 8);
+  WriteWav(dir / "n_foul.wav", Concat({Tone(110.0f, 260, Wave::Square, 0.4f, {5, 40}), Word(1, 150.0f, 0.7f, 200)}), 8);
   WriteWav(dir / "cheer.wav",
-           Mix(Noise(700, 11, 0.35f, {120, 300}, 0.3f), Melody({{72, 120}, {76, 120}, {79, 260}}, Wave::Square, 0.15f)), 8);
+           Mix(Noise(700, 11, 0.35f, {120, 300}, 0.3f), Melody({{72, 120}, {76, 120}, {79, 260}}, Wave::Square, 0.15f)),
+           8);
   WriteWav(dir / "crowdboa.wav",
            Mix(Noise(700, 12, 0.3f, {100, 300}, 0.85f), Chirp(140.0f, 90.0f, 700, Wave::Saw, 0.2f, {100, 250})), 8);
   WriteWav(dir / "crowdamb.wav", Noise(2000, 13, 0.12f, {0, 0}, 0.9f), 8);
 }
 
 struct RowVoice {
-  const char* prefix;      // the thrower's sound files
+  const char* prefix;  // the thrower's sound files
   const char* comments[3];
   float pitch;
 };
@@ -90,7 +91,8 @@ void EventSounds(const datagen::Tree& tree) {
     WriteWav(program / (p + "_idle.wav"), Word(1, v.pitch * 0.8f, 1.2f, 180), 8);
     WriteWav(program / (p + "_run.wav"), Noise(60, 30 + static_cast<std::uint32_t>(r), 0.4f, {2, 40}, 0.9f), 8);
     WriteWav(program / (p + "_thrw.wav"),
-             Mix(Noise(280, 40 + static_cast<std::uint32_t>(r), 0.3f, {20, 150}, 0.2f), Word(1, v.pitch, 1.3f, 160)), 8);
+             Mix(Noise(280, 40 + static_cast<std::uint32_t>(r), 0.3f, {20, 150}, 0.2f), Word(1, v.pitch, 1.3f, 160)),
+             8);
     for (int c = 0; c < 3; ++c)
       WriteWav(data / "extra" / "comp" / (std::string(v.comments[c]) + ".wav"),
                Word(2 + c % 2, v.pitch * (1.0f + 0.1f * static_cast<float>(c)), 0.85f, 110), 8);

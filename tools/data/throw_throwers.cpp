@@ -177,9 +177,7 @@ Canvas8 DrawFrame(int row, int n) {
       }
       break;
     }
-    case Part::Stand:
-      datagen::DrawFigure(c, kHipX, kFeet, kFigure, figure, datagen::StandPose());
-      break;
+    case Part::Stand: datagen::DrawFigure(c, kHipX, kFeet, kFigure, figure, datagen::StandPose()); break;
   }
   return c;
 }

@@ -40,7 +40,7 @@ struct VideoPlan {
   int character;  // -1: all six
   Motion motion;
   Rgb skyTop, skyBottom;
-  int tuneBase;   // MIDI note the tune starts from
+  int tuneBase;  // MIDI note the tune starts from
 };
 
 // Sky, ground, a title and the figures for frame i of count.
@@ -64,9 +64,7 @@ CanvasRgb DrawFrame(const VideoPlan& v, int i, int count) {
       figureAt(v.character, x, datagen::RunPose(std::fmod(i / 4.0, 1.0)));
       break;
     }
-    case Motion::Cheer:
-      figureAt(v.character, v.width / 2, datagen::CheerPose(std::fmod(i / 6.0, 1.0)));
-      break;
+    case Motion::Cheer: figureAt(v.character, v.width / 2, datagen::CheerPose(std::fmod(i / 6.0, 1.0))); break;
     case Motion::Parade:
       for (int k = 0; k < datagen::kCharacterCount; ++k) {
         const int spacing = v.width / 5;
@@ -74,8 +72,7 @@ CanvasRgb DrawFrame(const VideoPlan& v, int i, int count) {
         figureAt(k, x, datagen::RunPose(std::fmod(i / 4.0 + k * 0.17, 1.0)));
       }
       break;
-    case Motion::Scroll:
-      break;
+    case Motion::Scroll: break;
   }
 
   datagen::TextStyle<std::uint8_t> title;
@@ -121,7 +118,8 @@ constexpr Rgb kNightTop{10, 10, 40}, kNightBottom{70, 40, 110};
 // Between events: the first of a character's videos shows it running, the
 // second cheering. Files by character: DEDIR, VOVOR ADUZ, ZAVO, VIRIVIDI,
 // RUVUVERU, VIDO.
-constexpr const char* kEventVideoStems[datagen::kCharacterCount] = {"dedir", "rezu", "buff", "amazon", "jacko", "alien"};
+constexpr const char* kEventVideoStems[datagen::kCharacterCount] = {"dedir",  "rezu",  "buff",
+                                                                    "amazon", "jacko", "alien"};
 
 void Generate(const datagen::Tree& tree) {
   const VideoPlan plans[] = {

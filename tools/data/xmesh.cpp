@@ -30,16 +30,19 @@ class TextOut {
     s += "Mesh " + (m.name.empty() ? "" : m.name + " ") + "{\n " + std::to_string(m.vertices.size()) + ";\n";
     for (std::size_t i = 0; i < m.vertices.size(); ++i) {
       const auto& v = m.vertices[i];
-      s += " " + Fixed(v[0], 4) + ";" + Fixed(v[1], 4) + ";" + Fixed(v[2], 4) + ";" + (i + 1 < m.vertices.size() ? ",\n" : ";\n");
+      s += " " + Fixed(v[0], 4) + ";" + Fixed(v[1], 4) + ";" + Fixed(v[2], 4) + ";" +
+           (i + 1 < m.vertices.size() ? ",\n" : ";\n");
     }
     s += " " + std::to_string(m.faces.size()) + ";\n";
     for (std::size_t i = 0; i < m.faces.size(); ++i) {
       s += " " + std::to_string(m.faces[i].size()) + ";";
-      for (std::size_t k = 0; k < m.faces[i].size(); ++k) s += std::to_string(m.faces[i][k]) + (k + 1 < m.faces[i].size() ? "," : ";");
+      for (std::size_t k = 0; k < m.faces[i].size(); ++k)
+        s += std::to_string(m.faces[i][k]) + (k + 1 < m.faces[i].size() ? "," : ";");
       s += i + 1 < m.faces.size() ? ",\n" : ";\n";
     }
     if (!m.materials.empty()) {
-      s += " MeshMaterialList {\n  " + std::to_string(m.materials.size()) + ";\n  " + std::to_string(m.faceMaterials.size()) + ";\n  ";
+      s += " MeshMaterialList {\n  " + std::to_string(m.materials.size()) + ";\n  " +
+           std::to_string(m.faceMaterials.size()) + ";\n  ";
       for (std::size_t i = 0; i < m.faceMaterials.size(); ++i)
         s += std::to_string(m.faceMaterials[i]) + (i + 1 < m.faceMaterials.size() ? "," : ";\n");
       for (const XMaterialSpec& mat : m.materials) {
@@ -97,7 +100,8 @@ class BinaryOut {
     if (!m.materials.empty()) {
       Name("MeshMaterialList");
       Code(10);
-      std::vector<std::uint32_t> list{static_cast<std::uint32_t>(m.materials.size()), static_cast<std::uint32_t>(m.faceMaterials.size())};
+      std::vector<std::uint32_t> list{static_cast<std::uint32_t>(m.materials.size()),
+                                      static_cast<std::uint32_t>(m.faceMaterials.size())};
       for (const int i : m.faceMaterials) list.push_back(static_cast<std::uint32_t>(i));
       Ints(list);
       for (const XMaterialSpec& mat : m.materials) {

@@ -9,7 +9,8 @@ inline constexpr int kArenaNoDirection = 8;
 // and right, 2 right, ... 7 left and up); kArenaNoDirection with none held.
 // A diagonal pair wins over a single key.
 inline int HeldArenaDirection(const InputRecord& in) {
-  const bool right = in.Held(kInputRight), down = in.Held(kInputDown), left = in.Held(kInputLeft), up = in.Held(kInputUp);
+  const bool right = in.Held(kInputRight), down = in.Held(kInputDown), left = in.Held(kInputLeft),
+             up = in.Held(kInputUp);
   if (up && right) return 1;
   if (right && down) return 3;
   if (down && left) return 5;

@@ -7,7 +7,8 @@
 bool LockMazeSurface(MazeWorld& world) {
   world.bits = nullptr;
   world.pitch = 0;
-  if (!gBackDib || gBackDib->GetWidth() < 640 || gBackDib->GetHeight() < 480 || gBackDib->GetFormatCode() != 4) return false;
+  if (!gBackDib || gBackDib->GetWidth() < 640 || gBackDib->GetHeight() < 480 || gBackDib->GetFormatCode() != 4)
+    return false;
   std::uint8_t* bits = nullptr;
   int pitch = 0;
   if (gBackDib->Lock(&bits, &pitch) != 0 || !bits || pitch < 640) {

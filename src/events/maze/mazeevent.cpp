@@ -117,7 +117,8 @@ CMazeEventScreen::~CMazeEventScreen() {
   if (m_singleView) SendEventEnd();
 
   std::array<int, 4> scores{};
-  for (int j = 0; j < 4; ++j) scores[static_cast<std::size_t>(j)] = m_world.playerStates[static_cast<std::size_t>(j)].score;
+  for (int j = 0; j < 4; ++j)
+    scores[static_cast<std::size_t>(j)] = m_world.playerStates[static_cast<std::size_t>(j)].score;
   const std::array<int, 4> places = MazePlaces(scores);
   for (int i = 0; i < 4; ++i) gPlayers[i].place = places[static_cast<std::size_t>(i)];
 
@@ -127,7 +128,8 @@ CMazeEventScreen::~CMazeEventScreen() {
   m_world.level.wallTextureCount = 0;
   m_world.level.floorTextures.clear();
   m_world.level.floorTextureCount = 0;
-  for (const int r : {kRowKeyCarrier, kRowMeleeHit1, kRowMeleeHit2, kRowProjectileOnPlayer, kRowProjectileOnWall, kRowMonster, kRowRock})
+  for (const int r : {kRowKeyCarrier, kRowMeleeHit1, kRowMeleeHit2, kRowProjectileOnPlayer, kRowProjectileOnWall,
+                      kRowMonster, kRowRock})
     m_world.spriteRows[static_cast<std::size_t>(r)] = MazeSpriteRow{};
   for (MazeItem& item : m_world.items) item.picture = {};
 
@@ -174,7 +176,8 @@ int CMazeEventScreen::LoadLevel() {
   loader.ReadBmpPalette(DataFile(skyFile).Text(), m_world.palette);
   m_world.level.sky.clear();
   m_world.level.skyRows = 0;
-  if (auto picture = loader.ReadBmpPixels(DataFile(skyFile).Text()); picture && picture->Fits(kSkyColumns, kSkyMinRows)) {
+  if (auto picture = loader.ReadBmpPixels(DataFile(skyFile).Text());
+      picture && picture->Fits(kSkyColumns, kSkyMinRows)) {
     m_world.level.skyRows = picture->height;
     m_world.level.sky = std::move(picture->pixels);
   }
@@ -214,7 +217,9 @@ int CMazeEventScreen::LoadLevel() {
   MazeSpriteRow& keyRow = m_world.spriteRows[kRowKeyCarrier];
   keyRow.block = m_keymanFrames.get();
   keyRow.counter = 0;
-  for (int i = 0; i < 20; ++i) keyRow.groups[static_cast<std::size_t>(i)] = m_keymanFrames ? MazeFrameGroup{m_keymanFrames.get(), i} : MazeFrameGroup{};
+  for (int i = 0; i < 20; ++i)
+    keyRow.groups[static_cast<std::size_t>(i)] =
+        m_keymanFrames ? MazeFrameGroup{m_keymanFrames.get(), i} : MazeFrameGroup{};
   MazeItem& key = m_world.items[kKeyCarrierItem];
   const MazePoint* keyPoint = m_world.graph->GetKeyPoint(seed);
   key.x = keyPoint->x;
@@ -329,7 +334,8 @@ void CMazeEventScreen::ShowFirstFrame() {
 
 void CMazeEventScreen::CreateIntro() {
   m_introSurface = std::make_unique<CDDDib>(kIntroSize, kIntroSize, 0, 0, 0);
-  m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kIntroSize, kIntroSize}, nullptr, m_introSurface.get(), 1);
+  m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kIntroSize, kIntroSize}, nullptr,
+                                           m_introSurface.get(), 1);
 }
 
 void CMazeEventScreen::CreateMazePalette() {
@@ -347,15 +353,19 @@ void CMazeEventScreen::LoadSounds() {
     bool program;
   };
   constexpr File kFiles[] = {
-      {kMazeAnnouncer, "extra\\events\\ann3dmaz.wav", false}, {kMazeRoar, "extra\\maze\\lion2.wav", false},
-      {kMazeRegen, "extra\\maze\\regen2.wav", false},         {kMazeDestroy, "extra\\maze\\destroy.wav", false},
-      {kMazeShoot, "extra\\maze\\shoot.wav", false},          {kMazeRockHit, "extra\\maze\\rockhit.wav", false},
+      {kMazeAnnouncer, "extra\\events\\ann3dmaz.wav", false},
+      {kMazeRoar, "extra\\maze\\lion2.wav", false},
+      {kMazeRegen, "extra\\maze\\regen2.wav", false},
+      {kMazeDestroy, "extra\\maze\\destroy.wav", false},
+      {kMazeShoot, "extra\\maze\\shoot.wav", false},
+      {kMazeRockHit, "extra\\maze\\rockhit.wav", false},
       {kMazePill, "sounds\\powerpil.wav", true},
   };
   for (const File& f : kFiles) {
     CSoundSlot& slot = m_world.soundSlots[static_cast<std::size_t>(f.slot)];
     slot = CSoundSlot::Allocate();
-    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), ((f.program ? gExePath : gDataPath) + f.name).Text(), 0, 1, 0);
+    if (slot.Get() >= 0)
+      gSoundSystem->LoadWave(slot.Get(), ((f.program ? gExePath : gDataPath) + f.name).Text(), 0, 1, 0);
   }
 }
 
@@ -412,8 +422,10 @@ void CMazeEventScreen::CopyIntroFrame() {
     std::uint8_t* bits = nullptr;
     int pitch = 0;
     if (m_introSurface->Lock(&bits, &pitch) == 0 && bits) {
-      const std::uint8_t* frame = m_introPicture->pixels.data() + static_cast<std::size_t>(m_introFrame) * kIntroFrameBytes;
-      for (int y = 0; y < kIntroSize; ++y) std::copy_n(frame + y * kIntroSize, kIntroSize, bits + static_cast<std::ptrdiff_t>(y) * pitch);
+      const std::uint8_t* frame =
+          m_introPicture->pixels.data() + static_cast<std::size_t>(m_introFrame) * kIntroFrameBytes;
+      for (int y = 0; y < kIntroSize; ++y)
+        std::copy_n(frame + y * kIntroSize, kIntroSize, bits + static_cast<std::ptrdiff_t>(y) * pitch);
       m_introSurface->Unlock();
     }
   }
@@ -532,7 +544,8 @@ bool CMazeEventScreen::NearFollowed(int item) const {
 
 void CMazeEventScreen::PlayFrame() {
   int mask = 0;
-  for (int k = 0; k < m_viewCount; ++k) mask |= GetMazeNeighbourMask(m_world, m_views[static_cast<std::size_t>(k)].followed);
+  for (int k = 0; k < m_viewCount; ++k)
+    mask |= GetMazeNeighbourMask(m_world, m_views[static_cast<std::size_t>(k)].followed);
   m_world.heardMask = mask;
   for (auto& c : m_characters)
     if (c) c->FollowSeat();
@@ -725,17 +738,22 @@ void CMazeEventScreen::HitEffectsStep() {
 void CMazeEventScreen::HitByWeaponA(MazeItem& projectile, int n) {
   const int type = m_world.playerStates[static_cast<std::size_t>(n & 3)].weaponType;
   int reaction = 0;
-  if (type == 0) reaction = m_lowMemorySet ? 1 : 2;
-  else if (type >= 1 && type <= 5) reaction = 1;
+  if (type == 0)
+    reaction = m_lowMemorySet ? 1 : 2;
+  else if (type >= 1 && type <= 5)
+    reaction = 1;
   PlayerHit(projectile, n & 3, reaction);
 }
 
 void CMazeEventScreen::HitByWeaponB(MazeItem& projectile, int n) {
   const int type = m_world.playerStates[static_cast<std::size_t>(n & 3)].weaponType;
   int reaction = 0;
-  if (type == 0 || type == 2) reaction = m_lowMemorySet ? 1 : 2;
-  else if (type == 1 || type == 3 || type == 4) reaction = 2;
-  else if (type == 5) reaction = 1;
+  if (type == 0 || type == 2)
+    reaction = m_lowMemorySet ? 1 : 2;
+  else if (type == 1 || type == 3 || type == 4)
+    reaction = 2;
+  else if (type == 5)
+    reaction = 1;
   PlayerHit(projectile, n & 3, reaction);
 }
 

@@ -207,7 +207,8 @@ bool DecodeSpriteColumn(std::span<const std::uint8_t> frame, int column, std::sp
       continue;
     }
     const std::size_t copy = std::min({n, frame.size() - at, pixel < kSpriteSize ? kSpriteSize - pixel : 0});
-    std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(at), copy, out.begin() + static_cast<std::ptrdiff_t>(pixel));
+    std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(at), copy,
+                out.begin() + static_cast<std::ptrdiff_t>(pixel));
     if (n > frame.size() - at) break;
     at += n;
     pixel += n;

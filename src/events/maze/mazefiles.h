@@ -65,7 +65,7 @@ struct MazeLevel {
   std::array<std::uint16_t, kMazeMapSize> yWalls{};  // wall on line y = 32r
   std::array<std::uint16_t, kMazeMapSize> floor{};   // floor texture from 1; 0 leaves the pixels
   int wallTextureCount = 0;
-  std::vector<std::uint8_t> wallTextures;   // 32 columns of 128 texels each, column-major
+  std::vector<std::uint8_t> wallTextures;  // 32 columns of 128 texels each, column-major
   int floorTextureCount = 0;
   std::vector<std::uint8_t> floorTextures;  // 32 by 32, row-major
   std::vector<std::uint8_t> sky;            // 1800 columns, skyRows rows, top first
@@ -76,21 +76,22 @@ struct MazeLevel {
 using MazeAngleTable = std::array<std::int32_t, kMazeTableAngles>;
 // The ray caster's tables: loaded once from rcengine.dat, then only read.
 struct MazeEngineTables {
-  MazeAngleTable sin{};      // sin(a) x 65536
-  MazeAngleTable cos{};      // cos(a) x 65536
-  MazeAngleTable tan{};      // tan(a) x 65536
-  MazeAngleTable csc{};      // 256 / sin(a)
-  MazeAngleTable sec{};      // 1024 / cos(a)
-  MazeAngleTable cot{};      // cot(a) x 65536
-  MazeAngleTable cotStep{};  // 32 cot(a) x 65536
-  MazeAngleTable tanStep{};  // 32 tan(a) x 65536
+  MazeAngleTable sin{};                                 // sin(a) x 65536
+  MazeAngleTable cos{};                                 // cos(a) x 65536
+  MazeAngleTable tan{};                                 // tan(a) x 65536
+  MazeAngleTable csc{};                                 // 256 / sin(a)
+  MazeAngleTable sec{};                                 // 1024 / cos(a)
+  MazeAngleTable cot{};                                 // cot(a) x 65536
+  MazeAngleTable cotStep{};                             // 32 cot(a) x 65536
+  MazeAngleTable tanStep{};                             // 32 tan(a) x 65536
   std::array<std::int32_t, kMazeScaleEntries> scale{};  // texel step, 21-bit fraction
 };
 // Written only by mazefile::ParseEngineTables; read through MazeTables().
 extern MazeEngineTables gMazeEngineTables;
 inline const MazeEngineTables& MazeTables() { return gMazeEngineTables; }
 inline std::int32_t MazeScaleAt(std::int64_t distance) {
-  return MazeTables().scale[static_cast<std::size_t>(distance < 0 ? 0 : (distance >= kMazeScaleEntries ? kMazeScaleEntries - 1 : distance))];
+  return MazeTables().scale[static_cast<std::size_t>(
+      distance < 0 ? 0 : (distance >= kMazeScaleEntries ? kMazeScaleEntries - 1 : distance))];
 }
 
 // The byte-level readers behind CMazeLoader, for whole file images. Each

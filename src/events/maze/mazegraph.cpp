@@ -19,7 +19,9 @@ constexpr std::size_t kUsedPoints = 20;
 // Where an empty graph puts every special point.
 constexpr MazePoint kCentre{2064, 2064};
 
-std::int32_t S32(std::span<const std::uint8_t> f, std::size_t at) { return static_cast<std::int32_t>(ReadU32(f.data() + at)); }
+std::int32_t S32(std::span<const std::uint8_t> f, std::size_t at) {
+  return static_cast<std::int32_t>(ReadU32(f.data() + at));
+}
 
 bool InsideMap(std::int32_t v) { return v >= 0 && v < kMazeCells * kMazeCell; }
 
@@ -121,7 +123,9 @@ int CMazeGraph::NearestNode(int x, int y) {
   return best;
 }
 
-void CMazeGraph::SnapToNode(int x, int y, MazePoint& out) { out = NodePosition(NearestNode((x & ~31) | 16, (y & ~31) | 16)); }
+void CMazeGraph::SnapToNode(int x, int y, MazePoint& out) {
+  out = NodePosition(NearestNode((x & ~31) | 16, (y & ~31) | 16));
+}
 
 void CMazeGraph::Search(int node) {
   m_visited[static_cast<std::size_t>(node)] = 1;

@@ -46,7 +46,8 @@ void Put(const MazeWorld& world, int x, int y, std::uint8_t c) {
 }
 
 // Row offsets -4..5 of a map dot and the columns each covers.
-constexpr int kDotRows[10][2] = {{0, 1}, {-2, 3}, {-3, 4}, {-3, 4}, {-4, 5}, {-4, 5}, {-3, 4}, {-3, 4}, {-2, 3}, {0, 1}};
+constexpr int kDotRows[10][2] = {{0, 1},  {-2, 3}, {-3, 4}, {-3, 4}, {-4, 5},
+                                 {-4, 5}, {-3, 4}, {-3, 4}, {-2, 3}, {0, 1}};
 
 }  // namespace
 
@@ -185,7 +186,8 @@ void CMazeHud::MoveGoal() {
   for (int i = 0; i < 3; ++i) m_world.yWallMap[goalCell - 1 + i] = savedCells[static_cast<std::size_t>(i)];
   std::uint32_t sum = 0;
   for (int i = 0; i < 4; ++i)
-    sum += static_cast<std::uint32_t>(m_world.actors[static_cast<std::size_t>(i)].x + m_world.actors[static_cast<std::size_t>(i)].y);
+    sum += static_cast<std::uint32_t>(m_world.actors[static_cast<std::size_t>(i)].x +
+                                      m_world.actors[static_cast<std::size_t>(i)].y);
   const MazePoint* goal = m_world.graph->GetGoalPoint(sum);
   if (!goal) return;
   const int column = goal->x >> 5, row = goal->y >> 5;
@@ -200,12 +202,14 @@ void CMazeHud::MoveGoal() {
 
 void CMazeHud::OpenGoalStep() {
   if (!m_world.yWallMap || goalCell < 1 || goalCell + 1 >= kMazeMapSize) return;
-  for (int i = 0; i < 3; ++i) m_world.yWallMap[goalCell - 1 + i] = static_cast<std::uint16_t>(m_world.yWallMap[goalCell - 1 + i] + 3);
+  for (int i = 0; i < 3; ++i)
+    m_world.yWallMap[goalCell - 1 + i] = static_cast<std::uint16_t>(m_world.yWallMap[goalCell - 1 + i] + 3);
   if (m_world.yWallMap[goalCell] == 35) m_world.state = kMazeGateOpen;
 }
 
 void CMazeHud::CloseGoalStep() {
   if (!m_world.yWallMap || goalCell < 1 || goalCell + 1 >= kMazeMapSize) return;
-  for (int i = 0; i < 3; ++i) m_world.yWallMap[goalCell - 1 + i] = static_cast<std::uint16_t>(m_world.yWallMap[goalCell - 1 + i] - 3);
+  for (int i = 0; i < 3; ++i)
+    m_world.yWallMap[goalCell - 1 + i] = static_cast<std::uint16_t>(m_world.yWallMap[goalCell - 1 + i] - 3);
   if (m_world.yWallMap[goalCell] == 2) ++m_world.state;
 }

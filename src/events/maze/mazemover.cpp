@@ -8,7 +8,9 @@
 
 namespace {
 
-std::uint16_t Angle0To1799(int a) { return static_cast<std::uint16_t>(((a % kMazeAngles) + kMazeAngles) % kMazeAngles); }
+std::uint16_t Angle0To1799(int a) {
+  return static_cast<std::uint16_t>(((a % kMazeAngles) + kMazeAngles) % kMazeAngles);
+}
 
 // A wall rule's correction; the sub-step is blocked.
 int Block(std::int32_t& coordinate, std::int32_t value) {
@@ -76,7 +78,7 @@ int CMazeMover::StepActor(int d) {
   if (m_world.state >= kMazeGateOpen) return 1;
   const int c = newX >> 5, r = newY >> 5, m = margin;
   const int left = 32 * c + 32 + m, right = 32 * c - m, above = 32 * r + 32 + m, below = 32 * r - m;
-  const bool xFalls = newX < oldX, xRises = newX > oldX, yRises = newY > oldY, yFalls = newY < oldY;
+  const bool xFalls = newX<oldX, xRises = newX> oldX, yRises = newY > oldY, yFalls = newY < oldY;
   if (xFalls && yRises) {
     if (Yw(r + 1, c) || Yw(r + 1, c + 1)) {
       newY = below;
@@ -141,7 +143,7 @@ int CMazeMover::StepActorSingleView(int d) {
   const auto lowerX = [&] { newX = std::min(newX, R); };
   const auto raiseY = [&] { newY = std::max(newY, T); };
   const auto lowerY = [&] { newY = std::min(newY, B); };
-  const bool xFalls = newX < oldX, xRises = newX > oldX, yRises = newY > oldY, yFalls = newY < oldY;
+  const bool xFalls = newX<oldX, xRises = newX> oldX, yRises = newY > oldY, yFalls = newY < oldY;
 
   if (xFalls) {
     if (Xw(r, c) || (Xw(r - 1, c) && Xw(r + 1, c))) {
@@ -351,7 +353,7 @@ int CMazeMover::StepCamera(int d) {
   const int c = newX >> 5, r = newY >> 5;
   const bool clearLeft = newX >= 32 * c + 20, clearRight = newX <= 32 * c + 12;
   const bool clearTop = newY >= 32 * r + 20, clearBottom = newY <= 32 * r + 12;
-  const bool xFalls = newX < oldX, xRises = newX > oldX, yRises = newY > oldY, yFalls = newY < oldY;
+  const bool xFalls = newX<oldX, xRises = newX> oldX, yRises = newY > oldY, yFalls = newY < oldY;
   if (xFalls && yRises) {
     if (Yw(r + 1, c) || Yw(r + 1, c + 1)) return !clearBottom || ((Xw(r, c) || Xw(r - 1, c)) && !clearLeft);
     if (Xw(r - 1, c) || Xw(r, c) || Xw(r + 1, c)) return !clearLeft;
@@ -422,11 +424,19 @@ int CMazeMover::StepItem(int d) {
   const int gx = oldX & ~31, gy = oldY & ~31, c = oldX >> 5, r = oldY >> 5;
   const int L = gx + 22, R = gx + 10, T = gy + 22, B = gy + 10;
   int corrected = 0;
-  const auto raiseX = [&] { if (newX < L) newX = L, corrected = 1; };
-  const auto lowerX = [&] { if (newX > R) newX = R, corrected = 1; };
-  const auto raiseY = [&] { if (newY < T) newY = T, corrected = 1; };
-  const auto lowerY = [&] { if (newY > B) newY = B, corrected = 1; };
-  const bool xFalls = newX < oldX, xRises = newX > oldX, yRises = newY > oldY, yFalls = newY < oldY;
+  const auto raiseX = [&] {
+    if (newX < L) newX = L, corrected = 1;
+  };
+  const auto lowerX = [&] {
+    if (newX > R) newX = R, corrected = 1;
+  };
+  const auto raiseY = [&] {
+    if (newY < T) newY = T, corrected = 1;
+  };
+  const auto lowerY = [&] {
+    if (newY > B) newY = B, corrected = 1;
+  };
+  const bool xFalls = newX<oldX, xRises = newX> oldX, yRises = newY > oldY, yFalls = newY < oldY;
   const bool topWall = Yw(r, c) || (Yw(r, c - 1) && Yw(r, c + 1));
   const bool bottomWall = Yw(r + 1, c) || (Yw(r + 1, c - 1) && Yw(r + 1, c + 1));
 
@@ -517,7 +527,8 @@ int GetMazeNeighbourMask(const MazeWorld& world, int n) {
   const MazeActor& me = world.actors[static_cast<std::size_t>(n)];
   for (int i = 0; i < 4; ++i) {
     const MazeActor& a = world.actors[static_cast<std::size_t>(i)];
-    if (i == n || MazeISqrt(MazeSquaredDistance(static_cast<std::int64_t>(a.x) - me.x, static_cast<std::int64_t>(a.y) - me.y)) < 800)
+    if (i == n || MazeISqrt(MazeSquaredDistance(static_cast<std::int64_t>(a.x) - me.x,
+                                                static_cast<std::int64_t>(a.y) - me.y)) < 800)
       mask |= 1 << i;
   }
   return mask;
@@ -527,6 +538,7 @@ int IsMazeItemNear(const MazeWorld& world, int n, int m) {
   if (n < 0 || n > 3 || m < 0 || m >= kMazeItemCount) return 0;
   const MazeActor& a = world.actors[static_cast<std::size_t>(n)];
   const MazeItem& item = world.items[static_cast<std::size_t>(m)];
-  const std::uint32_t d2 = MazeSquaredDistance(static_cast<std::int64_t>(item.x) - a.x, static_cast<std::int64_t>(item.y) - a.y);
+  const std::uint32_t d2 =
+      MazeSquaredDistance(static_cast<std::int64_t>(item.x) - a.x, static_cast<std::int64_t>(item.y) - a.y);
   return d2 < 2 || MazeISqrt(d2) < 800 ? 1 : 0;
 }

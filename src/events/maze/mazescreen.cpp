@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr MazeCameraKeys kViewKeys{plat::VK_F1, plat::VK_F1 + 1, plat::VK_F1 + 2, plat::VK_F1 + 3, '2', '1', '3', '4', 5, 125};
+constexpr MazeCameraKeys kViewKeys{
+    plat::VK_F1, plat::VK_F1 + 1, plat::VK_F1 + 2, plat::VK_F1 + 3, '2', '1', '3', '4', 5, 125};
 
 }  // namespace
 

@@ -15,8 +15,10 @@
 
 namespace {
 
-constexpr MazeCameraKeys kView1Keys{plat::VK_F1, plat::VK_F1 + 1, plat::VK_F1 + 2, plat::VK_F1 + 3, '2', '1', '3', '4', 5, 125};
-constexpr MazeCameraKeys kView2Keys{plat::VK_F1 + 4, plat::VK_F1 + 5, plat::VK_F1 + 6, plat::VK_F1 + 7, '8', '7', '9', '0', 10, 120};
+constexpr MazeCameraKeys kView1Keys{
+    plat::VK_F1, plat::VK_F1 + 1, plat::VK_F1 + 2, plat::VK_F1 + 3, '2', '1', '3', '4', 5, 125};
+constexpr MazeCameraKeys kView2Keys{
+    plat::VK_F1 + 4, plat::VK_F1 + 5, plat::VK_F1 + 6, plat::VK_F1 + 7, '8', '7', '9', '0', 10, 120};
 
 }  // namespace
 

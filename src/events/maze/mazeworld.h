@@ -36,20 +36,20 @@ constexpr std::uint32_t kActorStartFlags = kActorActive | kActorSkyPanorama | kA
 
 struct MazeActor {
   std::uint32_t flags = 0;
-  std::uint16_t id = 0;           // competitor number; a camera: the one it follows
+  std::uint16_t id = 0;  // competitor number; a camera: the one it follows
   std::int16_t eyeHeight = 0;
   std::int32_t x = 0, y = 0;
   std::int16_t viewAngle = 0;
   std::uint16_t radius = 0;
-  std::int16_t speed = 0;         // a camera: its distance behind the competitor
-  std::uint16_t viewX = 0;        // left column of the view showing this camera
+  std::int16_t speed = 0;   // a camera: its distance behind the competitor
+  std::uint16_t viewX = 0;  // left column of the view showing this camera
   std::uint8_t mapColour = 0;
-  std::uint8_t moveByte = 0;      // the movement's wall margin
+  std::uint8_t moveByte = 0;  // the movement's wall margin
   std::int32_t human = 0;
   const std::int32_t* floorRows = nullptr;  // the floor-distance row of eyeHeight
-  MazeFrameGroup frames;          // eight frames, one per viewing direction
-  std::int16_t moveAngle = 0;     // a camera: from the competitor towards it
-  std::int16_t horizon = 0;       // rows added to row 200
+  MazeFrameGroup frames;                    // eight frames, one per viewing direction
+  std::int16_t moveAngle = 0;               // a camera: from the competitor towards it
+  std::int16_t horizon = 0;                 // rows added to row 200
 };
 
 constexpr int kMazeActorCount = 6;
@@ -58,15 +58,15 @@ constexpr int kMazeCamera2 = 5;
 
 struct MazeItem {
   std::int32_t active = 0;
-  std::int32_t row = 0;       // sprite row; a monster: its phase
+  std::int32_t row = 0;  // sprite row; a monster: its phase
   std::uint16_t frame = 0;
   std::int16_t angle = 0;
   MazeFrameGroup picture;
   std::int32_t x = 0, y = 0;
-  std::int16_t step = 0;      // a monster: tick counter (as unsigned)
-  std::uint16_t left = 0;     // distance still to fly or run; a monster: hits taken
-  std::int32_t type = 0;      // weapon type 0..5, 100 a monster's rock
-  std::int32_t owner = 0;     // competitor 0..3, or the monster's item index
+  std::int16_t step = 0;   // a monster: tick counter (as unsigned)
+  std::uint16_t left = 0;  // distance still to fly or run; a monster: hits taken
+  std::int32_t type = 0;   // weapon type 0..5, 100 a monster's rock
+  std::int32_t owner = 0;  // competitor 0..3, or the monster's item index
 };
 
 constexpr int kMazeItemCount = 64;
@@ -150,10 +150,26 @@ enum : int {
 };
 
 // The maze screen's sound slots, in this order.
-enum : int { kMazePill = 0, kMazeRockHit, kMazeShoot, kMazeDestroy, kMazeRegen, kMazeRoar, kMazeAnnouncer, kMazeSoundCount };
+enum : int {
+  kMazePill = 0,
+  kMazeRockHit,
+  kMazeShoot,
+  kMazeDestroy,
+  kMazeRegen,
+  kMazeRoar,
+  kMazeAnnouncer,
+  kMazeSoundCount
+};
 
 // MazeWorld::state: the time of day while the level loads, then these.
-enum : int { kMazeIntro = -1, kMazePlay = 0, kMazeEnteringGate = 1, kMazeGateOpen = 2, kMazeHidden = 7, kMazeOver = 21 };
+enum : int {
+  kMazeIntro = -1,
+  kMazePlay = 0,
+  kMazeEnteringGate = 1,
+  kMazeGateOpen = 2,
+  kMazeHidden = 7,
+  kMazeOver = 21
+};
 enum : int { kTimeDay = 0, kTimeNight = 1, kTimeSunset = 2 };
 
 constexpr std::uint16_t kMazeNoMapPlayer = 0xFFFF;

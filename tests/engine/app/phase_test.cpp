@@ -170,7 +170,8 @@ TEST_F(PhaseEventsTest, AChampionshipRunsTenEventsWithVideosBetweenThenTheFinals
   for (int e = 1; e <= 8; ++e) {
     const int c = gPlayers[(e - 1) % 4].character;
     const std::string want = std::string("video\\") + kNames[c] + (e <= 4 ? "1" : "2") + ".avi";
-    EXPECT_TRUE(EndsWith(videos[static_cast<std::size_t>(e - 1)], want)) << e << ": " << videos[static_cast<std::size_t>(e - 1)];
+    EXPECT_TRUE(EndsWith(videos[static_cast<std::size_t>(e - 1)], want))
+        << e << ": " << videos[static_cast<std::size_t>(e - 1)];
   }
   EXPECT_EQ(videos[8], "");
 }
@@ -427,7 +428,8 @@ TEST_F(PhaseTest, ATickReportingTheEndGoesToTheResults) {
 TEST_F(PhaseTest, TheObserverSeesTheScreenBeforeAndAfterItIsDeleted) {
   struct Recorder : CPhaseObserver {
     void ScreenDone(int phase, CScreen* screen, int result) override {
-      log += "done " + std::to_string(phase) + " " + std::to_string(result) + (screen == gCurrentScreen ? " current" : "") + ";";
+      log += "done " + std::to_string(phase) + " " + std::to_string(result) +
+             (screen == gCurrentScreen ? " current" : "") + ";";
     }
     void ScreenDeleted(int phase, int result) override {
       log += "deleted " + std::to_string(phase) + " " + std::to_string(result) + (gCurrentScreen ? " still" : "") + ";";

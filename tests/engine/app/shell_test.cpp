@@ -39,8 +39,7 @@ class WndProcTest : public ::testing::Test {
     gAppActive = 0;
     gCloseRequested = 0;
     plat::Message m;
-    while (plat::PeekMessage(m)) {
-    }
+    while (plat::PeekMessage(m)) {}
   }
 };
 
@@ -145,7 +144,9 @@ class RecordingScreen : public CScreen {
     log += "tick;";
     return 0;
   }
-  void OnActivate() override { log += std::string("activate(") + (gJoystick1->IsPolling() ? "polling" : "stopped") + ");"; }
+  void OnActivate() override {
+    log += std::string("activate(") + (gJoystick1->IsPolling() ? "polling" : "stopped") + ");";
+  }
   void OnDeactivate() override {
     log += std::string("deactivate(") + (gJoystick1->IsPolling() ? "polling" : "stopped") + ");";
   }
@@ -202,15 +203,15 @@ TEST(FirstWindow, TheLargestWholeMultipleOf640By480ThatFitsTheUsableAreaCentred)
   struct Case {
     plat::DisplayArea usable, window;
   } cases[] = {
-      {{0, 0, 800, 600}, {80, 60, 640, 480}},            // 1024 by 768 would not fit
+      {{0, 0, 800, 600}, {80, 60, 640, 480}},  // 1024 by 768 would not fit
       {{0, 0, 1920, 1080}, {320, 60, 1280, 960}},
       {{0, 0, 2560, 1440}, {320, 0, 1920, 1440}},
-      {{0, 27, 1366, 741}, {363, 157, 640, 480}},        // below a panel
+      {{0, 27, 1366, 741}, {363, 157, 640, 480}},  // below a panel
       {{-1920, 0, 3840, 2160}, {-1280, 120, 2560, 1920}},
       {{100, 0, 640, 480}, {100, 0, 640, 480}},
-      {{0, 0, 639, 480}, {1, 1, 636, 477}},              // smaller: still 4:3, inside
+      {{0, 0, 639, 480}, {1, 1, 636, 477}},  // smaller: still 4:3, inside
       {{0, 0, 600, 300}, {100, 0, 400, 300}},
-      {{0, 0, 0, 0}, {0, 0, 640, 480}},                  // nothing known
+      {{0, 0, 0, 0}, {0, 0, 640, 480}},  // nothing known
   };
   for (const Case& c : cases) {
     const plat::DisplayArea w = FirstWindowArea(c.usable);
@@ -236,8 +237,7 @@ TEST(FirstWindow, TheGameWindowOpensAtThatSizeAndPlace) {
   EXPECT_LE(height, usable.height);
   CloseGameWindow();
   plat::Message m;
-  while (plat::PeekMessage(m)) {
-  }
+  while (plat::PeekMessage(m)) {}
   plat::ShutdownVideo();
 }
 

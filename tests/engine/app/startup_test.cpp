@@ -44,9 +44,12 @@ struct NumberCase {
   bool writtenBack;
 };
 const NumberCase kNumbers[] = {
-    {"DDEMULATION", &gDDEmulation, false},         {"HIGHCOLORVIDEO", &gHighColorVideo, true},
-    {"FULLSCREENVIDEO", &gFullScreenVideo, true},  {"INTERLACEDVIDEO", &gInterlacedVideo, true},
-    {"HIGHDETAIL", &gHighDetail, true},            {"BIGVIEWPORT", &gBigViewport, true},
+    {"DDEMULATION", &gDDEmulation, false},
+    {"HIGHCOLORVIDEO", &gHighColorVideo, true},
+    {"FULLSCREENVIDEO", &gFullScreenVideo, true},
+    {"INTERLACEDVIDEO", &gInterlacedVideo, true},
+    {"HIGHDETAIL", &gHighDetail, true},
+    {"BIGVIEWPORT", &gBigViewport, true},
     {"MAZEFLOOR", &gMazeFloor, true},
 };
 constexpr const char* kKeyNames[2][6] = {{"KEY1U", "KEY1D", "KEY1L", "KEY1R", "KEY1A1", "KEY1A2"},
@@ -213,16 +216,16 @@ TEST_F(SettingsTest, AKeyOrButtonThatCouldNotHaveBeenStoredKeepsItsDefault) {
     int read;
   };
   const Case cases[] = {
-      {"KEY1U", &gKeys1[0], "81", 'Q'},        {"KEY1U", &gKeys1[0], " 81 ; Q", 'Q'},
-      {"KEY1U", &gKeys1[0], "0", 38},          {"KEY1U", &gKeys1[0], "256", 38},
-      {"KEY1U", &gKeys1[0], "293", 38},        {"KEY1U", &gKeys1[0], "-218", 38},
-      {"KEY1U", &gKeys1[0], "13", 38},         {"KEY1U", &gKeys1[0], "27", 38},
-      {"KEY1U", &gKeys1[0], "116", 38},        {"KEY1U", &gKeys1[0], "4", 38},
-      {"KEY1U", &gKeys1[0], "7", 38},          {"KEY1U", &gKeys1[0], "200", 38},  // no key gives these
-      {"KEY1U", &gKeys1[0], "186", 0xBA},      {"KEY1U", &gKeys1[0], "96", 0x60},
-      {"KEY1U", &gKeys1[0], "abc", 38},        {"KEY1U", &gKeys1[0], "", 38},
-      {"KEY2A2", &gKeys2[5], "nothing", 'N'},  {"JOY1B1", &gJoy1[5], "35", 35},
-      {"JOY1B1", &gJoy1[5], "36", 4},          {"JOY1B1", &gJoy1[5], "3", 4},
+      {"KEY1U", &gKeys1[0], "81", 'Q'},       {"KEY1U", &gKeys1[0], " 81 ; Q", 'Q'},
+      {"KEY1U", &gKeys1[0], "0", 38},         {"KEY1U", &gKeys1[0], "256", 38},
+      {"KEY1U", &gKeys1[0], "293", 38},       {"KEY1U", &gKeys1[0], "-218", 38},
+      {"KEY1U", &gKeys1[0], "13", 38},        {"KEY1U", &gKeys1[0], "27", 38},
+      {"KEY1U", &gKeys1[0], "116", 38},       {"KEY1U", &gKeys1[0], "4", 38},
+      {"KEY1U", &gKeys1[0], "7", 38},         {"KEY1U", &gKeys1[0], "200", 38},  // no key gives these
+      {"KEY1U", &gKeys1[0], "186", 0xBA},     {"KEY1U", &gKeys1[0], "96", 0x60},
+      {"KEY1U", &gKeys1[0], "abc", 38},       {"KEY1U", &gKeys1[0], "", 38},
+      {"KEY2A2", &gKeys2[5], "nothing", 'N'}, {"JOY1B1", &gJoy1[5], "35", 35},
+      {"JOY1B1", &gJoy1[5], "36", 4},         {"JOY1B1", &gJoy1[5], "3", 4},
       {"JOY2START", &gJoy2[11], "x", 13},
   };
   for (const Case& c : cases) {
@@ -257,10 +260,12 @@ TEST_F(SettingsTest, AKeyTwoEntriesHoldGoesToTheLaterOneAsTheRedefinitionGivesIt
 // as it was is kept beside the new one when it could not be read whole.
 TEST(DamagedSettings, AStartAndAnOrderlyEndKeepEveryGoodValue) {
   namespace fs = std::filesystem;
-  const std::string config = "; my notes\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG]\n"
-                             "NETADDRESS=192.168.1.20:28770\nKEY1U=81\nPLAYER1CONTROL=JOY1\n";
-  const std::string hall = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME]\n"
-                           "PlayerName1=ADA\nResult1=120\n";
+  const std::string config =
+      "; my notes\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\CONFIG]\n"
+      "NETADDRESS=192.168.1.20:28770\nKEY1U=81\nPLAYER1CONTROL=JOY1\n";
+  const std::string hall =
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME]\n"
+      "PlayerName1=ADA\nResult1=120\n";
   const struct {
     const char* what;
     std::string text;  // empty with folder

@@ -10,7 +10,8 @@ TEST(Geometry, QuarterTurnsTakeNModuloFour) {
   struct Case {
     int n;
     PointF out;
-  } cases[] = {{0, {2, 1}}, {1, {-1, 2}}, {2, {-2, -1}}, {3, {1, -2}}, {5, {-1, 2}}, {-1, {1, -2}}, {-4, {2, 1}}, {-6, {-2, -1}}};
+  } cases[] = {{0, {2, 1}},  {1, {-1, 2}},  {2, {-2, -1}}, {3, {1, -2}},
+               {5, {-1, 2}}, {-1, {1, -2}}, {-4, {2, 1}},  {-6, {-2, -1}}};
   for (const auto& c : cases) {
     PointF p{2, 1};
     PointF& r = RotateQuarter(p, c.n);
@@ -28,8 +29,8 @@ TEST(Geometry, IntersectionsOfRectangles) {
   struct Case {
     RectF a, b, out;
   } cases[] = {
-      {{0, 0, 1, 1}, {1, 0, 2, 1}, {1, 0, 1, 1}},       // touching edges keep a zero width
-      {{0, 0, 1, 1}, {2, 2, 3, 3}, {0, 0, 0, 0}},       // apart
+      {{0, 0, 1, 1}, {1, 0, 2, 1}, {1, 0, 1, 1}},  // touching edges keep a zero width
+      {{0, 0, 1, 1}, {2, 2, 3, 3}, {0, 0, 0, 0}},  // apart
       {{0, 0, 4, 4}, {1, 2, 3, 5}, {1, 2, 3, 4}},
       {{0, 0, 4, 4}, {1, 4.5f, 3, 5}, {0, 0, 0, 0}},
   };
@@ -44,11 +45,10 @@ TEST(Geometry, SegmentsCrossUnlessOneSeparatesTheOther) {
     RectF a, b;
     int crosses;
   } cases[] = {
-      {{0, 0, 2, 2}, {0, 2, 2, 0}, 1},
-      {{0, 0, 2, 0}, {0, 1, 2, 1}, 0},   // parallel
-      {{0, 0, 1, 0}, {2, 0, 3, 0}, 1},   // collinear, apart: still counts
-      {{0, 0, 2, 0}, {1, 0, 1, 5}, 1},   // an end point on the other segment
-      {{0, 0, 2, 0}, {5, 0, 5, 5}, 0},   // on a's line, but b's line separates a
+      {{0, 0, 2, 2}, {0, 2, 2, 0}, 1}, {{0, 0, 2, 0}, {0, 1, 2, 1}, 0},  // parallel
+      {{0, 0, 1, 0}, {2, 0, 3, 0}, 1},                                   // collinear, apart: still counts
+      {{0, 0, 2, 0}, {1, 0, 1, 5}, 1},                                   // an end point on the other segment
+      {{0, 0, 2, 0}, {5, 0, 5, 5}, 0},                                   // on a's line, but b's line separates a
       {{0, 0, 2, 2}, {3, 0, 5, 2}, 0},
   };
   for (const auto& c : cases) {

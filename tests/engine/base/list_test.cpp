@@ -80,7 +80,9 @@ TEST(CList, FindByKeyNeedsACompareCallback) {
   plain.AddTail(&gData[0]);
   EXPECT_EQ(plain.FindByKey(&gData[0]), nullptr);
 
-  CList keyed([](const void* key, const void* data) { return *static_cast<const int*>(data) == *static_cast<const int*>(key) ? 0 : 1; });
+  CList keyed([](const void* key, const void* data) {
+    return *static_cast<const int*>(data) == *static_cast<const int*>(key) ? 0 : 1;
+  });
   int values[] = {10, 20, 30, 20};
   CListNode* nodes[4];
   for (int i = 0; i < 4; ++i) nodes[i] = keyed.AddTail(&values[i]);

@@ -61,9 +61,16 @@ TEST(RegistryValues, IntegersAreDecimalText) {
     std::string text;
     int value;
   } cases[] = {
-      {"42abc", 42}, {"  +7", 7}, {"-13 apples", -13}, {"abc", 0}, {"", 0}, {"-", 0},
-      {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
-      {"99999999999999999999", INT_MAX}, {"-99999999999999999999", INT_MIN},
+      {"42abc", 42},
+      {"  +7", 7},
+      {"-13 apples", -13},
+      {"abc", 0},
+      {"", 0},
+      {"-", 0},
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"99999999999999999999", INT_MAX},
+      {"-99999999999999999999", INT_MIN},
       {std::string(400, '9'), INT_MAX},
   };
   for (const auto& c : cases) {

@@ -27,8 +27,8 @@ TEST(CStr, MidAndLeftClampTheirArguments) {
     int pos, count;
     const char* text;
   } cases[] = {
-      {-3, 2, "ab"}, {4, 10, "ef"}, {6, 1, ""}, {7, 1, ""}, {2, -1, ""}, {0, 6, "abcdef"}, {1, 3, "bcd"},
-      {0, INT_MAX, "abcdef"}, {INT_MAX, 1, ""},
+      {-3, 2, "ab"}, {4, 10, "ef"},          {6, 1, ""},       {7, 1, ""}, {2, -1, ""}, {0, 6, "abcdef"},
+      {1, 3, "bcd"}, {0, INT_MAX, "abcdef"}, {INT_MAX, 1, ""},
   };
   for (const auto& c : cases) EXPECT_STREQ(s.Mid(c.pos, c.count).Text(), c.text) << c.pos << "," << c.count;
   EXPECT_STREQ(s.Left(0).Text(), "");

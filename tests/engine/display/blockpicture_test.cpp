@@ -18,12 +18,14 @@ datagen::IndexedImage Picture() {
     for (int x = 0; x < 64; ++x)
       img.At(x, y) = static_cast<std::uint8_t>(((x / 8) % 2 == 0 && y < 24) ? 5 : (x * 3 + y * 7) % 200 + 10);
   for (int i = 0; i < 256; ++i)
-    img.palette[static_cast<std::size_t>(i)] = RgbQuad{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), 0, 0};
+    img.palette[static_cast<std::size_t>(i)] =
+        RgbQuad{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), 0, 0};
   return img;
 }
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class BlockPictureTest : public DisplayTest {
@@ -76,7 +78,8 @@ TEST_F(BlockPictureTest, WindowsPastThePictureOrSurfaceAreCut) {
 TEST_F(BlockPictureTest, RemapTouchesOnlyTheFirstBlocks) {
   RgbQuadTable target{};
   for (int i = 0; i < 256; ++i)
-    target[static_cast<std::size_t>(255 - i)] = RgbQuad{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), 0, 0};
+    target[static_cast<std::size_t>(255 - i)] =
+        RgbQuad{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), 0, 0};
   CBlockPicture all(Write(datagen::Storage::Plain).c_str());
   all.RemapColours(target, 0, 256);
   CBlockPicture first(Write(datagen::Storage::Plain, 1).c_str());
@@ -101,8 +104,11 @@ TEST_F(BlockPictureTest, DamagedFilesLeaveAnEmptyPicture) {
   WriteU16(badBlock.data() + badBlock.size() - 2, 0xFFFF);
   const std::vector<std::vector<std::uint8_t>> bad = {
       std::vector<std::uint8_t>(good.begin(), good.begin() + 1000),
-      withWord(4, 0), withWord(4, 6), withWord(4, 0x7FFFFFF0),
-      withWord(1064, 0xFFFFFFF), badBlock,
+      withWord(4, 0),
+      withWord(4, 6),
+      withWord(4, 0x7FFFFFF0),
+      withWord(1064, 0xFFFFFFF),
+      badBlock,
       std::vector<std::uint8_t>(good.begin(), good.begin() + 1072 + 16 * 2),
   };
   for (std::size_t i = 0; i < bad.size(); ++i) {

@@ -90,8 +90,9 @@ TEST(Codec, ErrorCodes) {
   EXPECT_EQ(out, std::vector<std::uint8_t>{42});
   BitmapInfoHeader toPlain = Header(8, 4);
   RgbQuadTable pal{};
-  EXPECT_EQ(ConvertBitmap(Header(8, 4, kCompressionBrvd), std::vector<std::uint8_t>{31, 0}, &toPlain, &out, 100, -1, &pal),
-            kCodecBadRect);
+  EXPECT_EQ(
+      ConvertBitmap(Header(8, 4, kCompressionBrvd), std::vector<std::uint8_t>{31, 0}, &toPlain, &out, 100, -1, &pal),
+      kCodecBadRect);
   BitmapInfoHeader odd = Header(8, 4, 0x12345678);
   EXPECT_EQ(ConvertBitmap(Header(8, 4), std::vector<std::uint8_t>(32), &odd, &out, 0, -1), kCodecBadKind);
   BitmapInfoHeader plain = Header(8, 4);

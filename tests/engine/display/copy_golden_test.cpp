@@ -46,8 +46,8 @@ TEST(CopyGoldenTest, RunLengthDrawsAgreeForEveryWriteClipAndDamage) {
     std::vector<std::uint8_t> data = EncodeRleSprite(px, w, h, w);
     if (n % 5 == 4) data.resize(rng() % (data.size() + 1));
     const int x = static_cast<int>(rng() % 120) - 40, y = static_cast<int>(rng() % 90) - 30;
-    const RleClip clip{static_cast<int>(rng() % 30) - 5, static_cast<int>(rng() % 20) - 5, 40 + static_cast<int>(rng() % 50),
-                       30 + static_cast<int>(rng() % 40)};
+    const RleClip clip{static_cast<int>(rng() % 30) - 5, static_cast<int>(rng() % 20) - 5,
+                       40 + static_cast<int>(rng() % 50), 30 + static_cast<int>(rng() % 40)};
     for (ref::RleWrite kind : {ref::RleWrite::Copy, ref::RleWrite::Mapped, ref::RleWrite::Shade}) {
       std::vector<std::uint8_t> fast(kPitch * kHeight), slow;
       for (auto& b : fast) b = static_cast<std::uint8_t>(rng());

@@ -16,13 +16,14 @@
 namespace {
 
 using testsupport::DisplayTest;
-using testsupport::Pixels;
 using testsupport::PixelAt;
+using testsupport::Pixels;
 
 std::vector<std::uint8_t> Pattern(int w, int h) {
   std::vector<std::uint8_t> p(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) p[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>((x * 7 + y * 13) % 251 + 2);
+    for (int x = 0; x < w; ++x)
+      p[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>((x * 7 + y * 13) % 251 + 2);
   return p;
 }
 
@@ -32,7 +33,8 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 }
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 datagen::IndexedImage Image(int w, int h) {
@@ -77,14 +79,17 @@ TEST_P(CopyTest, ClippingTable) {
     CDDDib offscreen(640, 480, 4, 0, 0);
     CDDDib& dst = screen ? *gBackDib : offscreen;
     dst.Fill(0, 0, 640, 480, 0);
-    const int rc = keyed ? dst.BltKeyed(c.x, c.y, c.w, c.h, &src, c.srcX, c.srcY) : dst.Blt(c.x, c.y, c.w, c.h, &src, c.srcX, c.srcY);
+    const int rc = keyed ? dst.BltKeyed(c.x, c.y, c.w, c.h, &src, c.srcX, c.srcY)
+                         : dst.Blt(c.x, c.y, c.w, c.h, &src, c.srcX, c.srcY);
     EXPECT_EQ(rc, c.expectCode);
     const auto got = Pixels(dst);
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
         const bool in = x >= c.toX && x < c.toX + c.toW && y >= c.toY && y < c.toY + c.toH;
-        const int expect = in ? pattern[static_cast<std::size_t>(c.fromY + y - c.toY) * c.srcW + (c.fromX + x - c.toX)] : 0;
-        ASSERT_EQ(got[static_cast<std::size_t>(y) * 640 + x], expect) << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
+        const int expect =
+            in ? pattern[static_cast<std::size_t>(c.fromY + y - c.toY) * c.srcW + (c.fromX + x - c.toX)] : 0;
+        ASSERT_EQ(got[static_cast<std::size_t>(y) * 640 + x], expect)
+            << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
       }
   }
 }
@@ -143,7 +148,7 @@ TEST_F(DisplayTest, SaveBitmapWritesTheScreenshotLayoutAndRefusesOthers) {
   ASSERT_EQ(file.size(), 308278u);
   EXPECT_EQ(ReadU32(file.data() + 2), 308278u);
   EXPECT_EQ(ReadU32(file.data() + 10), 1078u);
-  EXPECT_EQ(file[54 + 4 * 7 + 2], 7);  // red of entry 7
+  EXPECT_EQ(file[54 + 4 * 7 + 2], 7);                   // red of entry 7
   EXPECT_EQ(file[1078], Pattern(640, 480)[479 * 640]);  // bottom row first
 
   CDDDib deep(16, 16, 9, 0, 0);
@@ -176,7 +181,7 @@ TEST_F(DisplayTest, DeepBitmapsNeedADeepDisplayAndAreConverted) {
   testsupport::TempDir dir;
   std::vector<std::uint8_t> rgb(3 * 5 * 3);
   for (std::size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 255;  // all red
-  rgb[3 * 7 + 2] = 255;                                            // one magenta pixel at (2, 1)
+  rgb[3 * 7 + 2] = 255;                                          // one magenta pixel at (2, 1)
   WriteBytes(dir.File("deep.bmp"), datagen::EncodeBmp24(5, 3, rgb));
   CDDDib onEight(dir.File("deep.bmp").c_str(), 0, 0);
   EXPECT_EQ(onEight.GetSurface(), nullptr);
@@ -196,8 +201,8 @@ TEST_F(DisplayTest, DamagedBitmapsAreRefused) {
   const std::vector<std::uint8_t> good = datagen::EncodeBmp8(Image(16, 16));
   struct Damage {
     const char* name;
-    std::size_t keep;       // bytes kept
-    std::size_t at;         // a 32-bit field replaced, or 0
+    std::size_t keep;  // bytes kept
+    std::size_t at;    // a 32-bit field replaced, or 0
     std::uint32_t value;
   } damages[] = {
       {"short", 53, 0, 0},
@@ -279,7 +284,7 @@ TEST_F(DisplayTest, RemapCodesAndKeptColourKey) {
   testsupport::PutPixels(dib, px);
   ASSERT_EQ(dib.RemapToPalette(rev, 1), 0);
   EXPECT_EQ(dib.GetPalette(), rev);
-  EXPECT_EQ(PixelAt(dib, 1, 0), 1);      // the colour key stays
+  EXPECT_EQ(PixelAt(dib, 1, 0), 1);  // the colour key stays
   EXPECT_EQ(PixelAt(dib, 5, 0), 250);
   std::array<int, 256> usable{};
   usable[7] = 1;

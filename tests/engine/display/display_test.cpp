@@ -103,7 +103,9 @@ class FadeTest : public DisplayTest {
     plat::SetFakeClock(true);
     plat::SetFakeTime(1000);
     gTimers = new CTimerSet();
-    plat::SetPresentObserver([this] { m_loads.push_back(Load{plat::GetTickMs(), Entries(gFrontDib->GetPalette())[200]}); });
+    plat::SetPresentObserver([this] {
+      m_loads.push_back(Load{plat::GetTickMs(), Entries(gFrontDib->GetPalette())[200]});
+    });
   }
   void TearDown() override {
     plat::SetPresentObserver(nullptr);

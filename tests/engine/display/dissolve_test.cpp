@@ -53,7 +53,7 @@ TEST_F(DissolveTest, LevelKShowsKPixelsOfEveryBlock) {
 TEST_F(DissolveTest, KeyedModesAndInertObjects) {
   CDissolve keyed(dst.get(), ClipRect{4, 4, 16, 16}, nullptr, image.get(), 1);
   keyed.Draw(64);
-  EXPECT_EQ(testsupport::PixelAt(*dst, 4, 4), 0);   // key skipped
+  EXPECT_EQ(testsupport::PixelAt(*dst, 4, 4), 0);  // key skipped
   EXPECT_EQ(testsupport::PixelAt(*dst, 5, 5), 0);
   EXPECT_EQ(testsupport::PixelAt(*dst, 6, 5), 50);
   dst->Fill(0, 0, 40, 40, 1);

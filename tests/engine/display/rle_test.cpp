@@ -12,14 +12,16 @@ constexpr int kW = 13, kH = 9;
 std::vector<std::uint8_t> Sprite() {
   std::vector<std::uint8_t> p(kW * kH);
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) p[static_cast<std::size_t>(y * kW + x)] = (x + y) % 4 == 0 || y == 4 ? 1 : static_cast<std::uint8_t>(10 + x + y);
+    for (int x = 0; x < kW; ++x)
+      p[static_cast<std::size_t>(y * kW + x)] = (x + y) % 4 == 0 || y == 4 ? 1 : static_cast<std::uint8_t>(10 + x + y);
   return p;
 }
 
 struct Canvas {
   int w, h, pitch;
   std::vector<std::uint8_t> px;
-  Canvas(int width, int height, int padding = 5) : w(width), h(height), pitch(width + padding), px(static_cast<std::size_t>(pitch * height), 0) {}
+  Canvas(int width, int height, int padding = 5)
+      : w(width), h(height), pitch(width + padding), px(static_cast<std::size_t>(pitch * height), 0) {}
   RleTarget Target() { return RleTarget{px.data(), pitch, h}; }
   std::uint8_t At(int x, int y) const { return px[static_cast<std::size_t>(y * pitch + x)]; }
 };
@@ -56,7 +58,8 @@ TEST(Rle, ClippedBlitEqualsThePlainPictureAtEveryEdge) {
             const std::uint8_t p = plain[static_cast<std::size_t>(sy * kW + sx)];
             if (p != 1) expect = p;
           }
-          ASSERT_EQ(c.px[static_cast<std::size_t>(cy * c.pitch + cx)], expect) << "sprite at " << x << "," << y << " pixel " << cx << "," << cy;
+          ASSERT_EQ(c.px[static_cast<std::size_t>(cy * c.pitch + cx)], expect)
+              << "sprite at " << x << "," << y << " pixel " << cx << "," << cy;
         }
     }
 }

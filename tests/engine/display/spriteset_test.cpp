@@ -22,8 +22,9 @@ using testsupport::Pixels;
 RgbQuadTable PaletteFor(int seed) {
   RgbQuadTable p{};
   for (int i = 0; i < 256; ++i)
-    p[static_cast<std::size_t>(i)] = RgbQuad{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>((i * 3 + seed) & 0xFF),
-                                             static_cast<std::uint8_t>((255 - i + seed * 40) & 0xFF), 0};
+    p[static_cast<std::size_t>(i)] =
+        RgbQuad{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>((i * 3 + seed) & 0xFF),
+                static_cast<std::uint8_t>((255 - i + seed * 40) & 0xFF), 0};
   return p;
 }
 
@@ -60,7 +61,8 @@ std::vector<MbmFrame> Frames(FrameKind kind, bool shared) {
 }
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 struct SetCase {
@@ -93,7 +95,8 @@ TEST_P(SpriteSetKinds, EveryWayGivesThePlainPixels) {
     set.CopyFrameTo(n, copied, pitch, 1);
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x)
-        ASSERT_EQ(copied[static_cast<std::size_t>(y * pitch + x)], img.At(x, y)) << "frame " << n << " at " << x << "," << y;
+        ASSERT_EQ(copied[static_cast<std::size_t>(y * pitch + x)], img.At(x, y))
+            << "frame " << n << " at " << x << "," << y;
     // Draw onto a cleared surface: holes stay clear.
     CDDDib dst(img.width + 4, img.height + 4, 4, 0, 0);
     dst.Fill(0, 0, dst.GetWidth(), dst.GetHeight(), 0);
@@ -125,8 +128,7 @@ std::vector<SetCase> AllCases() {
   for (FrameKind k : {FrameKind::Plain, FrameKind::Trle, FrameKind::Brvd, FrameKind::Rect})
     for (bool shared : {false, true})
       for (Storage s : {Storage::Plain, Storage::Packed})
-        for (int flags : {0x20, 0x28, 0, 1, 2, 4})
-          cases.push_back(SetCase{k, shared, s, flags});
+        for (int flags : {0x20, 0x28, 0, 1, 2, 4}) cases.push_back(SetCase{k, shared, s, flags});
   return cases;
 }
 
@@ -335,7 +337,8 @@ TEST_F(SpriteSetTest, DamagedFilesNeverBreakTheReader) {
           }
     }
   };
-  for (std::size_t keep = 0; keep < good.size(); keep += 97) exercise(std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)));
+  for (std::size_t keep = 0; keep < good.size(); keep += 97)
+    exercise(std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)));
   for (std::size_t at = 0; at < good.size(); at += 13) {
     auto bad = good;
     bad[at] ^= 0xA5;

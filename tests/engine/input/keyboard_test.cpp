@@ -141,8 +141,8 @@ TEST_F(Keyboard, FlushDropsQueuedKeyMessagesOfTheMainWindow) {
   ASSERT_NE(plat::CreateMainWindow({"Zembrak", 640, 480, false}, proc), 0u);
   static int posted = 0;
   posted = 0;
-  const plat::HWND hidden = plat::CreateMessageWindow(
-      [](plat::HWND, std::uint32_t m, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+  const plat::HWND hidden =
+      plat::CreateMessageWindow([](plat::HWND, std::uint32_t m, std::uintptr_t, std::intptr_t) -> std::intptr_t {
         posted += m == plat::WM_KEYUP;
         return 0;
       });

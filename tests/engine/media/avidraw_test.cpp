@@ -100,7 +100,8 @@ struct Target {
   int width, height, format;
   std::vector<std::uint16_t> px;
   Target(int w, int h, int fmt) : width(w), height(h), format(fmt), px(static_cast<std::size_t>(w * h)) {
-    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint16_t>(fmt == 4 ? (i * 7 + 3) & 0xFF : i * 2654435761u);
+    for (std::size_t i = 0; i < px.size(); ++i)
+      px[i] = static_cast<std::uint16_t>(fmt == 4 ? (i * 7 + 3) & 0xFF : i * 2654435761u);
   }
   bool In(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   void Put(int x, int y, std::uint32_t v) {
@@ -113,8 +114,10 @@ struct Target {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const std::uint16_t v = Get(x, y);
-        if (format == 4) b[static_cast<std::size_t>(y * pitch + x)] = static_cast<std::uint8_t>(v);
-        else std::memcpy(&b[static_cast<std::size_t>(y * pitch + 2 * x)], &v, 2);
+        if (format == 4)
+          b[static_cast<std::size_t>(y * pitch + x)] = static_cast<std::uint8_t>(v);
+        else
+          std::memcpy(&b[static_cast<std::size_t>(y * pitch + 2 * x)], &v, 2);
       }
     return b;
   }
@@ -140,7 +143,7 @@ void Reference(const Frame& f, Target& t, int zoom, int interlaced, int x0, int 
       for (int x = 0; x < w; ++x) {
         if (t.format == 4) {
           if (y >= (h & ~1)) continue;  // an odd last row is dropped
-          const int lead = x & ~1;       // every other pixel gives the pair of two
+          const int lead = x & ~1;      // every other pixel gives the pair of two
           const std::uint16_t pair = RefPair(Colour15(f, lead, y));
           const bool secondPixel = (x & 1) != 0;
           const bool swapped = (y & 1) != 0;
@@ -148,7 +151,8 @@ void Reference(const Frame& f, Target& t, int zoom, int interlaced, int x0, int 
         } else if (t.format == 7) {
           t.Put(x0 + x, y0 + y, f.bits == 16 ? f.At(x, y) : To15(f.At(x, y)));
         } else {
-          t.Put(x0 + x, y0 + y, f.bits == 16 ? Ref565(static_cast<std::uint16_t>(f.At(x, y) & 0x7FFF)) : To565(f.At(x, y)));
+          t.Put(x0 + x, y0 + y,
+                f.bits == 16 ? Ref565(static_cast<std::uint16_t>(f.At(x, y) & 0x7FFF)) : To565(f.At(x, y)));
         }
       }
     return;
@@ -187,8 +191,10 @@ void Reference(const Frame& f, Target& t, int zoom, int interlaced, int x0, int 
           t.Put(2 * k + 1, 2 * y + row, row ? pair & 0xFF : pair >> 8);
         } else {
           std::uint32_t v;
-          if (t.format == 7) v = f.At(k, y);  // 16-bit rows are copied
-          else v = f.bits == 16 ? Ref565(static_cast<std::uint16_t>(f.At(k, y) & 0x7FFF)) : To565(f.At(k, y));
+          if (t.format == 7)
+            v = f.At(k, y);  // 16-bit rows are copied
+          else
+            v = f.bits == 16 ? Ref565(static_cast<std::uint16_t>(f.At(k, y) & 0x7FFF)) : To565(f.At(k, y));
           t.Put(2 * k, 2 * y + row, v);
           t.Put(2 * k + 1, 2 * y + row, v);
         }
@@ -303,7 +309,8 @@ TEST_F(AviDrawOnDisplay, FramesThatAreNotDrawn) {
   player.SetZoom(1);
   target.Fill(0, 0, 16, 8, 0x1234);
   const std::vector<std::uint8_t> before = plat::ReadPixels(*target.GetSurface());
-  for (std::uint32_t flags : {plat::kIcDrawHurryUp, plat::kIcDrawUpdate, plat::kIcDrawNullFrame, plat::kIcDrawPreroll}) {
+  for (std::uint32_t flags :
+       {plat::kIcDrawHurryUp, plat::kIcDrawUpdate, plat::kIcDrawNullFrame, plat::kIcDrawPreroll}) {
     const plat::DrawFrame d = FrameOf(header, dib, flags);
     player.DrawFrame(&d);
     EXPECT_EQ(plat::ReadPixels(*target.GetSurface()), before) << std::hex << flags;
@@ -327,7 +334,8 @@ TEST_F(AviDrawOnDisplay, DriverMessages) {
   const auto me = reinterpret_cast<std::uintptr_t>(&player);
   plat::DrawOpen open;
   open.error = 7;
-  EXPECT_EQ(AviDrawProc(0, 1, plat::DRV_OPEN, 0, reinterpret_cast<std::intptr_t>(&open)), static_cast<std::intptr_t>(me));
+  EXPECT_EQ(AviDrawProc(0, 1, plat::DRV_OPEN, 0, reinterpret_cast<std::intptr_t>(&open)),
+            static_cast<std::intptr_t>(me));
   EXPECT_EQ(open.error, 0);
   EXPECT_EQ(AviDrawProc(0, 1, plat::DRV_OPEN, 0, 0), 1);
   plat::DrawOpen decompress;
@@ -390,8 +398,8 @@ TEST_F(AviDrawOnDisplay, SuggestedFormats) {
     CDDDib* target;
     int sourceBits, bits;
   };
-  for (const Want& w : {Want{&eight, 24, 24}, Want{&eight, 16, 16}, Want{&eight, 8, 16}, Want{&high, 24, 16},
-                        Want{&high, 16, 16}}) {
+  for (const Want& w :
+       {Want{&eight, 24, 24}, Want{&eight, 16, 16}, Want{&eight, 8, 16}, Want{&high, 24, 16}, Want{&high, 16, 16}}) {
     player.m_target = w.target;
     in.bitCount = static_cast<std::uint16_t>(w.sourceBits);
     plat::DibFormat out;

@@ -95,25 +95,115 @@ TEST(WavFile, RefusesWhatItCannotPlaySafely) {
     WaveError error;
   } cases[] = {
       {"empty", [] { return Bytes(); }, WaveError::NotRiff},
-      {"not RIFF", [] { Bytes b = Good(); b[0] = 'X'; return b; }, WaveError::NotRiff},
-      {"no form type", [] { Bytes b = Good(); SetU32(b, 4, 2); return b; }, WaveError::NotRiff},
-      {"form past the end", [] { Bytes b = Good(); SetU32(b, 4, 1000); return b; }, WaveError::ChunkPastEnd},
-      {"form size wraps", [] { Bytes b = Good(); SetU32(b, 4, 0xFFFFFFFFu); return b; }, WaveError::ChunkPastEnd},
-      {"cut short", [] { Bytes b = Good(); b.resize(40); return b; }, WaveError::ChunkPastEnd},
-      {"data past the form", [] { Bytes b = Good(); SetU32(b, 40, 21); return b; }, WaveError::ChunkPastEnd},
-      {"huge chunk", [] { Bytes b = Good(); SetU32(b, 16, 0xFFFFFFF0u); return b; }, WaveError::ChunkPastEnd},
-      {"no fmt", [] { return Riff({{"data", Bytes(4, 0)}}); }, WaveError::NoFormat},
-      {"short fmt", [] { return Riff({{"fmt ", Fmt(1, 1, 22050, 8, 14)}, {"data", Bytes(4, 0)}}); }, WaveError::NoFormat},
-      {"ADPCM", [] { return Riff({{"fmt ", Fmt(2, 1, 22050, 4, 20)}, {"data", Bytes(4, 0)}}); }, WaveError::NotPcm},
-      {"float", [] { return Riff({{"fmt ", Fmt(3, 1, 22050, 32)}, {"data", Bytes(4, 0)}}); }, WaveError::NotPcm},
-      {"extensible float", [] { return Riff({{"fmt ", Extensible(3)}, {"data", Bytes(4, 0)}}); }, WaveError::NotPcm},
-      {"short extensible", [] { return Riff({{"fmt ", Fmt(0xFFFE, 1, 22050, 16, 24)}, {"data", Bytes(4, 0)}}); }, WaveError::NotPcm},
-      {"three channels", [] { return Riff({{"fmt ", Fmt(1, 3, 22050, 16)}, {"data", Bytes(12, 0)}}); }, WaveError::UnsupportedPcm},
-      {"no channels", [] { return Riff({{"fmt ", Fmt(1, 0, 22050, 16)}, {"data", Bytes(12, 0)}}); }, WaveError::UnsupportedPcm},
-      {"24 bits", [] { return Riff({{"fmt ", Fmt(1, 1, 22050, 24)}, {"data", Bytes(12, 0)}}); }, WaveError::UnsupportedPcm},
-      {"rate 0", [] { return Riff({{"fmt ", Fmt(1, 1, 0, 16)}, {"data", Bytes(12, 0)}}); }, WaveError::UnsupportedPcm},
-      {"no data", [] { return Riff({{"fmt ", Fmt(1, 1, 22050, 16)}}); }, WaveError::NoData},
-      {"less than a frame", [] { return Riff({{"fmt ", Fmt(1, 2, 22050, 16)}, {"data", Bytes(3, 0)}}); }, WaveError::NoData},
+      {"not RIFF",
+       [] {
+         Bytes b = Good();
+         b[0] = 'X';
+         return b;
+       },
+       WaveError::NotRiff},
+      {"no form type",
+       [] {
+         Bytes b = Good();
+         SetU32(b, 4, 2);
+         return b;
+       },
+       WaveError::NotRiff},
+      {"form past the end",
+       [] {
+         Bytes b = Good();
+         SetU32(b, 4, 1000);
+         return b;
+       },
+       WaveError::ChunkPastEnd},
+      {"form size wraps",
+       [] {
+         Bytes b = Good();
+         SetU32(b, 4, 0xFFFFFFFFu);
+         return b;
+       },
+       WaveError::ChunkPastEnd},
+      {"cut short",
+       [] {
+         Bytes b = Good();
+         b.resize(40);
+         return b;
+       },
+       WaveError::ChunkPastEnd},
+      {"data past the form",
+       [] {
+         Bytes b = Good();
+         SetU32(b, 40, 21);
+         return b;
+       },
+       WaveError::ChunkPastEnd},
+      {"huge chunk",
+       [] {
+         Bytes b = Good();
+         SetU32(b, 16, 0xFFFFFFF0u);
+         return b;
+       },
+       WaveError::ChunkPastEnd},
+      {"no fmt",
+       [] {
+         return Riff({{"data", Bytes(4, 0)}});
+       },
+       WaveError::NoFormat},
+      {"short fmt",
+       [] {
+         return Riff({{"fmt ", Fmt(1, 1, 22050, 8, 14)}, {"data", Bytes(4, 0)}});
+       },
+       WaveError::NoFormat},
+      {"ADPCM",
+       [] {
+         return Riff({{"fmt ", Fmt(2, 1, 22050, 4, 20)}, {"data", Bytes(4, 0)}});
+       },
+       WaveError::NotPcm},
+      {"float",
+       [] {
+         return Riff({{"fmt ", Fmt(3, 1, 22050, 32)}, {"data", Bytes(4, 0)}});
+       },
+       WaveError::NotPcm},
+      {"extensible float",
+       [] {
+         return Riff({{"fmt ", Extensible(3)}, {"data", Bytes(4, 0)}});
+       },
+       WaveError::NotPcm},
+      {"short extensible",
+       [] {
+         return Riff({{"fmt ", Fmt(0xFFFE, 1, 22050, 16, 24)}, {"data", Bytes(4, 0)}});
+       },
+       WaveError::NotPcm},
+      {"three channels",
+       [] {
+         return Riff({{"fmt ", Fmt(1, 3, 22050, 16)}, {"data", Bytes(12, 0)}});
+       },
+       WaveError::UnsupportedPcm},
+      {"no channels",
+       [] {
+         return Riff({{"fmt ", Fmt(1, 0, 22050, 16)}, {"data", Bytes(12, 0)}});
+       },
+       WaveError::UnsupportedPcm},
+      {"24 bits",
+       [] {
+         return Riff({{"fmt ", Fmt(1, 1, 22050, 24)}, {"data", Bytes(12, 0)}});
+       },
+       WaveError::UnsupportedPcm},
+      {"rate 0",
+       [] {
+         return Riff({{"fmt ", Fmt(1, 1, 0, 16)}, {"data", Bytes(12, 0)}});
+       },
+       WaveError::UnsupportedPcm},
+      {"no data",
+       [] {
+         return Riff({{"fmt ", Fmt(1, 1, 22050, 16)}});
+       },
+       WaveError::NoData},
+      {"less than a frame",
+       [] {
+         return Riff({{"fmt ", Fmt(1, 2, 22050, 16)}, {"data", Bytes(3, 0)}});
+       },
+       WaveError::NoData},
   };
   for (const Case& c : cases) {
     WaveInfo info;

@@ -19,8 +19,8 @@ class LockstepTest : public ::testing::Test {
 
   // Every machine kept the same records for every frame, and each seat's
   // record is what its machine read from its controls for that frame.
-  static void ExpectSameHistories(const testsupport::LockstepRun& run, const std::vector<int>& machines,
-                                  int frames, int firstFrame = 0) {
+  static void ExpectSameHistories(const testsupport::LockstepRun& run, const std::vector<int>& machines, int frames,
+                                  int firstFrame = 0) {
     for (int m : machines) {
       const auto& h = run.history[static_cast<std::size_t>(m)];
       ASSERT_GE(static_cast<int>(h.size()), frames) << "machine " << m;
@@ -74,7 +74,8 @@ class LockstepTest : public ::testing::Test {
     SendFrames(game, {survivors[0], survivors[1]});
     auto run = RunLockstep(game, 1, {gone});
     ASSERT_TRUE(run.finished);
-    for (int k : survivors) EXPECT_EQ(run.humans[static_cast<std::size_t>(k)][0][static_cast<std::size_t>(gone)], 0) << k;
+    for (int k : survivors)
+      EXPECT_EQ(run.humans[static_cast<std::size_t>(k)][0][static_cast<std::size_t>(gone)], 0) << k;
   }
 
   // Polls the listed machines' barriers for ms milliseconds; whether each is through.
@@ -83,7 +84,8 @@ class LockstepTest : public ::testing::Test {
     std::vector<bool> done(4, false);
     for (int t = 0; t < ms; ++t) {
       for (int k : machines) {
-        if (!done[static_cast<std::size_t>(k)]) done[static_cast<std::size_t>(k)] = game[k].session.PollWaitForAllPlayers() < 0;
+        if (!done[static_cast<std::size_t>(k)])
+          done[static_cast<std::size_t>(k)] = game[k].session.PollWaitForAllPlayers() < 0;
       }
       if (each) each();
       plat::AdvanceFakeClock(1);
@@ -123,21 +125,22 @@ TEST_F(LockstepTest, MachinesEndWithTheSameInputHistories) {
 
 TEST_F(LockstepTest, LossDelayAndReorderingDoNotSplitTheGame) {
   // Heavy loss: requests get lost too, so machines must keep asking.
-  for (std::uint32_t seed = 1; seed <= 8; ++seed) for (int machines : {2, 3, 4}) {
-    SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << machines << " machines");
-    NetGame game(machines, seed * 1000u + static_cast<std::uint32_t>(machines));
-    game.Form();
-    ASSERT_TRUE(game.Barrier());
-    game.network.SetLoss(0.25);
-    game.network.SetDelay(0, 30);
-    game.network.SetReorder(true);
-    auto run = RunLockstep(game, 60);
-    ASSERT_TRUE(run.finished);
-    std::vector<int> all(static_cast<std::size_t>(machines));
-    for (int k = 0; k < machines; ++k) all[static_cast<std::size_t>(k)] = k;
-    ExpectSameHistories(run, all, 60);
-    EXPECT_GT(game.network.Stats().lost, 0);
-  }
+  for (std::uint32_t seed = 1; seed <= 8; ++seed)
+    for (int machines : {2, 3, 4}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << machines << " machines");
+      NetGame game(machines, seed * 1000u + static_cast<std::uint32_t>(machines));
+      game.Form();
+      ASSERT_TRUE(game.Barrier());
+      game.network.SetLoss(0.25);
+      game.network.SetDelay(0, 30);
+      game.network.SetReorder(true);
+      auto run = RunLockstep(game, 60);
+      ASSERT_TRUE(run.finished);
+      std::vector<int> all(static_cast<std::size_t>(machines));
+      for (int k = 0; k < machines; ++k) all[static_cast<std::size_t>(k)] = k;
+      ExpectSameHistories(run, all, 60);
+      EXPECT_GT(game.network.Stats().lost, 0);
+    }
 }
 
 TEST_F(LockstepTest, ALostFrameIsFetchedByAResendRequest) {
@@ -179,7 +182,8 @@ TEST_F(LockstepTest, AResendRequestForTheFrameBeforeGoesToAllAndTheCurrentToTheR
   // Machine 1 asks machine 0 (seat 0) for frame 0.
   std::array<std::uint8_t, kNetBufferSize> b{};
   int n = EncodeResendRequest(0, 0, b);
-  game[1].session.DirectPlay()->Send(game[1].session.m_ownId, 0, true, std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+  game[1].session.DirectPlay()->Send(game[1].session.m_ownId, 0, true,
+                                     std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
   int result;
   for (int t = 0; t < 5; ++t) {
     host.session.PollReceiveInputFrames(&result);
@@ -591,8 +595,8 @@ TEST_F(LockstepTest, ADecisionThatReachedSomeSurvivorsOnlyReachesTheRestFromTheN
   game[3].session.Close();
   std::array<std::uint8_t, kNetBufferSize> b{};
   const NetFrameRecord played{0, {}, ScriptedInput(3, frame)};
-  const int n = EncodeDrop(
-      NetDrop{game[3].session.m_ownId, {game[0].session.m_eventNumber, frame, 1, {played, {}}}}, b);
+  const int n =
+      EncodeDrop(NetDrop{game[3].session.m_ownId, {game[0].session.m_eventNumber, frame, 1, {played, {}}}}, b);
   game[0].session.DirectPlay()->Send(game[0].session.m_ownId, game[1].session.m_ownId, true,
                                      std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
   game[0].session.Close();
@@ -696,7 +700,7 @@ TEST_F(LockstepTest, AFloodOfWrongNumberedFramesDoesNotPutOffTheNoResponceScreen
       wrong.frame = (t / 2) % 2 ? frame + 1 + (t / 4) % 3 : frame - 1;
       int n = EncodeInputFrame(kNetInputFrame, wrong, b);
       peer.session.DirectPlay()->Send(peer.session.m_ownId, 0, false,
-                                       std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
+                                      std::span<const std::uint8_t>(b.data(), static_cast<std::size_t>(n)));
     }
     ASSERT_GE(host.session.PollReceiveInputFrames(&result), 0);
     plat::AdvanceFakeClock(1);
@@ -722,8 +726,9 @@ TEST_F(BarrierTest, ALatePlayerIsListedAsLoading) {
   EXPECT_NE(std::find(host.drawn.begin(), host.drawn.end(), "\n\n\n\n\n\n\n\n    P2      Loading"), host.drawn.end());
   EXPECT_NE(std::find(host.drawn.begin(), host.drawn.end(), "\n\n\n\n\n\n\n    P1" + std::string(27, ' ')),
             host.drawn.end());
-  EXPECT_NE(std::find(host.drawn.begin(), host.drawn.end(), std::string(13, '\n') + "       Press ESC to drop the player"),
-            host.drawn.end());
+  EXPECT_NE(
+      std::find(host.drawn.begin(), host.drawn.end(), std::string(13, '\n') + "       Press ESC to drop the player"),
+      host.drawn.end());
   game[2].session.BeginWaitForAllPlayers(1);
   done = Poll(game, {0, 1, 2}, 100);
   EXPECT_TRUE(done[0] && done[1] && done[2]);

@@ -211,48 +211,156 @@ TEST(NetMsgTest, MalformedMessagesAreDropped) {
   const Spoiled cases[] = {
       {"frame one byte short", [](Buffer& b) { return EncodeInputFrame(17, {}, b) - 1; }},
       {"setup one byte short", [&](Buffer& b) { return setup(b) - 1; }},
-      {"setup count 5", [&](Buffer& b) { int n = setup(b); b[24] = 5; return n; }},
-      {"setup count -1", [&](Buffer& b) { int n = setup(b); b[24] = 0xFF; b[25] = 0xFF; return n; }},
-      {"setup with a bad record", [&](Buffer& b) { int n = setup(b); b[28 + 68 * 3 + 16] = 6; return n; }},
-      {"chat one byte short", [](Buffer& b) { return EncodeChatText({0, "HI"}, b) - 1; }},
-      {"chat value 4", [](Buffer& b) { return EncodeChatText({4, "HI"}, b); }},
-      {"chat value -1", [](Buffer& b) { return EncodeChatText({-1, "HI"}, b); }},
-      {"chat without terminator", [](Buffer& b) { int n = EncodeChatText({0, "HI"}, b); std::fill(b.begin() + 8, b.begin() + 48, 'A'); return n; }},
-      {"drop one byte short", [](Buffer& b) { return EncodeDrop(NetDrop{5, {}}, b) - 1; }},
+      {"setup count 5",
+       [&](Buffer& b) {
+         int n = setup(b);
+         b[24] = 5;
+         return n;
+       }},
+      {"setup count -1",
+       [&](Buffer& b) {
+         int n = setup(b);
+         b[24] = 0xFF;
+         b[25] = 0xFF;
+         return n;
+       }},
+      {"setup with a bad record",
+       [&](Buffer& b) {
+         int n = setup(b);
+         b[28 + 68 * 3 + 16] = 6;
+         return n;
+       }},
+      {"chat one byte short",
+       [](Buffer& b) {
+         return EncodeChatText({0, "HI"}, b) - 1;
+       }},
+      {"chat value 4",
+       [](Buffer& b) {
+         return EncodeChatText({4, "HI"}, b);
+       }},
+      {"chat value -1",
+       [](Buffer& b) {
+         return EncodeChatText({-1, "HI"}, b);
+       }},
+      {"chat without terminator",
+       [](Buffer& b) {
+         int n = EncodeChatText({0, "HI"}, b);
+         std::fill(b.begin() + 8, b.begin() + 48, 'A');
+         return n;
+       }},
+      {"drop one byte short",
+       [](Buffer& b) {
+         return EncodeDrop(NetDrop{5, {}}, b) - 1;
+       }},
       {"record nationality 14", record([](PlayerRecordBytes& r) { r[0] = 14; })},
-      {"record nationality -4", record([](PlayerRecordBytes& r) { r[0] = 0xFC; r[1] = r[2] = r[3] = 0xFF; })},
+      {"record nationality -4", record([](PlayerRecordBytes& r) {
+         r[0] = 0xFC;
+         r[1] = r[2] = r[3] = 0xFF;
+       })},
       {"record character 6", record([](PlayerRecordBytes& r) { r[16] = 6; })},
       {"record character -1", record([](PlayerRecordBytes& r) { r[16] = r[17] = r[18] = r[19] = 0xFF; })},
-      {"record name without terminator", record([](PlayerRecordBytes& r) { std::fill(r.begin() + 4, r.begin() + 15, 'N'); })},
+      {"record name without terminator",
+       record([](PlayerRecordBytes& r) { std::fill(r.begin() + 4, r.begin() + 15, 'N'); })},
       {"resend slot 4", [](Buffer& b) { return EncodeResendRequest(1, 4, b); }},
       {"resend slot 17", [](Buffer& b) { return EncodeResendRequest(1, 17, b); }},
       {"resend one byte short", [](Buffer& b) { return EncodeResendRequest(1, 0, b) - 1; }},
-      {"join answer slot 0", [](Buffer& b) { return EncodeJoinAnswer({0, 2, 2, 1}, b); }},
-      {"join answer slot 4", [](Buffer& b) { return EncodeJoinAnswer({4, 2, 2, 1}, b); }},
-      {"join answer count 5", [](Buffer& b) { return EncodeJoinAnswer({1, 5, 2, 1}, b); }},
-      {"join answer joined -1", [](Buffer& b) { return EncodeJoinAnswer({1, 2, -1, 1}, b); }},
-      {"join answer one byte short", [](Buffer& b) { return EncodeJoinAnswer({1, 2, 2, 1}, b) - 1; }},
-      {"selection character 6", [](Buffer& b) { return EncodeSelection({"A", 6, -1}, b); }},
-      {"selection code -3", [](Buffer& b) { return EncodeSelection({"A", 1, -3}, b); }},
-      {"selection code 14", [](Buffer& b) { return EncodeSelection({"A", 1, 14}, b); }},
-      {"selection name without terminator", [](Buffer& b) { int n = EncodeSelection({"A", 1, 2}, b); std::fill(b.begin() + 4, b.begin() + 20, 'Q'); return n; }},
+      {"join answer slot 0",
+       [](Buffer& b) {
+         return EncodeJoinAnswer({0, 2, 2, 1}, b);
+       }},
+      {"join answer slot 4",
+       [](Buffer& b) {
+         return EncodeJoinAnswer({4, 2, 2, 1}, b);
+       }},
+      {"join answer count 5",
+       [](Buffer& b) {
+         return EncodeJoinAnswer({1, 5, 2, 1}, b);
+       }},
+      {"join answer joined -1",
+       [](Buffer& b) {
+         return EncodeJoinAnswer({1, 2, -1, 1}, b);
+       }},
+      {"join answer one byte short",
+       [](Buffer& b) {
+         return EncodeJoinAnswer({1, 2, 2, 1}, b) - 1;
+       }},
+      {"selection character 6",
+       [](Buffer& b) {
+         return EncodeSelection({"A", 6, -1}, b);
+       }},
+      {"selection code -3",
+       [](Buffer& b) {
+         return EncodeSelection({"A", 1, -3}, b);
+       }},
+      {"selection code 14",
+       [](Buffer& b) {
+         return EncodeSelection({"A", 1, 14}, b);
+       }},
+      {"selection name without terminator",
+       [](Buffer& b) {
+         int n = EncodeSelection({"A", 1, 2}, b);
+         std::fill(b.begin() + 4, b.begin() + 20, 'Q');
+         return n;
+       }},
       {"leaving header cut", [](Buffer& b) { return EncodeHeaderOnly(251, b) - 1; }},
-      {"leaving, frames from event -1", [](Buffer& b) { return EncodeLeaving({{-1, 3, 1, {}}}, b); }},
-      {"leaving, last frame -2", [](Buffer& b) { return EncodeLeaving({{1, -2, 0, {}}}, b); }},
-      {"leaving, three frames carried", [](Buffer& b) { return EncodeLeaving({{1, 5, 3, {}}}, b); }},
-      {"leaving, more frames than played", [](Buffer& b) { return EncodeLeaving({{1, 0, 2, {}}}, b); }},
-      {"leaving, a frame of none played", [](Buffer& b) { return EncodeLeaving({{1, -1, 1, {}}}, b); }},
-      {"drop of player 0", [](Buffer& b) { return EncodeDrop({0, {1, 3, 1, {}}}, b); }},
-      {"drop, three frames carried", [](Buffer& b) { return EncodeDrop({7, {1, 5, 3, {}}}, b); }},
+      {"leaving, frames from event -1",
+       [](Buffer& b) {
+         return EncodeLeaving({{-1, 3, 1, {}}}, b);
+       }},
+      {"leaving, last frame -2",
+       [](Buffer& b) {
+         return EncodeLeaving({{1, -2, 0, {}}}, b);
+       }},
+      {"leaving, three frames carried",
+       [](Buffer& b) {
+         return EncodeLeaving({{1, 5, 3, {}}}, b);
+       }},
+      {"leaving, more frames than played",
+       [](Buffer& b) {
+         return EncodeLeaving({{1, 0, 2, {}}}, b);
+       }},
+      {"leaving, a frame of none played",
+       [](Buffer& b) {
+         return EncodeLeaving({{1, -1, 1, {}}}, b);
+       }},
+      {"drop of player 0",
+       [](Buffer& b) {
+         return EncodeDrop({0, {1, 3, 1, {}}}, b);
+       }},
+      {"drop, three frames carried",
+       [](Buffer& b) {
+         return EncodeDrop({7, {1, 5, 3, {}}}, b);
+       }},
       {"query for player 0", [](Buffer& b) { return EncodeDepartureQuery(0, b); }},
       {"query one byte short", [](Buffer& b) { return EncodeDepartureQuery(3, b) - 1; }},
-      {"report, decided 2", [](Buffer& b) { return EncodeDepartureReport({7, 2, {1, 3, 1, {}}}, b); }},
-      {"report of player 0", [](Buffer& b) { return EncodeDepartureReport({0, 0, {1, 3, 1, {}}}, b); }},
-      {"report, more frames than held", [](Buffer& b) { return EncodeDepartureReport({7, 0, {1, 0, 2, {}}}, b); }},
-      {"report one byte short", [](Buffer& b) { return EncodeDepartureReport({7, 0, {}}, b) - 1; }},
-      {"relayed frame of seat 4", [](Buffer& b) { return EncodeRelayedFrame({1, {3, 0, {}, {}}, 4}, b); }},
-      {"relayed frame of event -1", [](Buffer& b) { return EncodeRelayedFrame({-1, {3, 0, {}, {}}, 1}, b); }},
-      {"relayed frame -1", [](Buffer& b) { return EncodeRelayedFrame({1, {-1, 0, {}, {}}, 1}, b); }},
+      {"report, decided 2",
+       [](Buffer& b) {
+         return EncodeDepartureReport({7, 2, {1, 3, 1, {}}}, b);
+       }},
+      {"report of player 0",
+       [](Buffer& b) {
+         return EncodeDepartureReport({0, 0, {1, 3, 1, {}}}, b);
+       }},
+      {"report, more frames than held",
+       [](Buffer& b) {
+         return EncodeDepartureReport({7, 0, {1, 0, 2, {}}}, b);
+       }},
+      {"report one byte short",
+       [](Buffer& b) {
+         return EncodeDepartureReport({7, 0, {}}, b) - 1;
+       }},
+      {"relayed frame of seat 4",
+       [](Buffer& b) {
+         return EncodeRelayedFrame({1, {3, 0, {}, {}}, 4}, b);
+       }},
+      {"relayed frame of event -1",
+       [](Buffer& b) {
+         return EncodeRelayedFrame({-1, {3, 0, {}, {}}, 1}, b);
+       }},
+      {"relayed frame -1",
+       [](Buffer& b) {
+         return EncodeRelayedFrame({1, {-1, 0, {}, {}}, 1}, b);
+       }},
   };
   for (const Spoiled& c : cases) {
     Buffer b{};

@@ -207,10 +207,16 @@ TEST_F(NetSessionTest, MalformedMessagesFromAPeerAreDropped) {
       {"short record", cut(Make([](auto b) { return EncodePlayerRecord(MakePlayerRecord("A", 1, 1, true), b); }))},
       {"record with an unterminated name", Make([&](auto b) { return EncodePlayerRecord(badName, b); })},
       {"record of character 7", Make([](auto b) { return EncodePlayerRecord(MakePlayerRecord("A", 1, 7, true), b); })},
-      {"chat of seat 9", Make([](auto b) { return EncodeChatText({9, "HI"}, b); })},
+      {"chat of seat 9", Make([](auto b) {
+         return EncodeChatText({9, "HI"}, b);
+       })},
       {"resend request for slot 17", Make([](auto b) { return EncodeResendRequest(0, 17, b); })},
-      {"short drop", cut(Make([](auto b) { return EncodeDrop(NetDrop{1, {}}, b); }))},
-      {"selection with code -7", Make([](auto b) { return EncodeSelection({"A", 1, -7}, b); })},
+      {"short drop", cut(Make([](auto b) {
+         return EncodeDrop(NetDrop{1, {}}, b);
+       }))},
+      {"selection with code -7", Make([](auto b) {
+         return EncodeSelection({"A", 1, -7}, b);
+       })},
       {"unknown type", Bytes{99, 0, 4, 0}},
       {"type 0", Bytes{0, 0, 4, 0, 1, 2, 3}},
       {"three bytes", Bytes{17, 0, 32}},
@@ -576,9 +582,7 @@ TEST_F(NetSessionTest, AJoinerWithoutASeatTakesItsAnswerFromTheSessionsHostOnly)
     }
     return types;
   };
-  auto answer = [](std::uint32_t seed) {
-    return Make([=](auto b) { return EncodeJoinAnswer({2, 3, 3, seed}, b); });
-  };
+  auto answer = [](std::uint32_t seed) { return Make([=](auto b) { return EncodeJoinAnswer({2, 3, 3, seed}, b); }); };
   SendRaw(game, 1, answer(0xBAD), joiner.session.m_ownId);
   EXPECT_TRUE(takeAll().empty());
   EXPECT_EQ(joiner.session.m_ownSlot, 0);

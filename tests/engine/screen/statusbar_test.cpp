@@ -29,8 +29,7 @@ class StatusBarTest : public testsupport::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     PaletteEntryTable entries{};
-    for (int i = 0; i < 256; ++i)
-      entries[static_cast<std::size_t>(i)] = plat::PaletteEntry{100, 100, 100, 0};
+    for (int i = 0; i < 256; ++i) entries[static_cast<std::size_t>(i)] = plat::PaletteEntry{100, 100, 100, 0};
     entries[0] = {0, 0, 0, 0};
     entries[kRed] = {250, 0, 0, 0};
     entries[kGreen] = {0, 250, 0, 0};

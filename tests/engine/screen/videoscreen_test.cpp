@@ -28,7 +28,9 @@ constexpr datagen::Rgb kFrameColour{200, 120, 40};
 constexpr datagen::Rgb kBackColour{40, 200, 120};
 constexpr unsigned kEscape = 27;
 
-std::uint16_t To15(datagen::Rgb c) { return static_cast<std::uint16_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3)); }
+std::uint16_t To15(datagen::Rgb c) {
+  return static_cast<std::uint16_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+}
 
 class VideoScreenTest : public testsupport::DisplayTest {
  protected:

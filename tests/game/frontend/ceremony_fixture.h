@@ -54,8 +54,8 @@ inline const std::filesystem::path& CeremonyDataTree() {
 class CeremonyTest : public testsupport::GameTest {
  protected:
   void BeforeInit() override {
-    for (const auto& [name, folder] : {std::pair{"EXEPATH", "program"}, std::pair{"DATAPATH", "data"},
-                                       std::pair{"VIDEOPATH", "video"}}) {
+    for (const auto& [name, folder] :
+         {std::pair{"EXEPATH", "program"}, std::pair{"DATAPATH", "data"}, std::pair{"VIDEOPATH", "video"}}) {
       const std::string path = (CeremonyDataTree() / folder).string() + "/";
       RegWriteString(HKEY_LOCAL_MACHINE, kConfigKey, name, path.c_str(), static_cast<int>(path.size() + 1));
     }

@@ -38,10 +38,10 @@ class ChampionshipTest : public ::testing::Test {
     // and nobody plays here: the typed command line ends those events.
     const std::string script = s_tree->File("skip-events.txt");
     std::ofstream(script) << "after event1\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-                          "after event2\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-                          "after event3\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-                          "after event4\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
-                          "after event10\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
+                             "after event2\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
+                             "after event3\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
+                             "after event4\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n"
+                             "after event10\n60 RETURN tap\n+2 type SKIP EVENT\n+2 RETURN tap\n";
     const std::string command = std::string(ZEMBRAK_BUILD_DIR) + "/zembrak-autoplay --data " + s_tree->Path().string() +
                                 " --championship " + args + " --script " + script + " --settings " + settingsFile +
                                 " > " + out;
@@ -55,7 +55,8 @@ class ChampionshipTest : public ::testing::Test {
   static std::string Stored(const std::string& settingsFile, const std::string& name) {
     plat::SetSettingsFile(settingsFile);
     std::string text;
-    const auto r = plat::RegQueryValue(plat::HKEY_LOCAL_MACHINE, "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME", name, &text);
+    const auto r =
+        plat::RegQueryValue(plat::HKEY_LOCAL_MACHINE, "SOFTWARE\\Brenvald\\ZEMBRAK\\1.0\\HALLOFFAME", name, &text);
     plat::SetSettingsFile("");
     return r == plat::RegResult::Ok ? text : "<none>";
   }

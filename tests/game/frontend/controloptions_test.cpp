@@ -84,9 +84,9 @@ TEST_F(ControlOptionsTest, NamesOfSetsAndKeys) {
     EXPECT_STREQ(set, name);
   }
   char key[14];
-  const std::pair<int, const char*> keys[] = {{plat::VK_SPACE, "SPACEBAR"}, {plat::VK_UP, "Up arrow"},
-                                              {'Q', "Q"},                  {plat::VK_OEM_1, ";"},
-                                              {plat::VK_NUMPAD0 + 3, "NUMPAD 3"}, {plat::VK_TAB, "TAB"}};
+  const std::pair<int, const char*> keys[] = {
+      {plat::VK_SPACE, "SPACEBAR"}, {plat::VK_UP, "Up arrow"},          {'Q', "Q"},
+      {plat::VK_OEM_1, ";"},        {plat::VK_NUMPAD0 + 3, "NUMPAD 3"}, {plat::VK_TAB, "TAB"}};
   for (const auto& [vk, name] : keys) {
     GetKeyName(vk, key);
     EXPECT_STREQ(key, name) << vk;

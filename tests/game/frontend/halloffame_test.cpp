@@ -34,7 +34,8 @@ std::string Stored(const std::string& name) {
 
 void Store(int row, const char* name, int score) {
   const std::string n = std::to_string(row);
-  RegWriteString(HKEY_LOCAL_MACHINE, kKey, ("PlayerName" + n).c_str(), name, static_cast<int>(std::string(name).size()) + 1);
+  RegWriteString(HKEY_LOCAL_MACHINE, kKey, ("PlayerName" + n).c_str(), name,
+                 static_cast<int>(std::string(name).size()) + 1);
   RegWriteInt(HKEY_LOCAL_MACHINE, kKey, ("Result" + n).c_str(), score);
 }
 
@@ -68,8 +69,8 @@ TEST_F(HallOfFameTest, PlacesEqualScoresBelowAndDropsTheLastRow) {
   // Row 1 changed behind the table's back: rows above the new one are not written.
   Store(1, "OUTSIDE", 99);
   hall.Insert("NEW", 70);
-  EXPECT_EQ(Rows(), (std::vector<Row>{{"A", 90, false}, {"B", 70, false}, {"NEW", 70, true}, {"C", 50, false},
-                                      {"D", 30, false}}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{
+                        {"A", 90, false}, {"B", 70, false}, {"NEW", 70, true}, {"C", 50, false}, {"D", 30, false}}));
   EXPECT_EQ(Stored("PlayerName1"), "OUTSIDE");
   EXPECT_EQ(Stored("PlayerName2"), "B");
   EXPECT_EQ(Stored("PlayerName3"), "NEW");
@@ -106,13 +107,18 @@ TEST_F(HallOfFameTest, ThreeInsertsOfOneFinalsAreStoredInOrderAndOnlyThoseAreNew
     hall.Insert("SECOND", 30);
     hall.Insert("FIRST", 55);
     hall.Insert("THIRD", 25);
-    EXPECT_EQ(Rows(), (std::vector<Row>{{"FIRST", 55, true}, {"OLD", 40, false}, {"SECOND", 30, true},
-                                        {"THIRD", 25, true}, {"OLDER", 20, false}}));
+    EXPECT_EQ(
+        Rows(),
+        (std::vector<Row>{
+            {"FIRST", 55, true}, {"OLD", 40, false}, {"SECOND", 30, true}, {"THIRD", 25, true}, {"OLDER", 20, false}}));
   }
   // The next run reads the same table back, with no row new.
   CHallOfFame again;
-  EXPECT_EQ(Rows(), (std::vector<Row>{{"FIRST", 55, false}, {"OLD", 40, false}, {"SECOND", 30, false},
-                                      {"THIRD", 25, false}, {"OLDER", 20, false}}));
+  EXPECT_EQ(Rows(), (std::vector<Row>{{"FIRST", 55, false},
+                                      {"OLD", 40, false},
+                                      {"SECOND", 30, false},
+                                      {"THIRD", 25, false},
+                                      {"OLDER", 20, false}}));
 }
 
 TEST_F(HallOfFameTest, LongStoredNamesAreCutAndBadScoresReadAsNumbers) {

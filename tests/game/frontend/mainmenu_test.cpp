@@ -153,7 +153,7 @@ TEST_F(MainMenuTest, PickerMovesByRowsAndWrapsAlongThem) {
   struct Move {
     int from, key, to;
   };
-  const Move moves[] = {{3, plat::VK_UP, 8},     {8, plat::VK_DOWN, 3},  {10, plat::VK_RIGHT, 1},
+  const Move moves[] = {{3, plat::VK_UP, 8},    {8, plat::VK_DOWN, 3},  {10, plat::VK_RIGHT, 1},
                         {1, plat::VK_LEFT, 10}, {5, plat::VK_RIGHT, 6}, {6, plat::VK_LEFT, 5}};
   for (const Move& m : moves) {
     menu->m_choice = m.from;

@@ -83,12 +83,12 @@ TEST(PlayerRecordWire, ARecordFromElsewhereKeepsItsValuesInsideTheGamesRanges) {
     std::int32_t low, high;
   };
   const Field fields[] = {
-      {&PlayerRecord::money, 0, 99'999'999},    {&PlayerRecord::points, 0, 99'999},
-      {&PlayerRecord::place, -1, 3},            {&PlayerRecord::pills, 0, 65'535},
-      {&PlayerRecord::weapons, 0, 65'535},      {&PlayerRecord::energy, -99'999, 99'999},
-      {&PlayerRecord::strength, 0, 100},        {&PlayerRecord::speed, 0, 100},
-      {&PlayerRecord::endurance, 0, 100},       {&PlayerRecord::weaponPower, 0, 150},
-      {&PlayerRecord::spare, 0, 0},             {&PlayerRecord::result, INT32_MIN, INT32_MAX},
+      {&PlayerRecord::money, 0, 99'999'999}, {&PlayerRecord::points, 0, 99'999},
+      {&PlayerRecord::place, -1, 3},         {&PlayerRecord::pills, 0, 65'535},
+      {&PlayerRecord::weapons, 0, 65'535},   {&PlayerRecord::energy, -99'999, 99'999},
+      {&PlayerRecord::strength, 0, 100},     {&PlayerRecord::speed, 0, 100},
+      {&PlayerRecord::endurance, 0, 100},    {&PlayerRecord::weaponPower, 0, 150},
+      {&PlayerRecord::spare, 0, 0},          {&PlayerRecord::result, INT32_MIN, INT32_MAX},
   };
   for (const bool high : {false, true}) {
     PlayerRecord wild = Sample();
@@ -134,7 +134,7 @@ TEST(PlayerRecordWire, RecordsThatCouldNotIndexTheTablesAreRefused) {
     int nationality, character;
     bool valid;
   };
-  const Case cases[] = {{-3, 0, true}, {-1, 5, true}, {13, 2, true},  {14, 2, false},
+  const Case cases[] = {{-3, 0, true},  {-1, 5, true}, {13, 2, true},  {14, 2, false},
                         {-4, 2, false}, {3, 6, false}, {3, -1, false}, {0x7FFFFFFF, 0, false}};
   for (const Case& c : cases) {
     PlayerRecord r = Sample();
@@ -175,7 +175,7 @@ TEST(PlayerRecords, StartingValuesFollowTheCharacter) {
   struct Row {
     int energy, strength, speed, endurance, weaponPower;
   };
-  const Row rows[kCharacterCount] = {{60, 40, 20, 70, 100}, {50, 35, 65, 40, 50}, {60, 60, 40, 30, 100},
+  const Row rows[kCharacterCount] = {{60, 40, 20, 70, 100}, {50, 35, 65, 40, 50},  {60, 60, 40, 30, 100},
                                      {55, 35, 50, 50, 100}, {50, 40, 50, 50, 100}, {60, 30, 30, 70, 150}};
   for (int c = 0; c < kCharacterCount; ++c) {
     PlayerRecord& r = gPlayers[1];

@@ -41,9 +41,9 @@ TEST(ResultsRules, PodiumOrderTakesEverySeatOnceAndKeepsSeatOrderInTies) {
   struct Case {
     Seats places, order;
   };
-  for (const Case& c : {Case{{2, 0, 3, 1}, {1, 3, 0, 2}}, Case{{1, 0, 0, 3}, {1, 2, 0, 3}},
-                        Case{{0, 0, 0, 0}, {0, 1, 2, 3}}, Case{{3, 2, 1, 0}, {3, 2, 1, 0}},
-                        Case{{2, 2, 0, 2}, {2, 0, 1, 3}}, Case{{-1, 0, 1, 2}, {0, 1, 2, 3}}}) {
+  for (const Case& c :
+       {Case{{2, 0, 3, 1}, {1, 3, 0, 2}}, Case{{1, 0, 0, 3}, {1, 2, 0, 3}}, Case{{0, 0, 0, 0}, {0, 1, 2, 3}},
+        Case{{3, 2, 1, 0}, {3, 2, 1, 0}}, Case{{2, 2, 0, 2}, {2, 0, 1, 3}}, Case{{-1, 0, 1, 2}, {0, 1, 2, 3}}}) {
     PlayerRecord p[4] = {};
     SetPlaces(p, c.places);
     EXPECT_EQ(PodiumOrder(p), c.order) << c.places[0] << c.places[1] << c.places[2] << c.places[3];
@@ -54,10 +54,10 @@ TEST(ResultsRules, StandingsSortByPointsWithTheExchangeSort) {
   struct Case {
     Seats points, order;
   };
-  for (const Case& c : {Case{{5, 5, 5, 5}, {0, 1, 2, 3}}, Case{{1, 3, 3, 2}, {1, 2, 3, 0}},
-                        Case{{40, 10, 30, 20}, {0, 2, 3, 1}},
-                        // Seats 1 and 2 share 2 points; the exchanges with seats 0 and 3 reverse them.
-                        Case{{1, 2, 2, 3}, {3, 2, 1, 0}}}) {
+  for (const Case& c :
+       {Case{{5, 5, 5, 5}, {0, 1, 2, 3}}, Case{{1, 3, 3, 2}, {1, 2, 3, 0}}, Case{{40, 10, 30, 20}, {0, 2, 3, 1}},
+        // Seats 1 and 2 share 2 points; the exchanges with seats 0 and 3 reverse them.
+        Case{{1, 2, 2, 3}, {3, 2, 1, 0}}}) {
     PlayerRecord p[4] = {};
     SetPoints(p, c.points);
     EXPECT_EQ(StandingsOrder(p), c.order) << c.points[0] << c.points[1] << c.points[2] << c.points[3];

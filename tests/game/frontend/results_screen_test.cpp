@@ -108,7 +108,9 @@ TEST_F(ResultsScreenTest, PracticeShowsPodiumAndStandingsThenEndsWithoutTheShop)
 TEST_F(ResultsScreenTest, WithoutSoundBuffersTheStandingsStillMoveOn) {
   gStartChoice = 1;
   gEventNumber = 1;
-  SetSeats({{.character = 0, .place = 0}, {.character = 1, .place = 1}, {.character = 2, .place = 2},
+  SetSeats({{.character = 0, .place = 0},
+            {.character = 1, .place = 1},
+            {.character = 2, .place = 2},
             {.character = 3, .place = 3}});
   gSoundSystem->Enable(0);
   auto* screen = new CResultsScreen;
@@ -123,7 +125,9 @@ TEST_F(ResultsScreenTest, WithoutSoundBuffersTheStandingsStillMoveOn) {
 TEST_F(ResultsScreenTest, KeysSkipTheStagesButNotTheStandingsFadeIn) {
   gStartChoice = 2;
   gEventNumber = 2;
-  SetSeats({{.character = 4, .human = 1, .place = 0}, {.character = 1, .place = 1}, {.character = 2, .place = 2},
+  SetSeats({{.character = 4, .human = 1, .place = 0},
+            {.character = 1, .place = 1},
+            {.character = 2, .place = 2},
             {.character = 3, .place = 3}});
   auto* screen = new CResultsScreen;
   // Into the voices, then a key: the fade-out comes at once.
@@ -176,8 +180,10 @@ class ShopTest : public ResultsScreenTest {
 };
 
 TEST_F(ShopTest, KeysAndTheMouseBuyAndTheChosenCellBlinks) {
-  SetSeats({{.character = 2, .human = 1, .place = 0, .money = 2000}, {.character = 1, .place = 1},
-            {.character = 0, .place = 2}, {.character = 3, .place = 3}});
+  SetSeats({{.character = 2, .human = 1, .place = 0, .money = 2000},
+            {.character = 1, .place = 1},
+            {.character = 0, .place = 2},
+            {.character = 3, .place = 3}});
   CResultsScreen* screen = OpenShop();
   ASSERT_NE(screen->m_trainer1, nullptr);
   EXPECT_EQ(screen->m_trainer, screen->m_trainer1);
@@ -252,8 +258,10 @@ TEST_F(ShopTest, KeysAndTheMouseBuyAndTheChosenCellBlinks) {
 
 TEST_F(ShopTest, TwoPlayersAtOneMachineShopInTurn) {
   gPlayMode = kPlayTwoLocal;
-  SetSeats({{.character = 2, .human = 1, .place = 0}, {.character = 5, .human = 1, .place = 1},
-            {.character = 0, .place = 2}, {.character = 3, .place = 3}});
+  SetSeats({{.character = 2, .human = 1, .place = 0},
+            {.character = 5, .human = 1, .place = 1},
+            {.character = 0, .place = 2},
+            {.character = 3, .place = 3}});
   CResultsScreen* screen = OpenShop();
   EXPECT_EQ(screen->m_shopper, 0);
   ASSERT_NE(screen->m_trainer2, nullptr);
@@ -286,7 +294,9 @@ TEST_F(ShopTest, TwoPlayersAtOneMachineShopInTurn) {
 
 TEST_F(ShopTest, AfterTheLastEventThereIsNoShop) {
   gEventNumber = 10;
-  SetSeats({{.character = 2, .human = 1, .place = 0}, {.character = 1, .place = 1}, {.character = 0, .place = 2},
+  SetSeats({{.character = 2, .human = 1, .place = 0},
+            {.character = 1, .place = 1},
+            {.character = 0, .place = 2},
             {.character = 3, .place = 3}});
   auto* screen = new CResultsScreen;
   const Run run = RunToEnd(*screen);
@@ -335,7 +345,9 @@ TEST_F(ShopTest, ComputerPlayersBuyAsTheScreenGoesWithTheDrawsAfterTheVoices) {
 
 TEST_F(ShopTest, AComputerSeatOfThisMachineIsNotOfferedTheShop) {
   gEventNumber = 5;
-  SetSeats({{.character = 2, .place = 0}, {.character = 1, .place = 1}, {.character = 0, .place = 2},
+  SetSeats({{.character = 2, .place = 0},
+            {.character = 1, .place = 1},
+            {.character = 0, .place = 2},
             {.character = 3, .place = 3}});
   auto* screen = new CResultsScreen;
   const Run run = RunToEnd(*screen);

@@ -57,8 +57,8 @@ const RemapTable& JavelinShadeTable() {
 
 // --- Weapon ------------------------------------------------------------------
 
-CJavelinWeapon::CJavelinWeapon(CJavelinScreen* screen, JavelinObjectTable& objects, int tableSlot, int ownerSlot,
-                               int x, int y, int direction) {
+CJavelinWeapon::CJavelinWeapon(CJavelinScreen* screen, JavelinObjectTable& objects, int tableSlot, int ownerSlot, int x,
+                               int y, int direction) {
   m_screen = screen;
   m_owner = ownerSlot;
   m_tableIndex = tableSlot;

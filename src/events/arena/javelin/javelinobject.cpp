@@ -40,7 +40,8 @@ void CJavelinObject::Draw(CDDDib* surface, int scrollX, int scrollY, int originX
 }
 
 void CJavelinObject::EndSelf(JavelinObjectTable& objects) {
-  if (m_tableIndex >= 0 && m_tableIndex < kJavelinObjectCount && objects[static_cast<std::size_t>(m_tableIndex)] == this)
+  if (m_tableIndex >= 0 && m_tableIndex < kJavelinObjectCount &&
+      objects[static_cast<std::size_t>(m_tableIndex)] == this)
     objects[static_cast<std::size_t>(m_tableIndex)] = nullptr;
   delete this;
 }
@@ -55,13 +56,25 @@ void CJavelinObject::Move(int direction, int step) {
   const auto minus = [c](int v) { return static_cast<int>(v - c + 0.5); };
   const int oldX = m_x, oldY = m_y;
   switch (direction) {
-    case 0: m_x = minus(m_x); m_y = plus(m_y); break;
+    case 0:
+      m_x = minus(m_x);
+      m_y = plus(m_y);
+      break;
     case 1: m_y += s; break;
-    case 2: m_x = plus(m_x); m_y = plus(m_y); break;
+    case 2:
+      m_x = plus(m_x);
+      m_y = plus(m_y);
+      break;
     case 3: m_x += s; break;
-    case 4: m_x = plus(m_x); m_y = minus(m_y); break;
+    case 4:
+      m_x = plus(m_x);
+      m_y = minus(m_y);
+      break;
     case 5: m_y -= s; break;
-    case 6: m_x = minus(m_x); m_y = minus(m_y); break;
+    case 6:
+      m_x = minus(m_x);
+      m_y = minus(m_y);
+      break;
     case 7: m_x -= s; break;
     default: return;
   }
@@ -92,7 +105,8 @@ void CJavelinObject::HashState(CStateHash& hash) const {
   for (const int v : {m_tableIndex, m_category, m_pickedKind, m_x, m_y, m_height, m_direction, m_hotX, m_hotY, m_frame,
                       m_visible, m_step, m_animLength, m_state, m_animCounter, m_firstFrame, m_owner})
     hash.AddInt(v);
-  for (const std::uint8_t v : {m_fleeing, m_bumped, m_pickedUp, m_pillSelected, m_speedFactor, m_pillTimer}) hash.AddU8(v);
+  for (const std::uint8_t v : {m_fleeing, m_bumped, m_pickedUp, m_pillSelected, m_speedFactor, m_pillTimer})
+    hash.AddU8(v);
 }
 
 bool CompareJavelinDepth(const CJavelinObject& a, const CJavelinObject& b) {

@@ -38,7 +38,8 @@ constexpr int kBodyHalf = 10, kSmallHalf = 3;
 constexpr long long kNearestLimit = 360000;
 
 bool Within(const CJavelinObject& a, const CJavelinObject& b, int units) {
-  return std::abs(static_cast<long long>(a.m_x) - b.m_x) <= units && std::abs(static_cast<long long>(a.m_y) - b.m_y) <= units;
+  return std::abs(static_cast<long long>(a.m_x) - b.m_x) <= units &&
+         std::abs(static_cast<long long>(a.m_y) - b.m_y) <= units;
 }
 
 long long SquaredDistance(int x0, int y0, int x1, int y1) {
@@ -58,13 +59,25 @@ Box Around(int x, int y, int below, int above) { return {x - below, x + above, y
 // diagonal on both of their axes.
 void Widen(Box& b, int direction, int axis, int diagonal) {
   switch (direction) {
-    case 0: b.x0 -= diagonal; b.y1 += diagonal; break;
+    case 0:
+      b.x0 -= diagonal;
+      b.y1 += diagonal;
+      break;
     case 1: b.y1 += axis; break;
-    case 2: b.x1 += diagonal; b.y1 += diagonal; break;
+    case 2:
+      b.x1 += diagonal;
+      b.y1 += diagonal;
+      break;
     case 3: b.x1 += axis; break;
-    case 4: b.x1 += diagonal; b.y0 -= diagonal; break;
+    case 4:
+      b.x1 += diagonal;
+      b.y0 -= diagonal;
+      break;
     case 5: b.y0 -= axis; break;
-    case 6: b.x0 -= diagonal; b.y0 -= diagonal; break;
+    case 6:
+      b.x0 -= diagonal;
+      b.y0 -= diagonal;
+      break;
     case 7: b.x0 -= axis; break;
     default: break;
   }
@@ -179,7 +192,8 @@ void CJavelinPlayer::PlayVoice(bool bomb, int line, const JavelinObjectTable& ob
     const CJavelinPlayer* p = JavelinPlayer(objects, k);
     if (!p) continue;
     for (int i = 0; i < 5; ++i)
-      if (Playing(p->m_bombVoices[static_cast<std::size_t>(i)]) || Playing(p->m_javelinVoices[static_cast<std::size_t>(i)]))
+      if (Playing(p->m_bombVoices[static_cast<std::size_t>(i)]) ||
+          Playing(p->m_javelinVoices[static_cast<std::size_t>(i)]))
         return;
   }
   const auto& voices = bomb ? m_bombVoices : m_javelinVoices;
@@ -614,7 +628,8 @@ void CJavelinPlayer::Draw(CDDDib* surface, int scrollX, int scrollY, int originX
   const int x = m_screenX - m_hotX - scrollX + originX, y = m_screenY - m_hotY - scrollY + originY;
   if (m_daze > 0 && m_dazeStars) {
     m_dazeStars->Draw(m_daze, surface, x + 4 * m_animCounter, y + 5 * m_animCounter);
-    if (energy <= m_maxEnergy / 2) m_dazeStars->Draw(12 - m_daze, surface, x + 4 * m_animCounter, y - 5 * m_animCounter);
+    if (energy <= m_maxEnergy / 2)
+      m_dazeStars->Draw(12 - m_daze, surface, x + 4 * m_animCounter, y - 5 * m_animCounter);
   }
   if (m_animCounter % 2 == 1) ++m_effectFrame;
 }

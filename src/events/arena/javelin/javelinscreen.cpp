@@ -45,10 +45,12 @@ struct SoundFile {
   const char* name;
 };
 constexpr SoundFile kSoundFiles[kJavelinSoundCount] = {
-    {false, "sounds\\bomb.wav"},    {true, "jc\\fallobj3.wav"},   {false, "sounds\\GrabAmmo.wav"},
-    {false, "sounds\\Grab$.wav"},   {false, "sounds\\cheer.wav"}, {false, "sounds\\crowdboA.wav"},
-    {false, "sounds\\juice3.wav"},  {true, "jc\\cannon.wav"},     {false, "sounds\\crowdamb.wav"},
-    {false, "sounds\\beep.wav"},    {true, "extra\\events\\annjavln.wav"}, {false, "sounds\\powerpil.wav"},
+    {false, "sounds\\bomb.wav"},           {true, "jc\\fallobj3.wav"},
+    {false, "sounds\\GrabAmmo.wav"},       {false, "sounds\\Grab$.wav"},
+    {false, "sounds\\cheer.wav"},          {false, "sounds\\crowdboA.wav"},
+    {false, "sounds\\juice3.wav"},         {true, "jc\\cannon.wav"},
+    {false, "sounds\\crowdamb.wav"},       {false, "sounds\\beep.wav"},
+    {true, "extra\\events\\annjavln.wav"}, {false, "sounds\\powerpil.wav"},
 };
 
 struct CharacterSets {
@@ -56,7 +58,7 @@ struct CharacterSets {
   const char* weapon;
 };
 constexpr CharacterSets kCharacterSets[kCharacterCount] = {
-    {"jc\\gcjav8.mbm", "jc\\pizza2.mbm"},    {"jc\\Apejav8.mbm", "jc\\banana2.mbm"},
+    {"jc\\gcjav8.mbm", "jc\\pizza2.mbm"},     {"jc\\Apejav8.mbm", "jc\\banana2.mbm"},
     {"jc\\studjav8.mbm", "jc\\dumbell2.mbm"}, {"jc\\amjav8.mbm", "jc\\dagger2.mbm"},
     {"jc\\roojav8.mbm", "jc\\boomran2.mbm"},  {"jc\\J8alien.mbm", "jc\\sship2.mbm"},
 };
@@ -73,8 +75,7 @@ constexpr char kBarLabels[2][kBarLabelSize] = {"energy", ""};
 // The intro waits for the announcer: on the base's game clock it ends at the
 // same frame on every machine.
 CJavelinScreen::CJavelinScreen() : CEventScreen(kJavelinFrameMs, FrameOrder::kExchangeThenStep, true) {
-  while (GetTypedChar() != 0) {
-  }
+  while (GetTypedChar() != 0) {}
   ShowLoadingScreen(0, (gVideoPath + "video\\loading9.mbm").Text());
 
   for (int i = 0; i < kJavelinSoundCount && gSoundSystem; ++i) {
@@ -213,7 +214,8 @@ void CJavelinScreen::FreeIntro() {
 
 void CJavelinScreen::PlaySound(int sound) {
   if (!gSoundSystem || sound < 0 || sound >= kJavelinSoundCount) return;
-  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)].Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)].Get(), 0, kSoundUnchanged, kSoundUnchanged,
+                     kSoundUnchanged, 0);
 }
 
 void CJavelinScreen::OnActivate() {
@@ -246,7 +248,8 @@ int CJavelinScreen::Step(int received) {
     if (o && o->m_visible) m_drawList[static_cast<std::size_t>(m_drawCount++)] = i;
   }
   std::stable_sort(m_drawList.begin(), m_drawList.begin() + m_drawCount, [this](int a, int b) {
-    return CompareJavelinDepth(*m_world.objects[static_cast<std::size_t>(a)], *m_world.objects[static_cast<std::size_t>(b)]);
+    return CompareJavelinDepth(*m_world.objects[static_cast<std::size_t>(a)],
+                               *m_world.objects[static_cast<std::size_t>(b)]);
   });
 
   // The cannon fires after the draw list is made: a shot shows from the
@@ -311,8 +314,7 @@ void CJavelinScreen::StepIntro() {
         m_introPhase = 4;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -347,7 +349,11 @@ void CJavelinScreen::DropItem() {
   if (slot < 0) return;
   PlaySound(kJavelinSoundCannon);
   const double r = RandomFloat();
-  const int kind = r < 0.4 ? kItemBomb : r < 0.6 ? kItemJavelin : r < 0.75 ? kItemJuice : r < 0.88 ? kItemWeapons : kItemMoney;
+  const int kind = r < 0.4    ? kItemBomb
+                   : r < 0.6  ? kItemJavelin
+                   : r < 0.75 ? kItemJuice
+                   : r < 0.88 ? kItemWeapons
+                              : kItemMoney;
   const int y = RandomInt(330);
   const int x = RandomInt(530);
   m_world.objects[static_cast<std::size_t>(slot)] = new CJavelinFallingItem(this, slot, kind, x, y);
@@ -410,7 +416,8 @@ void CJavelinScreen::DrawBox() {
       }
     };
     if (p->m_handMode == kHandWeapon) {
-      if (CSpriteSet* weapon = m_world.weaponSprites[static_cast<std::size_t>(k)].get()) weapon->Draw(kWeaponFrame, gBackDib, x, y);
+      if (CSpriteSet* weapon = m_world.weaponSprites[static_cast<std::size_t>(k)].get())
+        weapon->Draw(kWeaponFrame, gBackDib, x, y);
       number(gPlayers[k].weapons);
     } else if (p->m_pillSelected) {
       if (m_iconSprites) m_iconSprites->Draw(1, gBackDib, x, y);
@@ -427,8 +434,7 @@ void CJavelinScreen::DrawBox() {
     PlaySound(kJavelinSoundBeep);
   if (!m_font) return;
   const int minutes = m_secondsShown / 60, seconds = m_secondsShown % 60;
-  const std::string time =
-      std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
+  const std::string time = std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
   DrawArenaScoreBox(*m_font, time, m_recordText, BestHumanScore());
 }
 
@@ -454,14 +460,16 @@ void CJavelinScreen::RankPlayers(JavelinObjectTable& objects) {
     gPlayers[k].result = points[k];
     // Without a maximum energy (no character data) the share counts as 0.
     const long long max = p ? p->m_maxEnergy : 0;
-    share[k] = max > 0 ? static_cast<int>(std::clamp<long long>(gPlayers[k].energy * 100LL / max, INT_MIN, INT_MAX)) : 0;
+    share[k] =
+        max > 0 ? static_cast<int>(std::clamp<long long>(gPlayers[k].energy * 100LL / max, INT_MIN, INT_MAX)) : 0;
   }
   bool placed[kPlayerCount] = {};
   for (int r = 0; r < kPlayerCount; ++r) {
     int winner = -1;
     for (int k = 0; k < kPlayerCount; ++k) {
       if (placed[k]) continue;
-      if (winner < 0 || points[k] > points[winner] || (points[k] == points[winner] && share[k] > share[winner])) winner = k;
+      if (winner < 0 || points[k] > points[winner] || (points[k] == points[winner] && share[k] > share[winner]))
+        winner = k;
     }
     gPlayers[winner].place = r;
     placed[winner] = true;
@@ -470,7 +478,8 @@ void CJavelinScreen::RankPlayers(JavelinObjectTable& objects) {
 }
 
 void CJavelinScreen::HashState(CStateHash& hash) const {
-  for (const int v : {m_frameCounter, m_introPhase, m_dissolveLevel, m_cannonCounter, m_waveOn, m_shotsInWave, m_cannonFrame})
+  for (const int v :
+       {m_frameCounter, m_introPhase, m_dissolveLevel, m_cannonCounter, m_waveOn, m_shotsInWave, m_cannonFrame})
     hash.AddInt(v);
   for (int i = 0; i < kJavelinObjectCount; ++i) {
     const CJavelinObject* o = m_world.objects[static_cast<std::size_t>(i)];

@@ -34,7 +34,8 @@ struct Start {
   float x, y;
   std::uint8_t facing;
 };
-constexpr Start kStarts[4] = {{18.927f, 18.927f, 1}, {18.927f, 359.623f, 7}, {359.623f, 359.623f, 5}, {359.623f, 18.927f, 3}};
+constexpr Start kStarts[4] = {
+    {18.927f, 18.927f, 1}, {18.927f, 359.623f, 7}, {359.623f, 359.623f, 5}, {359.623f, 18.927f, 3}};
 
 PlayerRecord& RecordOf(int seat) { return gPlayers[std::clamp(seat, 0, kPlayerCount - 1)]; }
 
@@ -124,7 +125,8 @@ void CKickboxingFighter::ComputeFrame() {
 KickboxingControls CKickboxingFighter::HumanControls() const {
   const InputRecord& in = gInputs[m_player];
   KickboxingControls c;
-  c.direction = KickboxingDirectionOfInput(in.Held(kInputRight), in.Held(kInputDown), in.Held(kInputLeft), in.Held(kInputUp));
+  c.direction =
+      KickboxingDirectionOfInput(in.Held(kInputRight), in.Held(kInputDown), in.Held(kInputLeft), in.Held(kInputUp));
   c.fire = in[kInputAction1];
   c.mode = in[kInputAction2];
   return c;
@@ -210,9 +212,7 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
       FollowGround(m_x, m_y);
       if (fireHeld) Fire();
       break;
-    case kFighterWalking:
-      Walk(controls);
-      break;
+    case kFighterWalking: Walk(controls); break;
     case kFighterPunch:
     case kFighterKick:
     case kFighterSpecial:
@@ -227,9 +227,7 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
       StepOrStand();
       FollowGround(m_x, m_y);
       break;
-    case kFighterKnockedDown:
-      Slide();
-      break;
+    case kFighterKnockedDown: Slide(); break;
     case kFighterFalling: {
       if (m_step < AnimationLength() - 1) ++m_step;
       const float before = m_z;
@@ -240,11 +238,8 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
       }
       break;
     }
-    case kFighterThrowing:
-      Throw();
-      break;
-    default:
-      break;
+    case kFighterThrowing: Throw(); break;
+    default: break;
   }
 }
 
@@ -289,7 +284,8 @@ void CKickboxingFighter::Slide() {
     m_step = kSlideFrames;
     m_z = oldZ;
   }
-  const float v = std::max(0.0f, static_cast<float>(kSlideFrames - m_step) * static_cast<float>(m_knockSpeed) * 0.06666667f);
+  const float v =
+      std::max(0.0f, static_cast<float>(kSlideFrames - m_step) * static_cast<float>(m_knockSpeed) * 0.06666667f);
   Move(m_knockDir, v);
   if (m_screen && m_screen->HitTest(m_slot, 3) >= 0) {
     m_x = oldX;
@@ -364,8 +360,7 @@ void CKickboxingFighter::Fire() {
         if (m_screen) CKickboxingScreen::Play(m_screen->m_powerPillSound.Get());
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

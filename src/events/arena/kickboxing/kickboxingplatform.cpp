@@ -31,7 +31,7 @@ constexpr float kRaisedStep = 12.0f;
 struct Offset {
   int column, row;
 };
-constexpr Offset kNeighbours[12] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1},
+constexpr Offset kNeighbours[12] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1},  {1, -1},
                                     {1, 0},   {1, 1},  {-2, 0}, {2, 0},  {0, -2}, {0, 2}};
 
 constexpr int kMapRows = 8, kMapColumns = 17;
@@ -201,6 +201,7 @@ void CKickboxingScreen::DrawBackground(int originX, int originY) {
     CDDDib* picture = m_scenerySet->GetSurface(s.frame);
     if (!info || !picture) continue;
     const int height = info->biHeight < 0 ? -info->biHeight : info->biHeight;
-    gBackDib->BltKeyed(s.x + originX / 100 - originX, s.y + originY / 100 - originY, info->biWidth, height, picture, 0, 0);
+    gBackDib->BltKeyed(s.x + originX / 100 - originX, s.y + originY / 100 - originY, info->biWidth, height, picture, 0,
+                       0);
   }
 }

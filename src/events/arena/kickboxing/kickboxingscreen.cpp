@@ -136,7 +136,8 @@ CKickboxingScreen::CKickboxingScreen() : CEventScreen(kFrameMs, FrameOrder::kExc
   for (int i = 0; i < kPillarCount; ++i) m_objects[static_cast<std::size_t>(i)] = new CPillar(this, i);
   DrawLoadingProgress(70, 1);
   for (int seat = 0; seat < kPlayerCount; ++seat)
-    m_objects[static_cast<std::size_t>(kFirstFighter + seat)] = new CKickboxingFighter(this, kFirstFighter + seat, seat);
+    m_objects[static_cast<std::size_t>(kFirstFighter + seat)] =
+        new CKickboxingFighter(this, kFirstFighter + seat, seat);
   DrawLoadingProgress(80, 1);
   LoadVoices();
   DrawLoadingProgress(90, 1);
@@ -180,7 +181,8 @@ void CKickboxingScreen::LoadVoices() {
     const int r = RandomRaw();
     if (m_lowMemory) continue;
     CKickboxingFighter* f = Fighter(seat);
-    const std::string prefix = std::string("extra\\boxing\\") + KickboxingCharacterOf(gPlayers[seat].character).voicePrefix;
+    const std::string prefix =
+        std::string("extra\\boxing\\") + KickboxingCharacterOf(gPlayers[seat].character).voicePrefix;
     const int fall = AllocAndLoadVoice(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
     int knockouts[5];
     for (int k = 0; k < 5; ++k)
@@ -390,7 +392,8 @@ void CKickboxingScreen::Draw() {
 int CKickboxingScreen::EndTests() {
   if (gPlayMode == kPlayAlone) {
     const CKickboxingFighter* local = Fighter(NetOwnSlot(0));
-    if (local && local->m_z > kKickboxingOut && local->m_z < 0.0f && !Playing(m_crowdBooSound.Get())) Play(m_crowdBooSound.Get());
+    if (local && local->m_z > kKickboxingOut && local->m_z < 0.0f && !Playing(m_crowdBooSound.Get()))
+      Play(m_crowdBooSound.Get());
   }
   bool anyHuman = false, humanIn = false;
   int out = 0;
@@ -464,8 +467,7 @@ void CKickboxingScreen::IntroStep() {
         m_introState = kIntroDone;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   SendInputs();
 }
@@ -533,9 +535,7 @@ void CKickboxingScreen::DrawWeaponIcons() {
     const int x = 90 + 160 * seat, y = 456;
     const PlayerRecord& r = gPlayers[seat];
     switch (f->m_fireMode) {
-      case kFireAttack:
-        m_scenerySet->Draw(8, gBackDib, x, y);
-        break;
+      case kFireAttack: m_scenerySet->Draw(8, gBackDib, x, y); break;
       case kFireWeapon:
         m_scenerySet->Draw(2 + std::clamp(r.character, 0, kKickboxingCharacters - 1), gBackDib, x, y);
         if (gCharFont) gCharFont->DrawText(gBackDib, x + 25, y, CStr::FromInt(r.weapons).Text());
@@ -544,8 +544,7 @@ void CKickboxingScreen::DrawWeaponIcons() {
         m_scenerySet->Draw(9, gBackDib, x, y);
         if (gCharFont) gCharFont->DrawText(gBackDib, x + 25, y, CStr::FromInt(r.pills).Text());
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -33,8 +33,8 @@ struct KickboxingCharacter {
   const char* bodySet;    // under the data folder's "boxing"
   const char* weaponSet;  // 8 directions of 5 spin pictures
   int hotX, hotY;
-  int throwStep;          // the throwing step at which the weapon leaves
-  int releaseHeight;      // above the fighter
+  int throwStep;            // the throwing step at which the weapon leaves
+  int releaseHeight;        // above the fighter
   const char* soundPrefix;  // "sounds\" + prefix + "_att1.wav" and the rest
   const char* voicePrefix;  // "extra\boxing\" + prefix + "plat" / "tko" + digit + ".wav"
 };

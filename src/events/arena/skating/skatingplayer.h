@@ -85,8 +85,8 @@ class CSkater : public CSkatingObject {
   std::array<int, kSkaterActions> m_firstFrames{};
   std::array<int, kSkaterActions> m_frameCounts{};
   std::array<int, kSkaterActions> m_actionAnim{};
-  CSpriteSet* m_smallStars = nullptr;    // not owned
-  CSpriteSet* m_stunStarSet = nullptr;  // not owned
+  CSpriteSet* m_smallStars = nullptr;     // not owned
+  CSpriteSet* m_stunStarSet = nullptr;    // not owned
   CSpriteSet* m_weaponSprites = nullptr;  // what it throws; not owned
   int m_swayDirection = 1;
   int m_savedFrame = 0;

@@ -48,8 +48,8 @@ struct SeatFiles {
   const char* weapon;
 };
 constexpr SeatFiles kSeatFiles[kCharacterCount] = {
-    {"skate\\gcskt8.mbm", "jc\\pizza2.mbm"},   {"skate\\Apeskt8.mbm", "jc\\banana2.mbm"},
-    {"skate\\stskt8.mbm", "jc\\dumbell2.mbm"}, {"skate\\amskt8.mbm", "jc\\dagger2.mbm"},
+    {"skate\\gcskt8.mbm", "jc\\pizza2.mbm"},    {"skate\\Apeskt8.mbm", "jc\\banana2.mbm"},
+    {"skate\\stskt8.mbm", "jc\\dumbell2.mbm"},  {"skate\\amskt8.mbm", "jc\\dagger2.mbm"},
     {"skate\\rooskt8.mbm", "jc\\boomran2.mbm"}, {"skate\\aliensk8.mbm", "jc\\sship2.mbm"},
 };
 
@@ -67,8 +67,7 @@ int LocalSeat() { return std::clamp(NetOwnSlot(0), 0, kSkaterCount - 1); }
 // The intro waits for the announcer; on the base's game clock it ends at the
 // same frame on every machine.
 CSkatingScreen::CSkatingScreen() : CEventScreen(kSkatingFrameMs, FrameOrder::kExchangeThenStep, true) {
-  while (GetTypedChar() != 0) {
-  }
+  while (GetTypedChar() != 0) {}
   ShowLoadingScreen(0, (gVideoPath + "video\\loading6.mbm").Text());
   LoadSounds();
   DrawLoadingProgress(10, 1);
@@ -301,8 +300,8 @@ void CSkatingScreen::DrawView(int view, CSkater* skater, int offset, int width) 
   std::array<int, 2>& last = m_lastView[static_cast<std::size_t>(view & 1)];
   int ox = last[0], oy = last[1];
   // RUVUVERU's hop would shake the view: it stays where it was.
-  const bool hopping = skater && gPlayers[skater->m_seat].character == kRuvuveru &&
-                       skater->m_state == kSkaterTrick && skater->m_trick == 10 && skater->m_step > 1;
+  const bool hopping = skater && gPlayers[skater->m_seat].character == kRuvuveru && skater->m_state == kSkaterTrick &&
+                       skater->m_trick == 10 && skater->m_step > 1;
   if (skater && !hopping) {
     ox = skater->m_screenX - width / 2;
     oy = skater->m_screenY - 200;

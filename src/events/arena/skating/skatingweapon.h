@@ -16,7 +16,8 @@ class CSkatingWeapon : public CSkatingObject {
   // The thrower puts it into entry listIndex of the object table and sets
   // its hot spot. Clears the four skaters' wall flags; shows the thrower's
   // weapon set.
-  CSkatingWeapon(CSkatingScreen* screen, SkatingObjectList& list, int listIndex, int ownerSeat, int x, int y, int facing);
+  CSkatingWeapon(CSkatingScreen* screen, SkatingObjectList& list, int listIndex, int ownerSeat, int x, int y,
+                 int facing);
 
   // Both may delete the weapon, which then empties its entry.
   void Update(SkatingObjectList& list) override;

@@ -125,7 +125,8 @@ bool CClimber::RunComputerRules(ClimberSet& climbers) {
 
   const int d = RandomRaw() % 7;
   throwDirection = d;
-  if (!IsClimberInLine(d) || mode == kModeReaction || Record().weapons <= 0 || RandomFloat() >= kThrowChance) return false;
+  if (!IsClimberInLine(d) || mode == kModeReaction || Record().weapons <= 0 || RandomFloat() >= kThrowChance)
+    return false;
   static constexpr ClimbStep kStart[7] = {{0, 42}, {30, 30}, {40, 0}, {15, -6}, {-17, -6}, {-40, 0}, {-30, 30}};
   StartThrow(d, x + kStart[d].dx, y + kStart[d].dy);
   itemMode = kItemWeapon;

@@ -124,7 +124,8 @@ void CClimber::ReleaseMissile() {
   if (r.weapons <= 0 || mode != kModeThrowing || frame != firstFrame + 9) return;
   for (auto& m : missiles) {
     if (m) continue;
-    m = std::make_unique<CClimbMissile>(throwX, throwY, throwDirection, Character(), weaponSprites.get(), r.weaponPower);
+    m = std::make_unique<CClimbMissile>(throwX, throwY, throwDirection, Character(), weaponSprites.get(),
+                                        r.weaponPower);
     m->screen = screen;
     --r.weapons;
     PlayInEarshot(throwSound.Get(), m->y);
@@ -280,7 +281,7 @@ bool CClimber::Recovering(int oldMode) {
       mode = kModeFalling;
     } else {
       const bool done = ClimbIsWallHugger(Character()) ? frame == animStart[kAnimFall]
-                                                        : frame == animStart[kAnimRegrab] + animCount[kAnimRegrab] - 1;
+                                                       : frame == animStart[kAnimRegrab] + animCount[kAnimRegrab] - 1;
       if (done) {
         mode = kModeIdle;
         knocked = 0;
@@ -357,7 +358,8 @@ void CClimber::Lying() {
 }
 
 void CClimber::BeingAttacked(ClimberSet& climbers, int oldX, int oldY, int oldMode) {
-  const CClimber* a = opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)].get() : nullptr;
+  const CClimber* a =
+      opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)].get() : nullptr;
   if (!a) {
     fightState = kFightNone;
     mode = kModeIdle;
@@ -411,14 +413,14 @@ void CClimber::Catching() {
       AddToRecord(r.weapons, kSupplyRange, 10);
       if (screen->InEarshot(y)) screen->PlaySound(ClimbSound::Ammo);
       break;
-    default:
-      break;
+    default: break;
   }
   o.reset();
 }
 
 void CClimber::StartThrow(int direction, int startX, int startY) {
-  static constexpr int kFacing[7] = {kFacingUp, kFacingRight, kFacingRight, kFacingRight, kFacingLeft, kFacingLeft, kFacingLeft};
+  static constexpr int kFacing[7] = {kFacingUp,   kFacingRight, kFacingRight, kFacingRight,
+                                     kFacingLeft, kFacingLeft,  kFacingLeft};
   static constexpr int kAim[7] = {kAimUp, kAimUp, kAimLevel, kAimDown, kAimDown, kAimLevel, kAimUp};
   const int d = std::clamp(direction, 0, 6);
   mode = kModeThrowing;
@@ -431,7 +433,8 @@ void CClimber::StartThrow(int direction, int startX, int startY) {
 }
 
 void CClimber::FightBlocked(ClimberSet& climbers, int) {
-  const CClimber* o = opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)].get() : nullptr;
+  const CClimber* o =
+      opponent >= 0 && opponent < kClimbPlayers ? climbers[static_cast<std::size_t>(opponent)].get() : nullptr;
   if (!o) return;
   InputRecord& in = Input();
   if (Human()) {
@@ -448,8 +451,10 @@ void CClimber::FightBlocked(ClimberSet& climbers, int) {
   }
   in[kInputUp] = 0;
   bool right = o->x < x;
-  if (right && x + size.halfWidth >= kRegrabRight) right = false;
-  else if (!right && x - size.halfWidth <= kRegrabLeft) right = true;
+  if (right && x + size.halfWidth >= kRegrabRight)
+    right = false;
+  else if (!right && x - size.halfWidth <= kRegrabLeft)
+    right = true;
   in[kInputRight] = right ? kHeld : 0;
   in[kInputLeft] = right ? 0 : kHeld;
 }
@@ -579,8 +584,7 @@ void CClimber::InputSteps(ClimberSet& climbers, int oldX, int oldY, int oldMode,
         if (screen) screen->PlaySound(ClimbSound::Pill);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -611,24 +615,17 @@ void CClimber::SelectAnimation(int withFacing, int withAim, int withMode) {
         else if (helicopterStage == 1)
           helicopterStage = 2;
         break;
-      case kModeIdle:
-        fightState = kFightNone;
-        break;
+      case kModeIdle: fightState = kFightNone; break;
       case kModeReaction:
       case kModeStrikeUp:
       case kModeStrikeDown:
-      case kModeThrowing:
-        endFight();
-        break;
+      case kModeThrowing: endFight(); break;
       case kModeSideways:
       case kModeClimbing:
         if (fightState == kFightBlocked) endFight();
         break;
-      case kModeCatching:
-        catchIndex = -1;
-        break;
-      default:
-        break;
+      case kModeCatching: catchIndex = -1; break;
+      default: break;
     }
     if (mode == kModeFalling || mode == kModeLying) {
       frame = firstFrame + frameCount - 1;
@@ -721,7 +718,8 @@ void CClimber::CheckContact(ClimberSet& climbers) {
       const int pick = RandomRaw() % count;
       chosen = list[static_cast<std::size_t>(pick)];
       if (climbers[static_cast<std::size_t>(chosen)]->fightState != kFightNone) {
-        for (int i = pick; i + 1 < count; ++i) list[static_cast<std::size_t>(i)] = list[static_cast<std::size_t>(i + 1)];
+        for (int i = pick; i + 1 < count; ++i)
+          list[static_cast<std::size_t>(i)] = list[static_cast<std::size_t>(i + 1)];
         --count;
         chosen = count == 1 ? list[0] : list[1];
       }
@@ -748,14 +746,9 @@ void CClimber::CheckContact(ClimberSet& climbers) {
         fightState = kFightBlocked;
       }
       break;
-    case kFightAttacking:
-      fightState = o.opponent == slot ? kFightAttacked : kFightBlocked;
-      break;
-    case kFightAttacked:
-      fightState = o.opponent == slot ? kFightAttacking : kFightBlocked;
-      break;
-    default:
-      break;
+    case kFightAttacking: fightState = o.opponent == slot ? kFightAttacked : kFightBlocked; break;
+    case kFightAttacked: fightState = o.opponent == slot ? kFightAttacking : kFightBlocked; break;
+    default: break;
   }
 }
 
@@ -793,7 +786,8 @@ int CClimber::CheckHits(int modeAtStart) {
         bool voicePlaying = false;
         for (const auto& c : screen->m_climbers)
           if (c)
-            for (const CSoundSlot& v : c->voices) voicePlaying = voicePlaying || (v.Get() >= 0 && gSoundSystem->IsPlaying(v.Get()));
+            for (const CSoundSlot& v : c->voices)
+              voicePlaying = voicePlaying || (v.Get() >= 0 && gSoundSystem->IsPlaying(v.Get()));
         const int v = voices[static_cast<std::size_t>(x % 5)].Get();
         if (!voicePlaying && v >= 0) gSoundSystem->Play(v, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
       }
@@ -867,9 +861,33 @@ void CClimber::Draw() {
 }
 
 void CClimber::HashState(CStateHash& hash) const {
-  for (const int v : {mode, facing, aim, x, y, throwX, throwY, fallTarget, throwDirection, frame, frameCount, firstFrame,
-                      knocked, mounting, itemMode, fightState, helicopterStage, dx, dy, restCounter, regenCounter,
-                      idleRegenCounter, catchIndex, opponent, multiplier, pillFrames, climbCounter})
+  for (const int v : {mode,
+                      facing,
+                      aim,
+                      x,
+                      y,
+                      throwX,
+                      throwY,
+                      fallTarget,
+                      throwDirection,
+                      frame,
+                      frameCount,
+                      firstFrame,
+                      knocked,
+                      mounting,
+                      itemMode,
+                      fightState,
+                      helicopterStage,
+                      dx,
+                      dy,
+                      restCounter,
+                      regenCounter,
+                      idleRegenCounter,
+                      catchIndex,
+                      opponent,
+                      multiplier,
+                      pillFrames,
+                      climbCounter})
     hash.AddInt(v);
   hash.AddFloat(climbFactor);
   for (const auto& m : missiles) {

@@ -207,8 +207,7 @@ void CHelicopter::Update() {
       y += kHelicopterStep;
       if (y >= Ceiling()) state = kGone;
       break;
-    default:
-      return;
+    default: return;
   }
   if (++frame - firstFrame >= frameCount) frame = firstFrame;
 }

@@ -128,8 +128,8 @@ CClimbScreen::CClimbScreen() : CEventScreen(kFrameMs, FrameOrder::kExchangeThenS
   m_savedPicture = std::make_unique<CDDDib>(kScreenWidth, kScreenHeight, 0, 0, 0);
   m_headSprites = LoadSet(gExePath, "menu\\sfaces250.mbm", kSpriteLoadData);
   m_titleSurface = std::make_unique<CDDDib>(kTitleSize, kTitleSize, 0, 0, 0);
-  m_titleDissolve =
-      std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface.get(), 1);
+  m_titleDissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr,
+                                                m_titleSurface.get(), 1);
   DrawLoadingProgress(40, 1);
 
   m_chimney = std::make_unique<CChimney>();
@@ -276,7 +276,8 @@ bool CClimbScreen::InFallingEarshot(int height) const {
 
 void CClimbScreen::PlaySound(ClimbSound sound, bool loop) {
   const int slot = SoundSlot(sound);
-  if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, loop ? 1 : 0);
+  if (gSoundSystem && slot >= 0)
+    gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, loop ? 1 : 0);
 }
 
 void CClimbScreen::StopSound(ClimbSound sound) {
@@ -601,8 +602,7 @@ void CClimbScreen::Intro() {
         m_introState = 4;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -647,7 +647,8 @@ void CClimbScreen::DrawBuilding(int v) {
     put(m_sceneSprites, 6, 200, s + 192);
   }
   for (const auto& w : m_windows)
-    if (w && m_windowSprites) m_windowSprites->Draw(w->frame, gBackDib, view.left + w->x - view.xoff, view.camera - w->y);
+    if (w && m_windowSprites)
+      m_windowSprites->Draw(w->frame, gBackDib, view.left + w->x - view.xoff, view.camera - w->y);
 }
 
 void CClimbScreen::DrawStreetForeground(int v) {
@@ -785,7 +786,8 @@ void CClimbScreen::HashState(CStateHash& hash) const {
   }
   hash.AddBool(m_helicopter != nullptr);
   if (m_helicopter)
-    for (const int v : {m_helicopter->x, m_helicopter->y, m_helicopter->state, m_helicopter->frame, m_helicopter->hoverFrames})
+    for (const int v :
+         {m_helicopter->x, m_helicopter->y, m_helicopter->state, m_helicopter->frame, m_helicopter->hoverFrames})
       hash.AddInt(v);
 }
 

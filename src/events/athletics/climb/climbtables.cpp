@@ -11,7 +11,9 @@ ClimbRect ClimbIntersection(const ClimbRect& a, const ClimbRect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
-bool ClimbRectHolds(const ClimbRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool ClimbRectHolds(const ClimbRect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 ClimbRect ClimbBoxAt(const ClimbBox& box, int cornerX, int cornerY) {
   return {cornerX + box.left, cornerY - box.bottom, cornerX + box.right, cornerY - box.top};
@@ -25,7 +27,8 @@ constexpr std::array<int, kClimbAnimations> kCountDedir = {20, 18, 20, 20, 10, 1
 constexpr std::array<ClimbCharacter, 6> kCharacters = {{
     {"climb\\GCCLIMB2.mbm",
      "climb\\pizza82.mbm",
-     {"sounds\\Go_att1.wav", "sounds\\Go_rea1.wav", "sounds\\Go_fall.wav", "sounds\\Go_weap.wav", "sounds\\Go_land.wav"},
+     {"sounds\\Go_att1.wav", "sounds\\Go_rea1.wav", "sounds\\Go_fall.wav", "sounds\\Go_weap.wav",
+      "sounds\\Go_land.wav"},
      true,
      "extra\\climb\\goofall0.wav",
      60,
@@ -34,7 +37,8 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      kCountDedir},
     {"climb\\Apeclmb8.mbm",
      "climb\\banana8.mbm",
-     {"sounds\\Mo_att1.wav", "sounds\\Mo_rea1.wav", "sounds\\Mo_fall.wav", "sounds\\Mo_weap.wav", "sounds\\Mo_land.wav"},
+     {"sounds\\Mo_att1.wav", "sounds\\Mo_rea1.wav", "sounds\\Mo_fall.wav", "sounds\\Mo_weap.wav",
+      "sounds\\Mo_land.wav"},
      false,
      "extra\\climb\\larfall0.wav",
      50,
@@ -43,7 +47,8 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      {20, 20, 18, 18, 18, 15, 17, 17, 16, 16, 34, 18}},
     {"climb\\STCLIMB2.mbm",
      "climb\\dumbell8.mbm",
-     {"sounds\\St_att1.wav", "sounds\\St_rea1.wav", "sounds\\St_fall.wav", "sounds\\St_weap.wav", "sounds\\St_land.wav"},
+     {"sounds\\St_att1.wav", "sounds\\St_rea1.wav", "sounds\\St_fall.wav", "sounds\\St_weap.wav",
+      "sounds\\St_land.wav"},
      false,
      "extra\\climb\\buffall0.wav",
      60,
@@ -52,7 +57,8 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      kCountDedir},
     {"climb\\AMCLIMB2.mbm",
      "climb\\dagger8.mbm",
-     {"sounds\\Am_att1.wav", "sounds\\Am_rea2.wav", "sounds\\Am_fall.wav", "sounds\\Am_weap.wav", "sounds\\Am_land.wav"},
+     {"sounds\\Am_att1.wav", "sounds\\Am_rea2.wav", "sounds\\Am_fall.wav", "sounds\\Am_weap.wav",
+      "sounds\\Am_land.wav"},
      false,
      "extra\\climb\\amafall0.wav",
      55,
@@ -61,7 +67,8 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      {20, 17, 19, 20, 10, 10, 10, 10, 15, 15, 13, 13}},
     {"climb\\roocl38.mbm",
      "climb\\boomran8.mbm",
-     {"sounds\\Ka_att1.wav", "sounds\\Ka_rea1.wav", "sounds\\Ka_fall.wav", "sounds\\Ka_weap.wav", "sounds\\Ka_land.wav"},
+     {"sounds\\Ka_att1.wav", "sounds\\Ka_rea1.wav", "sounds\\Ka_fall.wav", "sounds\\Ka_weap.wav",
+      "sounds\\Ka_land.wav"},
      false,
      "extra\\climb\\jacfall0.wav",
      50,
@@ -70,7 +77,8 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      {30, 34, 5, 10, 28, 10, 15, 9, 15, 15, 37, 15}},
     {"climb\\Alclimb8.mbm",
      "climb\\sship8.mbm",
-     {"sounds\\Al_att1.wav", "sounds\\Al_rea1.wav", "sounds\\Al_fall.wav", "sounds\\Al_weap.wav", "sounds\\Al_land.wav"},
+     {"sounds\\Al_att1.wav", "sounds\\Al_rea1.wav", "sounds\\Al_fall.wav", "sounds\\Al_weap.wav",
+      "sounds\\Al_land.wav"},
      false,
      "extra\\climb\\frefall0.wav",
      60,
@@ -109,14 +117,15 @@ constexpr std::array<ClimbBox, 6> kMissileBoxes = {{
     {36, 84, 20, 65},
 }};
 
-constexpr std::array<ClimbStep, 7> kMissileSteps = {{{0, 15}, {10, 10}, {15, 0}, {10, -10}, {-10, -10}, {-15, 0}, {-10, 10}}};
+constexpr std::array<ClimbStep, 7> kMissileSteps = {
+    {{0, 15}, {10, 10}, {15, 0}, {10, -10}, {-10, -10}, {-15, 0}, {-10, 10}}};
 
 int CharacterIndex(int character) { return character >= 0 && character < 6 ? character : 0; }
 
 }  // namespace
 
-const std::array<const char*, kClimbDebrisTypes> kClimbDebrisPictures = {
-    "Climb\\expl18.mbm", "Climb\\expl28.mbm", "Climb\\snowbl8.mbm", "Climb\\Snowsqs8.mbm"};
+const std::array<const char*, kClimbDebrisTypes> kClimbDebrisPictures = {"Climb\\expl18.mbm", "Climb\\expl28.mbm",
+                                                                         "Climb\\snowbl8.mbm", "Climb\\Snowsqs8.mbm"};
 
 const ClimbCharacter& ClimbCharacterOf(int character) {
   return kCharacters[static_cast<std::size_t>(CharacterIndex(character))];

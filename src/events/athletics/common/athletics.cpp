@@ -17,12 +17,11 @@ int AthleticsRow(int character) {
 
 const char* AthleticsNumberWord(int index) {
   static constexpr const char* kNumbers[28] = {
-      "sounds\\n00.wav", "sounds\\n01.wav", "sounds\\n02.wav", "sounds\\n03.wav", "sounds\\n04.wav",
-      "sounds\\n05.wav", "sounds\\n06.wav", "sounds\\n07.wav", "sounds\\n08.wav", "sounds\\n09.wav",
-      "sounds\\n10.wav", "sounds\\n11.wav", "sounds\\n12.wav", "sounds\\n13.wav", "sounds\\n14.wav",
-      "sounds\\n15.wav", "sounds\\n16.wav", "sounds\\n17.wav", "sounds\\n18.wav", "sounds\\n19.wav",
-      "sounds\\n20.wav", "sounds\\n30.wav", "sounds\\n40.wav", "sounds\\n50.wav", "sounds\\n60.wav",
-      "sounds\\n70.wav", "sounds\\n80.wav", "sounds\\n90.wav"};
+      "sounds\\n00.wav", "sounds\\n01.wav", "sounds\\n02.wav", "sounds\\n03.wav", "sounds\\n04.wav", "sounds\\n05.wav",
+      "sounds\\n06.wav", "sounds\\n07.wav", "sounds\\n08.wav", "sounds\\n09.wav", "sounds\\n10.wav", "sounds\\n11.wav",
+      "sounds\\n12.wav", "sounds\\n13.wav", "sounds\\n14.wav", "sounds\\n15.wav", "sounds\\n16.wav", "sounds\\n17.wav",
+      "sounds\\n18.wav", "sounds\\n19.wav", "sounds\\n20.wav", "sounds\\n30.wav", "sounds\\n40.wav", "sounds\\n50.wav",
+      "sounds\\n60.wav", "sounds\\n70.wav", "sounds\\n80.wav", "sounds\\n90.wav"};
   return kNumbers[index];
 }
 

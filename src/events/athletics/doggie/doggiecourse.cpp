@@ -126,7 +126,8 @@ void CDoggiePitDogs::Update(DoggieWorld& world) {
     return;
   }
   if (x <= -width || x >= kScreenWidth) return;
-  if (world.SoundPlaying(kDoggieSoundBarkPit1) || world.SoundPlaying(kDoggieSoundBarkPit2) || world.SoundPlaying(kDoggieSoundBarkPit3))
+  if (world.SoundPlaying(kDoggieSoundBarkPit1) || world.SoundPlaying(kDoggieSoundBarkPit2) ||
+      world.SoundPlaying(kDoggieSoundBarkPit3))
     return;
   if (id == kEntryFirstPit)
     world.PlaySound(kDoggieSoundBarkPit1);
@@ -280,7 +281,8 @@ void CreateDoggieCourse(DoggieWorld& world, CSpriteSet* titleSprites, CDDDib* ti
   strip(kEntrySky, 1, 0);
   Make<CDoggieStatic>(world, 1, 400, 70, kSetBack, 3);
   Make<CDoggieStatic>(world, 2, 100, 30, kSetBack, 7);
-  static constexpr int kBlinkers[5][4] = {{50, 30, 0, 2}, {200, 70, 2, 4}, {300, 50, 0, 6}, {400, 60, 2, 8}, {500, 30, 0, 1}};
+  static constexpr int kBlinkers[5][4] = {
+      {50, 30, 0, 2}, {200, 70, 2, 4}, {300, 50, 0, 6}, {400, 60, 2, 8}, {500, 30, 0, 1}};
   for (int k = 0; k < 5; ++k) {
     auto* b = Make<CDoggieBlinker>(world, kEntryFirstBlinker + k, kBlinkers[k][0], kBlinkers[k][1], kSetBack, 8);
     b->phase = kBlinkers[k][2];

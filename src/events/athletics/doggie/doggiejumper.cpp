@@ -92,8 +92,9 @@ bool CDoggieJumper::ReadInput(int* drive) {
   if (mode == kJumperComputer) {
     *drive = 1;
     if (canAim && nextComputerJump >= 0 && nextComputerJump < 3) {
-      const JumperProfile& profile = kJumperProfiles[static_cast<std::size_t>(std::clamp(row, 0, kDoggieRows - 1))]
-                                             [static_cast<std::size_t>(std::clamp(runProfile, 0, kJumperProfileCount - 1))];
+      const JumperProfile& profile =
+          kJumperProfiles[static_cast<std::size_t>(std::clamp(row, 0, kDoggieRows - 1))]
+                         [static_cast<std::size_t>(std::clamp(runProfile, 0, kJumperProfileCount - 1))];
       const JumperProfileJump& jump = profile.jumps[static_cast<std::size_t>(nextComputerJump)];
       if (jump.position < position) {
         meterOn = 1;
@@ -119,7 +120,8 @@ void CDoggieJumper::CheckPits(DoggieWorld& world) {
     state = kJumperPitFall;
     for (int e = kPitDogs[pit][0]; e <= kPitDogs[pit][1]; ++e)
       if (auto* dog = dynamic_cast<CDoggieAnim*>(world.objects[static_cast<std::size_t>(e)].get())) dog->oneShot = 1;
-    if (world.objects[static_cast<std::size_t>(kPitDogs[pit][1])] && !world.SoundPlaying(kDoggieSoundFall)) world.PlaySound(kDoggieSoundFall);
+    if (world.objects[static_cast<std::size_t>(kPitDogs[pit][1])] && !world.SoundPlaying(kDoggieSoundFall))
+      world.PlaySound(kDoggieSoundFall);
   }
 }
 
@@ -159,19 +161,13 @@ bool CDoggieJumper::StateStep(DoggieWorld& world) {
     }
     case kJumperHopFlight:
     case kJumperStepFlight:
-    case kJumperJumpFlight:
-      FlightStep();
-      return false;
+    case kJumperJumpFlight: FlightStep(); return false;
     case kJumperHopLanding:
     case kJumperStepLanding:
-    case kJumperJumpLanding:
-      LandingStep(world);
-      return false;
+    case kJumperJumpLanding: LandingStep(world); return false;
     case kJumperReactionOther:
     case kJumperReactionSecond:
-    case kJumperReactionFirst:
-      ReactionStep();
-      return false;
+    case kJumperReactionFirst: ReactionStep(); return false;
     case kJumperStand: {
       step = 0;
       if (speed != 0) {
@@ -191,11 +187,8 @@ bool CDoggieJumper::StateStep(DoggieWorld& world) {
         ++tickCount;
       return false;
     }
-    case kJumperPitFall:
-      PitFallStep(world);
-      return false;
-    default:
-      return false;
+    case kJumperPitFall: PitFallStep(world); return false;
+    default: return false;
   }
 }
 
@@ -270,8 +263,7 @@ void CDoggieJumper::ReactionStep() {
         animPhase = row == 2 ? 1 : 3;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (animPhase == 2 || animPhase == 3) {
     if (++reactionPause > 60) {
@@ -314,15 +306,12 @@ void CDoggieJumper::TakeOff() {
       if (row == 0) speed = static_cast<int>(speed * 1.2);
       state = kJumperHopTakeOff;
       break;
-    case 1:
-      state = kJumperStepTakeOff;
-      break;
+    case 1: state = kJumperStepTakeOff; break;
     case 2:
       state = kJumperJumpTakeOff;
       speed = static_cast<int>(speed * 1.5);
       break;
-    default:
-      break;
+    default: break;
   }
   ++jumpPhase;
   if (meter < kLowestMeter) {
@@ -364,8 +353,12 @@ void CDoggieJumper::RunStep(const DoggieWorld& world) {
 }
 
 void CDoggieJumper::HashState(CStateHash& hash) const {
-  for (const int v : {id, x, y, frame, mode, state, jumpPhase, row, position, speed, step, nextComputerJump, meterOn,
-                      meter, animPhase, tickCount, groundY, pitDrift, runProfile, holdlessTicks, reactionPause})
+  for (const int v : {id,           x,        y,          frame,
+                      mode,         state,    jumpPhase,  row,
+                      position,     speed,    step,       nextComputerJump,
+                      meterOn,      meter,    animPhase,  tickCount,
+                      groundY,      pitDrift, runProfile, holdlessTicks,
+                      reactionPause})
     hash.AddInt(v);
   const JumperFlight& f = flight;
   for (const double v : {f.angle, f.vy0, f.time, f.frames, f.dt, f.y0, f.t, f.midFrame, f.riseFrames, f.ticks,

@@ -50,27 +50,45 @@ struct RowFiles {
   const char* landing[3];
 };
 constexpr RowFiles kRowFiles[kDoggieRows] = {
-    {"dog\\monkey.mbm", "sounds\\mo_fall.wav", "sounds\\mo_run.wav", "sounds\\mo_idle.wav",
+    {"dog\\monkey.mbm",
+     "sounds\\mo_fall.wav",
+     "sounds\\mo_run.wav",
+     "sounds\\mo_idle.wav",
      {"extra\\dog\\larjump1.wav", "extra\\dog\\larjump3.wav", "extra\\dog\\larjump5.wav"},
      {"sounds\\mo_att1.wav", "sounds\\mo_att1.wav", "sounds\\mo_att1.wav"},
      {"sounds\\mo_land.wav", "sounds\\mo_land.wav", "sounds\\mo_land.wav"}},
-    {"dog\\kan.mbm", "sounds\\ka_fall.wav", "sounds\\ka_run.wav", "sounds\\ka_idle.wav",
+    {"dog\\kan.mbm",
+     "sounds\\ka_fall.wav",
+     "sounds\\ka_run.wav",
+     "sounds\\ka_idle.wav",
      {"extra\\dog\\jacjump1.wav", "extra\\dog\\jacjump2.wav", "extra\\dog\\jacjump3.wav"},
      {"sounds\\ka_att1.wav", "sounds\\ka_att1.wav", "sounds\\ka_att1.wav"},
      {"sounds\\ka_land.wav", "sounds\\ka_land.wav", "sounds\\ka_land.wav"}},
-    {"dog\\alien.mbm", "sounds\\al_fall.wav", "sounds\\al_run.wav", "sounds\\al_idle.wav",
+    {"dog\\alien.mbm",
+     "sounds\\al_fall.wav",
+     "sounds\\al_run.wav",
+     "sounds\\al_idle.wav",
      {"extra\\dog\\frejump1.wav", "extra\\dog\\frejump4.wav", "extra\\dog\\frejump6.wav"},
      {"sounds\\bball.wav", "sounds\\al_att1.wav", "sounds\\rocket.wav"},
      {"sounds\\al_land.wav", "sounds\\al_land.wav", "sounds\\n_exp.wav"}},
-    {"dog\\dedir.mbm", "sounds\\go_fall.wav", "sounds\\go_run.wav", "sounds\\go_idle.wav",
+    {"dog\\dedir.mbm",
+     "sounds\\go_fall.wav",
+     "sounds\\go_run.wav",
+     "sounds\\go_idle.wav",
      {"extra\\dog\\goojump1.wav", "extra\\dog\\goojump2.wav", "extra\\dog\\goojump4.wav"},
      {"sounds\\go_att1.wav", "sounds\\go_att1.wav", "sounds\\go_att1.wav"},
      {"sounds\\go_land.wav", "sounds\\go_land.wav", "sounds\\go_land.wav"}},
-    {"dog\\stud.mbm", "sounds\\st_fall.wav", "sounds\\st_run.wav", "sounds\\st_idle.wav",
+    {"dog\\stud.mbm",
+     "sounds\\st_fall.wav",
+     "sounds\\st_run.wav",
+     "sounds\\st_idle.wav",
      {"extra\\dog\\bufjump1.wav", "extra\\dog\\bufjump3.wav", "extra\\dog\\dogjump5.wav"},
      {"sounds\\st_att1.wav", "sounds\\st_att1.wav", "sounds\\st_att1.wav"},
      {"sounds\\st_land.wav", "sounds\\st_land.wav", "sounds\\st_land.wav"}},
-    {"dog\\amaz.mbm", "sounds\\am_fall.wav", "sounds\\am_run.wav", "sounds\\am_idle.wav",
+    {"dog\\amaz.mbm",
+     "sounds\\am_fall.wav",
+     "sounds\\am_run.wav",
+     "sounds\\am_idle.wav",
      {"extra\\dog\\amajump1.wav", "extra\\dog\\amajump4.wav", "extra\\dog\\amajump6.wav"},
      {"sounds\\am_att1.wav", "sounds\\am_att1.wav", "sounds\\am_att1.wav"},
      {"sounds\\am_land.wav", "sounds\\am_land.wav", "sounds\\am_land.wav"}},
@@ -83,10 +101,14 @@ CStr SoundPath(int sound, int row) {
   const RowFiles& r = kRowFiles[std::clamp(row, 0, kDoggieRows - 1)];
   if (sound >= kDoggieSoundAttempt1 && sound < kDoggieSoundAttempt1 + 3)
     return gExePath + AthleticsAttemptWord(sound - kDoggieSoundAttempt1);
-  if (sound >= kDoggieSoundNumber0 && sound < kDoggieSoundPoint) return gExePath + AthleticsNumberWord(sound - kDoggieSoundNumber0);
-  if (sound >= kDoggieSoundComment1 && sound < kDoggieSoundComment1 + 3) return gDataPath + r.comments[sound - kDoggieSoundComment1];
-  if (sound >= kDoggieSoundTakeOff1 && sound < kDoggieSoundTakeOff1 + 3) return gExePath + r.takeOff[sound - kDoggieSoundTakeOff1];
-  if (sound >= kDoggieSoundLanding1 && sound < kDoggieSoundLanding1 + 3) return gExePath + r.landing[sound - kDoggieSoundLanding1];
+  if (sound >= kDoggieSoundNumber0 && sound < kDoggieSoundPoint)
+    return gExePath + AthleticsNumberWord(sound - kDoggieSoundNumber0);
+  if (sound >= kDoggieSoundComment1 && sound < kDoggieSoundComment1 + 3)
+    return gDataPath + r.comments[sound - kDoggieSoundComment1];
+  if (sound >= kDoggieSoundTakeOff1 && sound < kDoggieSoundTakeOff1 + 3)
+    return gExePath + r.takeOff[sound - kDoggieSoundTakeOff1];
+  if (sound >= kDoggieSoundLanding1 && sound < kDoggieSoundLanding1 + 3)
+    return gExePath + r.landing[sound - kDoggieSoundLanding1];
   switch (sound) {
     case kDoggieSoundBarkPit1: return gDataPath + "dog\\d_1dog.wav";
     case kDoggieSoundBarkPit2: return gDataPath + "dog\\d_2dogs.wav";
@@ -135,7 +157,8 @@ CDoggieJumpScreen::CDoggieJumpScreen()
   DrawLoadingProgress(10, 1);
 
   const int soundCount = m_lowMemory ? kDoggieSoundCountLowMemory : kDoggieSoundCount;
-  for (int i = 0; i < soundCount; ++i) m_world->sounds[static_cast<std::size_t>(i)] = AllocLoaded(SoundPath(i, kFirstSoundRow));
+  for (int i = 0; i < soundCount; ++i)
+    m_world->sounds[static_cast<std::size_t>(i)] = AllocLoaded(SoundPath(i, kFirstSoundRow));
   m_world->announcer = AllocLoaded(gDataPath + "extra\\events\\annfdogs.wav");
   DrawLoadingProgress(20, 1);
 
@@ -156,8 +179,8 @@ CDoggieJumpScreen::CDoggieJumpScreen()
   DrawLoadingProgress(70, 1);
 
   m_titleSurface = std::make_unique<CDDDib>(kTitleSize, kTitleSize, 0, 0, 0);
-  m_titleDissolve =
-      std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface.get(), 1);
+  m_titleDissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr,
+                                                m_titleSurface.get(), 1);
   DrawLoadingProgress(80, 1);
   CreateObjects();
   NextJumper();
@@ -224,7 +247,9 @@ void CDoggieJumpScreen::LoadSound(int sound, int row) {
   gSoundSystem->LoadWave(slot, SoundPath(sound, row), 0, 1, 0);
 }
 
-void CDoggieJumpScreen::CreateObjects() { CreateDoggieCourse(*m_world, m_titleSprites.get(), m_titleSurface.get(), m_lowMemory); }
+void CDoggieJumpScreen::CreateObjects() {
+  CreateDoggieCourse(*m_world, m_titleSprites.get(), m_titleSurface.get(), m_lowMemory);
+}
 
 void CDoggieJumpScreen::NextJumper() {
   m_world->sets[kSetJumper].reset();
@@ -256,7 +281,8 @@ void CDoggieJumpScreen::NextJumper() {
     jumper->mode = record.human == 0 ? kJumperComputer : kJumperPerson;
   }
 
-  for (const int sound : {+kDoggieSoundFall, +kDoggieSoundRun, +kDoggieSoundIdle, kDoggieSoundTakeOff1 + 0, kDoggieSoundTakeOff1 + 1, kDoggieSoundTakeOff1 + 2})
+  for (const int sound : {+kDoggieSoundFall, +kDoggieSoundRun, +kDoggieSoundIdle, kDoggieSoundTakeOff1 + 0,
+                          kDoggieSoundTakeOff1 + 1, kDoggieSoundTakeOff1 + 2})
     LoadSound(sound, m_row);
   if (!m_lowMemory) {
     for (int i = 0; i < 3; ++i) {
@@ -294,7 +320,9 @@ void CDoggieJumpScreen::DrawScene(bool viewOnly) {
   DrawDistanceTable(m_attemptText);
 }
 
-CDoggieJudge* CDoggieJumpScreen::Judge() const { return dynamic_cast<CDoggieJudge*>(m_world->objects[kEntryJudge].get()); }
+CDoggieJudge* CDoggieJumpScreen::Judge() const {
+  return dynamic_cast<CDoggieJudge*>(m_world->objects[kEntryJudge].get());
+}
 
 void CDoggieJumpScreen::SkipComputerTurn() {
   CDoggieJumper* jumper = m_world->CurrentJumper();
@@ -409,9 +437,7 @@ void CDoggieJumpScreen::StepTickState() {
           judge && judge->state == kDoggieJudgeSignalling && judge->frame == kDoggieJudgeSignalFrame)
         Measure();
       break;
-    case kAnnouncing:
-      StepAnnouncement();
-      break;
+    case kAnnouncing: StepAnnouncement(); break;
     case kFoulCall:
       if (!m_world->SoundPlaying(kDoggieSoundFoul)) {
         if (!m_world->SoundPlaying(kDoggieSoundBoos)) m_world->PlaySound(kDoggieSoundBoos);
@@ -431,11 +457,8 @@ void CDoggieJumpScreen::StepTickState() {
         m_tickState = kTurnEnd;
       }
       break;
-    case kTurnEnd:
-      EndTurn();
-      break;
-    default:
-      break;
+    case kTurnEnd: EndTurn(); break;
+    default: break;
   }
 }
 
@@ -452,8 +475,8 @@ int CDoggieJumpScreen::Step(int) {
                            jumper->state != kJumperReactionOther && jumper->state != kJumperReactionSecond &&
                            jumper->state != kJumperReactionFirst && jumper->state != kJumperCrashed;
   // The person's own record: a machine left alone keeps the seat it had.
-  if (gPlayMode == kPlayAlone && gInputs[NetOwnSlot(0)][kInputAction1] != 0 && jumper && jumper->mode == kJumperComputer &&
-      turnRunning)
+  if (gPlayMode == kPlayAlone && gInputs[NetOwnSlot(0)][kInputAction1] != 0 && jumper &&
+      jumper->mode == kJumperComputer && turnRunning)
     SkipComputerTurn();
 
   for (InputRecord& in : gInputs) KeepPressesAndHeldFlags(in);

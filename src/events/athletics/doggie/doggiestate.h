@@ -18,8 +18,8 @@ enum DoggieEntry : int {
   kEntrySky = 0,
   kEntryFirstBlinker = 3,  // 3..7
   kEntryGround = 10,
-  kEntryFirstPit = 51,     // 51, 54, 57: the pit pictures; the sheared sides beside each
-  kEntryFirstDog = 61,     // 61..68: one dog in the first pit, two in the second, five in the third
+  kEntryFirstPit = 51,  // 51, 54, 57: the pit pictures; the sheared sides beside each
+  kEntryFirstDog = 61,  // 61..68: one dog in the first pit, two in the second, five in the third
   kEntryLastDog = 68,
   kEntryFirstJumper = 70,  // 70..73: the jumper of each seat
   kEntryCrashStars = 75,
@@ -50,9 +50,9 @@ enum DoggieSound : int {
   kDoggieSoundCrash = 5,
   kDoggieSoundFall = 6,
   kDoggieSoundCrowd = 7,
-  kDoggieSoundAttempt1 = 8,   // 8..10
-  kDoggieSoundNumber0 = 11,   // 11..31: zero to twenty
-  kDoggieSoundTens30 = 32,    // 32..38: thirty to ninety
+  kDoggieSoundAttempt1 = 8,  // 8..10
+  kDoggieSoundNumber0 = 11,  // 11..31: zero to twenty
+  kDoggieSoundTens30 = 32,   // 32..38: thirty to ninety
   kDoggieSoundPoint = 39,
   kDoggieSoundMeter = 40,
   kDoggieSoundFoul = 41,

@@ -39,7 +39,9 @@ bool TouchesOther(const CHippoRunner& r, const HippoObjectTable& table) {
   return false;
 }
 
-int OctantTo(const CHippoRunner& r, const CHippoRunner* o) { return o ? OctantOf(r.x, r.y, o->x, o->y) : OctantOf(r.x, r.y, r.x, r.y); }
+int OctantTo(const CHippoRunner& r, const CHippoRunner* o) {
+  return o ? OctantOf(r.x, r.y, o->x, o->y) : OctantOf(r.x, r.y, r.x, r.y);
+}
 
 bool Ahead(int octant) { return octant >= 0 && octant <= 2; }
 
@@ -48,8 +50,12 @@ constexpr int kDy[8] = {1, 1, 1, 0, -1, -1, -1, 0};
 
 // The part of a stride in direction d that moves the runner, held within
 // the course as it is: 0 along an axis at its edge.
-int StrideX(const CHippoRunner& r, int d) { return (kDx[d] < 0 && r.x <= 0) || (kDx[d] > 0 && r.x >= kCourseWidth) ? 0 : kDx[d]; }
-int StrideY(const CHippoRunner& r, int d) { return (kDy[d] < 0 && r.y <= 0) || (kDy[d] > 0 && r.y >= kStopPushingAt) ? 0 : kDy[d]; }
+int StrideX(const CHippoRunner& r, int d) {
+  return (kDx[d] < 0 && r.x <= 0) || (kDx[d] > 0 && r.x >= kCourseWidth) ? 0 : kDx[d];
+}
+int StrideY(const CHippoRunner& r, int d) {
+  return (kDy[d] < 0 && r.y <= 0) || (kDy[d] > 0 && r.y >= kStopPushingAt) ? 0 : kDy[d];
+}
 bool Moves(const CHippoRunner& r, int d) { return StrideX(r, d) != 0 || StrideY(r, d) != 0; }
 
 // A stride that would only press against the edge of the course turns one
@@ -100,8 +106,7 @@ void Decide(CHippoRunner& r, HippoObjectTable& table, RunnerKeys& keys) {
       if (HippoDistance(r, e) < kPunchRadius) r.aiState = kAiPunch;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -269,7 +274,8 @@ RunnerKeys KeysOfDirection(int direction) {
 
 RunnerKeys HippoComputerKeys(CHippoRunner& r, HippoObjectTable& table) {
   RunnerKeys keys;
-  const CHippoRunner* h = r.partner >= 0 && r.partner < kHippoObjectCount ? table[static_cast<std::size_t>(r.partner)].get() : nullptr;
+  const CHippoRunner* h =
+      r.partner >= 0 && r.partner < kHippoObjectCount ? table[static_cast<std::size_t>(r.partner)].get() : nullptr;
   if (!h) return keys;
   CountUnpushed(r, *h);
   // Between the two halves of a punch, and while a hit reaction waits out
@@ -285,15 +291,9 @@ RunnerKeys HippoComputerKeys(CHippoRunner& r, HippoObjectTable& table) {
     r.pushStep = 0;
   }
   switch (r.aiState) {
-    case kAiDecide:
-      Decide(r, table, keys);
-      break;
-    case kAiEscape:
-      Escape(r, *h, keys);
-      break;
-    case kAiRetreat:
-      Retreat(r, *h, keys);
-      break;
+    case kAiDecide: Decide(r, table, keys); break;
+    case kAiEscape: Escape(r, *h, keys); break;
+    case kAiRetreat: Retreat(r, *h, keys); break;
     case kAiPunch:
       r.mode = kModePunch;
       // Aimed at the runner of slot 0, whichever runner came near.
@@ -301,11 +301,8 @@ RunnerKeys HippoComputerKeys(CHippoRunner& r, HippoObjectTable& table) {
       keys.action1 = 1;
       r.aiState = kAiPushRun;
       break;
-    case kAiPushRun:
-      PushRun(r, *h, table, keys);
-      break;
-    default:
-      break;
+    case kAiPushRun: PushRun(r, *h, table, keys); break;
+    default: break;
   }
   return keys;
 }

@@ -43,7 +43,8 @@ void Bump(CHippoRunner& a, const CHippoRunner& other) {
 
 // The punch of attacker on victim; the explosion stands at the runner of
 // the lower entry, whoever was hit.
-void Punch(HippoObjectTable& table, CHippoRunner& victim, CHippoRunner& attacker, int newState, const CHippoRunner& at) {
+void Punch(HippoObjectTable& table, CHippoRunner& victim, CHippoRunner& attacker, int newState,
+           const CHippoRunner& at) {
   const int cause = attacker.state == kRunnerPunch1 ? kCausePunch1 : kCausePunch2;
   victim.state = newState;
   victim.direction = (attacker.direction + 4) % 8;

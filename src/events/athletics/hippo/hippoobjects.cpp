@@ -124,8 +124,7 @@ void CHippo::Update(HippoObjectTable&) {
         idleCounter = 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (energy < kHippoRegenBelow && ++regenCounter > 20) {
     regenCounter = 0;

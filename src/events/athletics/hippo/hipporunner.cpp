@@ -50,9 +50,9 @@ constexpr std::array<std::array<Sequence, kRunnerStates>, kHippoRows> kSequences
     {{Seq({{0, 13}}), Seq({{0, 6}, {3, 1}}), Seq({{0, 7}}), Seq({{0, 5}}), Seq({{0, 8}}), Seq({{0, 6}}, kTwice),
       Seq({{0, 5}}, kTwice), Seq({{0, 2}, {1, 1}, {3, 3}}, kTwice), Seq({{0, 5}}, kTwice), Seq({{0, 11}})}},
     // VIDO
-    {{Seq({{0, 18}}), Seq({{0, 5}, {0, 0}}), Seq({{0, 9}}), Seq({{0, 5}}), Seq({{0, 7}, {4, 1}}),
-      Seq({{0, 6}}, kTwice), Seq({{0, 5}}, kTwice), Seq({{0, 5}}, kTwice),
-      Seq({{0, 2}, {1, 1}, {4, 5}, {2, 1}}, kTwice), Seq({{0, 9}, {8, 0}})}},
+    {{Seq({{0, 18}}), Seq({{0, 5}, {0, 0}}), Seq({{0, 9}}), Seq({{0, 5}}), Seq({{0, 7}, {4, 1}}), Seq({{0, 6}}, kTwice),
+      Seq({{0, 5}}, kTwice), Seq({{0, 5}}, kTwice), Seq({{0, 2}, {1, 1}, {4, 5}, {2, 1}}, kTwice),
+      Seq({{0, 9}, {8, 0}})}},
     // RUVUVERU
     {{Seq({{0, 9}}), Seq({{0, 6}}), Seq({{0, 6}}), Seq({{0, 5}}), Seq({{0, 4}, {0, 0}}), Seq({{0, 6}}, kTwice),
       Seq({{0, 6}}, kTwice), Seq({{0, 3}, {2, 1}, {4, 4}}, kTwice), Seq({{0, 3}, {2, 0}}, kTwice), Seq({{0, 14}})}},
@@ -91,12 +91,19 @@ struct Exception {
   int row, state, direction, first;
 };
 constexpr Exception kExceptions[] = {
-    {1, 4, 8, 360}, {3, 4, 7, 305}, {4, 5, 8, 112}, {1, 6, 8, 248}, {0, 8, 8, 214}, {1, 8, 8, 144},
+    {1, 4, 8, 360},
+    {3, 4, 7, 305},
+    {4, 5, 8, 112},
+    {1, 6, 8, 248},
+    {0, 8, 8, 214},
+    {1, 8, 8, 144},
     // VIRIVIDI's idle: 433, 447, then 463 + 15 (d - 2).
-    {3, 9, 0, 433}, {3, 9, 1, 447},
+    {3, 9, 0, 433},
+    {3, 9, 1, 447},
 };
 
-constexpr std::array<HippoPoint, kHippoRows> kHotSpots = {{{60, 105}, {50, 100}, {50, 100}, {50, 100}, {50, 102}, {50, 102}}};
+constexpr std::array<HippoPoint, kHippoRows> kHotSpots = {
+    {{60, 105}, {50, 100}, {50, 100}, {50, 100}, {50, 102}, {50, 102}}};
 
 // [row][direction 0..7]
 constexpr std::array<std::array<HippoPoint, 8>, kHippoRows> kThrowOffsets = {{
@@ -149,7 +156,9 @@ int RunnerSequenceLength(int row, int state) {
   return n;
 }
 
-HippoPoint RunnerHotSpot(int row) { return ValidRow(row) ? kHotSpots[static_cast<std::size_t>(row)] : HippoPoint{50, 100}; }
+HippoPoint RunnerHotSpot(int row) {
+  return ValidRow(row) ? kHotSpots[static_cast<std::size_t>(row)] : HippoPoint{50, 100};
+}
 
 HippoPoint ThrowOffset(int row, int direction) {
   if (!ValidRow(row) || direction < 0 || direction >= 8) return {0, 0};
@@ -264,7 +273,8 @@ RunnerKeys CHippoRunner::PersonKeys() const {
 
 void CHippoRunner::Update(HippoObjectTable& table) {
   // A seat given to the computer during the event runs by it from then on.
-  if (control == kControlPerson && gPlayers[std::clamp(index, 0, kPlayerCount - 1)].human == 0) control = kControlComputer;
+  if (control == kControlPerson && gPlayers[std::clamp(index, 0, kPlayerCount - 1)].human == 0)
+    control = kControlComputer;
   const RunnerKeys keys = control == kControlComputer ? HippoComputerKeys(*this, table) : PersonKeys();
   if (state != kRunnerKnockedOut && state != kRunnerGettingUp) {
     if (keys.action2 && subState == 0) {
@@ -306,28 +316,16 @@ void CHippoRunner::Update(HippoObjectTable& table) {
 
 void CHippoRunner::StateStep(const RunnerKeys& keys, HippoObjectTable& table) {
   switch (state) {
-    case kRunnerPill:
-      TakePill();
-      break;
-    case kRunnerPush:
-      PushStep(keys);
-      break;
+    case kRunnerPill: TakePill(); break;
+    case kRunnerPush: PushStep(keys); break;
     case kRunnerPunch1:
-    case kRunnerPunch2:
-      PunchStep();
-      break;
-    case kRunnerThrow:
-      ThrowStep(keys, table);
-      break;
-    case kRunnerRun:
-      RunStep();
-      break;
+    case kRunnerPunch2: PunchStep(); break;
+    case kRunnerThrow: ThrowStep(keys, table); break;
+    case kRunnerRun: RunStep(); break;
     case kRunnerKnockedOut:
     case kRunnerGettingUp:
     case kRunnerHit1:
-    case kRunnerHit2:
-      ReactionStep();
-      break;
+    case kRunnerHit2: ReactionStep(); break;
     case kRunnerIdle:
       if (Play()) {
         counter = 0;
@@ -335,8 +333,7 @@ void CHippoRunner::StateStep(const RunnerKeys& keys, HippoObjectTable& table) {
         frame = RunnerFirstFrame(row, kRunnerIdle, direction) + RunnerOffset(row, kRunnerIdle, 0);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -482,8 +479,7 @@ void CHippoRunner::ReactionStep() {
       }
       break;
 
-    default:
-      break;
+    default: break;
   }
 }
 

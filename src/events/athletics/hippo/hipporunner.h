@@ -44,7 +44,13 @@ enum RunnerMode : int { kModePill = -1, kModePush = 0, kModePunch = 1, kModeThro
 enum RunnerControl : int { kControlPerson = 1, kControlComputer = 3 };
 
 // The runner's five sounds.
-enum RunnerSound : int { kSoundAttack1 = 0, kSoundAttack2 = 1, kSoundReaction1 = 2, kSoundReaction2 = 3, kSoundWin = 4 };
+enum RunnerSound : int {
+  kSoundAttack1 = 0,
+  kSoundAttack2 = 1,
+  kSoundReaction1 = 2,
+  kSoundReaction2 = 3,
+  kSoundWin = 4
+};
 
 constexpr int kNoDirection = 8;
 constexpr int kSequencePlaces = 20;
@@ -67,7 +73,10 @@ struct RunnerKeys {
 
 class CHippoRunner {
  public:
-  CHippoRunner() { escapeList.fill(-1); sounds.fill(-1); }
+  CHippoRunner() {
+    escapeList.fill(-1);
+    sounds.fill(-1);
+  }
   virtual ~CHippoRunner() = default;
   CHippoRunner(const CHippoRunner&) = delete;
   CHippoRunner& operator=(const CHippoRunner&) = delete;

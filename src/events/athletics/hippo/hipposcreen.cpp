@@ -144,7 +144,8 @@ CHippoRunScreen::CHippoRunScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThe
     gHippoWeaponSets[u] = m_weaponSets[u].get();
     const int first = kFirstRunnerColour + kRunnerColours * s;
     if (m_palette) {
-      if (CDDPalette* colours = m_runnerSets[u]->GetPalette(1)) m_palette->CopyEntries(first, kRunnerColours, 0, colours);
+      if (CDDPalette* colours = m_runnerSets[u]->GetPalette(1))
+        m_palette->CopyEntries(first, kRunnerColours, 0, colours);
       m_runnerSets[u]->RemapToPalette(m_palette.get(), first, kRunnerColours, 1, 0);
     }
     RemapAll(m_weaponSets[u].get(), m_palette.get());
@@ -239,8 +240,10 @@ void CHippoRunScreen::LoadSounds() {
     int copies;
   };
   static constexpr Shared kShared[] = {
-      {kSoundCar, "hippo\\h_car.wav", 1},       {kSoundHit, "hippo\\h_hit.wav", 1},
-      {kSoundPush, "hippo\\h_push.wav", 3},     {kSoundAmbience, "comp\\n_amb.wav", 1},
+      {kSoundCar, "hippo\\h_car.wav", 1},
+      {kSoundHit, "hippo\\h_hit.wav", 1},
+      {kSoundPush, "hippo\\h_push.wav", 3},
+      {kSoundAmbience, "comp\\n_amb.wav", 1},
       {kSoundAnnouncer, "extra\\events\\annhippo.wav", 1},
   };
   for (const Shared& s : kShared) {
@@ -327,15 +330,13 @@ bool CHippoRunScreen::StepIntro() {
     case kIntroWaiting:
       if (NetAllPlayersState(1, 1)) m_introState = kIntroPlay;
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
 void CHippoRunScreen::BeforeOverlay() { m_showTitle = StepIntro(); }
 
 int CHippoRunScreen::Step(int) {
-
   // From here on the action bytes count presses only.
   for (InputRecord& in : gInputs)
     for (int i = kInputAction1; i <= kInputButton4; ++i) in[i] = static_cast<std::uint8_t>(in[i] & kInputMaxPresses);
@@ -484,12 +485,15 @@ void CHippoRunScreen::HashState(CStateHash& hash) const {
     const CHippoRunner* o = gHippoObjects[static_cast<std::size_t>(i)].get();
     if (!o) continue;
     hash.AddInt(i);
-    for (const int v : {o->index, o->owner, o->partner, o->screenX, o->screenY, o->hotX, o->hotY, o->direction, o->row,
-                        o->frame, o->control, o->kind, o->state, o->subState, o->idleCounter, o->step, o->savedState,
-                        o->weaponSet, o->bumped, o->bumpOctant, o->hitDelay, o->regenCounter, o->mode, o->pushStep,
-                        o->aiState, o->aiSubState, o->punchedThisRun, o->unpushedTicks, o->counter, o->pushPower, o->energy, o->startEnergy, o->strength,
-                        o->speed, o->endurance, o->weaponPower, o->weaponUnits, o->finished, o->escapeIndex, o->pills,
-                        o->pillActive, o->pillTimer, o->visible})
+    for (const int v : {o->index,       o->owner,          o->partner,       o->screenX,     o->screenY,
+                        o->hotX,        o->hotY,           o->direction,     o->row,         o->frame,
+                        o->control,     o->kind,           o->state,         o->subState,    o->idleCounter,
+                        o->step,        o->savedState,     o->weaponSet,     o->bumped,      o->bumpOctant,
+                        o->hitDelay,    o->regenCounter,   o->mode,          o->pushStep,    o->aiState,
+                        o->aiSubState,  o->punchedThisRun, o->unpushedTicks, o->counter,     o->pushPower,
+                        o->energy,      o->startEnergy,    o->strength,      o->speed,       o->endurance,
+                        o->weaponPower, o->weaponUnits,    o->finished,      o->escapeIndex, o->pills,
+                        o->pillActive,  o->pillTimer,      o->visible})
       hash.AddInt(v);
     for (const int v : o->escapeList) hash.AddInt(v);
     hash.AddDouble(o->x);

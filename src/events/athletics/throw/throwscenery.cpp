@@ -70,8 +70,7 @@ void CThrowJudge::Update(ThrowWorld&) {
         work[kWorkSignalPhase] = 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -115,8 +114,7 @@ void CThrowScenery::PacingStates(const ThrowWorld& world, int rightBound, bool s
       }
       x += frame < 38 ? -speed : speed;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -160,15 +158,9 @@ void CThrowScenery::Update(ThrowWorld& world) {
       }
       break;
     }
-    case kKindPipe:
-      FollowCourse(world, 2350, 1, 5, false);
-      break;
-    case kKindDrum1:
-      FollowCourse(world, 180, 1, 10, true);
-      break;
-    case kKindDrum2:
-      FollowCourse(world, 1380, 11, 20, true);
-      break;
+    case kKindPipe: FollowCourse(world, 2350, 1, 5, false); break;
+    case kKindDrum1: FollowCourse(world, 180, 1, 10, true); break;
+    case kKindDrum2: FollowCourse(world, 1380, 11, 20, true); break;
     case kKindCloud1:
     case kKindCloud1 + 1:
     case kKindCloud1 + 2: {
@@ -179,17 +171,14 @@ void CThrowScenery::Update(ThrowWorld& world) {
         x = kScreenWidth + w / 2;
       break;
     }
-    case kKindSign:
-      x -= FocusStepA(world);
-      break;
+    case kKindSign: x -= FocusStepA(world); break;
     case kKindShadow:
       if (const CThrowSprite* computer = world.sprites[kRoleComputer].get()) {
         x = computer->x;
         frame = computer->frame > 50 ? 1 : computer->frame;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -206,7 +195,8 @@ void CMidLayer::Update(ThrowWorld& world) {
 void CFarLayer::Update(ThrowWorld& world) {
   x -= FocusStepB(world);
   if (x <= -work[kWorkWidth]) {
-    if (const CThrowSprite* partner = Entry(world.sprites, work[kWorkPartner])) x = partner->x + partner->work[kWorkWidth];
+    if (const CThrowSprite* partner = Entry(world.sprites, work[kWorkPartner]))
+      x = partner->x + partner->work[kWorkWidth];
   }
 }
 
@@ -291,8 +281,7 @@ void PlaceScenery(CThrowSprite& s) {
       s.y = 305;
       s.frame = 1;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

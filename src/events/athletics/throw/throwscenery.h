@@ -53,10 +53,10 @@ constexpr int kJudgeLastFrame = 79;
 enum SceneryWork : int {
   kWorkGullSpeed = 0,
   kWorkGullBob = 1,
-  kWorkWidth = 1,    // layers: the frame's width
-  kWorkHomeX = 2,    // near and middle layers
-  kWorkCopies = 2,   // backdrop
-  kWorkPartner = 3,  // far layer: the entry it follows
+  kWorkWidth = 1,      // layers: the frame's width
+  kWorkHomeX = 2,      // near and middle layers
+  kWorkCopies = 2,     // backdrop
+  kWorkPartner = 3,    // far layer: the entry it follows
   kWorkLastFrame = 1,  // title
   kWorkCloudSpeed = 23,
 };

@@ -55,17 +55,35 @@ struct RowFiles {
   const char* comments[3];
 };
 constexpr RowFiles kRowFiles[kThrowRows] = {
-    {"comp\\monkey.mbm", "sounds\\Mo_idle.wav", "sounds\\Mo_run.wav", "sounds\\Mo_thrw.wav",
+    {"comp\\monkey.mbm",
+     "sounds\\Mo_idle.wav",
+     "sounds\\Mo_run.wav",
+     "sounds\\Mo_thrw.wav",
      {"extra\\comp\\larthrw2.wav", "extra\\comp\\larthrw3.wav", "extra\\comp\\larthrw6.wav"}},
-    {"comp\\Kangar.mbm", "sounds\\Ka_idle.wav", "sounds\\Ka_run.wav", "sounds\\Ka_thrw.wav",
+    {"comp\\Kangar.mbm",
+     "sounds\\Ka_idle.wav",
+     "sounds\\Ka_run.wav",
+     "sounds\\Ka_thrw.wav",
      {"extra\\comp\\jacthrw1.wav", "extra\\comp\\jacthrw2.wav", "extra\\comp\\jacthrw5.wav"}},
-    {"comp\\Alien.mbm", "sounds\\Al_idle.wav", "sounds\\Al_run.wav", "sounds\\Al_thrw.wav",
+    {"comp\\Alien.mbm",
+     "sounds\\Al_idle.wav",
+     "sounds\\Al_run.wav",
+     "sounds\\Al_thrw.wav",
      {"extra\\comp\\frethrw1.wav", "extra\\comp\\frethrw2.wav", "extra\\comp\\frethrw6.wav"}},
-    {"comp\\dedir.mbm", "sounds\\Go_idle.wav", "sounds\\Go_run.wav", "sounds\\Go_thrw.wav",
+    {"comp\\dedir.mbm",
+     "sounds\\Go_idle.wav",
+     "sounds\\Go_run.wav",
+     "sounds\\Go_thrw.wav",
      {"extra\\comp\\goothrw1.wav", "extra\\comp\\goothrw2.wav", "extra\\comp\\goothrw5.wav"}},
-    {"comp\\stud.mbm", "sounds\\St_idle.wav", "sounds\\St_run.wav", "sounds\\St_thrw.wav",
+    {"comp\\stud.mbm",
+     "sounds\\St_idle.wav",
+     "sounds\\St_run.wav",
+     "sounds\\St_thrw.wav",
      {"extra\\comp\\bufthrw1.wav", "extra\\comp\\bufthrw2.wav", "extra\\comp\\bufthrw5.wav"}},
-    {"comp\\amaz.mbm", "sounds\\Am_idle.wav", "sounds\\Am_run.wav", "sounds\\Am_thrw.wav",
+    {"comp\\amaz.mbm",
+     "sounds\\Am_idle.wav",
+     "sounds\\Am_run.wav",
+     "sounds\\Am_thrw.wav",
      {"extra\\comp\\amathrw3.wav", "extra\\comp\\amathrw4.wav", "extra\\comp\\amathrw5.wav"}},
 };
 
@@ -155,8 +173,8 @@ CThrowScreen::CThrowScreen()
   m_signFont = std::make_unique<CBitmapFont>(32, 224, 12, 6, 700, 0, 0, 0, 0, nullptr);
   m_titleSurface = std::make_unique<CDDDib>(kTitleSize, kTitleSize, 0, 0, 0);
   DrawLoadingProgress(70, 1);
-  m_titleDissolve =
-      std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface.get(), 1);
+  m_titleDissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr,
+                                                m_titleSurface.get(), 1);
   m_signFont->SetAlign(kAlignCentre);
   m_signFont->RemapToPalette(m_palette.get(), 0, 255, 1, 0);
   m_signFont->SetInkIndex(3);
@@ -182,12 +200,14 @@ CThrowScreen::CThrowScreen()
   add(kRoleComputer, std::make_unique<CThrowSprite>(m_computer.get(), kRoleComputer, kKindFlyingComputer, 0));
   add(kRoleShadow, std::make_unique<CThrowScenery>(m_shadow.get(), kRoleShadow, kKindShadow, 0, kShadowFirstState));
   add(kRolePacingGull, std::make_unique<CThrowScenery>(gull, kRolePacingGull, kKindPacingGull, 0, kGullRight));
-  add(kRoleCrossingGull1, std::make_unique<CThrowScenery>(gull, kRoleCrossingGull1, kKindCrossingGull, 0, kGullLeft, 17));
+  add(kRoleCrossingGull1,
+      std::make_unique<CThrowScenery>(gull, kRoleCrossingGull1, kKindCrossingGull, 0, kGullLeft, 17));
   add(kRolePipe, std::make_unique<CThrowScenery>(m_pipe.get(), kRolePipe, kKindPipe, 0));
   add(kRoleDrum1, std::make_unique<CThrowScenery>(drum, kRoleDrum1, kKindDrum1, 0));
   add(kRoleDrum2, std::make_unique<CThrowScenery>(drum, kRoleDrum2, kKindDrum2, 0, 0, 11));
   add(kRoleBobbingGull, std::make_unique<CThrowScenery>(gull, kRoleBobbingGull, kKindBobbingGull, 0, kGullRight));
-  add(kRoleCrossingGull2, std::make_unique<CThrowScenery>(gull, kRoleCrossingGull2, kKindCrossingGull, 0, kGullLeft, 12));
+  add(kRoleCrossingGull2,
+      std::make_unique<CThrowScenery>(gull, kRoleCrossingGull2, kKindCrossingGull, 0, kGullLeft, 12));
   for (int k = 0; k < 3; ++k)
     add(kRoleFirstCloud + k,
         std::make_unique<CThrowScenery>(m_cloud.get(), kRoleFirstCloud + k, kKindCloud1 + k, 0, 0, k + 1));
@@ -226,7 +246,8 @@ CThrowScreen::CThrowScreen()
   SyncEventStart();
 
   for (int i = kThrowSpriteCount - 1; i >= 0; --i)
-    if (i != kRoleTitle && m_world->sprites[static_cast<std::size_t>(i)]) m_world->sprites[static_cast<std::size_t>(i)]->Draw();
+    if (i != kRoleTitle && m_world->sprites[static_cast<std::size_t>(i)])
+      m_world->sprites[static_cast<std::size_t>(i)]->Draw();
   m_world->sprites[kRoleTitle]->Draw();
   if (gBackDib && m_statusPanel) gBackDib->Blt(0, 400, 640, 80, m_statusPanel.get(), 0, 0);
   if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
@@ -252,8 +273,9 @@ CThrowScreen::~CThrowScreen() {
 }
 
 CThrowSprite* CThrowScreen::Thrower() const {
-  return m_world->seat >= 0 && m_world->seat < kPlayerCount ? m_world->sprites[static_cast<std::size_t>(m_world->seat)].get()
-                                                     : nullptr;
+  return m_world->seat >= 0 && m_world->seat < kPlayerCount
+             ? m_world->sprites[static_cast<std::size_t>(m_world->seat)].get()
+             : nullptr;
 }
 
 CThrowSprite* CThrowScreen::Judge() const { return m_world->sprites[kRoleJudge].get(); }
@@ -338,7 +360,8 @@ void CThrowScreen::SkipComputerTurn() {
   const int result = static_cast<int>(thrower->flight[kFlightResult]);
   int& best = m_best[static_cast<std::size_t>(m_world->seat)];
   best = std::max(best, result);
-  m_attemptText[static_cast<std::size_t>(m_world->seat)][static_cast<std::size_t>(m_attempt - 1)] = DistanceText(result);
+  m_attemptText[static_cast<std::size_t>(m_world->seat)][static_cast<std::size_t>(m_attempt - 1)] =
+      DistanceText(result);
   FlushAllInput(1);
 }
 
@@ -452,12 +475,11 @@ bool CThrowScreen::StepTurn(int startState) {
       break;
     }
     case kWaitJudge:
-      if (const CThrowSprite* judge = Judge(); judge && judge->state == kJudgeSignalling && judge->frame == kJudgeLastFrame)
+      if (const CThrowSprite* judge = Judge();
+          judge && judge->state == kJudgeSignalling && judge->frame == kJudgeLastFrame)
         Measure();
       break;
-    case kAnnounce:
-      StepAnnouncement();
-      break;
+    case kAnnounce: StepAnnouncement(); break;
     case kComment:
       if (m_lowMemory || !m_world->SoundPlaying(kSoundAnnouncer + m_attempt)) {
         NetSetLocalState(0, 1);
@@ -480,13 +502,9 @@ bool CThrowScreen::StepTurn(int startState) {
         m_tickState = kNextTurn;
       }
       break;
-    case kNextTurn:
-      NextTurn();
-      break;
-    case kEventOver:
-      return true;
-    default:
-      break;
+    case kNextTurn: NextTurn(); break;
+    case kEventOver: return true;
+    default: break;
   }
   return false;
 }
@@ -494,8 +512,8 @@ bool CThrowScreen::StepTurn(int startState) {
 void CThrowScreen::BeforeExchange() {
   const CThrowSprite* focus = m_world->Focus();
   // The person's own record: a machine left alone keeps the seat it had.
-  if (gPlayMode == kPlayAlone && gInputs[NetOwnSlot(0)][kInputAction1] != 0 && focus && focus->kind == kKindComputerPlayer &&
-      m_tickState != kEventOver)
+  if (gPlayMode == kPlayAlone && gInputs[NetOwnSlot(0)][kInputAction1] != 0 && focus &&
+      focus->kind == kKindComputerPlayer && m_tickState != kEventOver)
     SkipComputerTurn();
 }
 

@@ -29,10 +29,9 @@ const std::array<std::array<ThrowPoint, 5>, kThrowRows> kReleasePoints = {{
 }};
 
 const std::array<RunProfile, kRunProfileCount> kRunProfiles = {{
-    {100, 1, 1550}, {25, 1, 1650}, {50, 1, 1876}, {10, 1, 1960}, {20, 1, 1650},
-    {10, 1, 1520},  {30, 1, 1575}, {38, 1, 1580}, {54, 1, 1590}, {28, 1, 1590},
-    {35, 1, 1550},  {10, 1, 1560}, {19, 2, 1580}, {10, 1, 1618}, {33, 1, 1575},
-    {34, 1, 1580},  {36, 1, 1530}, {29, 1, 1500}, {17, 1, 1690}, {28, 1, 1633},
+    {100, 1, 1550}, {25, 1, 1650}, {50, 1, 1876}, {10, 1, 1960}, {20, 1, 1650}, {10, 1, 1520}, {30, 1, 1575},
+    {38, 1, 1580},  {54, 1, 1590}, {28, 1, 1590}, {35, 1, 1550}, {10, 1, 1560}, {19, 2, 1580}, {10, 1, 1618},
+    {33, 1, 1575},  {34, 1, 1580}, {36, 1, 1530}, {29, 1, 1500}, {17, 1, 1690}, {28, 1, 1633},
 }};
 
 namespace {
@@ -277,8 +276,7 @@ void CThrowSprite::Update(ThrowWorld& world) {
         state = kStateDone;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 
   if (animate && !AnimationStep(world)) return;
@@ -359,8 +357,8 @@ void CThrowSprite::Release(ThrowWorld& world) {
   work[kWorkClass] = throwClass;
 
   CThrowSprite* computer = world.sprites[kRoleComputer].get();
-  const ThrowPoint at =
-      kReleasePoints[static_cast<std::size_t>(std::clamp(row, 0, kThrowRows - 1))][static_cast<std::size_t>(throwClass)];
+  const ThrowPoint at = kReleasePoints[static_cast<std::size_t>(std::clamp(row, 0, kThrowRows - 1))]
+                                      [static_cast<std::size_t>(throwClass)];
   if (computer) {
     computer->x = at.x;
     computer->y = at.y;

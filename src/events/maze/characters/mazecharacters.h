@@ -10,14 +10,25 @@
 
 // The animation tables in the order their groups follow each other in a
 // sprite file, after the one standing group.
-enum MazeTable : int { kTableRun, kTableDown, kTableGetUp, kTableReact1, kTableReact2, kTableThrow, kTableAttack1, kTableAttack2, kTableAttack3, kTableCount };
+enum MazeTable : int {
+  kTableRun,
+  kTableDown,
+  kTableGetUp,
+  kTableReact1,
+  kTableReact2,
+  kTableThrow,
+  kTableAttack1,
+  kTableAttack2,
+  kTableAttack3,
+  kTableCount
+};
 
 enum class MazeAttack3 { None, Lunge, Probe };
 enum class MazeStepTurn { AfterMove, RunAndBack, Always };
 
 struct MazeCharacterData {
-  int character;       // CharacterIndex
-  int weaponType;      // 0 boomerang .. 5 spaceship
+  int character;   // CharacterIndex
+  int weaponType;  // 0 boomerang .. 5 spaceship
   const char* face;
   const char* weaponIcon;
   const char* weaponSprites;
@@ -31,14 +42,14 @@ struct MazeCharacterData {
   int attack1Hit, attack2Hit;
   MazeAttack3 attack3;
   int throwRelease;
-  int downSoundStep;      // 0: no Down sound in the down animation
+  int downSoundStep;  // 0: no Down sound in the down animation
   int knockoutStep;
-  bool threeAttacks;      // the three-attack melee scheme
+  bool threeAttacks;  // the three-attack melee scheme
   bool attacksFromRun;
-  bool turnsEveryCommand; // the accelerating turn before moving, in every command step
+  bool turnsEveryCommand;  // the accelerating turn before moving, in every command step
   MazeStepTurn stepTurn;
-  bool backEndsStanding;  // the back cycle ends on the standing picture
-  bool clearsMarginOnRun; // a run's start clears the movement margin
+  bool backEndsStanding;   // the back cycle ends on the standing picture
+  bool clearsMarginOnRun;  // a run's start clears the movement margin
   int projectileStep;
   bool fullSet;
 };

@@ -25,17 +25,19 @@ constexpr std::uint32_t kPillFrames = 160;
 constexpr std::uint16_t kBandSize = 32;
 
 std::int32_t Saturate(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int16_t TurnedHalf(std::int16_t angle) {
-  return static_cast<std::int16_t>(angle + kMazeHalfTurn >= kMazeAngles ? angle - kMazeHalfTurn : angle + kMazeHalfTurn);
+  return static_cast<std::int16_t>(angle + kMazeHalfTurn >= kMazeAngles ? angle - kMazeHalfTurn
+                                                                        : angle + kMazeHalfTurn);
 }
 
 void ClearAnimations(MazePlayerState& s) {
   s.standFrames.fill({});
-  for (MazeAnimation* t : {&s.runFrames, &s.downFrames, &s.getUpFrames, &s.react1Frames, &s.react2Frames, &s.throwFrames,
-                           &s.attack1Frames, &s.attack2Frames, &s.attack3Frames})
+  for (MazeAnimation* t : {&s.runFrames, &s.downFrames, &s.getUpFrames, &s.react1Frames, &s.react2Frames,
+                           &s.throwFrames, &s.attack1Frames, &s.attack2Frames, &s.attack3Frames})
     t->fill({});
 }
 
@@ -194,7 +196,8 @@ int CMazeCharacter::LoadGraphics() {
     MazeSpriteRow& row = m_world.spriteRows[static_cast<std::size_t>(kRowFirstWeapon + player)];
     row = MazeSpriteRow{};
     row.block = m_weaponSprites.get();
-    for (int g = 0; g < kWeaponGroups; ++g) row.groups[static_cast<std::size_t>(g)] = {m_weaponSprites.get(), g * kGroupFrames};
+    for (int g = 0; g < kWeaponGroups; ++g)
+      row.groups[static_cast<std::size_t>(g)] = {m_weaponSprites.get(), g * kGroupFrames};
   }
   return 1;
 }
@@ -213,7 +216,8 @@ int CMazeCharacter::LoadPalette() {
   // reduced sets leaves the last frame out).
   int groups = 1;
   for (const int l : m_data.lengths) groups += l;
-  if (m_sprites) CMazeLoader::ShiftRleColours(1, band, *m_sprites, std::max(m_data.framesShifted, groups * kGroupFrames));
+  if (m_sprites)
+    CMazeLoader::ShiftRleColours(1, band, *m_sprites, std::max(m_data.framesShifted, groups * kGroupFrames));
   if (m_world.hud && m_world.hud->faces[player] && m_world.hud->faces[player]->Fits(kFaceWidth, kFaceHeight))
     CMazeLoader::ShiftColours(1, band, std::span(m_world.hud->faces[player]->pixels).first(kFaceWidth * kFaceHeight));
   CMazeLoader::CopyPaletteEntries(colours, m_world.palette, 1, band, kBandSize);
@@ -328,7 +332,8 @@ void CMazeCharacter::MoveBackwards() {
 std::uint32_t CMazeCharacter::Probe(int speed, bool keepPosition) {
   const std::int32_t x = actor->x, y = actor->y;
   actor->speed = static_cast<std::int16_t>(speed);
-  const std::uint32_t result = m_world.singleView ? m_world.mover->MoveActorSingleView(*actor) : m_world.mover->MoveActor(*actor);
+  const std::uint32_t result =
+      m_world.singleView ? m_world.mover->MoveActorSingleView(*actor) : m_world.mover->MoveActor(*actor);
   if (keepPosition) {
     actor->x = x;
     actor->y = y;
@@ -475,7 +480,8 @@ void CMazeCharacter::ActionStep() {
       if (state->frame < length - 1) {
         ++state->frame;
         actor->frames = Entry(Table(state->action), state->frame);
-        if (state->frame == 1) PlayHeardSound(m_world, player, state->action == kMazeActionReact1 ? kSoundReact1 : kSoundReact2);
+        if (state->frame == 1)
+          PlayHeardSound(m_world, player, state->action == kMazeActionReact1 ? kSoundReact1 : kSoundReact2);
       } else {
         EndAction();
       }
@@ -541,7 +547,8 @@ void CMazeCharacter::RunStep() {
   if (!m_data.attacksFromRun) return;
   if (itemSelection == kItemMelee) {
     MeleeScheme();
-  } else if (itemSelection == kItemWeapon && Held(kInputAction1) && m_world.hud && m_world.hud->weaponCounts[player] >= 1) {
+  } else if (itemSelection == kItemWeapon && Held(kInputAction1) && m_world.hud &&
+             m_world.hud->weaponCounts[player] >= 1) {
     StartAction(kMazeActionThrow);
   }
 }
@@ -682,7 +689,8 @@ void CMazeCharacter::MeleeHit(int target, int attack) {
   // The lunge of VOVOR ADUZ's third attack hits like its second.
   const int effectRow = attack == 1 ? kRowMeleeHit1 : kRowMeleeHit2;
   if (reaction != 0) {
-    v.energy -= pillStart != 0 ? Saturate(2LL * damage[static_cast<std::size_t>(target)]) : damage[static_cast<std::size_t>(target)];
+    v.energy -= pillStart != 0 ? Saturate(2LL * damage[static_cast<std::size_t>(target)])
+                               : damage[static_cast<std::size_t>(target)];
     if (v.energy < kKnockedOut) {
       v.energy = 0;
       if (m_world.hud) m_world.hud->energyBars[static_cast<std::size_t>(target)] = 0;

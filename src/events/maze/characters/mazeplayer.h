@@ -113,9 +113,9 @@ class CMazeCharacter : public CMazePlayer {
 // Makes the class of a character (0..5) in the asset set for competitor n.
 std::unique_ptr<CMazePlayer> CreateMazeCharacter(MazeWorld& world, int character, bool lowMemory, std::uint16_t n);
 
-#define MAZE_CHARACTER_CLASS(name, character, low)                                                     \
-  class name : public CMazeCharacter {                                                                 \
-   public:                                                                                             \
+#define MAZE_CHARACTER_CLASS(name, character, low)                                                       \
+  class name : public CMazeCharacter {                                                                   \
+   public:                                                                                               \
     name(MazeWorld& world, std::uint16_t n) : CMazeCharacter(world, n, MazeCharacter(character, low)) {} \
   };
 MAZE_CHARACTER_CLASS(CMazeSlob, 0, false)

@@ -40,7 +40,8 @@ void CMazeFloor::Textured(const MazeActor& camera, int columns, bool wide) {
     int g = viewAngle - 160 + c;
     g = g < 0 ? g + kMazeAngles : (g >= kMazeAngles ? g - kMazeAngles : g);
     const int off = c < 160 ? 160 - c : c - 160;
-    const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[static_cast<std::size_t>(off)]) >> 10;
+    const std::int64_t d =
+        (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[static_cast<std::size_t>(off)]) >> 10;
     WorldPoint p{((MazeTables().cos[static_cast<std::size_t>(g)] * d) >> 16) + camera.x,
                  ((MazeTables().sin[static_cast<std::size_t>(g)] * d) >> 16) + camera.y};
     p.x = std::max<std::int64_t>(p.x, 0);

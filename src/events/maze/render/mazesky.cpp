@@ -18,7 +18,8 @@ void CMazeSky::Fill(const MazeActor& camera, int columns, bool wide, bool flat) 
   const int h = MazeHorizonRow(camera);
   const int firstPictureRow = 400 - h;  // 200 - the horizon offset
   // Without a whole panorama the sky is flat.
-  if (m_world.level.skyRows < kSkyMinRows || m_world.level.sky.size() < static_cast<std::size_t>(kSkyColumns) * kSkyMinRows)
+  if (m_world.level.skyRows < kSkyMinRows ||
+      m_world.level.sky.size() < static_cast<std::size_t>(kSkyColumns) * kSkyMinRows)
     flat = true;
   int angle = camera.viewAngle - 160;
   angle = ((angle % kSkyColumns) + kSkyColumns) % kSkyColumns;
@@ -32,8 +33,10 @@ void CMazeSky::Fill(const MazeActor& camera, int columns, bool wide, bool flat) 
     std::uint8_t* d = m_world.bits + x;
     for (int y = 0; y < rows; ++y, d += m_world.pitch) {
       const std::uint8_t px =
-          flat ? kFlatSkyColour
-               : m_world.level.sky[static_cast<std::size_t>(firstPictureRow + y) * kSkyColumns + static_cast<std::size_t>(angle)];
+          flat
+              ? kFlatSkyColour
+              : m_world.level
+                    .sky[static_cast<std::size_t>(firstPictureRow + y) * kSkyColumns + static_cast<std::size_t>(angle)];
       d[0] = px;
       if (wide) d[1] = px;
     }

@@ -58,7 +58,8 @@ int MazeArcTan(std::int64_t dx, std::int64_t dy) {
     base = dy > 0 ? 0 : 1350;
   else
     base = dy > 0 ? 450 : 900;
-  const std::uint64_t ax = static_cast<std::uint64_t>(dx < 0 ? -dx : dx), ay = static_cast<std::uint64_t>(dy < 0 ? -dy : dy);
+  const std::uint64_t ax = static_cast<std::uint64_t>(dx < 0 ? -dx : dx),
+                      ay = static_cast<std::uint64_t>(dy < 0 ? -dy : dy);
   const std::uint64_t wide = (ay * 65536) / ax;
   const std::int64_t r = static_cast<std::int64_t>(std::min<std::uint64_t>(wide, 0xFFFFFFFFu));
   int k;
@@ -192,8 +193,9 @@ void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
   entry.texture = (yWins ? value2 : value1) - 1;
   entry.textureColumn = yWins ? t2 : t1;
   const int off = column < 160 ? 160 - column : column - 160;
-  entry.distance = static_cast<int>(std::clamp<std::int64_t>((MazeTables().cos[static_cast<std::size_t>(off)] * d) >> 16,
-                                                              std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  entry.distance =
+      static_cast<int>(std::clamp<std::int64_t>((MazeTables().cos[static_cast<std::size_t>(off)] * d) >> 16,
+                                                std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void CMazeView::CastWalls() {
@@ -217,8 +219,9 @@ bool CMazeView::AddSprite(std::int64_t dx, std::int64_t dy, int farLimit, const 
     position = Mod1800(g - lo);
   }
   const int off = position < 200 ? 200 - position : position - 200;
-  const std::int64_t distance =
-      (static_cast<std::int64_t>(MazeISqrt(MazeSquaredDistance(dx, dy))) * MazeTables().cos[static_cast<std::size_t>(off)]) >> 16;
+  const std::int64_t distance = (static_cast<std::int64_t>(MazeISqrt(MazeSquaredDistance(dx, dy))) *
+                                 MazeTables().cos[static_cast<std::size_t>(off)]) >>
+                                16;
   if (distance > farLimit) return false;
   const auto frame = group.Frame(MazeFacingFrame(m_facingAngle, angle));
   if (frame.empty() || m_spriteCount >= kMazeMaxSprites) return false;
@@ -233,10 +236,13 @@ bool CMazeView::AddSprite(std::int64_t dx, std::int64_t dy, int farLimit, const 
 void CMazeView::CollectSprites() {
   m_spriteCount = 0;
   int farLimit = std::numeric_limits<int>::min();
-  for (int c = 0; c < kMazeViewColumns; ++c) farLimit = std::max(farLimit, gMazeColumns[static_cast<std::size_t>(c)].distance);
+  for (int c = 0; c < kMazeViewColumns; ++c)
+    farLimit = std::max(farLimit, gMazeColumns[static_cast<std::size_t>(c)].distance);
 
   for (const MazeItem& item : m_world.items)
-    if (item.active != 0) AddSprite(static_cast<std::int64_t>(item.x) - m_x, static_cast<std::int64_t>(item.y) - m_y, farLimit, item.picture, item.angle);
+    if (item.active != 0)
+      AddSprite(static_cast<std::int64_t>(item.x) - m_x, static_cast<std::int64_t>(item.y) - m_y, farLimit,
+                item.picture, item.angle);
 
   for (int i = 0; i < 4; ++i) {
     const MazeActor& actor = m_world.actors[static_cast<std::size_t>(i)];
@@ -244,7 +250,8 @@ void CMazeView::CollectSprites() {
     if (actor.id == m_cameraId && m_world.state < kMazeGateOpen) {
       const auto frame = actor.frames.Frame(MazeFacingFrame(m_facingAngle, actor.moveAngle));
       if (frame.empty() || m_spriteCount >= kMazeMaxSprites) continue;
-      const int distance = m_world.viewPulledIn ? static_cast<int>(MazeISqrt(MazeSquaredDistance(dx, dy))) : m_world.viewDistance;
+      const int distance =
+          m_world.viewPulledIn ? static_cast<int>(MazeISqrt(MazeSquaredDistance(dx, dy))) : m_world.viewDistance;
       MazeSpriteEntry& e = gMazeSpriteList[static_cast<std::size_t>(m_spriteCount++)];
       e.distance = distance;
       e.step = MazeScaleAt(distance);

@@ -36,8 +36,8 @@ extern std::array<MazeColumn, kMazeRays> gMazeColumns;
 constexpr int kMazeMaxSprites = 68;
 struct MazeSpriteEntry {
   int distance = 0;
-  int step = 0;               // texel step, 21-bit fraction
-  std::uint16_t position = 0; // angle from view angle - 200; column 0 at 40
+  int step = 0;                // texel step, 21-bit fraction
+  std::uint16_t position = 0;  // angle from view angle - 200; column 0 at 40
   std::span<const std::uint8_t> frame;
 };
 extern std::array<MazeSpriteEntry, kMazeMaxSprites> gMazeSpriteList;

@@ -60,7 +60,8 @@ int CRollerDerbyObject::PieceAt(float px, float pz) const { return TrackPieceAt(
 
 bool CRollerDerbyObject::PlaceDecal(const DerbyObjectTable& objects, int viewer) {
   if (!m_decal || !m_owner->m_scene) return false;
-  const CRollerDerbyObject* v = viewer >= 0 && viewer < kDerbyObjectCount ? objects[static_cast<std::size_t>(viewer)].get() : nullptr;
+  const CRollerDerbyObject* v =
+      viewer >= 0 && viewer < kDerbyObjectCount ? objects[static_cast<std::size_t>(viewer)].get() : nullptr;
   if (!v || !PieceInWindow(m_piece, v->m_piece)) {
     if (m_decal->GetParent()) m_decal->GetParent()->DeleteChild(m_decal);
     return false;
@@ -70,9 +71,7 @@ bool CRollerDerbyObject::PlaceDecal(const DerbyObjectTable& objects, int viewer)
   return true;
 }
 
-void CRollerDerbyObject::Remove(DerbyObjectTable& objects) {
-  objects[static_cast<std::size_t>(m_slot)].reset();
-}
+void CRollerDerbyObject::Remove(DerbyObjectTable& objects) { objects[static_cast<std::size_t>(m_slot)].reset(); }
 
 CRollerDerbyRacer* DerbyRacer(const DerbyObjectTable& objects, int player) {
   if (player < 0 || player > 3) return nullptr;
@@ -87,7 +86,8 @@ CChaseCamera::CChaseCamera(CRollerDerbyScreen* owner, int slot) : CRollerDerbyOb
 }
 
 void CChaseCamera::Draw(DerbyObjectTable& objects, int followed) {
-  const CRollerDerbyObject* o = followed >= 0 && followed < kDerbyObjectCount ? objects[static_cast<std::size_t>(followed)].get() : nullptr;
+  const CRollerDerbyObject* o =
+      followed >= 0 && followed < kDerbyObjectCount ? objects[static_cast<std::size_t>(followed)].get() : nullptr;
   if (!o || o->Kind() != DerbyKind::Racer) return;
   const auto& r = static_cast<const CRollerDerbyRacer&>(*o);
   m_heading = r.m_heading + static_cast<float>(r.m_swing) * kPi / 48.0f;
@@ -212,10 +212,10 @@ void CRollerDerbyExplosion::Draw(DerbyObjectTable& objects, int viewer) {
 // Mine.
 
 const float kDerbyMinePositions[kDerbyMineCount][2] = {
-    {96, 400},   {215, 560},  {435, 625},  {453, 643},  {743, 809},  {753, 830},  {760, 836},  {703, 824},
-    {589, 976},  {1208, 340}, {1471, 259}, {989, 588},  {1261, 324}, {1273, 307}, {1481, 181}, {1343, 65},
-    {1105, 76},  {969, 233},  {889, 660},  {381, 230},  {366, 240},  {348, 169},  {74, 252},   {86, 252},
-    {104, 254},  {1095, 474}, {983, 259},  {697, 325},  {530, 321},
+    {96, 400},  {215, 560},  {435, 625},  {453, 643}, {743, 809},  {753, 830},  {760, 836},  {703, 824},
+    {589, 976}, {1208, 340}, {1471, 259}, {989, 588}, {1261, 324}, {1273, 307}, {1481, 181}, {1343, 65},
+    {1105, 76}, {969, 233},  {889, 660},  {381, 230}, {366, 240},  {348, 169},  {74, 252},   {86, 252},
+    {104, 254}, {1095, 474}, {983, 259},  {697, 325}, {530, 321},
 };
 
 CRollerDerbyMine::CRollerDerbyMine(CRollerDerbyScreen* owner, int slot, float x, float z)

@@ -43,8 +43,8 @@ class CRollerDerbyObject {
  public:
   // With a sprite surface of the given size (0 by 0: none) on a decal of
   // width by height world units.
-  CRollerDerbyObject(CRollerDerbyScreen* owner, int slot, float width, float height, int surfaceWidth, int surfaceHeight,
-                     CDDPalette* palette);
+  CRollerDerbyObject(CRollerDerbyScreen* owner, int slot, float width, float height, int surfaceWidth,
+                     int surfaceHeight, CDDPalette* palette);
   virtual ~CRollerDerbyObject();
   CRollerDerbyObject(const CRollerDerbyObject&) = delete;
   CRollerDerbyObject& operator=(const CRollerDerbyObject&) = delete;

@@ -112,10 +112,13 @@ void CRollerDerbyRacer::LoadSounds() {
   const std::string voice = std::string("extra\\rd\\") + names.voice;
   load(&m_finishVoice, gDataPath + (voice + "line" + std::to_string(d) + ".wav").c_str());
   for (int k = 0; k < 4; ++k)
-    load(&m_leaderVoices[static_cast<std::size_t>(k)], gDataPath + (voice + "lead" + std::to_string(k + 1) + ".wav").c_str());
+    load(&m_leaderVoices[static_cast<std::size_t>(k)],
+         gDataPath + (voice + "lead" + std::to_string(k + 1) + ".wav").c_str());
 }
 
-bool CRollerDerbyRacer::SlotPlaying(int slot) const { return gSoundSystem && slot >= 0 && gSoundSystem->IsPlaying(slot); }
+bool CRollerDerbyRacer::SlotPlaying(int slot) const {
+  return gSoundSystem && slot >= 0 && gSoundSystem->IsPlaying(slot);
+}
 
 void CRollerDerbyRacer::PlaySlot(int slot) const {
   if (!gSoundSystem || slot < 0 || gSoundSystem->IsPlaying(slot)) return;
@@ -138,8 +141,8 @@ void CRollerDerbyRacer::HashState(CStateHash& hash) const {
   CRollerDerbyObject::HashState(hash);
   // The stun stars are only drawn (and end as they are drawn): not hashed.
   for (const int v : {m_lap, m_pieces, m_character, m_getUpEnergy, m_swing, m_hold}) hash.AddInt(v);
-  for (const std::uint8_t v : {m_regeneration, m_canBoost, m_resting, m_currentPiece, m_previousPiece,
-                               m_selected, m_pillMultiplier, m_pillTimer, m_swerve, m_finished, m_steerHeld})
+  for (const std::uint8_t v : {m_regeneration, m_canBoost, m_resting, m_currentPiece, m_previousPiece, m_selected,
+                               m_pillMultiplier, m_pillTimer, m_swerve, m_finished, m_steerHeld})
     hash.AddU8(v);
   hash.AddFloat(m_previousHeight);
   hash.AddFloat(m_speedFactor);
@@ -170,8 +173,10 @@ void CRollerDerbyRacer::Update(DerbyObjectTable& objects) {
   UseButtons(me, in);
   Animate(objects, me, holds, turn, computer);
   // 15.
-  if (m_heading < 0) m_heading += kTwoPi;
-  else if (m_heading > kTwoPi) m_heading -= kTwoPi;
+  if (m_heading < 0)
+    m_heading += kTwoPi;
+  else if (m_heading > kTwoPi)
+    m_heading -= kTwoPi;
   // 16.
   const float mult = static_cast<float>(m_pillMultiplier);
   float nx = m_x + std::cos(m_heading) * m_speed * mult;
@@ -205,8 +210,10 @@ void CRollerDerbyRacer::Upkeep(PlayerRecord& me, const InputRecord& in) {
   if ((m_selected == kDerbyItemPill && me.pills <= 0) || (m_selected == kDerbyItemWeapon && me.weapons <= 0))
     m_selected = kDerbyItemNone;
   // 3.
-  if (m_pillTimer == 0) m_pillMultiplier = 1;
-  else --m_pillTimer;
+  if (m_pillTimer == 0)
+    m_pillMultiplier = 1;
+  else
+    --m_pillTimer;
   // 4.
   if (!m_canBoost && me.energy > 9) m_canBoost = 1;
   // 5.
@@ -222,8 +229,10 @@ void CRollerDerbyRacer::CountPieces(float px, float pz) {
   m_previousPiece = m_currentPiece;
   const int here = PieceAt(px, pz);
   if (here != kNoPiece) m_currentPiece = static_cast<std::uint8_t>(here);
-  if (m_currentPiece == (m_previousPiece + kTrackPieces - 1) % kTrackPieces) --m_pieces;
-  else if (m_currentPiece == (m_previousPiece + 1) % kTrackPieces) ++m_pieces;
+  if (m_currentPiece == (m_previousPiece + kTrackPieces - 1) % kTrackPieces)
+    --m_pieces;
+  else if (m_currentPiece == (m_previousPiece + 1) % kTrackPieces)
+    ++m_pieces;
   if (m_pieces > 23 && m_currentPiece == 0) {
     m_pieces = 0;
     ++m_lap;
@@ -244,8 +253,10 @@ void CRollerDerbyRacer::ComputerEffort(PlayerRecord& me, InputRecord& in) {
     }
   }
   if (m_selected == kDerbyItemWeapon) {
-    if (me.place < 0) m_animation = kDerbyThrow;
-    else m_selected = kDerbyItemNone;
+    if (me.place < 0)
+      m_animation = kDerbyThrow;
+    else
+      m_selected = kDerbyItemNone;
   } else if (backToGlide) {
     m_animation = kDerbyGlide;
   }
@@ -254,9 +265,12 @@ void CRollerDerbyRacer::ComputerEffort(PlayerRecord& me, InputRecord& in) {
 void CRollerDerbyRacer::UseButtons(PlayerRecord& me, const InputRecord& in) {
   // 9.
   if (in.Presses(kActionFire2)) {
-    if (m_selected == kDerbyItemNone) m_selected = me.weapons > 0 ? kDerbyItemWeapon : me.pills > 0 ? kDerbyItemPill : kDerbyItemNone;
-    else if (m_selected == kDerbyItemWeapon) m_selected = me.pills > 0 ? kDerbyItemPill : kDerbyItemNone;
-    else m_selected = kDerbyItemNone;
+    if (m_selected == kDerbyItemNone)
+      m_selected = me.weapons > 0 ? kDerbyItemWeapon : me.pills > 0 ? kDerbyItemPill : kDerbyItemNone;
+    else if (m_selected == kDerbyItemWeapon)
+      m_selected = me.pills > 0 ? kDerbyItemPill : kDerbyItemNone;
+    else
+      m_selected = kDerbyItemNone;
   }
   // 10.
   if (in.Held(kActionFire1)) {
@@ -269,8 +283,10 @@ void CRollerDerbyRacer::UseButtons(PlayerRecord& me, const InputRecord& in) {
         PlaySlot(m_attack1Sound);
       }
     } else if (m_selected == kDerbyItemWeapon) {
-      if (me.weapons > 0) m_animation = kDerbyThrow;
-      else m_selected = kDerbyItemNone;
+      if (me.weapons > 0)
+        m_animation = kDerbyThrow;
+      else
+        m_selected = kDerbyItemNone;
     } else if (me.pills > 0 && m_pillMultiplier == 1) {
       --me.pills;
       m_pillTimer = 200;
@@ -357,13 +373,12 @@ void CRollerDerbyRacer::Animate(DerbyObjectTable& objects, PlayerRecord& me, con
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
-void CRollerDerbyRacer::Collide(DerbyObjectTable& objects, const PlayerRecord& me, float turn, float px, float pz, float& nx,
-                                float& nz, bool computer) {
+void CRollerDerbyRacer::Collide(DerbyObjectTable& objects, const PlayerRecord& me, float turn, float px, float pz,
+                                float& nx, float& nz, bool computer) {
   // 17.
   for (int s = kDerbyFirstRacerSlot; s < kDerbyFirstRacerSlot + 4; ++s) {
     if (s == m_slot) continue;
@@ -405,7 +420,8 @@ void CRollerDerbyRacer::Collide(DerbyObjectTable& objects, const PlayerRecord& m
   }
 }
 
-void CRollerDerbyRacer::ComputerSteer(const DerbyObjectTable& objects, InputRecord& in, float turn, float px, float pz) {
+void CRollerDerbyRacer::ComputerSteer(const DerbyObjectTable& objects, InputRecord& in, float turn, float px,
+                                      float pz) {
   // 18.
   const float look = m_speed + 110.0f;
   if (m_swerve == 0) {
@@ -426,8 +442,10 @@ void CRollerDerbyRacer::ComputerSteer(const DerbyObjectTable& objects, InputReco
       } else {
         m_animation = kDerbyPush;
         float d = (w < 0 ? w + kTwoPi : w) - m_heading;
-        if (d > kPi) d -= kTwoPi;
-        else if (d < -kPi) d += kTwoPi;
+        if (d > kPi)
+          d -= kTwoPi;
+        else if (d < -kPi)
+          d += kTwoPi;
         Hold(in, kActionLeft, d >= 0);
         Hold(in, kActionRight, d < 0);
         m_steerHeld = d >= 0 ? 1 : 2;
@@ -446,8 +464,10 @@ void CRollerDerbyRacer::ComputerSteer(const DerbyObjectTable& objects, InputReco
       }
     }
   }
-  if (m_swerve == 1) m_heading += turn;
-  else if (m_swerve == 2) m_heading -= turn;
+  if (m_swerve == 1)
+    m_heading += turn;
+  else if (m_swerve == 2)
+    m_heading -= turn;
 }
 
 void CRollerDerbyRacer::HitWalls(const InputRecord& in, float px, float pz, bool computer) {
@@ -476,7 +496,8 @@ void CRollerDerbyRacer::HitWalls(const InputRecord& in, float px, float pz, bool
           m_heading = std::atan2(uz, ux);
           m_speed *= 0.5f;
         } else {
-          const float hp = Distance2(h.x, h.z, p.x, p.z), ap = Distance2(a.x, a.z, p.x, p.z), ah = Distance2(a.x, a.z, h.x, h.z);
+          const float hp = Distance2(h.x, h.z, p.x, p.z), ap = Distance2(a.x, a.z, p.x, p.z),
+                      ah = Distance2(a.x, a.z, h.x, h.z);
           const float denominator = 2.0f * std::sqrt(hp * ah);
           const float c = denominator > 0 ? (hp - ap + ah) / denominator : 0.0f;
           CTrackPoint from{px, pz}, to{px + c * ux, pz + c * uz}, h2;
@@ -523,7 +544,8 @@ void CRollerDerbyRacer::Draw(DerbyObjectTable& objects, int viewer) {
     const int pitch = m_image->bytesPerLine;
     const auto at = [&](int row, int column) {
       const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(row) * pitch + column;
-      if (row < 0 || column < 0 || offset >= static_cast<std::ptrdiff_t>(m_image->pixels.size())) return std::span<std::uint8_t>{};
+      if (row < 0 || column < 0 || offset >= static_cast<std::ptrdiff_t>(m_image->pixels.size()))
+        return std::span<std::uint8_t>{};
       return std::span<std::uint8_t>(m_image->pixels).subspan(static_cast<std::size_t>(offset));
     };
     m_owner->m_starSprites->CopyFrameTo(m_stunStars, at(48 - t, 60 + t), pitch, 0);

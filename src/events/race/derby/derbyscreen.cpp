@@ -39,11 +39,8 @@ struct SoundFile {
   const char* name;
 };
 constexpr SoundFile kSoundFiles[kDerbySoundCount] = {
-    {false, "sounds\\cheer.wav"},
-    {false, "sounds\\bomb2.wav"},
-    {true, "rd\\blade2.wav"},
-    {false, "sounds\\powerpil.wav"},
-    {true, "extra\\events\\annrllrd.wav"},
+    {false, "sounds\\cheer.wav"},    {false, "sounds\\bomb2.wav"},          {true, "rd\\blade2.wav"},
+    {false, "sounds\\powerpil.wav"}, {true, "extra\\events\\annrllrd.wav"},
 };
 // The order the constructor loads them in: cheer, blade, bomb, announcer, pill.
 constexpr int kLoadOrder[kDerbySoundCount] = {kDerbySoundCheer, kDerbySoundBlade, kDerbySoundBomb, kDerbySoundAnnouncer,
@@ -53,8 +50,9 @@ struct CharacterSets {
   const char* racer;
   const char* weapon;
 };
-constexpr CharacterSets kSets[6] = {{"Dedir.mbm", "pizza8.mbm"}, {"ape.mbm", "banana8.mbm"}, {"Stud.mbm", "dumbell8.mbm"},
-                                    {"ama.mbm", "dagger8.mbm"},  {"jac.mbm", "boomer8.mbm"}, {"vido.mbm", "ship8.mbm"}};
+constexpr CharacterSets kSets[6] = {{"Dedir.mbm", "pizza8.mbm"},  {"ape.mbm", "banana8.mbm"},
+                                    {"Stud.mbm", "dumbell8.mbm"}, {"ama.mbm", "dagger8.mbm"},
+                                    {"jac.mbm", "boomer8.mbm"},   {"vido.mbm", "ship8.mbm"}};
 
 constexpr int kBarMaxima[3] = {100, 48, 100};
 constexpr char kBarLabels[3][kBarLabelSize] = {"energy", "distance", ""};
@@ -124,7 +122,8 @@ CRollerDerbyScreen::CRollerDerbyScreen() : CEventScreen(kDerbyFrameMs, FrameOrde
   m_objects[1] = std::make_unique<CChaseCamera>(this, 1);
   for (int k = 0; k < kDerbyMineCount; ++k) {
     const int slot = kDerbyFirstMineSlot + k;
-    m_objects[static_cast<std::size_t>(slot)] = std::make_unique<CRollerDerbyMine>(this, slot, kDerbyMinePositions[k][0], kDerbyMinePositions[k][1]);
+    m_objects[static_cast<std::size_t>(slot)] =
+        std::make_unique<CRollerDerbyMine>(this, slot, kDerbyMinePositions[k][0], kDerbyMinePositions[k][1]);
   }
   // 15.
   if (gFrontDib) gFrontDib->Fill(0, 0, 640, 480, 0);
@@ -201,20 +200,23 @@ void CRollerDerbyScreen::LoadPictures() {
   m_iconSprites = LoadData("rd\\icons.mbm", gSpriteLoadFlags);
   m_explosionSprites = LoadData("rd\\explos8.mbm", kSpriteLoadAll);
   const auto racerSet = [&](int p) {
-    m_racerSprites[static_cast<std::size_t>(p)] = LoadData(std::string("rd\\") + kSets[Character(p)].racer, kSpriteLoadData);
+    m_racerSprites[static_cast<std::size_t>(p)] =
+        LoadData(std::string("rd\\") + kSets[Character(p)].racer, kSpriteLoadData);
   };
   racerSet(0);
   m_faceSprites = std::make_unique<CSpriteSet>((gExePath + "menu\\sfaces250.mbm").Text(), kSpriteLoadData);
   DrawLoadingProgress(20, 1);
   m_introSprites = LoadData("rd\\icon.mbm", kSpriteLoadHeaders);
   m_introSurface = std::make_unique<CDDDib>(kIntroSize, kIntroSize, 0, 0, 0);
-  m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kIntroSize, kIntroSize}, nullptr, m_introSurface.get(), 1);
+  m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kIntroSize, kIntroSize}, nullptr,
+                                           m_introSurface.get(), 1);
   racerSet(1);
   racerSet(2);
   DrawLoadingProgress(30, 1);
   racerSet(3);
   for (int p = 0; p < 4; ++p)
-    m_weaponSprites[static_cast<std::size_t>(p)] = LoadData(std::string("rd\\") + kSets[Character(p)].weapon, kSpriteLoadData);
+    m_weaponSprites[static_cast<std::size_t>(p)] =
+        LoadData(std::string("rd\\") + kSets[Character(p)].weapon, kSpriteLoadData);
   DrawLoadingProgress(40, 1);
 }
 
@@ -262,8 +264,10 @@ void CRollerDerbyScreen::BuildScene() {
   D3DRMSetDefaultTextureShades(1);
   BuildTrack();
   const std::string rd = (gDataPath + "rd").Text();
-  m_mineMeshes[0] = RMLoadFrameFromFile((rd + "\\mineoff.x").c_str(), rd.c_str(), nullptr, 1, kRMQualitySolidFlat, 8, 50.0f);
-  m_mineMeshes[1] = RMLoadFrameFromFile((rd + "\\mineon.x").c_str(), rd.c_str(), nullptr, 1, kRMQualitySolidFlat, 8, 50.0f);
+  m_mineMeshes[0] =
+      RMLoadFrameFromFile((rd + "\\mineoff.x").c_str(), rd.c_str(), nullptr, 1, kRMQualitySolidFlat, 8, 50.0f);
+  m_mineMeshes[1] =
+      RMLoadFrameFromFile((rd + "\\mineon.x").c_str(), rd.c_str(), nullptr, 1, kRMQualitySolidFlat, 8, 50.0f);
   // 10.
   if (gTimers) gTimers->Restart(FrameTimer());
   m_lowDetail = std::make_unique<CDDDib>(320, 200, 0, 0, 1);
@@ -277,7 +281,8 @@ void CRollerDerbyScreen::PlaceRacers() {
   // 11.
   for (int i = 0; i < 4; ++i) {
     CSpriteSet* set = m_racerSprites[static_cast<std::size_t>(i)].get();
-    auto owned = std::make_unique<CRollerDerbyRacer>(this, i + kDerbyFirstRacerSlot, 16.0f, 16.0f, 128, 128, set->GetPalette(1));
+    auto owned =
+        std::make_unique<CRollerDerbyRacer>(this, i + kDerbyFirstRacerSlot, 16.0f, 16.0f, 128, 128, set->GetPalette(1));
     CRollerDerbyRacer* r = owned.get();
     r->m_sprites = set;
     r->m_x = 76.0f + 10.0f * static_cast<float>(i);
@@ -298,7 +303,8 @@ void CRollerDerbyScreen::PlaceRacers() {
 
 void CRollerDerbyScreen::PlaySound(int sound) {
   if (!gSoundSystem || sound < 0 || sound >= kDerbySoundCount) return;
-  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)].Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)].Get(), 0, kSoundUnchanged, kSoundUnchanged,
+                     kSoundUnchanged, 0);
 }
 
 bool CRollerDerbyScreen::SoundPlaying(int sound) const {
@@ -311,8 +317,8 @@ int CRollerDerbyScreen::LocalRacerSlot() const { return std::clamp(NetOwnSlot(0)
 void CRollerDerbyScreen::BuildTrack() {
   const std::string rd = (gDataPath + "rd").Text();
   for (int t = 0; t < kPieceTypes; ++t)
-    m_pieceMeshes[static_cast<std::size_t>(t)] =
-        RMLoadFrameFromFile((rd + "\\" + kTrackMeshFiles[t]).c_str(), rd.c_str(), nullptr, 1, kRMQualitySolidFlat, 8, 50.0f);
+    m_pieceMeshes[static_cast<std::size_t>(t)] = RMLoadFrameFromFile(
+        (rd + "\\" + kTrackMeshFiles[t]).c_str(), rd.c_str(), nullptr, 1, kRMQualitySolidFlat, 8, 50.0f);
   for (int i = 0; i < kTrackPieces; ++i) {
     plat::RmFrame* f = DuplicateFrame(m_pieceMeshes[static_cast<std::size_t>(kTrackLayout[i].type)]);
     m_pieceFrames[static_cast<std::size_t>(i)] = f;
@@ -337,8 +343,10 @@ void CRollerDerbyScreen::UpdateVisiblePieces(int viewer) {
   for (int i = 0; i < kTrackPieces; ++i) {
     plat::RmFrame* f = m_pieceFrames[static_cast<std::size_t>(i)];
     if (!f || !m_scene) continue;
-    if (selected[i] && !f->GetParent()) m_scene->AddChild(f);
-    else if (!selected[i] && f->GetParent()) m_scene->DeleteChild(f);
+    if (selected[i] && !f->GetParent())
+      m_scene->AddChild(f);
+    else if (!selected[i] && f->GetParent())
+      m_scene->DeleteChild(f);
   }
 }
 
@@ -368,8 +376,8 @@ void CRollerDerbyScreen::SetupViewports(int highDetail, int bigViewport) {
       const int n = rw;
       rx += static_cast<int>(0.1 * n);
       rw = n - static_cast<int>(0.2 * n);
-      m_margins = {Margin{0, 0, w, y}, Margin{0, y + vh, w, y}, Margin{0, y, lx, vh}, Margin{lx + lw, y, rx - lw - lx, vh},
-                   Margin{rx + rw, y, w - rx - rw, vh}};
+      m_margins = {Margin{0, 0, w, y}, Margin{0, y + vh, w, y}, Margin{0, y, lx, vh},
+                   Margin{lx + lw, y, rx - lw - lx, vh}, Margin{rx + rw, y, w - rx - rw, vh}};
       m_marginCount = 5;
     } else {
       m_marginCount = 0;
@@ -413,7 +421,8 @@ void CRollerDerbyScreen::FindLeader() {
   if (m_leader != before) {
     const int v = RandomRaw() % 4;
     if (!gLowMemory && !AnyVoicePlaying())
-      if (const CRollerDerbyRacer* r = DerbyRacer(m_objects, m_leader)) r->PlaySlot(r->m_leaderVoices[static_cast<std::size_t>(v)]);
+      if (const CRollerDerbyRacer* r = DerbyRacer(m_objects, m_leader))
+        r->PlaySlot(r->m_leaderVoices[static_cast<std::size_t>(v)]);
   }
 }
 
@@ -432,7 +441,8 @@ void CRollerDerbyScreen::RunFinishSwing(CRollerDerbyRacer& r) {
   const int player = r.Player();
   // The views of this machine swing about its own racers; in a network game
   // every machine swings alike about the people's racers alone.
-  const bool local = gPlayMode != kPlayNetwork && (r.m_slot == LocalRacerSlot() || (gPlayMode == kPlayTwoLocal && r.m_slot == 3));
+  const bool local =
+      gPlayMode != kPlayNetwork && (r.m_slot == LocalRacerSlot() || (gPlayMode == kPlayTwoLocal && r.m_slot == 3));
   if (gPlayers[player].place < 0 || !(local || m_savedHuman[static_cast<std::size_t>(player)])) return;
   if (r.m_hold >= 20) return;
   r.m_finished = 1;
@@ -493,7 +503,8 @@ int CRollerDerbyScreen::PlaceFinishers() {
       rec.human = 0;
     }
   }
-  if ((gPlayMode == kPlayAlone && m_cameraDone[0]) || (gPlayMode == kPlayTwoLocal && m_cameraDone[0] && m_cameraDone[1]))
+  if ((gPlayMode == kPlayAlone && m_cameraDone[0]) ||
+      (gPlayMode == kPlayTwoLocal && m_cameraDone[0] && m_cameraDone[1]))
     return kFinished;
   // 6. and 7.
   if (m_finishCount < 3) return kGoOn;
@@ -520,7 +531,8 @@ void CRollerDerbyScreen::Draw() {
   for (int p = 0; p < 4; ++p) {
     const CRollerDerbyRacer* r = DerbyRacer(m_objects, p);
     if (r && gPlayers[p].place < 0)
-      m_faceSprites->Draw(Character(p) + 1, gBackDib, static_cast<int>(r->m_x * 0.1f) + 440, 100 - static_cast<int>(r->m_z * 0.1f));
+      m_faceSprites->Draw(Character(p) + 1, gBackDib, static_cast<int>(r->m_x * 0.1f) + 440,
+                          100 - static_cast<int>(r->m_z * 0.1f));
   }
 }
 
@@ -567,8 +579,7 @@ void CRollerDerbyScreen::StepIntro() {
         m_introPhase = 4;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -600,7 +611,8 @@ void CRollerDerbyScreen::Render() {
   }
   // 5.
   RMUpdateDevice(m_device);
-  if (!m_highDetail && gBackDib && m_lowDetail) gBackDib->StretchBlt(0, 0, 640, 400, m_lowDetail.get(), 0, 0, 320, 200, 0);
+  if (!m_highDetail && gBackDib && m_lowDetail)
+    gBackDib->StretchBlt(0, 0, 640, 400, m_lowDetail.get(), 0, 0, 320, 200, 0);
   DrawOverlay3D();
 }
 
@@ -622,8 +634,10 @@ void CRollerDerbyScreen::DrawOverlay3D() {
     if (!r) continue;
     if (gCharFont) {
       std::string text;
-      if (r->m_lap < kDerbyLaps) text = "LAP " + std::to_string(r->m_lap + 1);
-      else if (gPlayers[p].place >= 0) text = m_blink ? "PLACE " + std::to_string(gPlayers[p].place + 1) : "       ";
+      if (r->m_lap < kDerbyLaps)
+        text = "LAP " + std::to_string(r->m_lap + 1);
+      else if (gPlayers[p].place >= 0)
+        text = m_blink ? "PLACE " + std::to_string(gPlayers[p].place + 1) : "       ";
       gCharFont->SetAlign(kAlignRight | kAlignCentre);
       gCharFont->DrawText(gBackDib, kColumnX[p] + 30, 446, text.c_str());
       gCharFont->SetAlign(0);
@@ -633,7 +647,8 @@ void CRollerDerbyScreen::DrawOverlay3D() {
       if (gCharFont) gCharFont->DrawText(gBackDib, x + 25, 456, std::to_string(value).c_str());
     };
     if (r->m_selected == kDerbyItemWeapon) {
-      if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(p)].get()) w->Draw(w->GetFrameCount(), gBackDib, x, 456);
+      if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(p)].get())
+        w->Draw(w->GetFrameCount(), gBackDib, x, 456);
       number(gPlayers[p].weapons);
     } else if (r->m_selected == kDerbyItemPill) {
       if (m_iconSprites) m_iconSprites->Draw(1, gBackDib, x, 456);
@@ -646,7 +661,8 @@ void CRollerDerbyScreen::DrawOverlay3D() {
   if (m_frameCounter < 2) return;
   if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
   if (!m_font) return;
-  const std::string time = std::to_string(m_seconds / 60) + " : " + (m_seconds % 60 < 10 ? "0" : "") + std::to_string(m_seconds % 60);
+  const std::string time =
+      std::to_string(m_seconds / 60) + " : " + (m_seconds % 60 < 10 ? "0" : "") + std::to_string(m_seconds % 60);
   m_font->SetAlign(0);
   m_font->DrawText(gBackDib, 450, 355, "WR:");
   m_font->SetAlign(kAlignRight);

@@ -16,13 +16,13 @@ constexpr Shape kShapeOfType[kPieceTypes] = {kStraight, kStraight, kStraight, kS
 constexpr CTrackRect kShapeRects[3] = {{-32, 0, 32, 128}, {-128, 0, 32, 160}, {-32, 0, 128, 160}};
 
 constexpr CTrackPoint kStraightWalls[4] = {{-27, 0}, {-27, 128}, {27, 0}, {27, 128}};
-constexpr CTrackPoint kLeftWalls[10] = {{-27, 0},        {-34.6515f, 39.9093f}, {-56.5822f, 72.7672f}, {-89.3119f, 93.2938f},
-                                        {-128, 101},     {27, 0},               {15.1646f, 59.407f},   {-18.3984f, 110.951f},
-                                        {-68.7212f, 142.4099f}, {-128, 155}};
+constexpr CTrackPoint kLeftWalls[10] = {
+    {-27, 0}, {-34.6515f, 39.9093f}, {-56.5822f, 72.7672f}, {-89.3119f, 93.2938f},  {-128, 101},
+    {27, 0},  {15.1646f, 59.407f},   {-18.3984f, 110.951f}, {-68.7212f, 142.4099f}, {-128, 155}};
 constexpr CTrackPoint kStraightOuter[4] = {{-32, 0}, {-32, 128}, {32, 0}, {32, 128}};
-constexpr CTrackPoint kLeftOuter[10] = {{-32, 0},        {-39.3076f, 38.087f}, {-60.1177f, 69.2317f}, {-91.2624f, 88.6924f},
-                                        {-128, 96},      {32, 0},              {19.8207f, 61.2293f},  {-14.8629f, 114.4865f},
-                                        {-66.7707f, 146.4713f}, {-128, 160}};
+constexpr CTrackPoint kLeftOuter[10] = {
+    {-32, 0}, {-39.3076f, 38.087f}, {-60.1177f, 69.2317f},  {-91.2624f, 88.6924f},  {-128, 96},
+    {32, 0},  {19.8207f, 61.2293f}, {-14.8629f, 114.4865f}, {-66.7707f, 146.4713f}, {-128, 160}};
 
 // The template points of a shape; a right turn is the left turn mirrored.
 int TemplatePoints(Shape shape, bool walls, CTrackPoint* out) {
@@ -83,12 +83,11 @@ int Nearest(const Crossing* c, int n, CTrackPoint to) {
 }  // namespace
 
 const TrackRow kTrackLayout[kTrackPieces] = {
-    {96, 0, 320, 2, 0},      {96, 0, 448, 8, 0},       {224, -16, 576, 0, 3},   {352, -16, 576, 4, 3},
-    {480, -16, 704, 7, 0},   {608, -16, 832, 1, 3},    {736, -32, 832, 7, 3},   {864, -32, 704, 4, 2},
-    {992, -32, 576, 9, 3},   {1120, -16, 448, 6, 2},   {1248, 0, 320, 0, 3},    {1376, 0, 320, 7, 3},
-    {1504, 0, 192, 8, 2},    {1376, -16, 64, 0, 1},    {1248, -16, 64, 0, 1},   {1120, -16, 64, 9, 1},
-    {992, 0, 192, 6, 0},     {864, 16, 320, 0, 1},     {736, 16, 320, 1, 1},    {608, 0, 320, 1, 1},
-    {480, -16, 320, 4, 1},   {352, -16, 192, 7, 2},    {224, -16, 64, 9, 1},    {96, 0, 192, 0, 0},
+    {96, 0, 320, 2, 0},    {96, 0, 448, 8, 0},    {224, -16, 576, 0, 3}, {352, -16, 576, 4, 3}, {480, -16, 704, 7, 0},
+    {608, -16, 832, 1, 3}, {736, -32, 832, 7, 3}, {864, -32, 704, 4, 2}, {992, -32, 576, 9, 3}, {1120, -16, 448, 6, 2},
+    {1248, 0, 320, 0, 3},  {1376, 0, 320, 7, 3},  {1504, 0, 192, 8, 2},  {1376, -16, 64, 0, 1}, {1248, -16, 64, 0, 1},
+    {1120, -16, 64, 9, 1}, {992, 0, 192, 6, 0},   {864, 16, 320, 0, 1},  {736, 16, 320, 1, 1},  {608, 0, 320, 1, 1},
+    {480, -16, 320, 4, 1}, {352, -16, 192, 7, 2}, {224, -16, 64, 9, 1},  {96, 0, 192, 0, 0},
 };
 
 const char* const kTrackMeshFiles[kPieceTypes] = {"sl.x",  "sd.x",  "start.x", "su.x",  "tll.x",
@@ -137,7 +136,8 @@ float TrackHeight(int piece, CTrackPoint point) {
   }
 }
 
-int TrackWallHit(const RollerDerbyTrack& track, const TrackEdges& edges, CTrackPoint& a, CTrackPoint& b, CTrackPoint& out) {
+int TrackWallHit(const RollerDerbyTrack& track, const TrackEdges& edges, CTrackPoint& a, CTrackPoint& b,
+                 CTrackPoint& out) {
   const int p = TrackPieceAt(track, a.x, a.z);
   if (p == kNoPiece) return 0;
   Crossing c[2 * kMaxEdgePoints];

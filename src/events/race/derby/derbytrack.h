@@ -54,7 +54,8 @@ float TrackHeight(int piece, CTrackPoint point);
 // (a wall of a's piece) or 1 (of b's piece, or of the piece after or before
 // a's when b is on none); a and b become the wall segment (along the
 // direction of travel) and out its crossing with the move.
-int TrackWallHit(const RollerDerbyTrack& track, const TrackEdges& edges, CTrackPoint& a, CTrackPoint& b, CTrackPoint& out);
+int TrackWallHit(const RollerDerbyTrack& track, const TrackEdges& edges, CTrackPoint& a, CTrackPoint& b,
+                 CTrackPoint& out);
 // Whether an object on piece p is shown to a viewer on piece v: p within
 // three pieces of v, round the loop.
 bool PieceInWindow(int p, int v);

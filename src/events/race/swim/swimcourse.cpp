@@ -2,7 +2,6 @@
 
 #include "base/random.h"
 
-
 void CSwimCourseMap::Allocate(int height, int width) {
   m_height = height > 0 ? height : 0;
   m_width = width > 0 ? width : 0;
@@ -118,7 +117,7 @@ void CornerPass(CSwimCourseMap& m) {
         std::uint8_t code;
       };
       static constexpr Group kGroups[8] = {
-          {{-1, 0}, {0, 1}, {-1, 1}, 2},  {{1, 0}, {0, 1}, {1, 1}, 4},    {{1, 0}, {0, -1}, {1, -1}, 6},
+          {{-1, 0}, {0, 1}, {-1, 1}, 2},   {{1, 0}, {0, 1}, {1, 1}, 4},     {{1, 0}, {0, -1}, {1, -1}, 6},
           {{-1, 0}, {0, -1}, {-1, -1}, 8}, {{-1, -1}, {-1, 0}, {-1, 1}, 1}, {{1, -1}, {1, 0}, {1, 1}, 5},
           {{-1, -1}, {0, -1}, {1, -1}, 7}, {{-1, 1}, {0, 1}, {1, 1}, 3},
       };

@@ -205,7 +205,8 @@ void CSeaCreature::Update() {
       }
     }
     if (m_vx < 0 && !Water(row, (m_x - m_halfWidth) / 100)) m_vx = 0;
-    if ((m_vy > 0 && !Water((m_y + m_halfHeight) / 100, column)) || (m_vy < 0 && !Water((m_y - m_halfHeight) / 100, column)))
+    if ((m_vy > 0 && !Water((m_y + m_halfHeight) / 100, column)) ||
+        (m_vy < 0 && !Water((m_y - m_halfHeight) / 100, column)))
       m_vy = 0;
   } else if (m_target < 0) {
     switch (r) {
@@ -238,7 +239,8 @@ void CSeaCreature::Update() {
   if ((m_vx > 0 && m_x + m_halfWidth < kSwimCourseLength && !Water(row, (m_x + m_halfWidth) / 100)) ||
       (m_vx < 0 && !Water(row, (m_x - m_halfWidth) / 100)))
     m_vx = 0;
-  if ((m_vy > 0 && !Water((m_y + m_halfHeight) / 100, column)) || (m_vy < 0 && !Water((m_y - m_halfHeight) / 100, column)))
+  if ((m_vy > 0 && !Water((m_y + m_halfHeight) / 100, column)) ||
+      (m_vy < 0 && !Water((m_y - m_halfHeight) / 100, column)))
     m_vy = 0;
 
   m_vy = std::clamp(m_vy, -5, 5);
@@ -318,10 +320,12 @@ void CSeaCreature::Draw() {
     }
   } else {
     for (int k = 0; k < m_screen->ViewCount(); ++k) {
-      if (!m_screen->Overlaps(k, m_x - m_halfWidth, m_y - m_halfHeight, m_x + m_halfWidth, m_y + m_halfHeight)) continue;
+      if (!m_screen->Overlaps(k, m_x - m_halfWidth, m_y - m_halfHeight, m_x + m_halfWidth, m_y + m_halfHeight))
+        continue;
       const SwimView& v = m_screen->View(k);
       m_screen->ClipToView(k);
-      if (m_sprites) m_sprites->Draw(m_frame, gBackDib, m_x - m_halfWidth - v.cameraX + v.screenX, m_y - m_halfHeight - v.cameraY);
+      if (m_sprites)
+        m_sprites->Draw(m_frame, gBackDib, m_x - m_halfWidth - v.cameraX + v.screenX, m_y - m_halfHeight - v.cameraY);
     }
     m_screen->ClipToScreen();
   }

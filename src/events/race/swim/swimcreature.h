@@ -23,7 +23,14 @@ enum CreatureState : int {
 };
 
 // Animations in table order.
-enum CreatureAnim : int { kAnimSwimRight = 0, kAnimSwimLeft, kAnimTurnLeft, kAnimTurnRight, kAnimAttackRight, kAnimAttackLeft };
+enum CreatureAnim : int {
+  kAnimSwimRight = 0,
+  kAnimSwimLeft,
+  kAnimTurnLeft,
+  kAnimTurnRight,
+  kAnimAttackRight,
+  kAnimAttackLeft
+};
 
 inline constexpr int kCreatureFar = 10100;
 
@@ -82,7 +89,9 @@ class CSeaCreature {
   double m_lossFactor = 0.2;
 
  private:
-  int Facing() const { return m_state == kCreatureSwimRight || m_state == kCreatureAttackRight || m_state == kCreatureTurnRight ? 1 : -1; }
+  int Facing() const {
+    return m_state == kCreatureSwimRight || m_state == kCreatureAttackRight || m_state == kCreatureTurnRight ? 1 : -1;
+  }
   int AnimOfState() const;
   void Animate();
   bool Water(int row, int column) const;

@@ -82,7 +82,8 @@ CSwimmer::CSwimmer(int slot, CSwimmingScreen* screen) : m_screen(screen), m_slot
     m_sharkVoices[static_cast<std::size_t>(n - 1)] = LoadSound(voice + "shrk" + std::to_string(n) + ".wav");
   }
   m_sprites = new CSpriteSet((gDataPath + f.sprites).Text(), kSpriteLoadAll);
-  screen->m_weaponSprites[static_cast<std::size_t>(slot)] = std::make_unique<CSpriteSet>((gDataPath + f.weapon).Text(), kSpriteLoadAll);
+  screen->m_weaponSprites[static_cast<std::size_t>(slot)] =
+      std::make_unique<CSpriteSet>((gDataPath + f.weapon).Text(), kSpriteLoadAll);
   LoadSwd((gDataPath + SwimmerDataFile(IsCharacter(character) ? character : 0)).Text());
   StartAnimation(0, 0);
   m_x = 200;
@@ -291,8 +292,10 @@ void CSwimmer::Update() {
   if (m_vx < 0 && m_x < 50) HitWall(-1);
   if (m_vy != 0 && !cWater && !Water(row + m_dy, column) && !Corner(c)) HitWall(c);
   const int px = m_x % 100, py = m_y % 100;
-  if ((c == 9 && px > 50 && py > 50 && (m_vx > 0 || m_vy > 0)) || (c == 13 && px < 50 && py > 50 && (m_vx < 0 || m_vy > 0)) ||
-      (c == 16 && px > 50 && py < 50 && (m_vx > 0 || m_vy < 0)) || (c == 20 && px < 50 && py < 50 && (m_vx < 0 || m_vy < 0)))
+  if ((c == 9 && px > 50 && py > 50 && (m_vx > 0 || m_vy > 0)) ||
+      (c == 13 && px < 50 && py > 50 && (m_vx < 0 || m_vy > 0)) ||
+      (c == 16 && px > 50 && py < 50 && (m_vx > 0 || m_vy < 0)) ||
+      (c == 20 && px < 50 && py < 50 && (m_vx < 0 || m_vy < 0)))
     HitWall(-1);
 
   m_x += m_vx;
@@ -316,10 +319,11 @@ void CSwimmer::HitWall(int code) {
   if (m_vx == 0 && m_vy == 0) return;
   const bool up = m_vx == 0 && m_vy < 0, down = m_vx == 0 && m_vy > 0;
   const bool left = m_vx < 0 && m_vy == 0, right = m_vx > 0 && m_vy == 0;
-  if (((code == 11 || code == 14) && up) || ((code == 10 || code == 17) && left) || ((code == 12 || code == 19) && right) ||
-      ((code == 15 || code == 18) && down))
+  if (((code == 11 || code == 14) && up) || ((code == 10 || code == 17) && left) ||
+      ((code == 12 || code == 19) && right) || ((code == 15 || code == 18) && down))
     return;
-  const bool outer = code == 10 || code == 11 || code == 12 || code == 14 || code == 15 || code == 17 || code == 18 || code == 19;
+  const bool outer =
+      code == 10 || code == 11 || code == 12 || code == 14 || code == 15 || code == 17 || code == 18 || code == 19;
   if (!outer) {
     const int column = m_x / 100, row = m_y / 100;
     if (!Water(row, column + m_dx) && Water(row, column - m_dx)) m_vx = 0;
@@ -379,7 +383,8 @@ void CSwimmer::Draw() {
     if (!m_screen->OverlapsX(k, m_x - m_halfWidth, m_x + m_halfWidth)) continue;
     const SwimView& v = m_screen->View(k);
     m_screen->ClipToView(k);
-    if (m_sprites) m_sprites->Draw(m_frame, gBackDib, m_x - m_halfWidth - v.cameraX + v.screenX, m_y - m_halfHeight - v.cameraY);
+    if (m_sprites)
+      m_sprites->Draw(m_frame, gBackDib, m_x - m_halfWidth - v.cameraX + v.screenX, m_y - m_halfHeight - v.cameraY);
   }
   m_screen->ClipToScreen();
 }
@@ -468,8 +473,10 @@ void CSwimmer::SteerComputer() {
       // here and turns along the run.
       Press(m_vy < 0 ? kDown : kUp);
     } else if (m_slot == 3 || !Water(ahead, c) || RandomFloat() >= 0.3) {
-      if (k == kTileRouteDown) Press(kDown);
-      else if (k == kTileRouteUp) Press(kUp);
+      if (k == kTileRouteDown)
+        Press(kDown);
+      else if (k == kTileRouteUp)
+        Press(kUp);
     } else {
       Press(m_vy < 0 ? kUp : kDown);
     }
@@ -602,8 +609,8 @@ void CSwimmer::AimAtCreature(int d) {
 }
 
 void CSwimmer::HashState(CStateHash& hash) const {
-  for (const int v : {m_slot, m_dx, m_dy, m_turning, m_state, m_x, m_y, m_frame, m_animCount, m_animFirst, m_cooldown, m_stun,
-                      m_vx, m_vy, m_idleX, m_idleY, m_air, m_bump, m_regeneration})
+  for (const int v : {m_slot, m_dx, m_dy, m_turning, m_state, m_x, m_y, m_frame, m_animCount, m_animFirst, m_cooldown,
+                      m_stun, m_vx, m_vy, m_idleX, m_idleY, m_air, m_bump, m_regeneration})
     hash.AddInt(v);
   for (int i = 0; i < kSwimHistory; ++i) {
     hash.AddInt(m_historyX[static_cast<std::size_t>(i)]);

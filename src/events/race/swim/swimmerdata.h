@@ -38,7 +38,7 @@ struct SwimmerData {
 struct SwimmerDataReport : LineValuesReport {};
 
 std::array<int, kSwimmerDataValues> ParseSwimmerValues(std::span<const std::uint8_t> text,
-                                                        SwimmerDataReport* report = nullptr);
+                                                       SwimmerDataReport* report = nullptr);
 // The values into their fields, the three derived ones from the player's
 // Endurance and Speed.
 SwimmerData SwimmerDataFromValues(const std::array<int, kSwimmerDataValues>& values, int endurance, int speed,

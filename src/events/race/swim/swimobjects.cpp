@@ -114,7 +114,8 @@ namespace {
 struct Velocity {
   int vx, vy;
 };
-constexpr Velocity kWeaponVelocity[8] = {{15, -15}, {21, 0}, {15, 15}, {-15, 15}, {-21, 0}, {-15, -15}, {0, 21}, {0, -21}};
+constexpr Velocity kWeaponVelocity[8] = {{15, -15}, {21, 0},    {15, 15}, {-15, 15},
+                                         {-21, 0},  {-15, -15}, {0, 21},  {0, -21}};
 }  // namespace
 
 CSwimmingWeapon::CSwimmingWeapon(CSwimmingScreen* screen, int x, int y, int direction, int ownerSlot)

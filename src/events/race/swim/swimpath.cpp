@@ -164,7 +164,8 @@ CPathCell* CPathFinder::NextPathCell(int restart) {
 int AddRouteCell(const CSwimCourseMap& map, int row, int column, std::vector<std::unique_ptr<CPathCell>>& cells) {
   int end = column;
   while (end < map.Width() && map.IsPlainWater(row, end)) ++end;
-  cells.push_back(std::make_unique<CPathCell>(row * 100, column * 100, end * 100, row * 100 + 100, column * 100, end * 100));
+  cells.push_back(
+      std::make_unique<CPathCell>(row * 100, column * 100, end * 100, row * 100 + 100, column * 100, end * 100));
   return end + 1;
 }
 

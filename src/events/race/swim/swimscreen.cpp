@@ -47,9 +47,15 @@ struct SoundFile {
   const char* name;
 };
 constexpr SoundFile kSoundFiles[kSwimSoundCount] = {
-    {true, "swim\\turn.wav"},          {true, "swim\\bite.wav"},     {true, "swim\\shock.wav"},
-    {true, "swim\\Mgargle.wav"},       {true, "swim\\noAir2.wav"},   {false, "sounds\\cheer.wav"},
-    {true, "extra\\events\\annswimm.wav"}, {true, "swim\\wpnhit01.wav"}, {true, "swim\\wpnhit02.wav"},
+    {true, "swim\\turn.wav"},
+    {true, "swim\\bite.wav"},
+    {true, "swim\\shock.wav"},
+    {true, "swim\\Mgargle.wav"},
+    {true, "swim\\noAir2.wav"},
+    {false, "sounds\\cheer.wav"},
+    {true, "extra\\events\\annswimm.wav"},
+    {true, "swim\\wpnhit01.wav"},
+    {true, "swim\\wpnhit02.wav"},
     {true, "swim\\wpnhit03.wav"},
 };
 
@@ -62,8 +68,7 @@ int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
 CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExchangeThenStep, true) {
-  while (GetTypedChar() != 0) {
-  }
+  while (GetTypedChar() != 0) {}
   m_viewWidth = gPlayMode == kPlayTwoLocal ? 320 : 640;
   m_halfViewWidth = m_viewWidth / 2;
   m_viewCount = gPlayMode == kPlayTwoLocal ? 2 : 1;
@@ -115,7 +120,8 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
     }
     gPlayers[slot].place = -1;
     gPlayers[slot].result = 0;
-    if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(slot)].get(); w && m_palette) w->RemapToPalette(m_palette.get(), 2, 250, 1, 0);
+    if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(slot)].get(); w && m_palette)
+      w->RemapToPalette(m_palette.get(), 2, 250, 1, 0);
     DrawLoadingProgress(50 + 10 * slot, 1);
   }
 
@@ -128,12 +134,14 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
   m_titleSprites = LoadSet("swim\\swimming.mbm", kSpriteLoadHeaders);
   CreateMenuDialog(m_palette.get());
   m_titleSurface = std::make_unique<CDDDib>(kTitleSize, kTitleSize, 0, 0, 0);
-  m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr, m_titleSurface.get(), 1);
+  m_dissolve = std::make_unique<CDissolve>(gBackDib, ClipRect{170, 50, kTitleSize, kTitleSize}, nullptr,
+                                           m_titleSurface.get(), 1);
   if (gTimers) gTimers->Restart(FrameTimer());
 
   m_world.ripplePhase = 0;
   m_world.rippleStep = 2;
-  for (int i = 0; i < 500; ++i) m_world.rippleTable[static_cast<std::size_t>(i)] = static_cast<int>(kRippleAmplitude * (std::sin(i) + 1) + 0.5);
+  for (int i = 0; i < 500; ++i)
+    m_world.rippleTable[static_cast<std::size_t>(i)] = static_cast<int>(kRippleAmplitude * (std::sin(i) + 1) + 0.5);
 
   m_waterStrip = std::make_unique<CDDDib>(kStripWidth, kSwimViewHeight, 0, 0, 0);
   m_finishCount = 0;
@@ -240,7 +248,8 @@ void CSwimmingScreen::PumpRule(int row, int column) {
 }
 
 void CSwimmingScreen::AddScenery(int x, int y, int type) {
-  auto s = std::make_unique<CSwimmingScenery>(this, type >= 14 ? m_weedSprites.get() : m_decorSprites.get(), x, y, type);
+  auto s =
+      std::make_unique<CSwimmingScenery>(this, type >= 14 ? m_weedSprites.get() : m_decorSprites.get(), x, y, type);
   s->m_next = std::move(m_scenery);
   m_scenery = std::move(s);
 }
@@ -300,13 +309,20 @@ void CSwimmingScreen::PlaceCreatures() {
     }
   };
   place([&](int x, int y) { return std::make_unique<CSeaCreature>(m_sharkSprites.get(), x, y); }, m_sharks);
-  place([&](int x, int y) -> std::unique_ptr<CSeaCreature> { return std::make_unique<CJellyfish>(m_jellySprites.get(), x, y); }, m_jellyfish);
-  place([&](int x, int y) -> std::unique_ptr<CSeaCreature> { return std::make_unique<CEel>(m_eelSprites.get(), x, y); }, m_eels);
+  place(
+      [&](int x, int y) -> std::unique_ptr<CSeaCreature> {
+        return std::make_unique<CJellyfish>(m_jellySprites.get(), x, y);
+      },
+      m_jellyfish);
+  place([&](int x, int y) -> std::unique_ptr<CSeaCreature> { return std::make_unique<CEel>(m_eelSprites.get(), x, y); },
+        m_eels);
 }
 
 int CSwimmingScreen::LocalSlot(int reader) const { return std::clamp(NetOwnSlot(reader), 0, kPlayerCount - 1); }
 
-const CSwimmer* CSwimmingScreen::LocalSwimmer() const { return m_swimmers[static_cast<std::size_t>(LocalSlot(0))].get(); }
+const CSwimmer* CSwimmingScreen::LocalSwimmer() const {
+  return m_swimmers[static_cast<std::size_t>(LocalSlot(0))].get();
+}
 
 void CSwimmingScreen::PlaceCameras() {
   for (int k = 0; k < m_viewCount; ++k) {
@@ -344,7 +360,8 @@ bool CSwimmingScreen::Overlaps(int k, int x0, int y0, int x1, int y1) const {
 
 void CSwimmingScreen::PlaySound(int sound) {
   if (!gSoundSystem || sound < 0 || sound >= kSwimSoundCount) return;
-  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)].Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+  gSoundSystem->Play(m_sounds[static_cast<std::size_t>(sound)].Get(), 0, kSoundUnchanged, kSoundUnchanged,
+                     kSoundUnchanged, 0);
 }
 
 bool CSwimmingScreen::IsPlaying(int sound) const {
@@ -423,8 +440,7 @@ void CSwimmingScreen::StepIntro(int state) {
         m_introState = 4;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -516,7 +532,8 @@ void CSwimmingScreen::DrawObjects() {
 void CSwimmingScreen::DrawHud() {
   if (!gBackDib) return;
   for (int slot = 0; slot < kPlayerCount; ++slot) {
-    if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(slot)].get()) w->Draw(kWeaponIconFrame, gBackDib, 90 + 160 * slot, 456);
+    if (CSpriteSet* w = m_weaponSprites[static_cast<std::size_t>(slot)].get())
+      w->Draw(kWeaponIconFrame, gBackDib, 90 + 160 * slot, 456);
     if (gCharFont) {
       gCharFont->SetAlign(0);
       gCharFont->DrawText(gBackDib, 115 + 160 * slot, 461, CStr::FromInt(gPlayers[slot].weapons).Text());
@@ -573,7 +590,8 @@ void CSwimmingScreen::DrawView(int viewX, int camX, int camY) {
     }
     m_waterStrip->Unlock();
   }
-  if ((m_world.ripplePhase == 100 && m_world.rippleStep > 0) || (m_world.ripplePhase == 0 && m_world.rippleStep < 0)) m_world.rippleStep = -m_world.rippleStep;
+  if ((m_world.ripplePhase == 100 && m_world.rippleStep > 0) || (m_world.ripplePhase == 0 && m_world.rippleStep < 0))
+    m_world.rippleStep = -m_world.rippleStep;
   m_world.ripplePhase += m_world.rippleStep;
 
   if (m_waterStrip) {
@@ -640,12 +658,12 @@ void CSwimmingScreen::RankPlayers() {
 }
 
 void CSwimmingScreen::HashState(CStateHash& hash) const {
-  for (const int v : {static_cast<int>(m_tickCounter), static_cast<int>(m_world.time), m_introState, m_dissolveLevel,
-                      m_finishCount, m_startRow, m_goalRow, m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()),
-                      m_routeFound ? 1 : 0,
-                      // Where a held-back end was once recorded: the recorded
-                      // hashes stay comparable.
-                      0})
+  for (const int v :
+       {static_cast<int>(m_tickCounter), static_cast<int>(m_world.time), m_introState, m_dissolveLevel, m_finishCount,
+        m_startRow, m_goalRow, m_startOffset, m_sceneryPhase, static_cast<int>(m_pumps.size()), m_routeFound ? 1 : 0,
+        // Where a held-back end was once recorded: the recorded
+        // hashes stay comparable.
+        0})
     hash.AddInt(v);
   hash.AddBytes(m_world.course.Cells());
   for (const auto& s : m_swimmers)

@@ -177,4 +177,3 @@ class CSwimmingScreen : public CEventScreen {
   bool m_raceFrame = false;
   SwimWorld m_world;
 };
-

@@ -75,7 +75,10 @@ TEST(CharacterData, EachLineIsReadAsTheDecimalConversionReadsIt) {
     EXPECT_EQ(ParseCharacterData(Bytes(text), 0).hotX, c.value) << '"' << c.line << '"';
   }
   // A zero byte ends the line's number as the end of a C string does.
-  const std::string withZero = std::string(33, '\n') + std::string("4\0" "5\n", 4);
+  const std::string withZero = std::string(33, '\n') + std::string(
+                                                           "4\0"
+                                                           "5\n",
+                                                           4);
   EXPECT_EQ(ParseCharacterData(Bytes(withZero), 0).hotX, 4);
 }
 
@@ -171,7 +174,8 @@ TEST(CharacterData, TheGeneratedFilesOfEveryCharacterReadBackAsTheirLayouts) {
   datagen::Generate(datagen::Tree{dir.Path()}, names);
   for (int c = 0; c < 6; ++c) {
     for (const bool skating : {false, true}) {
-      const std::string path = (dir.Path() / "data").string() + "/" + (skating ? SkatingDataFile(c) : JavelinDataFile(c));
+      const std::string path =
+          (dir.Path() / "data").string() + "/" + (skating ? SkatingDataFile(c) : JavelinDataFile(c));
       CharacterDataReport report;
       const ArenaCharacterData d = ReadCharacterData(path.c_str(), 50, &report);
       const datagen::arena::CharacterLayout& l =

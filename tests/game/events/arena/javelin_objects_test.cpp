@@ -104,11 +104,10 @@ TEST_F(JavelinObjects, StepsRoundDiagonalsAndClampCompetitorsToTheArena) {
            Case{10, 100, 2, 4, 1, 0, 13, 103, 0},    // 10 + 2.8284 + 0.5, truncated
            Case{10, 100, 6, 4, 1, 0, 7, 97, 0},      // 10 - 2.8284 + 0.5, truncated
            Case{100, 347, 2, 5, 1, 0, 100, 349, 4},  // the clamp of y undoes x
-           Case{529, 0, 4, 5, 1, 0, 529, 0, 4},
-           Case{100, 100, 3, 5, 2, 0, 110, 100, 0},  // a pill doubles the step
-           Case{525, 100, 3, 15, 1, 5, 540, 100, 0}, // a weapon is not kept on the arena
-           Case{2, 5, 6, 15, 1, 5, -8, -5, 0},       // truncated toward zero below 0
-           Case{100, 100, 8, 5, 1, 0, 100, 100, 0},  // no direction, no step
+           Case{529, 0, 4, 5, 1, 0, 529, 0, 4}, Case{100, 100, 3, 5, 2, 0, 110, 100, 0},  // a pill doubles the step
+           Case{525, 100, 3, 15, 1, 5, 540, 100, 0},  // a weapon is not kept on the arena
+           Case{2, 5, 6, 15, 1, 5, -8, -5, 0},        // truncated toward zero below 0
+           Case{100, 100, 8, 5, 1, 0, 100, 100, 0},   // no direction, no step
        }) {
     CJavelinWeapon o(nullptr, m_world.objects, c.tableIndex, 0, c.x, c.y, 0);
     o.m_tableIndex = c.tableIndex;
@@ -393,9 +392,9 @@ TEST_F(JavelinObjects, PickingUpWhatHasComeLowEnough) {
     int kind, dx, dy, height;
     bool taken;
   };
-  for (const Case c : {Case{kItemJavelin, 20, -20, 22, true}, Case{kItemJavelin, 21, 0, 1, false},
-                       Case{kItemJavelin, 0, 0, 25, false}, Case{kItemJuice, 0, 5, 1, true},
-                       Case{kItemWeapons, -5, 0, 8, true}, Case{kItemMoney, 3, 3, 15, true}}) {
+  for (const Case c :
+       {Case{kItemJavelin, 20, -20, 22, true}, Case{kItemJavelin, 21, 0, 1, false}, Case{kItemJavelin, 0, 0, 25, false},
+        Case{kItemJuice, 0, 5, 1, true}, Case{kItemWeapons, -5, 0, 8, true}, Case{kItemMoney, 3, 3, 15, true}}) {
     p.m_state = kPlayerStanding;
     Item(8, c.kind, 100 + c.dx, 100 + c.dy, c.height);
     EXPECT_EQ(p.PickUp(m_world.objects), c.taken ? c.kind + 1 : 0) << c.kind << " " << c.dx << " " << c.height;
@@ -452,8 +451,8 @@ TEST_F(JavelinObjects, ABlastCostsEnergyByDistance) {
   struct Row {
     int d2, loss;
   };
-  for (const Row r : {Row{0, 30}, Row{24, 30}, Row{25, 29}, Row{100, 28}, Row{1599, 20}, Row{1600, 18},
-                      Row{2008, 16}, Row{5040, 3}, Row{5041, 0}, Row{1000000, 0}})
+  for (const Row r : {Row{0, 30}, Row{24, 30}, Row{25, 29}, Row{100, 28}, Row{1599, 20}, Row{1600, 18}, Row{2008, 16},
+                      Row{5040, 3}, Row{5041, 0}, Row{1000000, 0}})
     EXPECT_EQ(BlastLoss(r.d2), r.loss) << r.d2;
 
   CJavelinPlayer& on = Player(0, 200, 200);
@@ -561,7 +560,8 @@ TEST_F(JavelinObjects, AThrowUsesAWeaponUnitAndTheLastOneTurnsTheHandToTheFist) 
   EXPECT_EQ(gPlayers[0].weapons, 0);
   EXPECT_EQ(p.m_handMode, kHandFist);
   bool flying = false;
-  for (int i = 4; i < kJavelinObjectCount; ++i) flying = flying || dynamic_cast<CJavelinWeapon*>(m_world.objects[static_cast<std::size_t>(i)]);
+  for (int i = 4; i < kJavelinObjectCount; ++i)
+    flying = flying || dynamic_cast<CJavelinWeapon*>(m_world.objects[static_cast<std::size_t>(i)]);
   EXPECT_TRUE(flying);
 }
 
@@ -571,9 +571,9 @@ TEST_F(JavelinObjects, DirectionsTowardsAPoint) {
   struct Case {
     int dx, dy, want;
   };
-  for (const Case c : {Case{10, 0, 3}, Case{-10, 0, 7}, Case{0, 10, 1}, Case{0, -10, 5}, Case{0, 0, 2},
-                       Case{10, 10, 2}, Case{-10, 10, 0}, Case{10, -10, 4}, Case{-10, -10, 6}, Case{10, 4, 3},
-                       Case{10, 5, 2}, Case{4, 10, 1}, Case{-10, -4, 7}, Case{-5, 10, 0}})
+  for (const Case c : {Case{10, 0, 3}, Case{-10, 0, 7}, Case{0, 10, 1}, Case{0, -10, 5}, Case{0, 0, 2}, Case{10, 10, 2},
+                       Case{-10, 10, 0}, Case{10, -10, 4}, Case{-10, -10, 6}, Case{10, 4, 3}, Case{10, 5, 2},
+                       Case{4, 10, 1}, Case{-10, -4, 7}, Case{-5, 10, 0}})
     EXPECT_EQ(DirectionTowards(c.dx, c.dy), c.want) << c.dx << "," << c.dy;
 }
 
@@ -635,7 +635,8 @@ TEST_F(JavelinObjects, RankingByPointsThenEnergyShareThenSeat) {
   };
   // 30 of 60 (50 percent) beats 45 of 100 (45 percent).
   EXPECT_EQ(rank({3, 5, 5, 1}, {50, 30, 45, 50}, {100, 60, 100, 100}), (std::array<int, 4>{2, 0, 1, 3}));
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(gPlayers[k].result, (std::array<int, 4>{3, 5, 5, 1})[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(gPlayers[k].result, (std::array<int, 4>{3, 5, 5, 1})[static_cast<std::size_t>(k)]);
   EXPECT_EQ(rank({2, 2, 2, 2}, {50, 50, 50, 50}, {100, 100, 100, 100}), (std::array<int, 4>{0, 1, 2, 3}));
   // Without a maximum energy the share counts as 0.
   EXPECT_EQ(rank({1, 1, 0, 0}, {100, 1, 0, 0}, {0, 100, 100, 100}), (std::array<int, 4>{1, 0, 2, 3}));

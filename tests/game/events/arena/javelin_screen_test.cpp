@@ -122,7 +122,8 @@ TEST_F(JavelinTest, TheCannonFiresWavesOfThreeShotsNineFramesApart) {
     Tick(*e.screen);
     for (int i = kJavelinFirstFallingSlot; i < kJavelinObjectCount; ++i) {
       const CJavelinObject* o = e.screen->World().objects[static_cast<std::size_t>(i)];
-      if (o && o->m_category == kCategoryFalling && o->m_height == kFallingStartHeight) shots.push_back(RunningFrame(*e.screen));
+      if (o && o->m_category == kCategoryFalling && o->m_height == kFallingStartHeight)
+        shots.push_back(RunningFrame(*e.screen));
     }
     if (RunningFrame(*e.screen) == 65) {
       EXPECT_EQ(e.screen->CannonFrame(), 6);
@@ -192,10 +193,10 @@ TEST_F(JavelinTest, TheFacesFollowPointsPillsHitsAndEnergy) {
   struct Case {
     int points, factor, state, energy, want;
   };
-  for (const Case c : {Case{1, 1, kPlayerStanding, 100, 2}, Case{1, 1, kPlayerStanding, 100, 5},
-                       Case{1, 2, kPlayerStanding, 100, 2}, Case{1, 1, kPlayerHit, 9, 0}, Case{1, 1, kPlayerHit, 20, 1},
-                       Case{1, 1, kPlayerHit, 60, 3}, Case{1, 1, kPlayerStanding, 55, 5},
-                       Case{1, 1, kPlayerStanding, 54, 4}, Case{0, 1, kPlayerStanding, 54, 4}}) {
+  for (const Case c :
+       {Case{1, 1, kPlayerStanding, 100, 2}, Case{1, 1, kPlayerStanding, 100, 5}, Case{1, 2, kPlayerStanding, 100, 2},
+        Case{1, 1, kPlayerHit, 9, 0}, Case{1, 1, kPlayerHit, 20, 1}, Case{1, 1, kPlayerHit, 60, 3},
+        Case{1, 1, kPlayerStanding, 55, 5}, Case{1, 1, kPlayerStanding, 54, 4}, Case{0, 1, kPlayerStanding, 54, 4}}) {
     p.m_points = c.points;
     p.m_speedFactor = static_cast<std::uint8_t>(c.factor);
     p.m_state = c.state;
@@ -257,7 +258,8 @@ TEST_F(JavelinTest, FourComputerPlayersPlayTheWholeEventAndAreRankedByJavelins) 
     for (int b = 0; b < 4; ++b) {
       if (gPlayers[a].place >= gPlayers[b].place) continue;
       const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
-      EXPECT_TRUE(points[i] > points[j] || (points[i] == points[j] && (share[i] > share[j] || (share[i] == share[j] && a < b))))
+      EXPECT_TRUE(points[i] > points[j] ||
+                  (points[i] == points[j] && (share[i] > share[j] || (share[i] == share[j] && a < b))))
           << a << " before " << b;
     }
 }

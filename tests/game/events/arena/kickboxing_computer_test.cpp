@@ -17,7 +17,8 @@ TEST_F(KickboxingComputerTest, TheFirstDecisionChasesADrawnOpponent) {
   ASSERT_EQ(f.m_aiHeading, -1);
   ASSERT_EQ(f.m_aiTarget, 0);
   SeedRandom(77);
-  const float wx = static_cast<float>(RandomFloat() * 340.0 + 10.0), wy = static_cast<float>(RandomFloat() * 340.0 + 10.0);
+  const float wx = static_cast<float>(RandomFloat() * 340.0 + 10.0),
+              wy = static_cast<float>(RandomFloat() * 340.0 + 10.0);
   int t = RandomRaw() % 4;
   const int s = RandomRaw() % 4;
   if (t == 2) t = (2 + s) % 4;

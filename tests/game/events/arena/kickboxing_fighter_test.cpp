@@ -39,7 +39,7 @@ TEST_F(KickboxingFighterTest, DirectionToAPointTakesTheAxisWhenOneSideIsMoreThan
   struct Case {
     float x, y;
     int direction;
-  } cases[] = {{200, 100, 0}, {200, 110, 1}, {90, 160, 2}, {70, 10, 5}, {100, 60, 1}, {100, 20, 6},
+  } cases[] = {{200, 100, 0}, {200, 110, 1}, {90, 160, 2}, {70, 10, 5},  {100, 60, 1}, {100, 20, 6},
                {40, 60, 4},   {130, 20, 7},  {70, 90, 3},  {101, 60, 0}, {100, 61, 2}, {99, 59, 5}};
   for (const Case& c : cases) EXPECT_EQ(f.DirectionTo(c.x, c.y), c.direction) << c.x << " " << c.y;
 }
@@ -145,7 +145,8 @@ TEST_F(KickboxingFighterTest, HoldingActionOneGivesPunchKickSpecialInARow) {
   int previous = f.m_state;
   for (int i = 0; i < 80; ++i) {
     f.Update();
-    if (f.m_state != previous && f.m_state >= kFighterPunch && f.m_state <= kFighterSpecial) attacks.push_back(f.m_state);
+    if (f.m_state != previous && f.m_state >= kFighterPunch && f.m_state <= kFighterSpecial)
+      attacks.push_back(f.m_state);
     previous = f.m_state;
   }
   ASSERT_GE(attacks.size(), 6u);
@@ -168,12 +169,12 @@ TEST_F(KickboxingFighterTest, BlowsCostEnergyByStrengthAndEnduranceAndScoreByKin
     float after;
     int points, hitState, knockSpeed;
   } cases[] = {
-      {kFighterPunch, 40, 50, 1, 50.0f, 46.0f, 5, kFighterHitByPunch, 0},    // 1 - 1 - 4
+      {kFighterPunch, 40, 50, 1, 50.0f, 46.0f, 5, kFighterHitByPunch, 0},  // 1 - 1 - 4
       {kFighterKick, 40, 50, 1, 50.0f, 46.0f, 10, kFighterHitByKick, 0},
       {kFighterSpecial, 40, 50, 1, 50.0f, 42.0f, 20, kFighterKnockedDown, 8},  // (1 - 1) × 2 - 8
-      {kFighterPunch, 90, 50, 1, 50.0f, 44.0f, 5, kFighterHitByPunch, 0},    // 1 - 3 - 4
-      {kFighterPunch, 0, 100, 2, 50.0f, 50.0f, 5, kFighterHitByPunch, 0},    // 4 - 0 - 4
-      {kFighterPunch, 40, 50, 1, 3.0f, 0.0f, 20, kFighterKnockedDown, 8},    // knocked out
+      {kFighterPunch, 90, 50, 1, 50.0f, 44.0f, 5, kFighterHitByPunch, 0},      // 1 - 3 - 4
+      {kFighterPunch, 0, 100, 2, 50.0f, 50.0f, 5, kFighterHitByPunch, 0},      // 4 - 0 - 4
+      {kFighterPunch, 40, 50, 1, 3.0f, 0.0f, 20, kFighterKnockedDown, 8},      // knocked out
       // Records of any numbers: computed wide, the energy held to 0..100.
       {kFighterPunch, INT32_MAX, INT32_MIN, 2, 50.0f, 0.0f, 20, kFighterKnockedDown, 8},
       {kFighterPunch, 0, INT32_MAX, 2, 50.0f, 100.0f, 5, kFighterHitByPunch, 0},
@@ -220,8 +221,8 @@ TEST_F(KickboxingFighterTest, ABlowReachesOnlyAFighterAheadAndUpToFiftyHigher) {
   struct Case {
     float dx, dy, dz;
     int seat;
-  } cases[] = {{20, 0, 0, 1},   {40, 0, 0, 1},   {40.5f, 0, 0, -1}, {0, 20, 0, 1},  // corners touch
-               {0, 21, 0, -1},  {20, 0, 49, 1},  {20, 0, 50, -1},   {20, 0, -1, -1}, {20, 19, 0, 1}};
+  } cases[] = {{20, 0, 0, 1},  {40, 0, 0, 1},  {40.5f, 0, 0, -1}, {0, 20, 0, 1},  // corners touch
+               {0, 21, 0, -1}, {20, 0, 49, 1}, {20, 0, 50, -1},   {20, 0, -1, -1}, {20, 19, 0, 1}};
   for (const Case& c : cases) {
     v.m_x = a.m_x + c.dx;
     v.m_y = a.m_y + c.dy;

@@ -22,9 +22,10 @@ TEST(KickboxingProjection, ScreenPositionsTruncateTowardZero) {
     float x, y, z;
     int sx, sy;
   } cases[] = {
-      {0, 0, 0, 450, 380},           {378.55f, 0, 0, 797, 539},  {0, 378.55f, 0, 797, 220},
-      {378.55f, 378.55f, 0, 1144, 380}, {0, 378.55f, 100, 797, 120}, {0, 100, 300, 541, 37},
-      {0, 0, 400.5f, 450, -20},      {18.927f, 18.927f, -165, 484, 545},
+      {0, 0, 0, 450, 380},         {378.55f, 0, 0, 797, 539},
+      {0, 378.55f, 0, 797, 220},   {378.55f, 378.55f, 0, 1144, 380},
+      {0, 378.55f, 100, 797, 120}, {0, 100, 300, 541, 37},
+      {0, 0, 400.5f, 450, -20},    {18.927f, 18.927f, -165, 484, 545},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KickboxingScreenX(c.x, c.y), c.sx) << c.x << " " << c.y;
@@ -33,8 +34,8 @@ TEST(KickboxingProjection, ScreenPositionsTruncateTowardZero) {
 }
 
 TEST(KickboxingProjection, PillarsAreDrawnBackToFront) {
-  EXPECT_EQ(KickboxingPillarAt(0), 90);   // row 9, column 0
-  EXPECT_EQ(KickboxingPillarAt(99), 9);   // row 0, column 9
+  EXPECT_EQ(KickboxingPillarAt(0), 90);  // row 9, column 0
+  EXPECT_EQ(KickboxingPillarAt(99), 9);  // row 0, column 9
   std::set<int> seen;
   for (int r = 0; r < 100; ++r) {
     const int t = KickboxingPillarAt(r);
@@ -286,10 +287,10 @@ TEST_F(KickboxingTest, MovingObjectsAreFiledByTheTileUnderTheirFrontCorner) {
   } cases[] = {
       {5.0f * 37.855f + 20.0f, 3.0f * 37.855f + 20.0f, KickboxingPillarRank(35) + 1},  // centre of (3, 5), corner too
       {5.0f * 37.855f + 30.0f, 3.0f * 37.855f + 5.0f, KickboxingPillarRank(26) + 1},   // corner in (2, 6)
-      {-15.0f, 200.0f, 0},                                                           // behind the left edge
-      {200.0f, 392.0f, 0},                                                           // behind the far edge
-      {375.0f, 200.0f, 101},                                                         // in front of the right edge
-      {200.0f, 5.0f, 101},                                                           // in front of the near edge
+      {-15.0f, 200.0f, 0},                                                             // behind the left edge
+      {200.0f, 392.0f, 0},                                                             // behind the far edge
+      {375.0f, 200.0f, 101},                                                           // in front of the right edge
+      {200.0f, 5.0f, 101},                                                             // in front of the near edge
   };
   for (const Case& c : cases) {
     Fighter(0).m_x = c.x;

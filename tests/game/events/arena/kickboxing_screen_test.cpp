@@ -290,8 +290,8 @@ TEST_F(KickboxingScreenTest, TheEndOfAFrameTurnsFireModesWithoutStockBackToAttac
   StartPlaying();
   struct Case {
     int mode, weapons, pills, after;
-  } cases[] = {{kFireWeapon, 0, 3, kFirePill}, {kFireWeapon, 0, 0, kFireAttack}, {kFirePill, 5, 0, kFireAttack},
-               {kFireWeapon, 1, 0, kFireWeapon}, {kFirePill, 0, 1, kFirePill},    {kFireAttack, 0, 0, kFireAttack}};
+  } cases[] = {{kFireWeapon, 0, 3, kFirePill},   {kFireWeapon, 0, 0, kFireAttack}, {kFirePill, 5, 0, kFireAttack},
+               {kFireWeapon, 1, 0, kFireWeapon}, {kFirePill, 0, 1, kFirePill},     {kFireAttack, 0, 0, kFireAttack}};
   for (const Case& c : cases) {
     Fighter(1).m_fireMode = c.mode;
     gPlayers[1].weapons = c.weapons;

@@ -87,11 +87,14 @@ TEST_F(Weapons, TheDamageFollowsTheThrowersWeaponPowerAndTheVictimsEndurance) {
     float loss;
     int points, state;
   } cases[] = {
-      {100, 50, 1, 10.0f, 3, kFighterHitByKick}, {50, 50, 1, 5.0f, 3, kFighterHitByKick},
-      {150, 50, 1, 15.0f, 3, kFighterHitByKick}, {100, 50, 2, 0.0f, 3, kFighterHitByKick},
+      {100, 50, 1, 10.0f, 3, kFighterHitByKick},
+      {50, 50, 1, 5.0f, 3, kFighterHitByKick},
+      {150, 50, 1, 15.0f, 3, kFighterHitByKick},
+      {100, 50, 2, 0.0f, 3, kFighterHitByKick},
       // Under a pill, doubled Endurance past 100 turns the hit into a gain:
       // (100 - 140) x 500 x 0.0004 = -8.
-      {100, 70, 2, -8.0f, 3, kFighterHitByKick}, {150, 0, 1, 30.0f, 15, kFighterKnockedDown},
+      {100, 70, 2, -8.0f, 3, kFighterHitByKick},
+      {150, 0, 1, 30.0f, 15, kFighterKnockedDown},
   };
   for (const Case& c : cases) {
     Quiet();
@@ -113,7 +116,8 @@ TEST_F(Weapons, TheDamageFollowsTheThrowersWeaponPowerAndTheVictimsEndurance) {
     EXPECT_EQ(v.m_hit.facing, 4);
     EXPECT_EQ(v.m_hit.knockSpeed, c.state == kFighterKnockedDown ? 8 : 0);
     int puffs = 0;
-    for (int i = 108; i < 200; ++i) puffs += Alive(i) && m_screen->m_objects[static_cast<std::size_t>(i)]->m_kind == kKindDustPuff;
+    for (int i = 108; i < 200; ++i)
+      puffs += Alive(i) && m_screen->m_objects[static_cast<std::size_t>(i)]->m_kind == kKindDustPuff;
     EXPECT_EQ(puffs, 2);
     End();
   }
@@ -126,10 +130,10 @@ TEST_F(Weapons, AHitThatHealsStopsAtTheMaximumEnergy) {
     int power, endurance;
     float energy, after;
   } cases[] = {
-      {100, 70, 95.0f, 100.0f},                              // 95 + 8
-      {150, 100, 99.0f, 100.0f},                             // 99 + 30
-      {INT32_MAX, INT32_MAX, 50.0f, 100.0f},                 // a vast gain
-      {INT32_MAX, INT32_MIN, 50.0f, 0.0f},                   // a vast loss: knocked out
+      {100, 70, 95.0f, 100.0f},               // 95 + 8
+      {150, 100, 99.0f, 100.0f},              // 99 + 30
+      {INT32_MAX, INT32_MAX, 50.0f, 100.0f},  // a vast gain
+      {INT32_MAX, INT32_MIN, 50.0f, 0.0f},    // a vast loss: knocked out
   };
   for (const Case& c : cases) {
     Quiet();

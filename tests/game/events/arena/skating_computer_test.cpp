@@ -16,7 +16,7 @@ TEST(ComputerSkater, HeadsForItsTargetByTheLongerAxis) {
   struct Case {
     int x, y, tx, ty, heading;
   } cases[] = {
-      {100, 60, 200, 100, 3}, {100, 50, 200, 100, 2}, {100, 60, 90, 160, 1},  {100, 60, 70, 10, 6},
+      {100, 60, 200, 100, 3},  {100, 50, 200, 100, 2},  {100, 60, 90, 160, 1},   {100, 60, 70, 10, 6},
       {300, 200, 100, 190, 7}, {300, 200, 310, 100, 5}, {300, 200, 250, 260, 0}, {300, 200, 360, 150, 4},
   };
   for (const Case& c : cases) {
@@ -104,7 +104,7 @@ TEST(ComputerSkater, AWallStopsItDeadOrAtFullSpeedKnocksItDown) {
   struct Case {
     bool human, full;
     int loss, state;
-    } cases[] = {
+  } cases[] = {
       // Stopped dead, it pushes off again in the same frame.
       {false, false, 5, kSkaterStriding},
       {false, true, 20, kSkaterDown},

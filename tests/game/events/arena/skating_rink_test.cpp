@@ -89,9 +89,8 @@ TEST(SkatingRink, ProjectionOntoTheScreen) {
   struct Case {
     int x, y, height, sx, sy;
   } cases[] = {
-      {0, 0, 0, 345, 430},    {525, 345, 0, 1142, 501}, {0, 345, 0, 661, 293},
-      {525, 0, 0, 826, 639},  {0, 345, 40, 661, 253},   {262, 172, 0, 743, 465},
-      {-20, 10, 0, 336, 419}, {100, 100, 140, 528, 290},
+      {0, 0, 0, 345, 430},    {525, 345, 0, 1142, 501}, {0, 345, 0, 661, 293},  {525, 0, 0, 826, 639},
+      {0, 345, 40, 661, 253}, {262, 172, 0, 743, 465},  {-20, 10, 0, 336, 419}, {100, 100, 140, 528, 290},
   };
   for (const Case& c : cases) {
     CPuck p(c.x, c.y, 0);
@@ -109,7 +108,8 @@ TEST(SkatingRink, DepthOrderPutsTheFlatFirstThenTheGreaterYThenTheSmallerX) {
   pucks[3]->m_knockState = 1;  // lying flat
   for (std::size_t i = 0; i < pucks.size(); ++i) world.objects[i] = pucks[i];
   std::array<int, 5> order = {0, 1, 2, 3, 4};
-  std::sort(order.begin(), order.end(), [&world](int a, int b) { return CompareSkatingDepth(world.objects, a, b) < 0; });
+  std::sort(order.begin(), order.end(),
+            [&world](int a, int b) { return CompareSkatingDepth(world.objects, a, b) < 0; });
   EXPECT_EQ(order, (std::array<int, 5>{3, 4, 2, 1, 0}));
   EXPECT_EQ(CompareSkatingDepth(world.objects, 1, 1), 0);
 }

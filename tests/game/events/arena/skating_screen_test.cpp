@@ -105,14 +105,15 @@ TEST_F(SkatingTest, AnAbandonedEventStillWritesPlacesAndResults) {
   ASSERT_TRUE(event.SkipIntro());
   for (int i = 0; i < 600; ++i) ASSERT_EQ(event.Tick(), 0);
   std::array<int, 4> points{};
-  for (int k = 0; k < 4; ++k) points[static_cast<std::size_t>(k)] = SkaterOfSeat(event.screen->World().objects, k)->m_points;
+  for (int k = 0; k < 4; ++k)
+    points[static_cast<std::size_t>(k)] = SkaterOfSeat(event.screen->World().objects, k)->m_points;
   event.End();
   ExpectRankedByPoints();
   for (int k = 0; k < 4; ++k) EXPECT_EQ(gPlayers[k].result, points[static_cast<std::size_t>(k)]);
 }
 
 TEST(SkatingRules, TheClockCountsDownFromThreeMinutes) {
-  const std::pair<int, const char*> cases[] = {{1, "3 : 00"},  {2, "3 : 00"},   {20, "2 : 59"},  {1181, "2 : 01"},
+  const std::pair<int, const char*> cases[] = {{1, "3 : 00"},    {2, "3 : 00"},    {20, "2 : 59"},   {1181, "2 : 01"},
                                                {1200, "2 : 00"}, {3419, "0 : 10"}, {3421, "0 : 09"}, {3600, "0 : 00"}};
   for (const auto& [frame, text] : cases) EXPECT_EQ(SkatingTimeText(frame), text) << frame;
 }

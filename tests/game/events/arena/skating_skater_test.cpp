@@ -129,11 +129,10 @@ TEST(Skater, KnockDownLosesStrengthTimesTheSpeedMultiplierLessTheEndurance) {
   struct Case {
     int strength, multiplier, endurance, energy, after, knock;
   } cases[] = {
-      {60, 1, 50, 60, 53, kKnockStaggering},   // 60 - 6 - 0.5, truncated
-      {60, 1, 50, 5, 0, kKnockStaggering},     // never below 0
-      {60, 2, 60, 50, 54, kKnockStaggering},   // a negative loss: the hit gives energy
-      {100, 1, 0, 100, 79, kKnockStaggering},
-      {50, 1, 70, 1, 0, kKnockFlat},           // no energy left to stagger with
+      {60, 1, 50, 60, 53, kKnockStaggering},                                  // 60 - 6 - 0.5, truncated
+      {60, 1, 50, 5, 0, kKnockStaggering},                                    // never below 0
+      {60, 2, 60, 50, 54, kKnockStaggering},                                  // a negative loss: the hit gives energy
+      {100, 1, 0, 100, 79, kKnockStaggering}, {50, 1, 70, 1, 0, kKnockFlat},  // no energy left to stagger with
   };
   for (const Case& c : cases) {
     BareRink rink({kDedir, kDedir, kDedir, kDedir});
@@ -320,9 +319,9 @@ TEST(Skater, ReachAndBodyBoxes) {
     int facing, dx, dy;
     bool flat, inReach;
   } reach[] = {
-      {3, 40, 0, false, true},  {3, 41, 0, false, false}, {7, -40, 0, false, true}, {7, -41, 0, false, false},
-      {3, 45, 0, true, true},   {3, 46, 0, true, false},  {2, 36, 36, false, true}, {2, 37, 36, false, false},
-      {1, 0, 40, false, true},  {5, 0, -41, false, false}, {3, -16, 0, false, true}, {3, -17, 0, false, false},
+      {3, 40, 0, false, true}, {3, 41, 0, false, false},  {7, -40, 0, false, true}, {7, -41, 0, false, false},
+      {3, 45, 0, true, true},  {3, 46, 0, true, false},   {2, 36, 36, false, true}, {2, 37, 36, false, false},
+      {1, 0, 40, false, true}, {5, 0, -41, false, false}, {3, -16, 0, false, true}, {3, -17, 0, false, false},
   };
   for (const Case& c : reach) {
     BareRink rink({kDedir, kDedir, kDedir, kDedir});  // DEDIR: top speed 4

@@ -72,9 +72,7 @@ class ClimberTest : public ClimbTest {
     return o;
   }
 
-  void Remove(int slot) {
-    Screen().m_fallingObjects[static_cast<std::size_t>(slot)].reset();
-  }
+  void Remove(int slot) { Screen().m_fallingObjects[static_cast<std::size_t>(slot)].reset(); }
 
   CFlowerPot* FallingPot(int x, int y) {
     auto& owned = Screen().m_pots[static_cast<std::size_t>(Screen().m_potCount++)];

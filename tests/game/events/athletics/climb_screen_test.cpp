@@ -259,13 +259,15 @@ TEST_F(ClimbScreenTest, ThingsLeaveDebrisByKindWhereTheyLand) {
     bool landed;
     int debris;  // -1 none
   };
-  for (const Case c : {Case{kKindSnowman, 500, true, 2}, Case{kKindSnowman, 45, false, 3}, Case{9, 38, false, 0},
-                       Case{kKindBrick, 38, false, 1}, Case{kKindMoney, 700, true, 1}, Case{kKindJuice, 38, false, -1}}) {
+  for (const Case c :
+       {Case{kKindSnowman, 500, true, 2}, Case{kKindSnowman, 45, false, 3}, Case{9, 38, false, 0},
+        Case{kKindBrick, 38, false, 1}, Case{kKindMoney, 700, true, 1}, Case{kKindJuice, 38, false, -1}}) {
     ClimbEvent e;
     CClimbScreen& s = *e.screen;
     ASSERT_TRUE(RunIntro(s));
     Calm(s);
-    s.m_fallingObjects[9] = std::make_unique<CFallingObject>(c.kind, s.m_objectSprites[static_cast<std::size_t>(c.kind)].get());
+    s.m_fallingObjects[9] =
+        std::make_unique<CFallingObject>(c.kind, s.m_objectSprites[static_cast<std::size_t>(c.kind)].get());
     CFallingObject* o = s.m_fallingObjects[9].get();
     o->screen = &s;
     o->x = 300;

@@ -154,8 +154,17 @@ TEST_F(DoggieCourse, ThePitsLeaveOnTheLeft) {
 TEST_F(DoggieCourse, PitSidesShearByTheirPlaceOnTheScreen) {
   Stepper(0);
   auto& side = Put<CDoggieSkewed>(52, 0, 370);
-  for (const auto [x, band] : {std::array{700, 9}, {641, 9}, {640, 8}, {561, 8}, {560, 7}, {320, 4}, {81, 2}, {80, 1},
-                               {1, 1}, {0, 1}, {-300, 1}}) {
+  for (const auto [x, band] : {std::array{700, 9},
+                               {641, 9},
+                               {640, 8},
+                               {561, 8},
+                               {560, 7},
+                               {320, 4},
+                               {81, 2},
+                               {80, 1},
+                               {1, 1},
+                               {0, 1},
+                               {-300, 1}}) {
     side.x = x;
     Update(side);
     EXPECT_EQ(side.bandIndex, band) << x;
@@ -224,8 +233,8 @@ TEST_F(DoggieCourse, TheCourseScrollsByTheJumpersPosition) {
   // position, however the run went.
   for (int i = 0; i < 120 && jumper.position < 1700; ++i) Pass();
   ASSERT_GT(jumper.position, 1000);
-  for (const auto [entry, x] : {std::array{45, 1000}, {46, 1300}, {47, 1600}, {51, 2000}, {52, 1982}, {57, 3200},
-                                {61, 2000}, {68, 3400}})
+  for (const auto [entry, x] :
+       {std::array{45, 1000}, {46, 1300}, {47, 1600}, {51, 2000}, {52, 1982}, {57, 3200}, {61, 2000}, {68, 3400}})
     EXPECT_EQ(world->objects[static_cast<std::size_t>(entry)]->x, x - jumper.position) << entry;
 }
 

@@ -32,14 +32,13 @@ TEST_F(DoggieJumper, TakeOffValues) {
   };
   const Case cases[] = {
       // VOVOR ADUZ's hop: 20 per cent more speed; rows 0 to 2 fly 14 frames.
-      {0, 0, 1600, 80, 4, kJumperHopTakeOff, 96, 5, 0.6981317006666667, 61.70761052026921, 12.593389902095756, 14,
-       43, 4, 10},
+      {0, 0, 1600, 80, 4, kJumperHopTakeOff, 96, 5, 0.6981317006666667, 61.70761052026921, 12.593389902095756, 14, 43,
+       4, 10},
       // DEDIR's step let go with the meter at 1: 10 degrees at half speed.
-      {3, 1, 2000, 60, 0, kJumperStepTakeOff, 30, 2, 0.17453292516666669, 5.209445329039856, 1.0631521079673174, 20,
-       31, 6, 14},
+      {3, 1, 2000, 60, 0, kJumperStepTakeOff, 30, 2, 0.17453292516666669, 5.209445329039856, 1.0631521079673174, 20, 31,
+       6, 14},
       // VIRIVIDI's jump: half as fast again, 30 ticks of flight.
-      {5, 2, 2900, 70, 6, kJumperJumpTakeOff, 105, 7, 1.047197551, 90.93266738704467, 18.55768722184585, 30, 33, 6,
-       23},
+      {5, 2, 2900, 70, 6, kJumperJumpTakeOff, 105, 7, 1.047197551, 90.93266738704467, 18.55768722184585, 30, 33, 6, 23},
   };
   for (const Case& c : cases) {
     CDoggieJumper& j = Jumper(c.row, kJumperPerson);
@@ -209,15 +208,12 @@ TEST_F(DoggieJumper, PitsCatchEveryStateButTheirOwnFlight) {
     bool caught;
   };
   const Case cases[] = {
-      {1825, kJumperJog, false},          {1826, kJumperJog, true},
-      {2019, kJumperRun, true},           {2020, kJumperRun, false},
-      {1900, kJumperHopFlight, false},    {1900, kJumperStepFlight, true},
-      {2500, kJumperHopFlight, true},     {2500, kJumperStepFlight, false},
-      {2500, kJumperStepTakeOff, true},   {3100, kJumperJumpFlight, false},
-      {3100, kJumperStepFlight, true},    {3524, kJumperJumpFlight, false},
-      {3524, kJumperJumpLanding, true},   {3525, kJumperJumpLanding, false},
-      {3026, kJumperReactionFirst, true}, {2500, kJumperCrashed, false},
-      {2500, kJumperPitBottom, false},    {1000, kJumperRun, false},
+      {1825, kJumperJog, false},        {1826, kJumperJog, true},          {2019, kJumperRun, true},
+      {2020, kJumperRun, false},        {1900, kJumperHopFlight, false},   {1900, kJumperStepFlight, true},
+      {2500, kJumperHopFlight, true},   {2500, kJumperStepFlight, false},  {2500, kJumperStepTakeOff, true},
+      {3100, kJumperJumpFlight, false}, {3100, kJumperStepFlight, true},   {3524, kJumperJumpFlight, false},
+      {3524, kJumperJumpLanding, true}, {3525, kJumperJumpLanding, false}, {3026, kJumperReactionFirst, true},
+      {2500, kJumperCrashed, false},    {2500, kJumperPitBottom, false},   {1000, kJumperRun, false},
   };
   for (const Case& c : cases) {
     CDoggieJumper& j = Jumper(2, 0);
@@ -242,7 +238,8 @@ TEST_F(DoggieJumper, FallingIntoAPitEndsOnlyThatPitsDogs) {
   Update(j);
   ASSERT_EQ(j.state, kJumperPitFall);
   for (int e = kEntryFirstDog; e <= kEntryLastDog; ++e)
-    EXPECT_EQ(static_cast<CDoggieAnim*>(world->objects[static_cast<std::size_t>(e)].get())->oneShot, e == 62 || e == 63 ? 1 : 0)
+    EXPECT_EQ(static_cast<CDoggieAnim*>(world->objects[static_cast<std::size_t>(e)].get())->oneShot,
+              e == 62 || e == 63 ? 1 : 0)
         << e;
 }
 

@@ -346,7 +346,8 @@ TEST_F(DoggieTest, EverySoundAndPictureOfEveryRowIsThere) {
       ASSERT_TRUE(TickUntilState(s, Screen::kAttemptCall));
       ASSERT_EQ(s.m_world->seat, turn);
       for (int i = 0; i < kDoggieSoundCount; ++i)
-        EXPECT_GT(gSoundSystem->GetCopies(s.m_world->sounds[static_cast<std::size_t>(i)].Get()), 0) << i << " in turn " << turn;
+        EXPECT_GT(gSoundSystem->GetCopies(s.m_world->sounds[static_cast<std::size_t>(i)].Get()), 0)
+            << i << " in turn " << turn;
       for (const int set : {kSetTrees, kSetBack, kSetDogs, kSetStars, kSetPits, kSetJudge, kSetJumper, kSetMeter}) {
         ASSERT_NE(s.m_world->Set(set), nullptr) << set;
         EXPECT_GT(s.m_world->Set(set)->GetFrameCount(), 0) << set;
@@ -392,7 +393,8 @@ TEST_F(DoggieTest, TwoPeopleAtOneKeyboardTakeTheirTurnsInTheOneView) {
       }
       if (person) {
         // The other person's jumper waits off the course.
-        const CDoggieJumper* other = s.m_world->objects[static_cast<std::size_t>(kEntryFirstJumper + 1 - s.m_world->seat)].get();
+        const CDoggieJumper* other =
+            s.m_world->objects[static_cast<std::size_t>(kEntryFirstJumper + 1 - s.m_world->seat)].get();
         EXPECT_EQ(other->state, kJumperParked);
       }
       result = Step(s);

@@ -215,10 +215,12 @@ TEST_F(HippoAiTest, ARunnerMetInThePushRunDrawsOneWholePunchAndTheRunGoesOn) {
   r.pushStep = 1;
   bool secondHalf = false;
   // Within the ticks before a runner would give up on its hippo.
-  EXPECT_TRUE(TickUntil(kHippoPatience - 1, [&] {
-    secondHalf = secondHalf || (r.state == kRunnerPunch2 && r.subState == 1);
-    return h.y > 300;
-  })) << "runner 1 at " << r.x << ", " << r.y;
+  EXPECT_TRUE(TickUntil(kHippoPatience - 1,
+                        [&] {
+                          secondHalf = secondHalf || (r.state == kRunnerPunch2 && r.subState == 1);
+                          return h.y > 300;
+                        }))
+      << "runner 1 at " << r.x << ", " << r.y;
   EXPECT_TRUE(secondHalf);
 }
 

@@ -74,13 +74,13 @@ TEST_F(HippoContactsTest, PunchesBetweenRunnersByStateAndFacing) {
   const Case cases[] = {
       {kRunnerPunch1, 3, kRunnerRun, 1, kRunnerPunch1, kRunnerHit2, 1},
       {kRunnerPunch2, 3, kRunnerRun, 1, kRunnerPunch2, kRunnerHit1, 4},
-      {kRunnerPunch1, 3, kRunnerHit2, 1, kRunnerPunch1, kRunnerHit2, 0},         // already reacting
+      {kRunnerPunch1, 3, kRunnerHit2, 1, kRunnerPunch1, kRunnerHit2, 0},  // already reacting
       {kRunnerPunch2, 3, kRunnerHit1, 1, kRunnerPunch2, kRunnerHit1, 0},
       {kRunnerPunch1, 3, kRunnerKnockedOut, 1, kRunnerPunch1, kRunnerKnockedOut, 0},
-      {kRunnerPunch1, 2, kRunnerRun, 1, kRunnerPunch1, kRunnerRun, 0},           // facing the wrong way
-      {kRunnerRun, 1, kRunnerPunch1, 7, kRunnerHit2, kRunnerPunch1, 1},          // B punches A
+      {kRunnerPunch1, 2, kRunnerRun, 1, kRunnerPunch1, kRunnerRun, 0},   // facing the wrong way
+      {kRunnerRun, 1, kRunnerPunch1, 7, kRunnerHit2, kRunnerPunch1, 1},  // B punches A
       {kRunnerRun, 1, kRunnerPunch2, 7, kRunnerHit1, kRunnerPunch2, 4},
-      {kRunnerPunch1, 3, kRunnerPunch1, 7, kRunnerPunch1, kRunnerHit2, 1},       // the lower entry first
+      {kRunnerPunch1, 3, kRunnerPunch1, 7, kRunnerPunch1, kRunnerHit2, 1},  // the lower entry first
   };
   for (const Case& c : cases) {
     SetUp();
@@ -158,11 +158,11 @@ TEST_F(HippoContactsTest, APushNeedsThePushActionFromBehindAndEnergyAboveFive) {
       {kRunnerPush, 6, 560, kRunnerIdle, true, false},
       {kRunnerPush, 5, 560, kRunnerIdle, false, true},
       {kRunnerRun, 60, 560, kRunnerIdle, false, true},
-      {kRunnerPush, 60, 600, kRunnerIdle, false, true},        // level, not behind
-      {kRunnerPush, 60, 560, kRunnerRun, false, true},         // still moving from a push
+      {kRunnerPush, 60, 600, kRunnerIdle, false, true},  // level, not behind
+      {kRunnerPush, 60, 560, kRunnerRun, false, true},   // still moving from a push
       {kRunnerPush, 60, 560, kRunnerKnockedOut, false, true},
-      {kRunnerHit2, 60, 560, kRunnerIdle, false, false},       // reacting to a punch: neither
-      {kRunnerPush, 60, 535, kRunnerIdle, false, false},       // out of reach behind
+      {kRunnerHit2, 60, 560, kRunnerIdle, false, false},  // reacting to a punch: neither
+      {kRunnerPush, 60, 535, kRunnerIdle, false, false},  // out of reach behind
   };
   for (const Case& c : cases) {
     SetUp();
@@ -202,8 +202,8 @@ TEST_F(HippoContactsTest, ATouchedHippoStopsForTheTick) {
 
 TEST_F(HippoContactsTest, WeaponsReachByTheirSize) {
   struct Case {
-    int row;      // the thrower's row: 1 VIDO's ship
-    double off;   // along both axes from the victim
+    int row;     // the thrower's row: 1 VIDO's ship
+    double off;  // along both axes from the victim
     bool hits;
   };
   const Case cases[] = {{1, 44, true}, {1, 45, false}, {5, 28, true}, {5, 29, false}, {5, -28, true}};

@@ -116,7 +116,8 @@ TEST_F(HippoRaceTest, DISABLED_ShopBoughtStatsPrintTheirRaceLengths) {
   std::vector<int> allIn;
   for (int race = 0; race < kRaces; ++race) {
     std::array<int, 6> pool = {0, 1, 2, 3, 4, 5};
-    for (int k = 0; k < 4; ++k) std::swap(pool[static_cast<std::size_t>(k)], pool[static_cast<std::size_t>(k + next(6 - k))]);
+    for (int k = 0; k < 4; ++k)
+      std::swap(pool[static_cast<std::size_t>(k)], pool[static_cast<std::size_t>(k + next(6 - k))]);
     SeatHippoPlayers({pool[0], pool[1], pool[2], pool[3]}, 0);
     for (PlayerRecord& r : gPlayers) {
       r.energy = next(101);

@@ -17,7 +17,8 @@ TEST(HippoRules, DirectionFromKeysKnowsEightDirectionsAndNothingElse) {
   // Bits: left 1, right 2, up 4, down 8.
   const std::array<int, 16> expected = {8, 6, 2, 8, 0, 7, 1, 8, 4, 5, 3, 8, 8, 8, 8, 8};
   for (int keys = 0; keys < 16; ++keys)
-    EXPECT_EQ(DirectionFromKeys(keys & 1, keys & 2, keys & 4, keys & 8), expected[static_cast<std::size_t>(keys)]) << keys;
+    EXPECT_EQ(DirectionFromKeys(keys & 1, keys & 2, keys & 4, keys & 8), expected[static_cast<std::size_t>(keys)])
+        << keys;
   // The computer's keys give their direction back.
   for (int d = 0; d < 8; ++d) {
     const RunnerKeys k = KeysOfDirection(d);
@@ -34,11 +35,19 @@ TEST(HippoRules, OctantOfPointsTheWayOfTheDirectionTable) {
     int octant;
   };
   const Case cases[] = {
-      {0, 200, 155, 200, 3}, {155, 200, 0, 200, 7}, {10, 10, 10, 10, 3},  // level in y, and a point to itself
-      {0, 0, 10, 10, 2},     {0, 0, 0, 10, 1},      {0, 0, -10, 10, 0},   {0, 0, -10, -10, 6},
-      {0, 0, 0, -10, 5},     {0, 0, 10, -10, 4},    {0, 0, -10, 0, 7},
+      {0, 200, 155, 200, 3},
+      {155, 200, 0, 200, 7},
+      {10, 10, 10, 10, 3},  // level in y, and a point to itself
+      {0, 0, 10, 10, 2},
+      {0, 0, 0, 10, 1},
+      {0, 0, -10, 10, 0},
+      {0, 0, -10, -10, 6},
+      {0, 0, 0, -10, 5},
+      {0, 0, 10, -10, 4},
+      {0, 0, -10, 0, 7},
       // 22 degrees is still along x, 23 already the diagonal.
-      {0, 0, 1000, 404, 3},  {0, 0, 1000, 425, 2},
+      {0, 0, 1000, 404, 3},
+      {0, 0, 1000, 425, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(OctantOf(c.x1, c.y1, c.x2, c.y2), c.octant) << c.x2 << "," << c.y2;
   // Every direction's move leads back to it.

@@ -146,9 +146,9 @@ TEST_F(HippoScreenTest, HipposPastTheLineArePlacedInOrderAndByLowerSlotInOneTick
 TEST_F(HippoScreenTest, TheRaceEndsWhenEveryPersonsHippoIsIn) {
   struct Case {
     int humans;
-    std::vector<int> arrivals;   // slots whose hippos come in, one per check
-    std::vector<int> results;    // CheckFinish after each
-    std::array<int, 4> places;   // by slot, after the screen
+    std::vector<int> arrivals;  // slots whose hippos come in, one per check
+    std::vector<int> results;   // CheckFinish after each
+    std::array<int, 4> places;  // by slot, after the screen
   };
   const Case cases[] = {
       // One person: in first, the computers follow by slot, however far they got.
@@ -167,7 +167,8 @@ TEST_F(HippoScreenTest, TheRaceEndsWhenEveryPersonsHippoIsIn) {
       EXPECT_EQ(s.CheckFinish(), c.results[i]) << c.humans << " " << i;
     }
     event.End();
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(gPlayers[k].place, c.places[static_cast<std::size_t>(k)]) << c.humans << " " << k;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(gPlayers[k].place, c.places[static_cast<std::size_t>(k)]) << c.humans << " " << k;
   }
 }
 
@@ -310,7 +311,8 @@ TEST_F(HippoScreenTest, TwoPlayersAtOneMachineSeeTheirOwnRunners) {
     int same = 0;
     for (int y = 0; y < 400; ++y)
       for (int x = 0; x < 320; ++x)
-        same += shown[static_cast<std::size_t>(y * 640 + 320 * half + x)] == expected[static_cast<std::size_t>(y * 640 + x)];
+        same += shown[static_cast<std::size_t>(y * 640 + 320 * half + x)] ==
+                expected[static_cast<std::size_t>(y * 640 + x)];
     return same / (320.0 * 400.0);
   };
   EXPECT_GT(share(0, 0), 0.75);

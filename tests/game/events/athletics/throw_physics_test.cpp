@@ -34,7 +34,8 @@ class ThrowPhysicsTest : public ::testing::Test {
     gPlayers[0].human = person ? 1 : 0;
     gPlayers[0].strength = strength;
     world.sprites[0] = std::make_unique<CThrowSprite>(nullptr, 0, person ? kKindPerson : kKindComputerPlayer, row);
-    world.sprites[kRoleComputer] = std::make_unique<CThrowSprite>(nullptr, kRoleComputer, kKindFlyingComputer, 0, kStateHidden);
+    world.sprites[kRoleComputer] =
+        std::make_unique<CThrowSprite>(nullptr, kRoleComputer, kKindFlyingComputer, 0, kStateHidden);
     PlaceThrower(Thrower());
     return Thrower();
   }
@@ -138,8 +139,8 @@ TEST_F(ThrowPhysicsTest, ReleaseSetsClassPowerAndFlight) {
     int throwClass, least;
     double degrees;
   };
-  for (const Case c : {Case{10, 0, 90, 0}, Case{3, 0, 90, 0}, Case{4, 1, 40, 30}, Case{5, 1, 40, 40}, Case{6, 2, 40, 50},
-                       Case{7, 2, 40, 60}, Case{8, 3, 55, 70}, Case{9, 3, 55, 90}}) {
+  for (const Case c : {Case{10, 0, 90, 0}, Case{3, 0, 90, 0}, Case{4, 1, 40, 30}, Case{5, 1, 40, 40},
+                       Case{6, 2, 40, 50}, Case{7, 2, 40, 60}, Case{8, 3, 55, 70}, Case{9, 3, 55, 90}}) {
     TearDown();
     SetUp();
     CThrowSprite& t = Start(4, 60, true);
@@ -263,8 +264,9 @@ TEST_P(GoldenThrowTest, LandsWhereItAlwaysHas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GoldenThrowTest,
-                         ::testing::Values(Golden{0, 35, 60, 5, 4, 2290, 340, 84}, Golden{1, 40, 60, 5, 4, 1995, 45, 84},
-                                           Golden{2, 30, 60, 5, 4, 2000, 50, 74}, Golden{3, 40, 60, 5, 4, 2015, 65, 98},
+                         ::testing::Values(Golden{0, 35, 60, 5, 4, 2290, 340, 84},
+                                           Golden{1, 40, 60, 5, 4, 1995, 45, 84}, Golden{2, 30, 60, 5, 4, 2000, 50, 74},
+                                           Golden{3, 40, 60, 5, 4, 2015, 65, 98},
                                            Golden{4, 60, 60, 5, 4, 2655, 705, 132},
                                            // Short of the line: a foul.
                                            Golden{5, 35, 60, 5, 4, 1815, 0, 89},

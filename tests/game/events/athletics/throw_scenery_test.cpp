@@ -39,7 +39,8 @@ class ThrowSceneryTest : public testsupport::DisplayTest {
     DisplayTest::TearDown();
   }
   CSpriteSet* Set(const char* name) {
-    sets.push_back(std::make_unique<CSpriteSet>((Pictures().Path() / "data" / "comp" / name).string().c_str(), kSpriteLoadAll));
+    sets.push_back(
+        std::make_unique<CSpriteSet>((Pictures().Path() / "data" / "comp" / name).string().c_str(), kSpriteLoadAll));
     return sets.back().get();
   }
   template <class T>
@@ -116,7 +117,8 @@ TEST_F(ThrowSceneryTest, AfterEachTurnsResetEveryDrumAndCloudShowsItsOwnPictures
 
 TEST_F(ThrowSceneryTest, ACloudLeavingOnTheLeftComesBackAtTheRight) {
   CSpriteSet* clouds = Set("cloud.mbm");
-  CThrowScenery* cloud = Put(kRoleFirstCloud + 1, new CThrowScenery(clouds, kRoleFirstCloud + 1, kKindCloud1 + 1, 0, 0, 2));
+  CThrowScenery* cloud =
+      Put(kRoleFirstCloud + 1, new CThrowScenery(clouds, kRoleFirstCloud + 1, kKindCloud1 + 1, 0, 0, 2));
   PlaceScenery(*cloud);
   EXPECT_EQ(cloud->frame, 2);
   const int w = ThrowFrameWidth(clouds, 2);
@@ -220,7 +222,8 @@ TEST_F(ThrowSceneryTest, TheJudgeWalksInForTwelveTicksThenSignals) {
 }
 
 TEST_F(ThrowSceneryTest, GullsTurnAtTheirBounds) {
-  CThrowScenery* pacing = Put(kRolePacingGull, new CThrowScenery(nullptr, kRolePacingGull, kKindPacingGull, 0, kGullRight));
+  CThrowScenery* pacing =
+      Put(kRolePacingGull, new CThrowScenery(nullptr, kRolePacingGull, kKindPacingGull, 0, kGullRight));
   PlaceScenery(*pacing);
   EXPECT_EQ(pacing->x, 120);
   EXPECT_EQ(pacing->y, 60);
@@ -233,7 +236,8 @@ TEST_F(ThrowSceneryTest, GullsTurnAtTheirBounds) {
   }
   for (const int n : states) EXPECT_GT(n, 0);
 
-  CThrowScenery* crossing = Put(kRoleCrossingGull1, new CThrowScenery(nullptr, kRoleCrossingGull1, kKindCrossingGull, 0, kGullLeft, 17));
+  CThrowScenery* crossing =
+      Put(kRoleCrossingGull1, new CThrowScenery(nullptr, kRoleCrossingGull1, kKindCrossingGull, 0, kGullLeft, 17));
   PlaceScenery(*crossing);
   EXPECT_EQ(crossing->x, -140);
   for (int i = 0; i < 60; ++i) Update(kRoleCrossingGull1);

@@ -54,8 +54,9 @@ class MazeBotTest : public ::testing::Test {
 
 TEST_F(MazeBotTest, ABrainPressesNothingWhileItsCompetitorIsBusy) {
   m_bot.waypoint = {2000, 1000};
-  for (const std::uint16_t action : {kMazeActionAttack1, kMazeActionAttack2, kMazeActionThrow, kMazeActionReact1, kMazeActionDown,
-                                     kMazeActionGetUp, kMazeActionReact2, kMazeActionAttack3, kMazeActionBack}) {
+  for (const std::uint16_t action :
+       {kMazeActionAttack1, kMazeActionAttack2, kMazeActionThrow, kMazeActionReact1, kMazeActionDown, kMazeActionGetUp,
+        kMazeActionReact2, kMazeActionAttack3, kMazeActionBack}) {
     m_world.playerStates[1].action = action;
     for (int i = kInputRight; i <= kInputAction2; ++i) gInputs[1][i] = 1;
     m_bot.toggle = 1;
@@ -76,12 +77,12 @@ TEST_F(MazeBotTest, ItTurnsTowardsItsWaypointThenWalksAndSnapsOntoItWithinFourUn
     const char* pressed;
   };
   const Case cases[] = {
-      {0, 0, 200, "R"},    // the waypoint at 450: turn right, towards larger angles
-      {600, 0, 200, "L"},  // 150 past it: turn left
-      {1700, 200, 0, "R"}, // 1700 - 0 is more than half a turn: right, round through 0
-      {100, 200, 0, "F"},  // within 125: face it and walk
-      {0, 5, 0, "F"},      // five units away: walk
-      {225, 3, 3, "F"},    // 18 squared: walk
+      {0, 0, 200, "R"},     // the waypoint at 450: turn right, towards larger angles
+      {600, 0, 200, "L"},   // 150 past it: turn left
+      {1700, 200, 0, "R"},  // 1700 - 0 is more than half a turn: right, round through 0
+      {100, 200, 0, "F"},   // within 125: face it and walk
+      {0, 5, 0, "F"},       // five units away: walk
+      {225, 3, 3, "F"},     // 18 squared: walk
   };
   for (const Case& c : cases) {
     Me().viewAngle = Me().moveAngle = static_cast<std::int16_t>(c.viewAngle);

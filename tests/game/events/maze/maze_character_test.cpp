@@ -248,13 +248,10 @@ TEST_F(MazeFrameTest, HoldingActionOneChoosesTheAttackByHowLongItIsHeld) {
     std::uint16_t attack;
   };
   const Case cases[] = {
-      {1, 5, false, kMazeActionAttack2},  // two attacks: the fifth frame held
-      {1, 2, true, kMazeActionAttack1},
-      {1, 4, true, kMazeActionAttack1},   // a release always gives the first
-      {2, 6, false, kMazeActionAttack3},  // three attacks: the sixth frame held
-      {2, 5, true, kMazeActionAttack2},
-      {2, 4, true, kMazeActionAttack2},
-      {2, 3, true, kMazeActionAttack1},
+      {1, 5, false, kMazeActionAttack2},                                    // two attacks: the fifth frame held
+      {1, 2, true, kMazeActionAttack1},  {1, 4, true, kMazeActionAttack1},  // a release always gives the first
+      {2, 6, false, kMazeActionAttack3},                                    // three attacks: the sixth frame held
+      {2, 5, true, kMazeActionAttack2},  {2, 4, true, kMazeActionAttack2}, {2, 3, true, kMazeActionAttack1},
   };
   auto vido = Make(2);
   auto* v = dynamic_cast<CMazeCharacter*>(vido.get());

@@ -68,11 +68,11 @@ std::vector<std::uint8_t> LevelImage(int wallTextures, int floorTextures) {
   Put16(b, 30, 32);
   Put32(b, 32, static_cast<std::uint32_t>(floorTextures));
   Put32(b, 40, static_cast<std::uint32_t>(wallTextures));
-  Put16(b, wallsAt + 2 * (5 * 128 + 7), 3);               // x-line wall, row 5 column 7
-  Put16(b, wallsAt + 32768 + 2 * (9 * 128 + 2), 4);       // y-line wall, row 9 column 2
-  b[wallsAt + 2 * 32768 + 4096 + 130] = 77;               // texture 2, column 1, row 2
+  Put16(b, wallsAt + 2 * (5 * 128 + 7), 3);          // x-line wall, row 5 column 7
+  Put16(b, wallsAt + 32768 + 2 * (9 * 128 + 2), 4);  // y-line wall, row 9 column 2
+  b[wallsAt + 2 * 32768 + 4096 + 130] = 77;          // texture 2, column 1, row 2
   Put16(b, floorAt + 2 * (1 * 128 + 1), 1);
-  b[floorAt + 32768 + 33] = 88;                           // floor texel (1, 1)
+  b[floorAt + 32768 + 33] = 88;  // floor texel (1, 1)
   return b;
 }
 

@@ -22,7 +22,8 @@ std::vector<std::uint8_t> GraphImage(const std::vector<Node>& nodes) {
   const std::size_t n = nodes.size();
   std::vector<std::uint8_t> b(mazefile::GraphFileSize(static_cast<int>(n)));
   const auto put = [&](std::size_t at, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
   };
   put(0, static_cast<std::int32_t>(n));
   for (int p = 0; p < kSpecialPoints; ++p) {
@@ -31,7 +32,9 @@ std::vector<std::uint8_t> GraphImage(const std::vector<Node>& nodes) {
   }
   std::vector<int> byX(n);
   for (std::size_t i = 0; i < n; ++i) byX[i] = static_cast<int>(i);
-  std::stable_sort(byX.begin(), byX.end(), [&](int a, int c) { return nodes[static_cast<std::size_t>(a)].x < nodes[static_cast<std::size_t>(c)].x; });
+  std::stable_sort(byX.begin(), byX.end(), [&](int a, int c) {
+    return nodes[static_cast<std::size_t>(a)].x < nodes[static_cast<std::size_t>(c)].x;
+  });
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t k = 0; k < 4; ++k) put(292 + 16 * i + 4 * k, nodes[i].links[k]);
     put(292 + 16 * n + 8 * i, byX[i]);
@@ -44,7 +47,7 @@ std::vector<std::uint8_t> GraphImage(const std::vector<Node>& nodes) {
 
 // 0 - 1 - 2 - 3 in a chain, 4 alone.
 const std::vector<Node> kNodes = {
-    {48, 48, {1, -1, -1, -1}},  {48, 112, {0, 2, -1, -1}}, {112, 112, {1, 3, -1, -1}},
+    {48, 48, {1, -1, -1, -1}},   {48, 112, {0, 2, -1, -1}},    {112, 112, {1, 3, -1, -1}},
     {112, 176, {2, -1, -1, -1}}, {240, 240, {-1, -1, -1, -1}},
 };
 
@@ -67,7 +70,8 @@ TEST(MazeGraphTest, LoadsNodesAndSpecialPoints) {
   EXPECT_EQ(g.NodePosition(2).y, 112);
   EXPECT_EQ(g.GetGoalPoint(13), &g.SpecialPoints()[1]);
   EXPECT_EQ(g.GetKeyPoint(13), &g.SpecialPoints()[17]);
-  for (const int expected : {9, 10, 11, 4}) EXPECT_EQ(g.TakeSpawnPoint(5), &g.SpecialPoints()[static_cast<std::size_t>(expected)]);
+  for (const int expected : {9, 10, 11, 4})
+    EXPECT_EQ(g.TakeSpawnPoint(5), &g.SpecialPoints()[static_cast<std::size_t>(expected)]);
   EXPECT_EQ(g.SpecialPoints()[4].x, 4 * 32 + 16);
   EXPECT_EQ(mazefile::GraphFileSize(139), 4744u);
 }
@@ -129,7 +133,8 @@ TEST(MazeGraphTest, TheLongestRouteFitsItsRoute) {
 
 TEST(MazeGraphTest, ABrokenFileIsRefusedAndLeavesTheGraphEmpty) {
   const auto put = [](std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
   };
   const std::size_t n = kNodes.size();
   std::vector<std::vector<std::uint8_t>> bad;

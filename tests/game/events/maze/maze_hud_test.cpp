@@ -93,10 +93,12 @@ TEST_F(MazeHudTest, TheGateIsPlacedOnceAndOpensAndShutsThroughItsTextures) {
   // A one-node graph whose goal points all lie at cell (column 10, row 20).
   std::vector<std::uint8_t> image(mazefile::GraphFileSize(1));
   const auto put = [&](std::size_t at, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) image[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      image[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
   };
   put(0, 1);
-  for (int p = 0; p < 4; ++p) put(4 + 8 * static_cast<std::size_t>(p), 10 * 32 + 5), put(8 + 8 * static_cast<std::size_t>(p), 20 * 32 + 5);
+  for (int p = 0; p < 4; ++p)
+    put(4 + 8 * static_cast<std::size_t>(p), 10 * 32 + 5), put(8 + 8 * static_cast<std::size_t>(p), 20 * 32 + 5);
   for (int k = 0; k < 4; ++k) put(292 + 4 * static_cast<std::size_t>(k), -1);
   m_world.graph = std::make_unique<CMazeGraph>();
   CMazeGraph& graph = *m_world.graph;

@@ -19,11 +19,8 @@ TEST(MazePlacesTest, TiesGoToTheLowerSeatWithTheLoweredScoreCarriedOn) {
     std::array<int, 4> scores, places;
   };
   const Case cases[] = {
-      {{300, 300, 200, 200}, {0, 1, 2, 3}},
-      {{100, 99, 100, 0}, {0, 1, 2, 3}},  // seat 2 lowered to 99, then to 98
-      {{0, 0, 0, 0}, {0, 1, 2, 3}},
-      {{5, 10, 15, 20}, {3, 2, 1, 0}},
-      {{70, 80, 80, 70}, {2, 0, 1, 3}},
+      {{300, 300, 200, 200}, {0, 1, 2, 3}}, {{100, 99, 100, 0}, {0, 1, 2, 3}},  // seat 2 lowered to 99, then to 98
+      {{0, 0, 0, 0}, {0, 1, 2, 3}},         {{5, 10, 15, 20}, {3, 2, 1, 0}},   {{70, 80, 80, 70}, {2, 0, 1, 3}},
   };
   for (const Case& c : cases) EXPECT_EQ(MazePlaces(c.scores), c.places) << c.scores[0] << " " << c.scores[1];
 }
@@ -110,7 +107,8 @@ TEST_F(MazeRulesTest, AMonsterRisesOverFourFramesThenShootsARockEvery36) {
   }
   ASSERT_EQ(launches, 4);
   EXPECT_EQ(launchedAt[0], 32);  // frame 8 after eight steps of four ticks
-  for (int k = 1; k < 4; ++k) EXPECT_EQ(launchedAt[static_cast<std::size_t>(k)] - launchedAt[static_cast<std::size_t>(k - 1)], 36);
+  for (int k = 1; k < 4; ++k)
+    EXPECT_EQ(launchedAt[static_cast<std::size_t>(k)] - launchedAt[static_cast<std::size_t>(k - 1)], 36);
 }
 
 TEST_F(MazeRulesTest, WithEveryLaunchRecordBusyNoRockFliesAndTheCycleGoesOn) {

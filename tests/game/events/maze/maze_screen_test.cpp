@@ -30,7 +30,8 @@ TEST_F(MazeScreenTest, FourComputersPlayTheSingleViewToAWinner) {
   for (; ticks < 40000 && r == 0; ++ticks) {
     r = screen->Tick();
     plat::AdvanceFakeClock(10);
-    if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000) MaybeSaveBackSurface("single-" + std::to_string(ticks), screen->World().palette);
+    if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000)
+      MaybeSaveBackSurface("single-" + std::to_string(ticks), screen->World().palette);
   }
   EXPECT_EQ(r, 1) << ticks;
   const int winner = screen->World().winner;
@@ -81,7 +82,8 @@ TEST_F(MazeScreenTest, FourComputersPlayTheSplitScreenToAWinner) {
   for (; ticks < 40000 && r == 0; ++ticks) {
     r = screen->Tick();
     plat::AdvanceFakeClock(10);
-    if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000) MaybeSaveBackSurface("split-" + std::to_string(ticks), screen->World().palette);
+    if (ticks == 10 || ticks == 60 || ticks == 200 || ticks == 500 || ticks == 1000)
+      MaybeSaveBackSurface("split-" + std::to_string(ticks), screen->World().palette);
     if (screen->World().state != kMazePlay || screen->IntroPhase() < 4) continue;
     // Each half follows a competitor of its own as they run off.
     if (++playTicks == 20) early = testsupport::BackSurfacePicture(screen->World().palette);

@@ -22,7 +22,9 @@ namespace {
 constexpr int kWidth = 640, kHeight = 480;
 constexpr std::int32_t kOneTexel = 1 << 21;  // the step of distance 256
 
-std::uint8_t WallTexel(int texture, int column, int row) { return static_cast<std::uint8_t>(1 + (texture * 37 + column * 5 + row) % 250); }
+std::uint8_t WallTexel(int texture, int column, int row) {
+  return static_cast<std::uint8_t>(1 + (texture * 37 + column * 5 + row) % 250);
+}
 std::uint8_t SpriteTexel(int column, int row) { return static_cast<std::uint8_t>(1 + (column + 2 * row) % 250); }
 std::uint8_t SkyTexel(int column, int row) { return static_cast<std::uint8_t>(1 + (column * 3 + row) % 250); }
 std::uint8_t FloorTexel(int u, int v) { return static_cast<std::uint8_t>(1 + (u + 32 * v) % 250); }
@@ -73,7 +75,8 @@ class MazeViewTest : public ::testing::Test {
     m_world.level.wallTextures.resize(4 * 4096);
     for (int t = 0; t < 4; ++t)
       for (int c = 0; c < 32; ++c)
-        for (int r = 0; r < 128; ++r) m_world.level.wallTextures[static_cast<std::size_t>(t * 4096 + c * 128 + r)] = WallTexel(t, c, r);
+        for (int r = 0; r < 128; ++r)
+          m_world.level.wallTextures[static_cast<std::size_t>(t * 4096 + c * 128 + r)] = WallTexel(t, c, r);
     m_world.level.floorTextureCount = 1;
     m_world.level.floorTextures.resize(1024);
     for (int v = 0; v < 32; ++v)
@@ -81,8 +84,10 @@ class MazeViewTest : public ::testing::Test {
     m_world.level.flatFloorColour = 201;
     // A room of cells 16..47: walls on the lines 512 and 1536.
     for (int i = 16; i < 48; ++i) {
-      m_world.level.xWalls[static_cast<std::size_t>(i * 128 + 16)] = m_world.level.xWalls[static_cast<std::size_t>(i * 128 + 48)] = 1;
-      m_world.level.yWalls[static_cast<std::size_t>(16 * 128 + i)] = m_world.level.yWalls[static_cast<std::size_t>(48 * 128 + i)] = 1;
+      m_world.level.xWalls[static_cast<std::size_t>(i * 128 + 16)] =
+          m_world.level.xWalls[static_cast<std::size_t>(i * 128 + 48)] = 1;
+      m_world.level.yWalls[static_cast<std::size_t>(16 * 128 + i)] =
+          m_world.level.yWalls[static_cast<std::size_t>(48 * 128 + i)] = 1;
     }
     m_world.xWallMap = m_world.level.xWalls.data();
     m_world.yWallMap = m_world.level.yWalls.data();
@@ -184,8 +189,8 @@ TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFram
   EXPECT_EQ(gMazeSpriteList[0].distance, 100);
   EXPECT_EQ(gMazeSpriteList[0].step, MazeScaleAt(100));
   EXPECT_EQ(gMazeSpriteList[0].frame.data(), m_frames->FrameData(0).data());
-  for (const auto& [angle, frame] : {std::pair{900, 0}, std::pair{1009, 0}, std::pair{1010, 1}, std::pair{0, 4}, std::pair{785, 0},
-                                     std::pair{784, 7}})
+  for (const auto& [angle, frame] : {std::pair{900, 0}, std::pair{1009, 0}, std::pair{1010, 1}, std::pair{0, 4},
+                                     std::pair{785, 0}, std::pair{784, 7}})
     EXPECT_EQ(MazeFacingFrame(0, angle), frame) << angle;
 
   // The window's edges: along +y the item lies at angle 450, which is the
@@ -341,7 +346,8 @@ TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
   m_world.level.skyRows = 400;
   m_world.level.sky.resize(static_cast<std::size_t>(kSkyColumns) * 400);
   for (int r = 0; r < 400; ++r)
-    for (int c = 0; c < kSkyColumns; ++c) m_world.level.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
+    for (int c = 0; c < kSkyColumns; ++c)
+      m_world.level.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
   for (int c = 0; c < 6; ++c) gMazeColumns[static_cast<std::size_t>(c)] = {1, 0, 0, 256};
   const MazeActor camera = Camera(1000, 1000, 100);
   CMazeWalls walls{m_world};
@@ -397,7 +403,8 @@ TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   floor.Draw(camera);
   for (const int c : {200, 201}) {
     const int off = c - 160, angle = c - 160;
-    const std::int64_t dc = (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[static_cast<std::size_t>(off)]) >> 10;
+    const std::int64_t dc =
+        (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[static_cast<std::size_t>(off)]) >> 10;
     const std::int64_t uc = ((MazeTables().cos[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
     const std::int64_t vc = ((MazeTables().sin[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
     EXPECT_EQ(Px(c, 200 + i), FloorTexel(static_cast<int>(uc & 31), static_cast<int>(vc & 31))) << c;
@@ -413,7 +420,8 @@ class MazeSpriteTest : public MazeViewTest {
   }
   static constexpr std::uint8_t kBack = 251;  // no texel has it
   static void Entry(int i, int distance, int position, std::span<const std::uint8_t> frame) {
-    gMazeSpriteList[static_cast<std::size_t>(i)] = {distance, MazeScaleAt(distance), static_cast<std::uint16_t>(position), frame};
+    gMazeSpriteList[static_cast<std::size_t>(i)] = {distance, MazeScaleAt(distance),
+                                                    static_cast<std::uint16_t>(position), frame};
   }
   MazeActor m_camera = Camera(1000, 1000, 0);
   CMazeSprites m_sprites{m_world};

@@ -104,10 +104,11 @@ TEST_F(DerbyFrameworkTest, FailedLoadsReportAndReturnNull) {
   EXPECT_EQ(LoadPiece("nothere.x"), nullptr);
   EXPECT_TRUE(HasLine(trace, "RMLoadFrameFromFile failed."));
   // A mesh whose texture has no BMP fails cleanly.
-  datagen::WriteFile(testsupport::GameDataTree() / "data" / "rd" / "badtex.x",
-                     "xof 0302txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
-                     " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"gone.ppm\"; } } }\n"
-                     " MeshTextureCoords { 3; 0;0;, 1;0;, 0;1;; } }\n");
+  datagen::WriteFile(
+      testsupport::GameDataTree() / "data" / "rd" / "badtex.x",
+      "xof 0302txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n"
+      " MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"gone.ppm\"; } } }\n"
+      " MeshTextureCoords { 3; 0;0;, 1;0;, 0;1;; } }\n");
   EXPECT_EQ(LoadPiece("badtex.x"), nullptr);
   EXPECT_EQ(DuplicateFrame(nullptr), nullptr);
   EXPECT_EQ(RMCreateDecalFrame(nullptr, {1, 1}, nullptr, 1, 0xFF00), nullptr);

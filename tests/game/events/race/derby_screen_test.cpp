@@ -61,7 +61,8 @@ TEST_F(DerbyTest, ComputerPlayersSkateOneAndAHalfTimesAsFast) {
   // 29 mines, two cameras.
   int mines = 0;
   for (int s = kDerbyFirstMineSlot; s <= kDerbyLastMineSlot; ++s)
-    mines += e.screen->m_objects[static_cast<std::size_t>(s)] && e.screen->m_objects[static_cast<std::size_t>(s)]->Kind() == DerbyKind::Mine;
+    mines += e.screen->m_objects[static_cast<std::size_t>(s)] &&
+             e.screen->m_objects[static_cast<std::size_t>(s)]->Kind() == DerbyKind::Mine;
   EXPECT_EQ(mines, kDerbyMineCount);
   EXPECT_EQ(e.screen->m_objects[0]->Kind(), DerbyKind::Camera);
 }
@@ -453,7 +454,7 @@ TEST_F(DerbyTest, AComputerRacerSteersOffAWallAheadAndAlongOneItRunsBeside) {
   EXPECT_TRUE(gInputs[1].Held(kActionRight));
   EXPECT_FALSE(gInputs[1].Held(kActionLeft));
   float speed = 5;
-  speed *= 0.995f;          // on the level
+  speed *= 0.995f;           // on the level
   speed += r.m_speedFactor;  // the push
   speed *= 0.9f;             // the turn
   EXPECT_FLOAT_EQ(r.m_speed, speed);

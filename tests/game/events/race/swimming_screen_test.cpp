@@ -67,7 +67,7 @@ TEST_F(SwimRules, StrokesBuildSpeedAndIdlenessWearsItDown) {
     speeds.push_back(s.m_vx);
   }
   EXPECT_EQ(speeds[7], limit);
-  EXPECT_EQ(speeds[8], limit - 1);   // idle count 9
+  EXPECT_EQ(speeds[8], limit - 1);  // idle count 9
   EXPECT_EQ(speeds[17], limit - 1);
   EXPECT_EQ(speeds[18], limit - 2);  // 19
   EXPECT_EQ(speeds[28], limit - 3);  // 29
@@ -124,7 +124,8 @@ TEST_F(SwimRules, AirGoesOnOddTicksAndComesBackAtAPump) {
   s.Update();
   EXPECT_EQ(s.m_air, before);
   // A pump where the swimmer floats: six idle frames, then breathing.
-  e.screen->m_pumps.push_back(std::make_unique<CAirPump>(e.screen, e.screen->m_pumpSprites.get(), s.m_x + 6, s.m_y + 16));
+  e.screen->m_pumps.push_back(
+      std::make_unique<CAirPump>(e.screen, e.screen->m_pumpSprites.get(), s.m_x + 6, s.m_y + 16));
   s.m_vx = s.m_vy = 0;
   s.m_idleX = s.m_idleY = 0;
   int breathingAt = -1;
@@ -222,8 +223,9 @@ TEST_F(SwimRules, CreatureAttacksTakeEnergyByEnduranceAndStun) {
   for (const Case c : {Case{kCreatureShark, 3, kSwimSwimming}, Case{kCreatureEel, -1, kSwimShocked},
                        Case{kCreatureJellyfish, -2, kSwimStung}}) {
     CSeaCreature* creature = c.kind == kCreatureShark ? new CSeaCreature(e.screen->m_sharkSprites.get(), 5000, 5000)
-                             : c.kind == kCreatureEel ? static_cast<CSeaCreature*>(new CEel(e.screen->m_eelSprites.get(), 5000, 5000))
-                                                      : new CJellyfish(e.screen->m_jellySprites.get(), 5000, 5000);
+                             : c.kind == kCreatureEel
+                                 ? static_cast<CSeaCreature*>(new CEel(e.screen->m_eelSprites.get(), 5000, 5000))
+                                 : new CJellyfish(e.screen->m_jellySprites.get(), 5000, 5000);
     creature->m_screen = e.screen;
     EXPECT_EQ(creature->m_state, kCreatureSwimLeft);
     EXPECT_LT(creature->m_vx, 0);
@@ -357,7 +359,8 @@ TEST_F(SwimRules, PumpsAndDecorationsKeepTheirPlaces) {
     for (const CSwimmingScenery* s = e.screen->m_scenery.get(); s; s = s->m_next.get()) {
       if (s->m_type != 16 || !s->m_next || s->m_next->m_type != 15) continue;
       const CSwimmingScenery* n = s->m_next.get();
-      CSwimmingScenery a(s->m_screen, s->m_sprites, s->m_x, s->m_y, s->m_type), b(n->m_screen, n->m_sprites, n->m_x, n->m_y, n->m_type);
+      CSwimmingScenery a(s->m_screen, s->m_sprites, s->m_x, s->m_y, s->m_type),
+          b(n->m_screen, n->m_sprites, n->m_x, n->m_y, n->m_type);
       a.SetPhase(3);
       b.SetPhase(3);
       EXPECT_EQ((b.m_frame - a.m_frame + 12) % 12, 8);  // weed 15 was added after 16: its head is 15
@@ -514,8 +517,8 @@ TEST_F(SwimRules, ASwimmerSlidesAlongABankAndBumpsIntoOneHeadOn) {
   struct Away {
     int code, vx, vy;
   };
-  for (const Away a : {Away{11, 0, -2}, Away{14, 0, -2}, Away{10, -2, 0}, Away{17, -2, 0}, Away{12, 2, 0}, Away{19, 2, 0},
-                       Away{15, 0, 2}, Away{18, 0, 2}}) {
+  for (const Away a : {Away{11, 0, -2}, Away{14, 0, -2}, Away{10, -2, 0}, Away{17, -2, 0}, Away{12, 2, 0},
+                       Away{19, 2, 0}, Away{15, 0, 2}, Away{18, 0, 2}}) {
     s.m_bump = 0;
     s.m_vx = a.vx;
     s.m_vy = a.vy;

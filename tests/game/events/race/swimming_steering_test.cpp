@@ -202,7 +202,7 @@ TEST_F(SwimTest, SlotThreeNeverTakesTheVerticalShortcut) {
       shortcuts[slot] += Held(slot, kDown);
     }
   EXPECT_EQ(shortcuts[3], 0);
-  EXPECT_GT(shortcuts[1], 5);   // about three in ten
+  EXPECT_GT(shortcuts[1], 5);  // about three in ten
   EXPECT_LT(shortcuts[1], 25);
 }
 

@@ -143,8 +143,8 @@ void RMSetDesktopDepthOverride(int depth) { gDepthOverride = depth; }
 
 int InitD3DRM() {
   if (gRM.system) return 0;
-  gRM.desktopDepth = gDepthOverride ? gDepthOverride
-                                    : (gPrimarySurface ? static_cast<int>(gPrimarySurface->Format().bitCount) : 8);
+  gRM.desktopDepth =
+      gDepthOverride ? gDepthOverride : (gPrimarySurface ? static_cast<int>(gPrimarySurface->Format().bitCount) : 8);
   gRM.chosen = -1;
   gRM.driverCount = 0;
   for (const plat::RmDriverDesc& d : plat::RmEnumDrivers())
@@ -324,7 +324,8 @@ plat::RmViewport* RMGetViewportHandle(RMViewportRecord* record) {
 int RMRender(RMViewportRecord* record, int forceUpdate) {
   if (!record) return 0;
   plat::RmViewport* v = record->viewport;
-  if (forceUpdate && (!v || !v->ForceUpdate(record->x, record->y, record->x + record->width, record->y + record->height)))
+  if (forceUpdate &&
+      (!v || !v->ForceUpdate(record->x, record->y, record->x + record->width, record->y + record->height)))
     DebugTrace("force update failed.\n%s", ErrorText());
   // The target may still be locked by its wrapper.
   if (record->device && record->device->target && record->device->target->IsLocked()) record->device->target->Unlock();
@@ -350,7 +351,8 @@ plat::RmFrame* RMLoadFrameFromFile(const char* path, const char* textureDir, pla
   plat::RmMeshBuilder* builder = gRM.system->CreateMeshBuilder();
   const TextureArgument arg{textureDir, textureShades};
   std::string error;
-  if (!builder->Load(path, [&](const std::string& name) { return LoadTextureCallback(name, arg); }, &error)) {
+  if (!builder->Load(
+          path, [&](const std::string& name) { return LoadTextureCallback(name, arg); }, &error)) {
     DebugTrace("RMLoadFrameFromFile failed.");
     DebugTrace("%s: %s", path, error.c_str());
     builder->Release();
@@ -423,8 +425,9 @@ plat::RmImage* RMCreateImage(int width, int height, int formatCode, CDDPalette* 
 plat::RmImage* RMCreateImageFromSurface(CDDDib* dib, int copyPixels) {
   if (!dib) return nullptr;
   const bool has = dib->GetSurface() != nullptr;
-  plat::RmImage* img = RMCreateImage(has ? dib->GetWidth() : 0, has ? dib->GetHeight() : 0, has ? dib->GetFormatCode() : 0,
-                                     has ? dib->GetPalette() : nullptr, has && dib->GetPalette() ? 256 : 0);
+  plat::RmImage* img =
+      RMCreateImage(has ? dib->GetWidth() : 0, has ? dib->GetHeight() : 0, has ? dib->GetFormatCode() : 0,
+                    has ? dib->GetPalette() : nullptr, has && dib->GetPalette() ? 256 : 0);
   if (copyPixels && has && img->depth == GetFormatBitCount(dib->GetFormatCode()) && img->bytesPerLine > 0) {
     std::uint8_t* bits = nullptr;
     int pitch = 0;
@@ -440,4 +443,6 @@ plat::RmImage* RMCreateImageFromSurface(CDDDib* dib, int copyPixels) {
 
 void RMFreeImage(plat::RmImage* image) { delete image; }
 
-plat::RmTexture* RMCreateTexture(plat::RmImage* image) { return gRM.system ? gRM.system->CreateTexture(image) : nullptr; }
+plat::RmTexture* RMCreateTexture(plat::RmImage* image) {
+  return gRM.system ? gRM.system->CreateTexture(image) : nullptr;
+}
