@@ -34,20 +34,21 @@ namespace testsupport {
 
 // One data tree for every test of a program: the front-end pictures and sounds.
 inline const std::filesystem::path& FrontEndData() {
-  static TempDir* dir = [] {
-    auto* d = new TempDir;
+  static TempDir dir;
+  static const bool made = [] {
     const std::vector<std::string> names = {"menu-shared-pictures", "menu-main", "menu-select", "sounds-menu"};
     for (const std::string& name : names) {
       const std::string one[] = {name};
       try {
-        datagen::Generate(datagen::Tree{d->Path()}, one);
+        datagen::Generate(datagen::Tree{dir.Path()}, one);
       } catch (const std::runtime_error&) {
         // A generator another part of the program has not registered yet.
       }
     }
-    return d;
+    return true;
   }();
-  return dir->Path();
+  (void)made;
+  return dir.Path();
 }
 
 // A surface with the palette it is shown in, as a reference picture.
