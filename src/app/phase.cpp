@@ -56,11 +56,13 @@ struct TypedCommand {
   int code;
 };
 
+// clang-format off
 constexpr TypedCommand kTypedCommands[] = {
     {"SKIP EVENT", kCommandSkipEvent}, {"FULL WEAPON", kCommandFullWeapon}, {"FULL PILLS", kCommandFullPills},
     {"SPEED TURTLE", kSpeedTurtle},    {"SPEED SLOW", kSpeedSlow},          {"SPEED NORMAL", kSpeedNormal},
     {"SPEED ROCKET", kSpeedRocket},    {"DEBUG INFO ON", kDebugOn},         {"DEBUG INFO OFF", kDebugOff},
 };
+// clang-format on
 
 struct EventVideo {
   const char* path;
@@ -70,6 +72,7 @@ struct EventVideo {
 };
 
 // Two per character: the first after events 1 to 4, the second after 5 to 8.
+// clang-format off
 constexpr EventVideo kEventVideos[2 * kCharacterCount] = {
     {"video\\dedir1.avi", 148, 65, 420, 280, 0, "menu\\bkgrd.bmp"},
     {"video\\dedir2.avi", 150, 66, 420, 280, 0, "menu\\bkgrd.bmp"},
@@ -84,6 +87,7 @@ constexpr EventVideo kEventVideos[2 * kCharacterCount] = {
     {"video\\alien1.avi", 148, 68, 420, 280, 0, "menu\\bkgrd.bmp"},
     {"video\\alien2.avi", 148, 68, 420, 280, 0, "menu\\bkgrd.bmp"},
 };
+// clang-format on
 
 bool SameIgnoringCase(const char* a, const char* b) {
   for (;; ++a, ++b) {

@@ -40,15 +40,14 @@ struct NumberSetting {
   bool writtenBack;
 };
 
+// clang-format off
 const NumberSetting kNumbers[] = {
-    {"DDEMULATION", &gDDEmulation, false},
-    {"HIGHCOLORVIDEO", &gHighColorVideo, true},
-    {"FULLSCREENVIDEO", &gFullScreenVideo, true},
-    {"INTERLACEDVIDEO", &gInterlacedVideo, true},
-    {"HIGHDETAIL", &gHighDetail, true},
-    {"BIGVIEWPORT", &gBigViewport, true},
+    {"DDEMULATION", &gDDEmulation, false},     {"HIGHCOLORVIDEO", &gHighColorVideo, true},
+    {"FULLSCREENVIDEO", &gFullScreenVideo, true}, {"INTERLACEDVIDEO", &gInterlacedVideo, true},
+    {"HIGHDETAIL", &gHighDetail, true},         {"BIGVIEWPORT", &gBigViewport, true},
     {"MAZEFLOOR", &gMazeFloor, true},
 };
+// clang-format on
 
 constexpr const char* kKey1Names[6] = {"KEY1U", "KEY1D", "KEY1L", "KEY1R", "KEY1A1", "KEY1A2"};
 constexpr const char* kKey2Names[6] = {"KEY2U", "KEY2D", "KEY2L", "KEY2R", "KEY2A1", "KEY2A2"};

@@ -30,6 +30,7 @@ struct FormatRow {
   std::uint32_t flags, bits, red, green, blue;
 };
 
+// clang-format off
 constexpr FormatRow kFormats[15] = {
     {0, 0, 0, 0, 0},
     {plat::kPixelRgb | plat::kPixelIndexed1, 1, 0, 0, 0},
@@ -47,6 +48,7 @@ constexpr FormatRow kFormats[15] = {
     {plat::kPixelRgb, 32, 0xFF0000, 0x00FF00, 0x0000FF},
     {plat::kPixelRgb, 32, 0x0000FF, 0x00FF00, 0xFF0000},
 };
+// clang-format on
 
 int ErrorCode(DrawResult r) { return static_cast<int>(r); }
 

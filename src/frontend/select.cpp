@@ -36,10 +36,12 @@ constexpr unsigned kStepMs = 65;
 constexpr int kTextSlot = 64;
 char gSelectTexts[kTextSelectCount][kTextSlot];
 
+// clang-format off
 constexpr const char* kSoundFiles[kSelectSounds] = {
-    "sounds\\menu\\Dedir1.wav", "sounds\\menu\\Amen1.wav",   "sounds\\menu\\Vido1.wav", "sounds\\menu\\Nitemare.wav",
+    "sounds\\menu\\Dedir1.wav", "sounds\\menu\\Amen1.wav", "sounds\\menu\\Vido1.wav",  "sounds\\menu\\Nitemare.wav",
     "sounds\\menu\\Ohwow.wav",  "sounds\\menu\\Makeday.wav", "sounds\\menu\\naviA.wav", "sounds\\menu\\select2.wav",
 };
+// clang-format on
 // The sound slot of each character's voice.
 constexpr int kVoiceOfCharacter[kCharacterCount] = {0, 3, 5, 1, 4, 2};
 

@@ -34,15 +34,14 @@ struct ItemInfo {
   const char* priceText;
   int price;
 };
+// clang-format off
 constexpr ItemInfo kItems[kShopItems] = {
-    {"TRAINING (STRENGTH)", "$2000", kTrainingPrice},
-    {"TRAINING (SPEED)", "$2000", kTrainingPrice},
-    {"TRAINING (ENDURANCE)", "$2000", kTrainingPrice},
-    {"WEAPONS", "$500 / 20 UNITS", kSupplyPrice},
-    {"POWER PILL", "$500", kSupplyPrice},
-    {"ENERGY JUICE", "$500", kSupplyPrice},
+    {"TRAINING (STRENGTH)", "$2000", kTrainingPrice}, {"TRAINING (SPEED)", "$2000", kTrainingPrice},
+    {"TRAINING (ENDURANCE)", "$2000", kTrainingPrice}, {"WEAPONS", "$500 / 20 UNITS", kSupplyPrice},
+    {"POWER PILL", "$500", kSupplyPrice},               {"ENERGY JUICE", "$500", kSupplyPrice},
     {"EXIT", nullptr, 0},
 };
+// clang-format on
 
 struct Cell {
   int x, y, w, h;

@@ -61,6 +61,7 @@ struct PageSpec {
 
 // The video page shows its settings' "off" first: each value is the
 // setting's own number, 0 for off.
+// clang-format off
 const PageSpec kPageSpecs[kPauseMenuPages] = {
     {0,
      {{"Sound", 60, 65},
@@ -96,6 +97,7 @@ const PageSpec kPageSpecs[kPauseMenuPages] = {
       {"Previous Menu", 300, 169}}},
     {8, {{"Previous Menu", 300, 169}}},
 };
+// clang-format on
 
 void PlaySlot(int slot) {
   if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);

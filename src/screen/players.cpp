@@ -17,6 +17,7 @@ constexpr const char* kNationalityNames[kNationalityCount] = {"austral", "brazil
                                                               "israel",  "italy",  "japan",  "mars",  "mexico",
                                                               "russia",  "spain",  "uk",     "usa"};
 
+// clang-format off
 constexpr StartingStats kStartingStats[kCharacterCount] = {
     {60, 40, 20, 70, 100},  // DEDIR
     {50, 35, 65, 40, 50},   // VOVOR ADUZ
@@ -25,6 +26,7 @@ constexpr StartingStats kStartingStats[kCharacterCount] = {
     {50, 40, 50, 50, 100},  // RUVUVERU
     {60, 30, 30, 70, 150},  // VIDO
 };
+// clang-format on
 
 constexpr int kNameOffset = 4;
 constexpr int kHumanOffset = 15;

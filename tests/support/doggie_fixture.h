@@ -20,8 +20,9 @@ namespace testsupport {
 // The event's own files, and the athletics events' shared ones: the
 // announcer's words, the status panel, the angle meter and the characters'
 // idle and run noises (which Computer Throw's groups write).
+// clang-format off
 inline constexpr const char* kDoggieDataGroups[] = {
-    "event-doggie-pictures",  "event-doggie-jumpers", "event-doggie-sounds", "event-sounds-announcer",
+    "event-doggie-pictures", "event-doggie-jumpers",   "event-doggie-sounds", "event-sounds-announcer",
     "event-status-panel-dog", "event-throw-pictures", "event-throw-sounds"};
 
 inline void AddDoggieData() {
@@ -78,5 +79,6 @@ class DoggieTest : public GameTest {
     return screen.m_tickState == state;
   }
 };
+// clang-format on
 
 }  // namespace testsupport

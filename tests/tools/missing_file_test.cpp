@@ -29,12 +29,14 @@ struct MissingFile {
 
 // Seat 0 takes DEDIR, at the front of the selection's carousel; seed 1 (the
 // driver's) gives the maze layout 2.
+// clang-format off
 const MissingFile kCases[] = {
-    {1, "data/comp/comp.mbm", 0},   {2, "data/climb/obj8n7.mbm", 0}, {3, "data/hippo/hippo3.mbm", 0},
-    {4, "data/dog/pit2.mbm", 0},    {5, "data/swim/Tiles8.mbm", 0},  {6, "data/skate/gcskt8.mbm", 0},
-    {7, "data/maze/final2.rce", 0}, {7, "data/maze/monster.mbm", 1}, {8, "data/boxing/tiles.mbm", 0},
-    {9, "data/jc/objects.mbm", 0},  {10, "data/rd/sl.x", 0},
+    {1, "data/comp/comp.mbm", 0},     {2, "data/climb/obj8n7.mbm", 0}, {3, "data/hippo/hippo3.mbm", 0},
+    {4, "data/dog/pit2.mbm", 0},      {5, "data/swim/Tiles8.mbm", 0},  {6, "data/skate/gcskt8.mbm", 0},
+    {7, "data/maze/final2.rce", 0},   {7, "data/maze/monster.mbm", 1}, {8, "data/boxing/tiles.mbm", 0},
+    {9, "data/jc/objects.mbm", 0},    {10, "data/rd/sl.x", 0},
 };
+// clang-format on
 
 // The generated tree, hard-linked (copied where links cannot be made), without missing.
 fs::path TreeWithout(const testsupport::TempDir& dir, const fs::path& missing) {

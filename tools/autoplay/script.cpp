@@ -23,16 +23,18 @@ struct NamedKey {
   int key;
 };
 
+// clang-format off
 constexpr NamedKey kKeys[] = {
-    {"SPACE", plat::VK_SPACE},   {"RETURN", plat::VK_RETURN},   {"ENTER", plat::VK_RETURN},
-    {"ESCAPE", plat::VK_ESCAPE}, {"ESC", plat::VK_ESCAPE},      {"TAB", plat::VK_TAB},
-    {"BACK", plat::VK_BACK},     {"BACKSPACE", plat::VK_BACK},  {"LEFT", plat::VK_LEFT},
-    {"RIGHT", plat::VK_RIGHT},   {"UP", plat::VK_UP},           {"DOWN", plat::VK_DOWN},
+    {"SPACE", plat::VK_SPACE},   {"RETURN", plat::VK_RETURN}, {"ENTER", plat::VK_RETURN},
+    {"ESCAPE", plat::VK_ESCAPE}, {"ESC", plat::VK_ESCAPE},    {"TAB", plat::VK_TAB},
+    {"BACK", plat::VK_BACK},     {"BACKSPACE", plat::VK_BACK}, {"LEFT", plat::VK_LEFT},
+    {"RIGHT", plat::VK_RIGHT},   {"UP", plat::VK_UP},         {"DOWN", plat::VK_DOWN},
     {"SHIFT", plat::VK_SHIFT},   {"CONTROL", plat::VK_CONTROL}, {"CTRL", plat::VK_CONTROL},
     {"ALT", plat::VK_MENU},      {"LBUTTON", plat::VK_LBUTTON}, {"RBUTTON", plat::VK_RBUTTON},
-    {"HOME", plat::VK_HOME},     {"END", plat::VK_END},         {"INSERT", plat::VK_INSERT},
-    {"DELETE", plat::VK_DELETE}, {"PAGEUP", plat::VK_PRIOR},    {"PAGEDOWN", plat::VK_NEXT},
+    {"HOME", plat::VK_HOME},     {"END", plat::VK_END},       {"INSERT", plat::VK_INSERT},
+    {"DELETE", plat::VK_DELETE}, {"PAGEUP", plat::VK_PRIOR},  {"PAGEDOWN", plat::VK_NEXT},
 };
+// clang-format on
 
 // The shop's items by the names a script gives them.
 constexpr std::pair<const char*, int> kItems[] = {{"STRENGTH", kItemStrength},   {"SPEED", kItemSpeed},

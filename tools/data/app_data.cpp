@@ -113,6 +113,7 @@ const char* const kEventNames[10] = {"Computer Throw",   "Crazy Climbing",      
                                      "3D Maze",          "Zuzezuda Duvedarove", "Rodudir Avovo",
                                      "Rizeva Rorer"};
 
+// clang-format off
 const char* const kEventHints[10] = {
     "Run up with left and right, then press action 1 at the line to throw. Keep an eye on your energy: "
     "every turn costs some, and the judge takes a little each time he calls.",
@@ -129,6 +130,7 @@ const char* const kEventHints[10] = {
     "Throw your javelins at the others in the arena and collect new ones; the last one standing wins.",
     "Race round the track. Lay mines with action 2 and look out for the ones the others have laid.",
 };
+// clang-format on
 
 std::string GeneralHelp() {
   std::string text =

@@ -34,6 +34,7 @@ CharacterLayout Build(const Spec& s) {
 
 // Javelin animations: walk, fall, getting up, hit (much energy), hit (little
 // energy), punch, second punch, throw, pick up, catch, idle and pill.
+// clang-format off
 const std::array<CharacterLayout, 6> kJavelin = {
     Build({{6, 5, 5, 4, 5, 4, 4, 5, 4, 5, 4}, kIdentity, 48, 92, 100, 5, 96, 100}),
     Build({{6, 5, 4, 4, 5, 4, 5, 5, 4, 5, 4}, kIdentity, 48, 90, 90, 6, 96, 100}),
@@ -43,6 +44,7 @@ const std::array<CharacterLayout, 6> kJavelin = {
     // VIDO's second punch is his first one again.
     Build({{8, 5, 5, 4, 5, 4, 4, 5, 4, 6, 4}, {0, 1, 2, 3, 4, 5, 5, 7, 8, 9, 10}, 48, 90, 85, 5, 96, 100}),
 };
+// clang-format on
 
 // Skating animations: stride, fall, getting up, stagger, attack, second
 // attack, throw, idle glide (and pill, and RUVUVERU's crouch), tricks 8 to 10.
@@ -75,6 +77,7 @@ CharacterLayout Vido() {
   return l;
 }
 
+// clang-format off
 const std::array<CharacterLayout, 6> kSkating = {
     Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 48, 92, 100, 5, 96, 100}),
     Build({{6, 6, 6, 5, 4, 5, 5, 5, 6, 8, 8}, kIdentity, 48, 90, 90, 6, 96, 100}),
@@ -83,6 +86,7 @@ const std::array<CharacterLayout, 6> kSkating = {
     Ruvuveru(),
     Vido(),
 };
+// clang-format on
 
 }  // namespace
 

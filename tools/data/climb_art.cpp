@@ -11,6 +11,7 @@ namespace datagen::climbart {
 
 namespace {
 
+// clang-format off
 constexpr std::array<Rgb, 10> kHues = {{
     {200, 40, 40},
     {235, 130, 30},
@@ -23,6 +24,7 @@ constexpr std::array<Rgb, 10> kHues = {{
     {130, 80, 45},
     {210, 185, 130},
 }};
+// clang-format on
 
 }  // namespace
 

@@ -13,6 +13,7 @@ struct GlyphDef {
   const char* rows;
 };
 
+// clang-format off
 constexpr GlyphDef kGlyphs[] = {
     {' ', "...|...|...|...|...|...|..."},
     {'!', "#|#|#|#|#|.|#"},
@@ -174,6 +175,7 @@ constexpr GlyphDef kGlyphs[] = {
     {0xF8, ".....|.....|.####|#..##|#.#.#|##..#|####."},
     {0xFE, "#....|#....|####.|#...#|#...#|#...#|####.|#....|#...."},
 };
+// clang-format on
 
 // Accents, drawn over (or for the cedilla under) a base letter.
 enum Mark { kGrave, kAcute, kCircumflex, kTilde, kDiaeresis, kRing, kCaron, kCedilla };
@@ -188,6 +190,7 @@ struct Accented {
   Mark mark;
 };
 
+// clang-format off
 constexpr Accented kAccented[] = {
     {0x8A, 'S', kCaron},      {0x8E, 'Z', kCaron},      {0x9A, 's', kCaron},      {0x9E, 'z', kCaron},
     {0x9F, 'Y', kDiaeresis},  {0xC0, 'A', kGrave},      {0xC1, 'A', kAcute},      {0xC2, 'A', kCircumflex},
@@ -205,14 +208,17 @@ constexpr Accented kAccented[] = {
     {0xF9, 'u', kGrave},      {0xFA, 'u', kAcute},      {0xFB, 'u', kCircumflex}, {0xFC, 'u', kDiaeresis},
     {0xFD, 'y', kAcute},      {0xFF, 'y', kDiaeresis},
 };
+// clang-format on
 
 // 3x5 hex digits for code boxes, and 3x4 digits for the vulgar fractions.
+// clang-format off
 constexpr const char* kHexDigits[16] = {
     "###|#.#|#.#|#.#|###", ".#.|##.|.#.|.#.|###", "##.|..#|.#.|#..|###", "##.|..#|.#.|..#|##.",
     "#.#|#.#|###|..#|..#", "###|#..|##.|..#|##.", ".##|#..|###|#.#|###", "###|..#|.#.|.#.|.#.",
     "###|#.#|###|#.#|###", "###|#.#|###|..#|##.", ".#.|#.#|###|#.#|#.#", "##.|#.#|##.|#.#|##.",
     ".##|#..|#..|#..|.##", "##.|#.#|#.#|#.#|##.", "###|#..|##.|#..|###", "###|#..|##.|#..|#..",
 };
+// clang-format on
 constexpr const char* kSmallOne = ".#.|##.|.#.|###";
 constexpr const char* kSmallTwo = "##.|..#|.#.|###";
 constexpr const char* kSmallThree = "###|.##|..#|###";

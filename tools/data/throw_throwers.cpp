@@ -31,6 +31,7 @@ constexpr double kPi = 3.14159265358979323846;
 // The event's animation limits T0..T12 per row and the release points per
 // row and class (kept here as the game has them, so the pictures meet the
 // flying computer where the game puts it).
+// clang-format off
 constexpr std::array<std::array<int, 13>, 6> kLimits = {{
     {30, 42, 53, 53, 65, 66, 84, 102, 120, 76, 94, 112, 168},
     {62, 75, 88, 88, 98, 99, 114, 129, 144, 105, 120, 135, 176},
@@ -39,6 +40,8 @@ constexpr std::array<std::array<int, 13>, 6> kLimits = {{
     {18, 36, 54, 54, 67, 68, 85, 102, 119, 76, 92, 108, 126},
     {19, 39, 59, 59, 69, 70, 88, 106, 123, 78, 95, 113, 130},
 }};
+// clang-format on
+// clang-format off
 constexpr std::array<std::array<std::array<int, 2>, 4>, 6> kRelease = {{
     {{{640, 288}, {640, 33}, {517, -100}, {358, -100}}},
     {{{640, 180}, {459, 133}, {412, 30}, {276, 16}}},
@@ -47,6 +50,7 @@ constexpr std::array<std::array<std::array<int, 2>, 4>, 6> kRelease = {{
     {{{640, 162}, {436, 102}, {387, 46}, {288, 10}}},
     {{{640, 175}, {394, 119}, {345, 33}, {253, 23}}},
 }};
+// clang-format on
 constexpr std::array<const char*, 6> kFiles = {"monkey.mbm", "Kangar.mbm", "Alien.mbm",
                                                "dedir.mbm",  "stud.mbm",   "amaz.mbm"};
 

@@ -46,12 +46,14 @@ struct SkyChoice {
   std::uint8_t floorColour;
   int timeOfDay;
 };
+// clang-format off
 constexpr SkyChoice kSkies[4] = {
     {"maze\\nightsky.bmp", "maze\\nfullsky.bmp", 42, kTimeNight},
     {"maze\\sunset.bmp", nullptr, 42, kTimeSunset},
     {"maze\\mornsky.bmp", nullptr, 44, kTimeDay},
     {"maze\\daysky.bmp", nullptr, 39, kTimeDay},
 };
+// clang-format on
 
 CStr DataFile(const char* name) { return gDataPath + name; }
 

@@ -25,6 +25,7 @@ struct Digit {
   int advance;
   const char* rows[6];
 };
+// clang-format off
 constexpr Digit kDigits[10] = {
     {6, {"-WWW--", "WW-WW-", "W---W-", "W---W-", "WW-WW-", "-WWW--"}},
     {5, {"---W--", "--WW--", "-W-W--", "---W--", "---W--", "---W--"}},
@@ -37,6 +38,7 @@ constexpr Digit kDigits[10] = {
     {5, {"-WWW--", "-W-W--", "--W---", "-W-W--", "-W-W--", "-WWW--"}},
     {6, {"--WW--", "-W--W-", "-W--W-", "--WWW-", "---W--", "--W---"}},
 };
+// clang-format on
 
 bool White(const Digit& d, int x, int y) { return x >= 0 && x < 6 && y >= 0 && y < 6 && d.rows[y][x] == 'W'; }
 

@@ -43,15 +43,14 @@ struct NumberCase {
   int* variable;
   bool writtenBack;
 };
+// clang-format off
 const NumberCase kNumbers[] = {
-    {"DDEMULATION", &gDDEmulation, false},
-    {"HIGHCOLORVIDEO", &gHighColorVideo, true},
-    {"FULLSCREENVIDEO", &gFullScreenVideo, true},
-    {"INTERLACEDVIDEO", &gInterlacedVideo, true},
-    {"HIGHDETAIL", &gHighDetail, true},
-    {"BIGVIEWPORT", &gBigViewport, true},
+    {"DDEMULATION", &gDDEmulation, false},         {"HIGHCOLORVIDEO", &gHighColorVideo, true},
+    {"FULLSCREENVIDEO", &gFullScreenVideo, true},  {"INTERLACEDVIDEO", &gInterlacedVideo, true},
+    {"HIGHDETAIL", &gHighDetail, true},            {"BIGVIEWPORT", &gBigViewport, true},
     {"MAZEFLOOR", &gMazeFloor, true},
 };
+// clang-format on
 constexpr const char* kKeyNames[2][6] = {{"KEY1U", "KEY1D", "KEY1L", "KEY1R", "KEY1A1", "KEY1A2"},
                                          {"KEY2U", "KEY2D", "KEY2L", "KEY2R", "KEY2A1", "KEY2A2"}};
 constexpr const char* kJoyNames[2][7] = {{"JOY1B1", "JOY1B2", "JOY1B3", "JOY1B4", "JOY1B5", "JOY1B6", "JOY1START"},

@@ -13,6 +13,7 @@ namespace {
 struct ItemLook {
   int hotX, hotY, firstFrame, frames;
 };
+// clang-format off
 constexpr ItemLook kItemLooks[5] = {
     {65, 105, 1, 1},  // javelin
     {9, 80, 2, 5},    // bomb
@@ -20,6 +21,7 @@ constexpr ItemLook kItemLooks[5] = {
     {20, 31, 56, 5},  // weapon units
     {19, 33, 61, 5},  // money
 };
+// clang-format on
 
 constexpr int kBlastFirstFrame = 12, kBlastFrames = 15;
 constexpr int kSmokeFirstFrame = 27, kLastSmokeFirstFrame = 41, kSmokeFrames = 14;

@@ -44,24 +44,26 @@ struct SoundFile {
   bool data;  // else the program directory
   const char* name;
 };
+// clang-format off
 constexpr SoundFile kSoundFiles[kJavelinSoundCount] = {
-    {false, "sounds\\bomb.wav"},           {true, "jc\\fallobj3.wav"},
-    {false, "sounds\\GrabAmmo.wav"},       {false, "sounds\\Grab$.wav"},
-    {false, "sounds\\cheer.wav"},          {false, "sounds\\crowdboA.wav"},
-    {false, "sounds\\juice3.wav"},         {true, "jc\\cannon.wav"},
-    {false, "sounds\\crowdamb.wav"},       {false, "sounds\\beep.wav"},
-    {true, "extra\\events\\annjavln.wav"}, {false, "sounds\\powerpil.wav"},
+    {false, "sounds\\bomb.wav"},    {true, "jc\\fallobj3.wav"},   {false, "sounds\\GrabAmmo.wav"},
+    {false, "sounds\\Grab$.wav"},   {false, "sounds\\cheer.wav"}, {false, "sounds\\crowdboA.wav"},
+    {false, "sounds\\juice3.wav"},  {true, "jc\\cannon.wav"},     {false, "sounds\\crowdamb.wav"},
+    {false, "sounds\\beep.wav"},    {true, "extra\\events\\annjavln.wav"}, {false, "sounds\\powerpil.wav"},
 };
+// clang-format on
 
 struct CharacterSets {
   const char* body;
   const char* weapon;
 };
+// clang-format off
 constexpr CharacterSets kCharacterSets[kCharacterCount] = {
-    {"jc\\gcjav8.mbm", "jc\\pizza2.mbm"},     {"jc\\Apejav8.mbm", "jc\\banana2.mbm"},
+    {"jc\\gcjav8.mbm", "jc\\pizza2.mbm"},    {"jc\\Apejav8.mbm", "jc\\banana2.mbm"},
     {"jc\\studjav8.mbm", "jc\\dumbell2.mbm"}, {"jc\\amjav8.mbm", "jc\\dagger2.mbm"},
     {"jc\\roojav8.mbm", "jc\\boomran2.mbm"},  {"jc\\J8alien.mbm", "jc\\sship2.mbm"},
 };
+// clang-format on
 
 std::unique_ptr<CSpriteSet> LoadSet(const char* name, int flags) {
   return std::make_unique<CSpriteSet>((gDataPath + name).Text(), flags);

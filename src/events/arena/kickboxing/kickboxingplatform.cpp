@@ -35,6 +35,7 @@ constexpr Offset kNeighbours[12] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1},
                                     {1, 0},   {1, 1},  {-2, 0}, {2, 0},  {0, -2}, {0, 2}};
 
 constexpr int kMapRows = 8, kMapColumns = 17;
+// clang-format off
 constexpr int gKickboxingTileMap[kMapRows][kMapColumns] = {
     {0, 0, 0, 0, 0, 0, 0, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0},
     {1, 1, 1, 1, 1, 1, 1, 3, 5, 1, 1, 1, 1, 1, 1, 1, 1},
@@ -45,6 +46,7 @@ constexpr int gKickboxingTileMap[kMapRows][kMapColumns] = {
     {15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15},
     {16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16},
 };
+// clang-format on
 
 struct Scenery {
   int frame, x, y;

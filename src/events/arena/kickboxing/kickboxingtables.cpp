@@ -12,14 +12,20 @@ constexpr KickboxingAnimation A(int length, int first, int perDirection) {
   return {kIdentity, length, first, perDirection};
 }
 
+// clang-format off
 constexpr KickboxingCharacter kCharacters[kKickboxingCharacters] = {
-    {"dedir.mbm", "pizza.mbm", 50, 100, 3, 60, "Go", "goo"},   {"ape.mbm", "banana.mbm", 60, 90, 6, 42, "Mo", "lar"},
-    {"stud.mbm", "dumbbell.mbm", 50, 102, 4, 64, "St", "buf"}, {"ama.mbm", "dagger.mbm", 50, 100, 4, 47, "Am", "ama"},
-    {"jac.mbm", "boomer.mbm", 50, 80, 6, 28, "Ka", "jac"},     {"vido.mbm", "sship.mbm", 50, 80, 0, 298, "Al", "fre"},
+    {"dedir.mbm", "pizza.mbm", 50, 100, 3, 60, "Go", "goo"},
+    {"ape.mbm", "banana.mbm", 60, 90, 6, 42, "Mo", "lar"},
+    {"stud.mbm", "dumbbell.mbm", 50, 102, 4, 64, "St", "buf"},
+    {"ama.mbm", "dagger.mbm", 50, 100, 4, 47, "Am", "ama"},
+    {"jac.mbm", "boomer.mbm", 50, 80, 6, 28, "Ka", "jac"},
+    {"vido.mbm", "sship.mbm", 50, 80, 0, 298, "Al", "fre"},
 };
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 const KickboxingAnimation gKickboxingAnimations[kKickboxingCharacters][kKickboxingStates] = {
     // DEDIR
     {A(1, 457, 15), A(15, 457, 15), A(8, 1, 8), A(5, 577, 5), A(5, 233, 5), A(7, 273, 7), A(3, 209, 3), A(4, 177, 4),
@@ -37,20 +43,10 @@ const KickboxingAnimation gKickboxingAnimations[kKickboxingCharacters][kKickboxi
     {A(1, 1, 6), A(15, 393, 15), A(6, 1, 6), A(5, 241, 5), A(5, 241, 5), A(7, 281, 7), A(4, 201, 4), A(4, 161, 4),
      A(7, 49, 7), A(7, 105, 7), A(3, 515, 10), A(5, 518, 10), A(7, 337, 7)},
     // VIDO
-    {A(1, 508, 10),
-     A(10, 508, 10),
-     A(6, 1, 6),
-     A(6, 249, 6),
-     A(6, 249, 6),
-     A(8, 297, 8),
-     A(6, 97, 6),
-     A(6, 49, 6),
-     A(7, 145, 7),
-     A(6, 201, 6),
-     A(5, 447, 0),
-     A(6, 452, 0),
-     {kVidoThrow, 12, 361, 10}},
+    {A(1, 508, 10), A(10, 508, 10), A(6, 1, 6), A(6, 249, 6), A(6, 249, 6), A(8, 297, 8), A(6, 97, 6), A(6, 49, 6),
+     A(7, 145, 7), A(6, 201, 6), A(5, 447, 0), A(6, 452, 0), {kVidoThrow, 12, 361, 10}},
 };
+// clang-format on
 
 int KickboxingDirectionRow(int facing) {
   static constexpr int kRow[kKickboxingDirections] = {3, 2, 1, 0, 7, 6, 5, 4};

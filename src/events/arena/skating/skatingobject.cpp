@@ -18,12 +18,14 @@ struct Corner {
   int cx, cy;
   int away[3];  // the facings that lead away from the corner
 };
+// clang-format off
 constexpr Corner kCorners[4] = {
     {kCornerRadius, kCornerRadius, {1, 2, 3}},
     {kRinkMaxX - kCornerRadius, kCornerRadius, {7, 0, 1}},
     {kCornerRadius, kRinkMaxY - kCornerRadius, {3, 4, 5}},
     {kRinkMaxX - kCornerRadius, kRinkMaxY - kCornerRadius, {5, 6, 7}},
 };
+// clang-format on
 
 bool InCornerSquare(const Corner& c, int x, int y) {
   const bool sideX = c.cx == kCornerRadius ? x < c.cx : x > c.cx;

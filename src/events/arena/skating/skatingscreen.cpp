@@ -47,11 +47,13 @@ struct SeatFiles {
   const char* skater;
   const char* weapon;
 };
+// clang-format off
 constexpr SeatFiles kSeatFiles[kCharacterCount] = {
-    {"skate\\gcskt8.mbm", "jc\\pizza2.mbm"},    {"skate\\Apeskt8.mbm", "jc\\banana2.mbm"},
-    {"skate\\stskt8.mbm", "jc\\dumbell2.mbm"},  {"skate\\amskt8.mbm", "jc\\dagger2.mbm"},
+    {"skate\\gcskt8.mbm", "jc\\pizza2.mbm"},   {"skate\\Apeskt8.mbm", "jc\\banana2.mbm"},
+    {"skate\\stskt8.mbm", "jc\\dumbell2.mbm"}, {"skate\\amskt8.mbm", "jc\\dagger2.mbm"},
     {"skate\\rooskt8.mbm", "jc\\boomran2.mbm"}, {"skate\\aliensk8.mbm", "jc\\sship2.mbm"},
 };
+// clang-format on
 
 constexpr int kEnergyMaxima[2] = {100, 0};
 constexpr char kBarLabels[2][kBarLabelSize] = {"energy", ""};

@@ -49,6 +49,7 @@ struct SoundFile {
   bool program;  // else the data folder
   const char* name;
 };
+// clang-format off
 constexpr SoundFile kSoundFiles[kClimbSoundCount] = {
     {ClimbSound::Cheer, true, "sounds\\cheer.wav"},
     {ClimbSound::Juice, true, "sounds\\juice3.wav"},
@@ -72,6 +73,7 @@ constexpr SoundFile kSoundFiles[kClimbSoundCount] = {
     {ClimbSound::Tv, false, "climb\\tvfall.wav"},
     {ClimbSound::Announcer, false, "extra\\events\\annbuild.wav"},
 };
+// clang-format on
 
 ClimbSound FallingSoundOf(int kind) {
   switch (kind) {

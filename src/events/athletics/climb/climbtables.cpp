@@ -24,11 +24,11 @@ namespace {
 constexpr std::array<int, kClimbAnimations> kFirstDedir = {1, 41, 59, 79, 99, 109, 129, 149, 169, 184, 304, 304};
 constexpr std::array<int, kClimbAnimations> kCountDedir = {20, 18, 20, 20, 10, 10, 10, 10, 15, 15, 13, 13};
 
+// clang-format off
 constexpr std::array<ClimbCharacter, 6> kCharacters = {{
     {"climb\\GCCLIMB2.mbm",
      "climb\\pizza82.mbm",
-     {"sounds\\Go_att1.wav", "sounds\\Go_rea1.wav", "sounds\\Go_fall.wav", "sounds\\Go_weap.wav",
-      "sounds\\Go_land.wav"},
+     {"sounds\\Go_att1.wav", "sounds\\Go_rea1.wav", "sounds\\Go_fall.wav", "sounds\\Go_weap.wav", "sounds\\Go_land.wav"},
      true,
      "extra\\climb\\goofall0.wav",
      60,
@@ -37,8 +37,7 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      kCountDedir},
     {"climb\\Apeclmb8.mbm",
      "climb\\banana8.mbm",
-     {"sounds\\Mo_att1.wav", "sounds\\Mo_rea1.wav", "sounds\\Mo_fall.wav", "sounds\\Mo_weap.wav",
-      "sounds\\Mo_land.wav"},
+     {"sounds\\Mo_att1.wav", "sounds\\Mo_rea1.wav", "sounds\\Mo_fall.wav", "sounds\\Mo_weap.wav", "sounds\\Mo_land.wav"},
      false,
      "extra\\climb\\larfall0.wav",
      50,
@@ -47,8 +46,7 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      {20, 20, 18, 18, 18, 15, 17, 17, 16, 16, 34, 18}},
     {"climb\\STCLIMB2.mbm",
      "climb\\dumbell8.mbm",
-     {"sounds\\St_att1.wav", "sounds\\St_rea1.wav", "sounds\\St_fall.wav", "sounds\\St_weap.wav",
-      "sounds\\St_land.wav"},
+     {"sounds\\St_att1.wav", "sounds\\St_rea1.wav", "sounds\\St_fall.wav", "sounds\\St_weap.wav", "sounds\\St_land.wav"},
      false,
      "extra\\climb\\buffall0.wav",
      60,
@@ -57,8 +55,7 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      kCountDedir},
     {"climb\\AMCLIMB2.mbm",
      "climb\\dagger8.mbm",
-     {"sounds\\Am_att1.wav", "sounds\\Am_rea2.wav", "sounds\\Am_fall.wav", "sounds\\Am_weap.wav",
-      "sounds\\Am_land.wav"},
+     {"sounds\\Am_att1.wav", "sounds\\Am_rea2.wav", "sounds\\Am_fall.wav", "sounds\\Am_weap.wav", "sounds\\Am_land.wav"},
      false,
      "extra\\climb\\amafall0.wav",
      55,
@@ -67,8 +64,7 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      {20, 17, 19, 20, 10, 10, 10, 10, 15, 15, 13, 13}},
     {"climb\\roocl38.mbm",
      "climb\\boomran8.mbm",
-     {"sounds\\Ka_att1.wav", "sounds\\Ka_rea1.wav", "sounds\\Ka_fall.wav", "sounds\\Ka_weap.wav",
-      "sounds\\Ka_land.wav"},
+     {"sounds\\Ka_att1.wav", "sounds\\Ka_rea1.wav", "sounds\\Ka_fall.wav", "sounds\\Ka_weap.wav", "sounds\\Ka_land.wav"},
      false,
      "extra\\climb\\jacfall0.wav",
      50,
@@ -77,8 +73,7 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      {30, 34, 5, 10, 28, 10, 15, 9, 15, 15, 37, 15}},
     {"climb\\Alclimb8.mbm",
      "climb\\sship8.mbm",
-     {"sounds\\Al_att1.wav", "sounds\\Al_rea1.wav", "sounds\\Al_fall.wav", "sounds\\Al_weap.wav",
-      "sounds\\Al_land.wav"},
+     {"sounds\\Al_att1.wav", "sounds\\Al_rea1.wav", "sounds\\Al_fall.wav", "sounds\\Al_weap.wav", "sounds\\Al_land.wav"},
      false,
      "extra\\climb\\frefall0.wav",
      60,
@@ -86,7 +81,9 @@ constexpr std::array<ClimbCharacter, 6> kCharacters = {{
      {41, 1, 295, 313, 364, 81, 223, 259, 111, 111, 331, 382},
      {20, 20, 18, 18, 18, 15, 17, 17, 16, 16, 33, 13}},
 }};
+// clang-format on
 
+// clang-format off
 constexpr std::array<ClimbObjectKind, kClimbObjectKinds> kKinds = {{
     {"Climb\\12pack8.mbm", 50, {8, 40, 17, 39}},
     {"Climb\\phone8.mbm", 50, {6, 32, 6, 68}},
@@ -107,7 +104,9 @@ constexpr std::array<ClimbObjectKind, kClimbObjectKinds> kKinds = {{
     {"Climb\\money8.mbm", 50, {11, 31, 11, 36}},
     {"Climb\\juice8.mbm", 50, {17, 30, 5, 33}},
 }};
+// clang-format on
 
+// clang-format off
 constexpr std::array<ClimbBox, 6> kMissileBoxes = {{
     {10, 27, 10, 28},
     {11, 28, 9, 27},
@@ -116,6 +115,7 @@ constexpr std::array<ClimbBox, 6> kMissileBoxes = {{
     {10, 28, 11, 27},
     {36, 84, 20, 65},
 }};
+// clang-format on
 
 constexpr std::array<ClimbStep, 7> kMissileSteps = {
     {{0, 15}, {10, 10}, {15, 0}, {10, -10}, {-10, -10}, {-15, 0}, {-10, 10}}};

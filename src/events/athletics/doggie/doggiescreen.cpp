@@ -49,50 +49,34 @@ struct RowFiles {
   const char* takeOff[3];
   const char* landing[3];
 };
+// clang-format off
 constexpr RowFiles kRowFiles[kDoggieRows] = {
-    {"dog\\monkey.mbm",
-     "sounds\\mo_fall.wav",
-     "sounds\\mo_run.wav",
-     "sounds\\mo_idle.wav",
+    {"dog\\monkey.mbm", "sounds\\mo_fall.wav", "sounds\\mo_run.wav", "sounds\\mo_idle.wav",
      {"extra\\dog\\larjump1.wav", "extra\\dog\\larjump3.wav", "extra\\dog\\larjump5.wav"},
      {"sounds\\mo_att1.wav", "sounds\\mo_att1.wav", "sounds\\mo_att1.wav"},
      {"sounds\\mo_land.wav", "sounds\\mo_land.wav", "sounds\\mo_land.wav"}},
-    {"dog\\kan.mbm",
-     "sounds\\ka_fall.wav",
-     "sounds\\ka_run.wav",
-     "sounds\\ka_idle.wav",
+    {"dog\\kan.mbm", "sounds\\ka_fall.wav", "sounds\\ka_run.wav", "sounds\\ka_idle.wav",
      {"extra\\dog\\jacjump1.wav", "extra\\dog\\jacjump2.wav", "extra\\dog\\jacjump3.wav"},
      {"sounds\\ka_att1.wav", "sounds\\ka_att1.wav", "sounds\\ka_att1.wav"},
      {"sounds\\ka_land.wav", "sounds\\ka_land.wav", "sounds\\ka_land.wav"}},
-    {"dog\\alien.mbm",
-     "sounds\\al_fall.wav",
-     "sounds\\al_run.wav",
-     "sounds\\al_idle.wav",
+    {"dog\\alien.mbm", "sounds\\al_fall.wav", "sounds\\al_run.wav", "sounds\\al_idle.wav",
      {"extra\\dog\\frejump1.wav", "extra\\dog\\frejump4.wav", "extra\\dog\\frejump6.wav"},
      {"sounds\\bball.wav", "sounds\\al_att1.wav", "sounds\\rocket.wav"},
      {"sounds\\al_land.wav", "sounds\\al_land.wav", "sounds\\n_exp.wav"}},
-    {"dog\\dedir.mbm",
-     "sounds\\go_fall.wav",
-     "sounds\\go_run.wav",
-     "sounds\\go_idle.wav",
+    {"dog\\dedir.mbm", "sounds\\go_fall.wav", "sounds\\go_run.wav", "sounds\\go_idle.wav",
      {"extra\\dog\\goojump1.wav", "extra\\dog\\goojump2.wav", "extra\\dog\\goojump4.wav"},
      {"sounds\\go_att1.wav", "sounds\\go_att1.wav", "sounds\\go_att1.wav"},
      {"sounds\\go_land.wav", "sounds\\go_land.wav", "sounds\\go_land.wav"}},
-    {"dog\\stud.mbm",
-     "sounds\\st_fall.wav",
-     "sounds\\st_run.wav",
-     "sounds\\st_idle.wav",
+    {"dog\\stud.mbm", "sounds\\st_fall.wav", "sounds\\st_run.wav", "sounds\\st_idle.wav",
      {"extra\\dog\\bufjump1.wav", "extra\\dog\\bufjump3.wav", "extra\\dog\\dogjump5.wav"},
      {"sounds\\st_att1.wav", "sounds\\st_att1.wav", "sounds\\st_att1.wav"},
      {"sounds\\st_land.wav", "sounds\\st_land.wav", "sounds\\st_land.wav"}},
-    {"dog\\amaz.mbm",
-     "sounds\\am_fall.wav",
-     "sounds\\am_run.wav",
-     "sounds\\am_idle.wav",
+    {"dog\\amaz.mbm", "sounds\\am_fall.wav", "sounds\\am_run.wav", "sounds\\am_idle.wav",
      {"extra\\dog\\amajump1.wav", "extra\\dog\\amajump4.wav", "extra\\dog\\amajump6.wav"},
      {"sounds\\am_att1.wav", "sounds\\am_att1.wav", "sounds\\am_att1.wav"},
      {"sounds\\am_land.wav", "sounds\\am_land.wav", "sounds\\am_land.wav"}},
 };
+// clang-format on
 // The row whose sounds the event starts with (RUVUVERU's).
 constexpr int kFirstSoundRow = 1;
 

@@ -45,14 +45,15 @@ constexpr Sequence Seq(std::initializer_list<Run> runs, bool twice = false, std:
 constexpr bool kTwice = true;
 
 // [row][state], states 0..9.
+// clang-format off
 constexpr std::array<std::array<Sequence, kRunnerStates>, kHippoRows> kSequences = {{
     // VOVOR ADUZ
     {{Seq({{0, 13}}), Seq({{0, 6}, {3, 1}}), Seq({{0, 7}}), Seq({{0, 5}}), Seq({{0, 8}}), Seq({{0, 6}}, kTwice),
       Seq({{0, 5}}, kTwice), Seq({{0, 2}, {1, 1}, {3, 3}}, kTwice), Seq({{0, 5}}, kTwice), Seq({{0, 11}})}},
     // VIDO
-    {{Seq({{0, 18}}), Seq({{0, 5}, {0, 0}}), Seq({{0, 9}}), Seq({{0, 5}}), Seq({{0, 7}, {4, 1}}), Seq({{0, 6}}, kTwice),
-      Seq({{0, 5}}, kTwice), Seq({{0, 5}}, kTwice), Seq({{0, 2}, {1, 1}, {4, 5}, {2, 1}}, kTwice),
-      Seq({{0, 9}, {8, 0}})}},
+    {{Seq({{0, 18}}), Seq({{0, 5}, {0, 0}}), Seq({{0, 9}}), Seq({{0, 5}}), Seq({{0, 7}, {4, 1}}),
+      Seq({{0, 6}}, kTwice), Seq({{0, 5}}, kTwice), Seq({{0, 5}}, kTwice),
+      Seq({{0, 2}, {1, 1}, {4, 5}, {2, 1}}, kTwice), Seq({{0, 9}, {8, 0}})}},
     // RUVUVERU
     {{Seq({{0, 9}}), Seq({{0, 6}}), Seq({{0, 6}}), Seq({{0, 5}}), Seq({{0, 4}, {0, 0}}), Seq({{0, 6}}, kTwice),
       Seq({{0, 6}}, kTwice), Seq({{0, 3}, {2, 1}, {4, 4}}, kTwice), Seq({{0, 3}, {2, 0}}, kTwice), Seq({{0, 14}})}},
@@ -68,12 +69,14 @@ constexpr std::array<std::array<Sequence, kRunnerStates>, kHippoRows> kSequences
       Seq({{0, 4}}, kTwice, {{5, 5}}), Seq({{0, 7}}, kTwice), Seq({{0, 3}, {2, 0}}, kTwice),
       Seq({{0, 2}, {1, 0}}, kTwice), Seq({{0, 14}})}},
 }};
+// clang-format on
 
 // First frames as base + stride x direction; the exceptions below.
 struct Block {
   int base, stride;
 };
 // [state][row]
+// clang-format off
 constexpr std::array<std::array<Block, kHippoRows>, kRunnerStates> kBlocks = {{
     {{{433, 14}, {441, 19}, {393, 10}, {353, 10}, {369, 10}, {369, 10}}},
     {{{313, 7}, {249, 6}, {241, 5}, {217, 5}, {233, 5}, {233, 5}}},
@@ -86,26 +89,24 @@ constexpr std::array<std::array<Block, kHippoRows>, kRunnerStates> kBlocks = {{
     {{{193, 6}, {97, 6}, {201, 5}, {193, 3}, {209, 3}, {209, 3}}},
     {{{545, 12}, {593, 10}, {473, 15}, {463, 15}, {449, 15}, {449, 15}}},
 }};
+// clang-format on
 
 struct Exception {
   int row, state, direction, first;
 };
+// clang-format off
 constexpr Exception kExceptions[] = {
-    {1, 4, 8, 360},
-    {3, 4, 7, 305},
-    {4, 5, 8, 112},
-    {1, 6, 8, 248},
-    {0, 8, 8, 214},
-    {1, 8, 8, 144},
+    {1, 4, 8, 360}, {3, 4, 7, 305}, {4, 5, 8, 112}, {1, 6, 8, 248}, {0, 8, 8, 214}, {1, 8, 8, 144},
     // VIRIVIDI's idle: 433, 447, then 463 + 15 (d - 2).
-    {3, 9, 0, 433},
-    {3, 9, 1, 447},
+    {3, 9, 0, 433}, {3, 9, 1, 447},
 };
+// clang-format on
 
 constexpr std::array<HippoPoint, kHippoRows> kHotSpots = {
     {{60, 105}, {50, 100}, {50, 100}, {50, 100}, {50, 102}, {50, 102}}};
 
 // [row][direction 0..7]
+// clang-format off
 constexpr std::array<std::array<HippoPoint, 8>, kHippoRows> kThrowOffsets = {{
     {{{-50, 95}, {-5, 80}, {30, 60}, {40, 20}, {60, -40}, {-20, 0}, {-50, 0}, {-40, 40}}},
     {{{-120, 100}, {-90, 120}, {-30, 100}, {-10, 60}, {0, 0}, {-60, 0}, {-80, 0}, {-100, 40}}},
@@ -114,6 +115,7 @@ constexpr std::array<std::array<HippoPoint, 8>, kHippoRows> kThrowOffsets = {{
     {{{-50, 100}, {-10, 80}, {0, 100}, {40, 50}, {40, -20}, {-20, 0}, {-50, 0}, {-40, 40}}},
     {{{-50, 100}, {-10, 80}, {0, 100}, {40, 50}, {40, -20}, {-20, 0}, {-50, 0}, {-40, 40}}},
 }};
+// clang-format on
 
 constexpr int kPushCost = 2;
 constexpr int kRegenBelow = 60;

@@ -45,11 +45,13 @@ struct RowFiles {
   const char* weapon;
   const char* soundPrefix;
 };
+// clang-format off
 constexpr RowFiles kRowFiles[kHippoRows] = {
     {"hippo\\monkey8.mbm", "hippo\\banana.mbm", "Mo"}, {"hippo\\vido8.mbm", "hippo\\ship.mbm", "Al"},
     {"hippo\\rooto8.mbm", "hippo\\boomran.mbm", "Ka"}, {"hippo\\ampush8.mbm", "hippo\\dagger.mbm", "Am"},
     {"hippo\\gcpush8.mbm", "hippo\\pizza.mbm", "Go"},  {"hippo\\stud8.mbm", "hippo\\dumbell.mbm", "St"},
 };
+// clang-format on
 constexpr const char* kSoundEndings[5] = {"_att1.wav", "_att2.wav", "_rea1.wav", "_rea2.wav", "_Win.wav"};
 
 constexpr int kBarMax[3] = {100, 100, 100};

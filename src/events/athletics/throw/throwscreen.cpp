@@ -54,38 +54,22 @@ struct RowFiles {
   const char* throwing;
   const char* comments[3];
 };
+// clang-format off
 constexpr RowFiles kRowFiles[kThrowRows] = {
-    {"comp\\monkey.mbm",
-     "sounds\\Mo_idle.wav",
-     "sounds\\Mo_run.wav",
-     "sounds\\Mo_thrw.wav",
+    {"comp\\monkey.mbm", "sounds\\Mo_idle.wav", "sounds\\Mo_run.wav", "sounds\\Mo_thrw.wav",
      {"extra\\comp\\larthrw2.wav", "extra\\comp\\larthrw3.wav", "extra\\comp\\larthrw6.wav"}},
-    {"comp\\Kangar.mbm",
-     "sounds\\Ka_idle.wav",
-     "sounds\\Ka_run.wav",
-     "sounds\\Ka_thrw.wav",
+    {"comp\\Kangar.mbm", "sounds\\Ka_idle.wav", "sounds\\Ka_run.wav", "sounds\\Ka_thrw.wav",
      {"extra\\comp\\jacthrw1.wav", "extra\\comp\\jacthrw2.wav", "extra\\comp\\jacthrw5.wav"}},
-    {"comp\\Alien.mbm",
-     "sounds\\Al_idle.wav",
-     "sounds\\Al_run.wav",
-     "sounds\\Al_thrw.wav",
+    {"comp\\Alien.mbm", "sounds\\Al_idle.wav", "sounds\\Al_run.wav", "sounds\\Al_thrw.wav",
      {"extra\\comp\\frethrw1.wav", "extra\\comp\\frethrw2.wav", "extra\\comp\\frethrw6.wav"}},
-    {"comp\\dedir.mbm",
-     "sounds\\Go_idle.wav",
-     "sounds\\Go_run.wav",
-     "sounds\\Go_thrw.wav",
+    {"comp\\dedir.mbm", "sounds\\Go_idle.wav", "sounds\\Go_run.wav", "sounds\\Go_thrw.wav",
      {"extra\\comp\\goothrw1.wav", "extra\\comp\\goothrw2.wav", "extra\\comp\\goothrw5.wav"}},
-    {"comp\\stud.mbm",
-     "sounds\\St_idle.wav",
-     "sounds\\St_run.wav",
-     "sounds\\St_thrw.wav",
+    {"comp\\stud.mbm", "sounds\\St_idle.wav", "sounds\\St_run.wav", "sounds\\St_thrw.wav",
      {"extra\\comp\\bufthrw1.wav", "extra\\comp\\bufthrw2.wav", "extra\\comp\\bufthrw5.wav"}},
-    {"comp\\amaz.mbm",
-     "sounds\\Am_idle.wav",
-     "sounds\\Am_run.wav",
-     "sounds\\Am_thrw.wav",
+    {"comp\\amaz.mbm", "sounds\\Am_idle.wav", "sounds\\Am_run.wav", "sounds\\Am_thrw.wav",
      {"extra\\comp\\amathrw3.wav", "extra\\comp\\amathrw4.wav", "extra\\comp\\amathrw5.wav"}},
 };
+// clang-format on
 
 SoundFile SoundFileOf(int sound) {
   if (sound >= kSoundAttempt1 && sound <= kSoundAttempt1 + 2) return {From::Program, AthleticsAttemptWord(sound)};

@@ -10,6 +10,7 @@
 #include "input/controls.h"
 #include "screen/players.h"
 
+// clang-format off
 const std::array<std::array<int, 13>, kThrowRows> kThrowLimits = {{
     {30, 42, 53, 53, 65, 66, 84, 102, 120, 76, 94, 112, 168},
     {62, 75, 88, 88, 98, 99, 114, 129, 144, 105, 120, 135, 176},
@@ -18,7 +19,9 @@ const std::array<std::array<int, 13>, kThrowRows> kThrowLimits = {{
     {18, 36, 54, 54, 67, 68, 85, 102, 119, 76, 92, 108, 126},
     {19, 39, 59, 59, 69, 70, 88, 106, 123, 78, 95, 113, 130},
 }};
+// clang-format on
 
+// clang-format off
 const std::array<std::array<ThrowPoint, 5>, kThrowRows> kReleasePoints = {{
     {{{640, 288}, {640, 33}, {517, -100}, {358, -100}, {194, 62}}},
     {{{640, 180}, {459, 133}, {412, 30}, {276, 16}, {194, 62}}},
@@ -27,12 +30,16 @@ const std::array<std::array<ThrowPoint, 5>, kThrowRows> kReleasePoints = {{
     {{{640, 162}, {436, 102}, {387, 46}, {288, 10}, {194, 62}}},
     {{{640, 175}, {394, 119}, {345, 33}, {253, 23}, {194, 62}}},
 }};
+// clang-format on
 
+// clang-format off
 const std::array<RunProfile, kRunProfileCount> kRunProfiles = {{
-    {100, 1, 1550}, {25, 1, 1650}, {50, 1, 1876}, {10, 1, 1960}, {20, 1, 1650}, {10, 1, 1520}, {30, 1, 1575},
-    {38, 1, 1580},  {54, 1, 1590}, {28, 1, 1590}, {35, 1, 1550}, {10, 1, 1560}, {19, 2, 1580}, {10, 1, 1618},
-    {33, 1, 1575},  {34, 1, 1580}, {36, 1, 1530}, {29, 1, 1500}, {17, 1, 1690}, {28, 1, 1633},
+    {100, 1, 1550}, {25, 1, 1650}, {50, 1, 1876}, {10, 1, 1960}, {20, 1, 1650},
+    {10, 1, 1520},  {30, 1, 1575}, {38, 1, 1580}, {54, 1, 1590}, {28, 1, 1590},
+    {35, 1, 1550},  {10, 1, 1560}, {19, 2, 1580}, {10, 1, 1618}, {33, 1, 1575},
+    {34, 1, 1580},  {36, 1, 1530}, {29, 1, 1500}, {17, 1, 1690}, {28, 1, 1633},
 }};
+// clang-format on
 
 namespace {
 
@@ -55,6 +62,7 @@ struct ReleaseAngle {
   int meter;
   double sin, cos;
 };
+// clang-format off
 constexpr ReleaseAngle kReleaseAngles[] = {
     {1, 0.0, 1.0},
     {4, 0x1.fffffffe8998fp-2, 0x1.bb67ae85f0df5p-1},
@@ -65,6 +73,7 @@ constexpr ReleaseAngle kReleaseAngles[] = {
     {9, 0x1.f838b8c7ada8ep-1, 0x1.63a1a7e995e9dp-3},
     {10, 0x1.0000000000000p+0, 0x1.443e0469898ccp-32},
 };
+// clang-format on
 
 const ReleaseAngle& ReleaseAngleOf(int meter) {
   for (const ReleaseAngle& a : kReleaseAngles)

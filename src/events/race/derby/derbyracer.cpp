@@ -38,6 +38,7 @@ constexpr int kDedirGlide[8] = {1, 9, 17, 25, 33, 41, 49, 57};
 constexpr int kApeGlide[8] = {1, 7, 13, 18, 25, 31, 37, 43};
 constexpr int kDedirGetUp[8] = {121, 129, 137, 145, 153, 169, 177, 185};
 
+// clang-format off
 constexpr DerbyAnimation kAnimations[6][kDerbyAnimations] = {
     {Listed(kDedirGlide, 1), Listed(kDedirGlide, 8), Even(65, 7, 7), Listed(kDedirGetUp, 8), Even(185, 3, 3),
      Even(233, 7, 7), Even(289, 7, 7), Even(345, 7, 7)},
@@ -52,6 +53,7 @@ constexpr DerbyAnimation kAnimations[6][kDerbyAnimations] = {
     {Even(1, 10, 1), Even(1, 10, 10), Even(129, 6, 6), Even(177, 6, 6), Even(81, 6, 6), Even(225, 7, 7),
      Even(281, 7, 7), Even(337, 10, 10)},
 };
+// clang-format on
 
 struct RacerSounds {
   const char* prefix;

@@ -38,10 +38,15 @@ struct SoundFile {
   bool data;
   const char* name;
 };
+// clang-format off
 constexpr SoundFile kSoundFiles[kDerbySoundCount] = {
-    {false, "sounds\\cheer.wav"},    {false, "sounds\\bomb2.wav"},          {true, "rd\\blade2.wav"},
-    {false, "sounds\\powerpil.wav"}, {true, "extra\\events\\annrllrd.wav"},
+    {false, "sounds\\cheer.wav"},
+    {false, "sounds\\bomb2.wav"},
+    {true, "rd\\blade2.wav"},
+    {false, "sounds\\powerpil.wav"},
+    {true, "extra\\events\\annrllrd.wav"},
 };
+// clang-format on
 // The order the constructor loads them in: cheer, blade, bomb, announcer, pill.
 constexpr int kLoadOrder[kDerbySoundCount] = {kDerbySoundCheer, kDerbySoundBlade, kDerbySoundBomb, kDerbySoundAnnouncer,
                                               kDerbySoundPill};

@@ -19,12 +19,14 @@ namespace {
 enum Direction { kUp = 0, kRight = 1, kDown = 2, kLeft = 3 };
 
 // The thresholds of a direction choice, by the current direction.
+// clang-format off
 constexpr double kChoice[4][4] = {
     {0.3, 0.7, 0.7, 1.1},
     {0.3, 0.7, 1.1, 1.1},
     {0.0, 0.4, 0.7, 1.1},
     {0.35, 0.35, 0.7, 1.1},
 };
+// clang-format on
 
 // Banks go only onto cells that are not plain water.
 void Bank(CSwimCourseMap& m, int row, int column, std::uint8_t code) {

@@ -28,11 +28,13 @@ struct CharacterFiles {
   const char* sound;
   const char* voice;
 };
+// clang-format off
 constexpr CharacterFiles kFiles[6] = {
     {"swim\\gcswim8.mbm", "swim\\swpizza8.mbm", "go", "goo"}, {"swim\\apswim8.mbm", "swim\\swbana8.mbm", "mo", "lar"},
     {"swim\\stswim8.mbm", "swim\\swdumb8.mbm", "st", "buf"},  {"swim\\amswim8.mbm", "swim\\swdagg8.mbm", "am", "ama"},
     {"swim\\krswim8.mbm", "swim\\swboom8.mbm", "ka", "jac"},  {"swim\\fdswim8.mbm", "swim\\swship8.mbm", "al", "fre"},
 };
+// clang-format on
 
 enum StrokeByte : int { kRight = 0, kDown = 1, kLeft = 2, kUp = 3, kAction = 4 };
 

@@ -46,18 +46,14 @@ struct SoundFile {
   bool data;  // else the program directory
   const char* name;
 };
+// clang-format off
 constexpr SoundFile kSoundFiles[kSwimSoundCount] = {
-    {true, "swim\\turn.wav"},
-    {true, "swim\\bite.wav"},
-    {true, "swim\\shock.wav"},
-    {true, "swim\\Mgargle.wav"},
-    {true, "swim\\noAir2.wav"},
-    {false, "sounds\\cheer.wav"},
-    {true, "extra\\events\\annswimm.wav"},
-    {true, "swim\\wpnhit01.wav"},
-    {true, "swim\\wpnhit02.wav"},
+    {true, "swim\\turn.wav"},          {true, "swim\\bite.wav"},     {true, "swim\\shock.wav"},
+    {true, "swim\\Mgargle.wav"},       {true, "swim\\noAir2.wav"},   {false, "sounds\\cheer.wav"},
+    {true, "extra\\events\\annswimm.wav"}, {true, "swim\\wpnhit01.wav"}, {true, "swim\\wpnhit02.wav"},
     {true, "swim\\wpnhit03.wav"},
 };
+// clang-format on
 
 std::unique_ptr<CSpriteSet> LoadSet(const char* name, int flags) {
   return std::make_unique<CSpriteSet>((gDataPath + name).Text(), flags);

@@ -46,10 +46,12 @@ std::vector<std::uint8_t> GraphImage(const std::vector<Node>& nodes) {
 }
 
 // 0 - 1 - 2 - 3 in a chain, 4 alone.
+// clang-format off
 const std::vector<Node> kNodes = {
-    {48, 48, {1, -1, -1, -1}},   {48, 112, {0, 2, -1, -1}},    {112, 112, {1, 3, -1, -1}},
+    {48, 48, {1, -1, -1, -1}},  {48, 112, {0, 2, -1, -1}}, {112, 112, {1, 3, -1, -1}},
     {112, 176, {2, -1, -1, -1}}, {240, 240, {-1, -1, -1, -1}},
 };
+// clang-format on
 
 std::vector<MazePoint> Route(CMazeGraph& g, MazePoint from, MazePoint to) {
   MazeRoute route{};
