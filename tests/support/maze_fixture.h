@@ -17,7 +17,6 @@
 #include "display/display.h"
 #include "events/maze/mazefiles.h"
 #include "events/maze/mazeworld.h"
-#include "events/maze/render/mazeview.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "screen/gamestate.h"
@@ -41,9 +40,9 @@ inline void AddMazeData() {
   (void)made;
 }
 
-// The ray caster's tables (maze\rcengine.dat, generated) and the floor
-// distances, for tests that use the maze's geometry without a screen.
-// Read every time: other tests leave made-up tables behind.
+// The ray caster's tables (maze\rcengine.dat, generated), for tests that
+// use the maze's geometry without a screen. Read every time: other tests
+// leave made-up tables behind.
 inline bool LoadMazeEngineTables() {
   static const bool made = [] {
     const std::string names[] = {"event-maze-tables"};
@@ -51,7 +50,7 @@ inline bool LoadMazeEngineTables() {
     return true;
   }();
   const auto file = plat::ReadWholeFile((GameDataTree() / "data" / "maze" / "rcengine.dat").string());
-  return made && file && mazefile::ParseEngineTables(*file) && BuildMazeReciprocalTable() == 1;
+  return made && file && mazefile::ParseEngineTables(*file);
 }
 
 // An rcengine.dat image of the tables.

@@ -535,7 +535,7 @@ void CMazeEventScreen::SetUpCamera(int k) {
   cam.horizon = v.horizon;
   if (!m_singleView) cam.viewX = static_cast<std::uint16_t>(k == 0 ? 0 : 322);
   cam.eyeHeight = v.eyeHeight;
-  cam.floorRows = MazeFloorRow(v.eyeHeight);
+  cam.floorRows = MazeFloorRow(m_world, v.eyeHeight);
 }
 
 bool CMazeEventScreen::NearFollowed(int item) const {

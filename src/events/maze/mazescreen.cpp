@@ -27,7 +27,7 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   m_world.mapPlayer1 = static_cast<std::uint16_t>(own);
   m_world.mapPlayer2 = kMazeNoMapPlayer;
   CreateObjects();
-  BuildMazeReciprocalTable();
+  BuildMazeReciprocalTable(m_world);
   LoadLevel();
   DrawLoadingProgress(15, 1);
   for (int n = 0; n < 4; ++n) {

@@ -27,7 +27,7 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   m_world.mapPlayer1 = 0;
   m_world.mapPlayer2 = 1;
   CreateObjects();
-  BuildMazeReciprocalTable();
+  BuildMazeReciprocalTable(m_world);
   LoadLevel();
   for (int n = 0; n < 4; ++n) {
     CreateCharacter(n);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "events/maze/mazefiles.h"
 #include "media/soundsystem.h"
@@ -180,8 +181,9 @@ struct MazePoint {
 };
 
 // Everything the maze changes while it plays. The level's wall maps and
-// floor are here too; the ray caster's angle and scale tables, loaded once
-// and only read, are not.
+// floor are here too, and the floor distances the actors' rows point into;
+// the ray caster's angle and scale tables, loaded once and only read, are
+// not.
 struct MazeWorld {
   MazeWorld();
   ~MazeWorld();
@@ -215,6 +217,7 @@ struct MazeWorld {
   std::unique_ptr<CMazeZones> zones;
 
   MazeLevel level;
+  std::vector<std::int32_t> floorDistances;  // see MazeFloorRow
   std::uint16_t* xWallMap = nullptr;
   std::uint16_t* yWallMap = nullptr;
   std::unique_ptr<CMazeMover> mover;

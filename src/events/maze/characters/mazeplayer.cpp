@@ -232,7 +232,7 @@ int CMazeCharacter::LoadPalette() {
   state->struck = 0;
   actor->frames = state->standFrames[0];
   actor->eyeHeight = static_cast<std::int16_t>(m_data.eyeHeight);
-  actor->floorRows = MazeFloorRow(m_data.eyeHeight);
+  actor->floorRows = MazeFloorRow(m_world, m_data.eyeHeight);
   actor->viewX = player == 1 ? 322 : 0;
   actor->flags = kActorStartFlags;
   actor->speed = 0;

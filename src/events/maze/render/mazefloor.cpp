@@ -29,7 +29,7 @@ void CMazeFloor::Textured(const MazeActor& camera, int columns, bool wide) {
   }
   const int h = MazeHorizonRow(camera);
   int i0 = kNoExtent;
-  for (int c = 0; c < columns; ++c) i0 = std::min<int>(i0, gMazeWallRowsBelow[static_cast<std::size_t>(c)]);
+  for (int c = 0; c < columns; ++c) i0 = std::min<int>(i0, m_scratch.wallRowsBelow[static_cast<std::size_t>(c)]);
   if (h + i0 >= kMazeViewRows) return;
 
   const int viewAngle = ((camera.viewAngle % kMazeAngles) + kMazeAngles) % kMazeAngles;
@@ -71,25 +71,25 @@ void CMazeFloor::Textured(const MazeActor& camera, int columns, bool wide) {
     int start = -1;
     WorldPoint a;
     for (int c = 0; c < columns; ++c) {
-      if (gMazeWallRowsBelow[static_cast<std::size_t>(c)] > i) continue;
+      if (m_scratch.wallRowsBelow[static_cast<std::size_t>(c)] > i) continue;
       if (start < 0) {
         start = c;
         a = point(c, i);
       }
-      if (c == columns - 1 || gMazeWallRowsBelow[static_cast<std::size_t>(c + 1)] > i) {
+      if (c == columns - 1 || m_scratch.wallRowsBelow[static_cast<std::size_t>(c + 1)] > i) {
         span(row, start, c, a, c == start ? a : point(c, i));
         start = -1;
       }
     }
   }
-  for (int c = 0; c < columns; ++c) gMazeWallRowsBelow[static_cast<std::size_t>(c)] = kNoExtent;
+  for (int c = 0; c < columns; ++c) m_scratch.wallRowsBelow[static_cast<std::size_t>(c)] = kNoExtent;
 }
 
 void CMazeFloor::Flat(const MazeActor& camera, int columns, bool wide) {
   if (!m_world.bits) return;
   const int h = MazeHorizonRow(camera);
   for (int c = 0; c < columns; ++c) {
-    std::uint16_t& extent = gMazeWallRowsBelow[static_cast<std::size_t>(c)];
+    std::uint16_t& extent = m_scratch.wallRowsBelow[static_cast<std::size_t>(c)];
     if (extent == kNoExtent) continue;
     const int first = h + extent;
     extent = kNoExtent;

@@ -5,9 +5,11 @@
 
 #include "events/maze/mazeworld.h"
 
+struct MazeViewScratch;
+
 class CMazeFloor {
  public:
-  explicit CMazeFloor(MazeWorld& world) : m_world(world) {}
+  CMazeFloor(MazeWorld& world, MazeViewScratch& scratch) : m_world(world), m_scratch(scratch) {}
   void Draw(const MazeActor& camera);
   void DrawFlat(const MazeActor& camera);
   void DrawWide(const MazeActor& camera);
@@ -17,4 +19,5 @@ class CMazeFloor {
   void Textured(const MazeActor& camera, int columns, bool wide);
   void Flat(const MazeActor& camera, int columns, bool wide);
   MazeWorld& m_world;
+  MazeViewScratch& m_scratch;
 };

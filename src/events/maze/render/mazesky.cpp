@@ -24,7 +24,7 @@ void CMazeSky::Fill(const MazeActor& camera, int columns, bool wide, bool flat) 
   int angle = camera.viewAngle - 160;
   angle = ((angle % kSkyColumns) + kSkyColumns) % kSkyColumns;
   for (int c = 0; c < columns; ++c, angle = angle + 1 == kSkyColumns ? 0 : angle + 1) {
-    std::uint16_t& extent = gMazeWallRowsAbove[static_cast<std::size_t>(c)];
+    std::uint16_t& extent = m_scratch.wallRowsAbove[static_cast<std::size_t>(c)];
     if (extent == kNoExtent) continue;
     const int rows = h - extent;
     extent = kNoExtent;

@@ -5,9 +5,11 @@
 
 #include "events/maze/mazeworld.h"
 
+struct MazeViewScratch;
+
 class CMazeSky {
  public:
-  explicit CMazeSky(MazeWorld& world) : m_world(world) {}
+  CMazeSky(MazeWorld& world, MazeViewScratch& scratch) : m_world(world), m_scratch(scratch) {}
   void Draw(const MazeActor& camera);
   void DrawFlat(const MazeActor& camera);
   // 320 columns doubled, always the panorama.
@@ -16,4 +18,5 @@ class CMazeSky {
  private:
   void Fill(const MazeActor& camera, int columns, bool wide, bool flat);
   MazeWorld& m_world;
+  MazeViewScratch& m_scratch;
 };

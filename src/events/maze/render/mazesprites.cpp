@@ -14,7 +14,7 @@ void CMazeSprites::DrawSprites(const MazeActor& camera, int count, bool wide) {
   const int edge = wide ? 80 : 40, width = wide ? 640 : kMazeViewColumns;
   const int offset = wide ? 0 : camera.viewX;
   for (int i = 0; i < count && i < kMazeMaxSprites; ++i) {
-    const MazeSpriteEntry& entry = gMazeSpriteList[static_cast<std::size_t>(i)];
+    const MazeSpriteEntry& entry = m_scratch.sprites[static_cast<std::size_t>(i)];
     const std::int64_t s = entry.step;
     if (s <= 0 || entry.frame.empty()) continue;
     const std::int64_t w = (std::int64_t{1} << 27) / s;
@@ -33,7 +33,7 @@ void CMazeSprites::DrawSprites(const MazeActor& camera, int count, bool wide) {
     while (x < width) {
       const int ray = static_cast<int>(wide ? x / 2 : x);
       const int screenX = offset + static_cast<int>(x);
-      if (gMazeColumns[static_cast<std::size_t>(ray)].distance >= entry.distance && screenX < 640) {
+      if (m_scratch.columns[static_cast<std::size_t>(ray)].distance >= entry.distance && screenX < 640) {
         const int column = static_cast<int>(t >> 21);
         if (column != decoded) {
           present = mazefile::DecodeSpriteColumn(entry.frame, column, m_column);

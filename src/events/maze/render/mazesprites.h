@@ -10,9 +10,11 @@
 
 #include "events/maze/mazeworld.h"
 
+struct MazeViewScratch;
+
 class CMazeSprites {
  public:
-  explicit CMazeSprites(MazeWorld& world) : m_world(world) {}
+  CMazeSprites(MazeWorld& world, MazeViewScratch& scratch) : m_world(world), m_scratch(scratch) {}
   // The 318-column view at the camera's view offset; count entries.
   void Draw(const MazeActor& camera, int count);
   // The 640-wide view from x = 0.
@@ -22,4 +24,5 @@ class CMazeSprites {
   void DrawSprites(const MazeActor& camera, int count, bool wide);
   std::array<std::uint8_t, 128> m_column{};
   MazeWorld& m_world;
+  MazeViewScratch& m_scratch;
 };

@@ -10,10 +10,6 @@
 #include "events/maze/render/mazesprites.h"
 #include "events/maze/render/mazewalls.h"
 
-std::array<MazeColumn, kMazeRays> gMazeColumns{};
-std::array<MazeSpriteEntry, kMazeMaxSprites> gMazeSpriteList{};
-std::vector<std::int32_t> gMazeFloorDistance;
-
 namespace {
 
 constexpr int kFloorDistanceEntries = 400;
@@ -24,28 +20,29 @@ int Mod1800(int a) { return ((a % kMazeAngles) + kMazeAngles) % kMazeAngles; }
 
 }  // namespace
 
-const std::int32_t* MazeFloorRow(int eyeHeight) {
-  if (gMazeFloorDistance.empty()) return nullptr;
+const std::int32_t* MazeFloorRow(const MazeWorld& world, int eyeHeight) {
+  if (world.floorDistances.empty()) return nullptr;
   const int r = std::clamp(eyeHeight, 0, kFloorDistanceRows - 1);
-  return gMazeFloorDistance.data() + static_cast<std::size_t>(r) * kFloorDistanceEntries;
+  return world.floorDistances.data() + static_cast<std::size_t>(r) * kFloorDistanceEntries;
 }
 
-int BuildMazeReciprocalTable() {
+int BuildMazeReciprocalTable(MazeWorld& world) {
+  std::vector<std::int32_t>& table = world.floorDistances;
   try {
-    gMazeFloorDistance.assign(static_cast<std::size_t>(kFloorDistanceRows) * kFloorDistanceEntries, 0);
+    table.assign(static_cast<std::size_t>(kFloorDistanceRows) * kFloorDistanceEntries, 0);
   } catch (const std::bad_alloc&) {
-    gMazeFloorDistance.clear();
+    table.clear();
     return 0;
   }
   for (int r = 1; r < kFloorDistanceRows; ++r)
     for (int i = 4; i < kFloorDistanceEntries; ++i)
-      gMazeFloorDistance[static_cast<std::size_t>(r * kFloorDistanceEntries + i)] =
+      table[static_cast<std::size_t>(r * kFloorDistanceEntries + i)] =
           static_cast<std::int32_t>(((static_cast<std::int64_t>(r) << 24) / i) >> 16);
   return 1;
 }
 
 void FreeMazeTables(MazeWorld& world) {
-  std::vector<std::int32_t>().swap(gMazeFloorDistance);
+  std::vector<std::int32_t>().swap(world.floorDistances);
   std::vector<std::uint8_t>().swap(world.level.sky);
   world.level.skyRows = 0;
 }
@@ -106,13 +103,12 @@ int MazeFacingFrame(int facingAngle, int objectAngle) {
   return Mod1800(e - b) / 225;
 }
 
-CMazeView::CMazeView(MazeWorld& world) : m_world(world) {
-  for (MazeColumn& c : gMazeColumns) c.hit = 0;
-  m_walls = std::make_unique<CMazeWalls>(m_world);
-  m_floor = std::make_unique<CMazeFloor>(m_world);
-  m_sky = std::make_unique<CMazeSky>(m_world);
-  m_sprites = std::make_unique<CMazeSprites>(m_world);
-}
+CMazeView::CMazeView(MazeWorld& world)
+    : m_walls(std::make_unique<CMazeWalls>(world, m_scratch)),
+      m_floor(std::make_unique<CMazeFloor>(world, m_scratch)),
+      m_sky(std::make_unique<CMazeSky>(world, m_scratch)),
+      m_sprites(std::make_unique<CMazeSprites>(world, m_scratch)),
+      m_world(world) {}
 
 CMazeView::~CMazeView() = default;
 
@@ -202,7 +198,7 @@ void CMazeView::CastWalls() {
   int a = m_viewAngle - 160;
   if (a < 0) a += kMazeAngles;
   for (int c = 0; c < kMazeRays; ++c) {
-    CastColumn(gMazeColumns[static_cast<std::size_t>(c)], c, a);
+    CastColumn(m_scratch.columns[static_cast<std::size_t>(c)], c, a);
     if (++a == kMazeAngles) a = 0;
   }
 }
@@ -225,7 +221,7 @@ bool CMazeView::AddSprite(std::int64_t dx, std::int64_t dy, int farLimit, const 
   if (distance > farLimit) return false;
   const auto frame = group.Frame(MazeFacingFrame(m_facingAngle, angle));
   if (frame.empty() || m_spriteCount >= kMazeMaxSprites) return false;
-  MazeSpriteEntry& e = gMazeSpriteList[static_cast<std::size_t>(m_spriteCount++)];
+  MazeSpriteEntry& e = m_scratch.sprites[static_cast<std::size_t>(m_spriteCount++)];
   e.distance = static_cast<int>(distance);
   e.step = MazeScaleAt(distance);
   e.position = static_cast<std::uint16_t>(position);
@@ -237,7 +233,7 @@ void CMazeView::CollectSprites() {
   m_spriteCount = 0;
   int farLimit = std::numeric_limits<int>::min();
   for (int c = 0; c < kMazeViewColumns; ++c)
-    farLimit = std::max(farLimit, gMazeColumns[static_cast<std::size_t>(c)].distance);
+    farLimit = std::max(farLimit, m_scratch.columns[static_cast<std::size_t>(c)].distance);
 
   for (const MazeItem& item : m_world.items)
     if (item.active != 0)
@@ -252,7 +248,7 @@ void CMazeView::CollectSprites() {
       if (frame.empty() || m_spriteCount >= kMazeMaxSprites) continue;
       const int distance =
           m_world.viewPulledIn ? static_cast<int>(MazeISqrt(MazeSquaredDistance(dx, dy))) : m_world.viewDistance;
-      MazeSpriteEntry& e = gMazeSpriteList[static_cast<std::size_t>(m_spriteCount++)];
+      MazeSpriteEntry& e = m_scratch.sprites[static_cast<std::size_t>(m_spriteCount++)];
       e.distance = distance;
       e.step = MazeScaleAt(distance);
       e.position = 200;
@@ -264,8 +260,8 @@ void CMazeView::CollectSprites() {
 
   for (int i = 0; i < m_spriteCount; ++i)
     for (int j = i + 1; j < m_spriteCount; ++j)
-      if (gMazeSpriteList[static_cast<std::size_t>(j)].distance > gMazeSpriteList[static_cast<std::size_t>(i)].distance)
-        std::swap(gMazeSpriteList[static_cast<std::size_t>(i)], gMazeSpriteList[static_cast<std::size_t>(j)]);
+      if (m_scratch.sprites[static_cast<std::size_t>(j)].distance > m_scratch.sprites[static_cast<std::size_t>(i)].distance)
+        std::swap(m_scratch.sprites[static_cast<std::size_t>(i)], m_scratch.sprites[static_cast<std::size_t>(j)]);
 }
 
 void CMazeView::Draw() {

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "events/maze/mazeworld.h"
 
@@ -31,7 +30,6 @@ struct MazeColumn {
   int textureColumn = 0;  // 0..31
   int distance = 0;       // along the view direction
 };
-extern std::array<MazeColumn, kMazeRays> gMazeColumns;
 
 constexpr int kMazeMaxSprites = 68;
 struct MazeSpriteEntry {
@@ -40,18 +38,39 @@ struct MazeSpriteEntry {
   std::uint16_t position = 0;  // angle from view angle - 200; column 0 at 40
   std::span<const std::uint8_t> frame;
 };
-extern std::array<MazeSpriteEntry, kMazeMaxSprites> gMazeSpriteList;
+
+// Per ray column how far its wall reaches above and below the horizon row,
+// kNoExtent where nothing is to be filled (the wall reaches the view's edge,
+// or the ray met no wall).
+constexpr std::uint16_t kNoExtent = 0xFFFF;
+using MazeWallExtents = std::array<std::uint16_t, kMazeRays>;
+constexpr MazeWallExtents NoWallExtents() {
+  MazeWallExtents e{};
+  e.fill(kNoExtent);
+  return e;
+}
+
+// What one view's passes hand on to each other: the ray pass fills the
+// columns, the sprite pass the sorted list, the wall pass the extents. The
+// extents must read kNoExtent everywhere before a view's wall pass; the sky
+// and floor passes restore the entries they use. The split screen's two
+// views take turns with one of these.
+struct MazeViewScratch {
+  std::array<MazeColumn, kMazeRays> columns{};
+  std::array<MazeSpriteEntry, kMazeMaxSprites> sprites{};
+  MazeWallExtents wallRowsAbove = NoWallExtents();
+  MazeWallExtents wallRowsBelow = NoWallExtents();
+};
 
 // Rows of floor distances by eye height: row r, entry i (rows below the
 // horizon) = r * 256 / i; entries 0..3 and row 0 are 0.
 constexpr int kFloorDistanceRows = 128;
-extern std::vector<std::int32_t> gMazeFloorDistance;
 // The row of an eye height (clamped to 0..127); null before the table is built.
-const std::int32_t* MazeFloorRow(int eyeHeight);
+const std::int32_t* MazeFloorRow(const MazeWorld& world, int eyeHeight);
 
-// 1 when built, 0 when the allocation failed.
-int BuildMazeReciprocalTable();
-// Frees the reciprocal table and the level's sky picture.
+// The world's floor distances: 1 when built, 0 when the allocation failed.
+int BuildMazeReciprocalTable(MazeWorld& world);
+// Frees the floor distances and the level's sky picture.
 void FreeMazeTables(MazeWorld& world);
 
 // 0..1799 from the table arctangent of (dx, dy).
@@ -79,6 +98,8 @@ class CMazeView {
 
   int SpriteCount() const { return m_spriteCount; }
   const MazeActor& Camera() const { return m_camera; }
+  MazeViewScratch& Scratch() { return m_scratch; }
+  const MazeViewScratch& Scratch() const { return m_scratch; }
 
  private:
   void CastColumn(MazeColumn& entry, int column, int angle) const;
@@ -92,6 +113,7 @@ class CMazeView {
   int m_spriteCount = 0;
   std::uint16_t m_cameraId = 0;
   std::uint32_t m_cameraFlags = 0;
+  MazeViewScratch m_scratch;
   std::unique_ptr<CMazeWalls> m_walls;
   std::unique_ptr<CMazeFloor> m_floor;
   std::unique_ptr<CMazeSky> m_sky;

@@ -4,17 +4,9 @@
 
 #include "events/maze/render/mazeview.h"
 
-std::array<std::uint16_t, 320> gMazeWallRowsAbove{};
-std::array<std::uint16_t, 320> gMazeWallRowsBelow{};
-
 int MazeHorizonRow(const MazeActor& camera) { return std::clamp(200 + camera.horizon, 1, kMazeViewRows - 1); }
 
 int MazeEyeHeight(const MazeActor& camera) { return std::clamp<int>(camera.eyeHeight, 1, 127); }
-
-CMazeWalls::CMazeWalls(MazeWorld& world) : m_world(world) {
-  gMazeWallRowsAbove.fill(kNoExtent);
-  gMazeWallRowsBelow.fill(kNoExtent);
-}
 
 void CMazeWalls::Draw(const MazeActor& camera) { DrawColumns(camera, kMazeViewColumns, false); }
 
@@ -26,7 +18,7 @@ void CMazeWalls::DrawColumns(const MazeActor& camera, int columns, bool wide) {
   const int top = 127 - e, bottom = 128 - e;
   const std::uint8_t* textures = m_world.level.wallTextures.data();
   for (int c = 0; c < columns; ++c) {
-    const MazeColumn& entry = gMazeColumns[static_cast<std::size_t>(c)];
+    const MazeColumn& entry = m_scratch.columns[static_cast<std::size_t>(c)];
     if (!entry.hit || entry.texture < 0 || entry.texture >= m_world.level.wallTextureCount) continue;
     const int x = wide ? 2 * c : camera.viewX + c;
     if (x + (wide ? 1 : 0) >= 640) continue;
@@ -44,7 +36,7 @@ void CMazeWalls::DrawColumns(const MazeActor& camera, int columns, bool wide) {
       if (row == 0) break;
       pos += step;
       if ((pos >> 21) > top) {
-        gMazeWallRowsAbove[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(n);
+        m_scratch.wallRowsAbove[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(n);
         break;
       }
     }
@@ -54,7 +46,7 @@ void CMazeWalls::DrawColumns(const MazeActor& camera, int columns, bool wide) {
       if (row == kMazeViewRows - 1) break;
       pos += step;
       if (bottom + (pos >> 21) > 127) {
-        gMazeWallRowsBelow[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(n);
+        m_scratch.wallRowsBelow[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(n);
         break;
       }
     }

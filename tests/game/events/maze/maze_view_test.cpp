@@ -68,6 +68,7 @@ class MazeViewTest : public ::testing::Test {
   MazeWorld m_world;  // fresh for each test
   void SetUp() override {
     ASSERT_TRUE(testsupport::LoadMazeEngineTables());
+    ASSERT_EQ(BuildMazeReciprocalTable(m_world), 1);
     m_bits.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
     m_world.bits = m_bits.data();
     m_world.pitch = kWidth;
@@ -91,13 +92,10 @@ class MazeViewTest : public ::testing::Test {
     }
     m_world.xWallMap = m_world.level.xWalls.data();
     m_world.yWallMap = m_world.level.yWalls.data();
-    gMazeColumns.fill({});
-    gMazeWallRowsAbove.fill(kNoExtent);
-    gMazeWallRowsBelow.fill(kNoExtent);
     m_world.state = kMazePlay;
   }
 
-  static MazeActor Camera(int x, int y, int angle) {
+  MazeActor Camera(int x, int y, int angle) const {
     MazeActor c;
     c.flags = kActorStartFlags;
     c.id = 9;
@@ -106,7 +104,7 @@ class MazeViewTest : public ::testing::Test {
     c.y = y;
     c.viewAngle = static_cast<std::int16_t>(angle);
     c.moveAngle = static_cast<std::int16_t>(angle);
-    c.floorRows = MazeFloorRow(65);
+    c.floorRows = MazeFloorRow(m_world, 65);
     return c;
   }
   // Casts and collects from a camera.
@@ -123,15 +121,16 @@ class MazeViewTest : public ::testing::Test {
     item.angle = static_cast<std::int16_t>(angle);
     item.picture = {m_frames.get(), 0};
   }
-  static int FarLimit() {
+  int FarLimit() const {
     int far = 0;
-    for (int c = 0; c < kMazeViewColumns; ++c) far = std::max(far, gMazeColumns[static_cast<std::size_t>(c)].distance);
+    for (int c = 0; c < kMazeViewColumns; ++c) far = std::max(far, m_scratch.columns[static_cast<std::size_t>(c)].distance);
     return far;
   }
   std::uint8_t Px(int x, int y) const { return m_bits[static_cast<std::size_t>(y * kWidth + x)]; }
 
   std::vector<std::uint8_t> m_bits;
-  CMazeView m_view{m_world};
+  CMazeView m_view{m_world};  // its scratch fresh for each test too
+  MazeViewScratch& m_scratch = m_view.Scratch();
   std::unique_ptr<MazeSpriteFile> m_frames = SpriteFrames(8);
 };
 
@@ -140,27 +139,27 @@ TEST_F(MazeViewTest, RaysMeetTheFirstWallOfTheirLineAndTiesGoToTheXLineWall) {
   // then every 32; the y-line pass meets nothing along the axis.
   m_world.level.xWalls[31 * 128 + 35] = 3;  // the line x = 1120
   Look(Camera(1000, 1000, 0));
-  MazeColumn c = gMazeColumns[160];
+  MazeColumn c = m_scratch.columns[160];
   EXPECT_EQ(c.hit, 1);
   EXPECT_EQ(c.texture, 2);
   EXPECT_EQ(c.textureColumn, 1000 & 31);
   EXPECT_EQ(c.distance, 120);
   m_world.level.xWalls[31 * 128 + 32] = 4;  // x = 1024
   Look(Camera(1000, 1000, 0));
-  EXPECT_EQ(gMazeColumns[160].distance, 24);
-  EXPECT_EQ(gMazeColumns[160].texture, 3);
+  EXPECT_EQ(m_scratch.columns[160].distance, 24);
+  EXPECT_EQ(m_scratch.columns[160].texture, 3);
   // Seen from its right the wall's texture runs the other way.
   m_world.level.xWalls[31 * 128 + 31] = 2;  // x = 992
   Look(Camera(1000, 1000, 900));
-  EXPECT_EQ(gMazeColumns[160].distance, 8);
-  EXPECT_EQ(gMazeColumns[160].textureColumn, 31 - (1000 & 31));
+  EXPECT_EQ(m_scratch.columns[160].distance, 8);
+  EXPECT_EQ(m_scratch.columns[160].textureColumn, 31 - (1000 & 31));
 
   // Along 225 the ray runs through the corner (1024, 1024): the x-line wall
   // and the y-line wall there are both 33 away, and the x-line wall wins.
   m_world.level.xWalls[32 * 128 + 32] = 2;
   m_world.level.yWalls[32 * 128 + 32] = 3;
   Look(Camera(1000, 1000, 225));
-  c = gMazeColumns[160];
+  c = m_scratch.columns[160];
   EXPECT_EQ(c.hit, 1);
   EXPECT_EQ(c.distance, 33);
   EXPECT_EQ(c.texture, 1);
@@ -169,9 +168,9 @@ TEST_F(MazeViewTest, RaysMeetTheFirstWallOfTheirLineAndTiesGoToTheXLineWall) {
 TEST_F(MazeViewTest, ARayLeavingTheMapKeepsItsEntryButTheHit) {
   m_world.level.xWalls.fill(0);
   m_world.level.yWalls.fill(0);
-  gMazeColumns.fill({1, 3, 9, 333});
+  m_scratch.columns.fill({1, 3, 9, 333});
   Look(Camera(1000, 1000, 700));
-  for (const MazeColumn& c : gMazeColumns) {
+  for (const MazeColumn& c : m_scratch.columns) {
     EXPECT_EQ(c.hit, 0);
     EXPECT_EQ(c.texture, 3);
     EXPECT_EQ(c.textureColumn, 9);
@@ -185,10 +184,10 @@ TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFram
   PlaceItem(3, 1100, 1000, 900);
   Look(Camera(1000, 1000, 0));
   ASSERT_EQ(m_view.SpriteCount(), 1);
-  EXPECT_EQ(gMazeSpriteList[0].position, 200);
-  EXPECT_EQ(gMazeSpriteList[0].distance, 100);
-  EXPECT_EQ(gMazeSpriteList[0].step, MazeScaleAt(100));
-  EXPECT_EQ(gMazeSpriteList[0].frame.data(), m_frames->FrameData(0).data());
+  EXPECT_EQ(m_scratch.sprites[0].position, 200);
+  EXPECT_EQ(m_scratch.sprites[0].distance, 100);
+  EXPECT_EQ(m_scratch.sprites[0].step, MazeScaleAt(100));
+  EXPECT_EQ(m_scratch.sprites[0].frame.data(), m_frames->FrameData(0).data());
   for (const auto& [angle, frame] : {std::pair{900, 0}, std::pair{1009, 0}, std::pair{1010, 1}, std::pair{0, 4},
                                      std::pair{785, 0}, std::pair{784, 7}})
     EXPECT_EQ(MazeFacingFrame(0, angle), frame) << angle;
@@ -199,12 +198,12 @@ TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFram
   PlaceItem(4, 1000, 1200);
   Look(Camera(1000, 1000, 250));
   ASSERT_EQ(m_view.SpriteCount(), 1);
-  EXPECT_EQ(gMazeSpriteList[0].position, 400);
+  EXPECT_EQ(m_scratch.sprites[0].position, 400);
   Look(Camera(1000, 1000, 249));
   EXPECT_EQ(m_view.SpriteCount(), 0);
   Look(Camera(1000, 1000, 650));
   ASSERT_EQ(m_view.SpriteCount(), 1);
-  EXPECT_EQ(gMazeSpriteList[0].position, 0);
+  EXPECT_EQ(m_scratch.sprites[0].position, 0);
 
   // A window round angle 0 wraps: with the view at 100 an item at 1750 gets
   // position 50, one along +x position 100.
@@ -216,12 +215,12 @@ TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFram
   PlaceItem(6, 1200, 1000);
   Look(Camera(1000, 1000, 100));
   ASSERT_EQ(m_view.SpriteCount(), 2);
-  EXPECT_EQ(gMazeSpriteList[0].position, 50);
-  EXPECT_EQ(gMazeSpriteList[1].position, 100);
+  EXPECT_EQ(m_scratch.sprites[0].position, 50);
+  EXPECT_EQ(m_scratch.sprites[1].position, 100);
   Look(Camera(1000, 1000, 1600));  // window 1400..0
   ASSERT_EQ(m_view.SpriteCount(), 2);
-  EXPECT_EQ(gMazeSpriteList[0].position, 1750 - 1400);
-  EXPECT_EQ(gMazeSpriteList[1].position, 400);
+  EXPECT_EQ(m_scratch.sprites[0].position, 1750 - 1400);
+  EXPECT_EQ(m_scratch.sprites[1].position, 400);
 }
 
 TEST_F(MazeViewTest, NothingBeyondTheFarthestWallOfTheViewIsCollected) {
@@ -234,7 +233,7 @@ TEST_F(MazeViewTest, NothingBeyondTheFarthestWallOfTheViewIsCollected) {
   // The two ray columns the view does not show do not count.
   m_world.items[1].x = 1000 + far + 1;
   m_view.CastWalls();
-  gMazeColumns[318].distance = gMazeColumns[319].distance = far + 100;
+  m_scratch.columns[318].distance = m_scratch.columns[319].distance = far + 100;
   m_view.CollectSprites();
   EXPECT_EQ(m_view.SpriteCount(), 0);
 }
@@ -250,12 +249,12 @@ TEST_F(MazeViewTest, TheFollowedPlayerStandsInTheMiddleUntilTheGateIsOpen) {
   camera.id = 2;
   Look(camera);
   ASSERT_EQ(m_view.SpriteCount(), 1);
-  EXPECT_EQ(gMazeSpriteList[0].position, 200);
-  EXPECT_EQ(gMazeSpriteList[0].distance, 70);
-  EXPECT_EQ(gMazeSpriteList[0].step, MazeScaleAt(70));
+  EXPECT_EQ(m_scratch.sprites[0].position, 200);
+  EXPECT_EQ(m_scratch.sprites[0].distance, 70);
+  EXPECT_EQ(m_scratch.sprites[0].step, MazeScaleAt(70));
   m_world.viewPulledIn = 1;  // a wall pulled the camera in: the true distance
   Look(camera);
-  EXPECT_EQ(gMazeSpriteList[0].distance, 50);
+  EXPECT_EQ(m_scratch.sprites[0].distance, 50);
   m_world.state = kMazeGateOpen;
   Look(camera);
   EXPECT_EQ(m_view.SpriteCount(), 0);
@@ -275,23 +274,23 @@ TEST_F(MazeViewTest, SpritesAreSortedFarthestFirstAndEqualOnesKeepTheirOrder) {
   Look(Camera(1000, 1000, 0));
   ASSERT_EQ(m_view.SpriteCount(), 4);
   const int distances[4] = {300, 300, 200, 100};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(gMazeSpriteList[static_cast<std::size_t>(i)].distance, distances[i]) << i;
-  EXPECT_EQ(gMazeSpriteList[0].frame.data(), m_frames->FrameData(0).data());
-  EXPECT_EQ(gMazeSpriteList[1].frame.data(), m_frames->FrameData(4).data());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(m_scratch.sprites[static_cast<std::size_t>(i)].distance, distances[i]) << i;
+  EXPECT_EQ(m_scratch.sprites[0].frame.data(), m_frames->FrameData(0).data());
+  EXPECT_EQ(m_scratch.sprites[1].frame.data(), m_frames->FrameData(4).data());
 }
 
 TEST_F(MazeViewTest, AWallColumnGrowsFromTheHorizonAndTheSkyAndFloorFillTheRest) {
   // Column 10: one texel a row. Column 11: near enough to cover the whole
   // height. Column 12: no wall.
-  gMazeColumns[10] = {1, 1, 3, 256};
-  gMazeColumns[11] = {1, 2, 0, 32};
-  gMazeColumns[12] = {0, 1, 3, 256};
+  m_scratch.columns[10] = {1, 1, 3, 256};
+  m_scratch.columns[11] = {1, 2, 0, 32};
+  m_scratch.columns[12] = {0, 1, 3, 256};
   MazeActor camera = Camera(1000, 1000, 0);
   camera.viewX = 322;  // the right half
-  CMazeWalls walls{m_world};
+  CMazeWalls walls{m_world, m_scratch};
   walls.Draw(camera);
-  EXPECT_EQ(gMazeWallRowsAbove[10], 63);
-  EXPECT_EQ(gMazeWallRowsBelow[10], 65);
+  EXPECT_EQ(m_scratch.wallRowsAbove[10], 63);
+  EXPECT_EQ(m_scratch.wallRowsBelow[10], 65);
   const int x = 332;
   EXPECT_EQ(Px(x, 200), WallTexel(1, 3, 63));  // the eye's texel on the horizon row
   EXPECT_EQ(Px(x, 199), WallTexel(1, 3, 62));
@@ -300,37 +299,37 @@ TEST_F(MazeViewTest, AWallColumnGrowsFromTheHorizonAndTheSkyAndFloorFillTheRest)
   EXPECT_EQ(Px(x, 136), 0);
   EXPECT_EQ(Px(x, 265), 0);
   EXPECT_EQ(Px(10, 200), 0);
-  EXPECT_EQ(gMazeWallRowsAbove[11], kNoExtent);
-  EXPECT_EQ(gMazeWallRowsBelow[11], kNoExtent);
+  EXPECT_EQ(m_scratch.wallRowsAbove[11], kNoExtent);
+  EXPECT_EQ(m_scratch.wallRowsBelow[11], kNoExtent);
   EXPECT_NE(Px(x + 1, 0), 0);
   EXPECT_NE(Px(x + 1, 399), 0);
-  EXPECT_EQ(gMazeWallRowsAbove[12], kNoExtent);
+  EXPECT_EQ(m_scratch.wallRowsAbove[12], kNoExtent);
   EXPECT_EQ(Px(x + 2, 200), 0);
 
-  CMazeSky sky{m_world};
+  CMazeSky sky{m_world, m_scratch};
   const std::uint8_t top = Px(x + 1, 0);
   sky.DrawFlat(camera);
   for (int y = 0; y < 137; ++y) EXPECT_EQ(Px(x, y), 65) << y;
   EXPECT_EQ(Px(x, 137), WallTexel(1, 3, 0));
   EXPECT_EQ(Px(x + 1, 0), top);  // the wall up to the top: no sky
   EXPECT_EQ(Px(x + 2, 0), 0);
-  EXPECT_EQ(gMazeWallRowsAbove[10], kNoExtent);
+  EXPECT_EQ(m_scratch.wallRowsAbove[10], kNoExtent);
 
-  CMazeFloor floor{m_world};
+  CMazeFloor floor{m_world, m_scratch};
   floor.DrawFlat(camera);
   for (int y = 265; y < 400; ++y) EXPECT_EQ(Px(x, y), 201) << y;
   EXPECT_EQ(Px(x, 400), 0);
-  EXPECT_EQ(gMazeWallRowsBelow[10], kNoExtent);
+  EXPECT_EQ(m_scratch.wallRowsBelow[10], kNoExtent);
 }
 
 TEST_F(MazeViewTest, ALowerHorizonMovesTheWallAndTheFlatSkyEndsAboveIt) {
-  gMazeColumns[0] = {1, 0, 5, 256};
+  m_scratch.columns[0] = {1, 0, 5, 256};
   MazeActor camera = Camera(1000, 1000, 0);
   camera.horizon = -10;
-  CMazeWalls walls{m_world};
+  CMazeWalls walls{m_world, m_scratch};
   walls.Draw(camera);
   EXPECT_EQ(Px(0, 190), WallTexel(0, 5, 63));
-  CMazeSky sky{m_world};
+  CMazeSky sky{m_world, m_scratch};
   sky.DrawFlat(camera);
   EXPECT_EQ(Px(0, 126), 65);
   EXPECT_EQ(Px(0, 127), WallTexel(0, 5, 0));
@@ -348,11 +347,11 @@ TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
   for (int r = 0; r < 400; ++r)
     for (int c = 0; c < kSkyColumns; ++c)
       m_world.level.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
-  for (int c = 0; c < 6; ++c) gMazeColumns[static_cast<std::size_t>(c)] = {1, 0, 0, 256};
+  for (int c = 0; c < 6; ++c) m_scratch.columns[static_cast<std::size_t>(c)] = {1, 0, 0, 256};
   const MazeActor camera = Camera(1000, 1000, 100);
-  CMazeWalls walls{m_world};
+  CMazeWalls walls{m_world, m_scratch};
   walls.Draw(camera);
-  CMazeSky sky{m_world};
+  CMazeSky sky{m_world, m_scratch};
   sky.Draw(camera);
   // View column 0 shows picture column 100 - 160 + 1800; view row y picture row 200 + y.
   EXPECT_EQ(Px(0, 0), SkyTexel(1740, 200));
@@ -363,18 +362,18 @@ TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
 
 TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   const MazeActor camera = Camera(1000, 1000, 0);
-  CMazeFloor floor{m_world};
+  CMazeFloor floor{m_world, m_scratch};
   // Every column shows floor from row offset 60 on; no floor cell has a
   // texture: nothing changes.
   m_bits.assign(m_bits.size(), 0x77);
   m_world.level.floor.fill(0);
-  gMazeWallRowsBelow.fill(60);
+  m_scratch.wallRowsBelow.fill(60);
   floor.Draw(camera);
   for (int y = 260; y < 400; y += 7)
     for (int x = 0; x < kMazeViewColumns; x += 11) ASSERT_EQ(Px(x, y), 0x77) << x << " " << y;
-  for (int c = 0; c < kMazeViewColumns; ++c) EXPECT_EQ(gMazeWallRowsBelow[static_cast<std::size_t>(c)], kNoExtent);
+  for (int c = 0; c < kMazeViewColumns; ++c) EXPECT_EQ(m_scratch.wallRowsBelow[static_cast<std::size_t>(c)], kNoExtent);
   m_world.level.floor.fill(1);
-  gMazeWallRowsBelow.fill(60);
+  m_scratch.wallRowsBelow.fill(60);
   floor.Draw(camera);
   int changed = 0;
   for (int x = 0; x < kMazeViewColumns; ++x) changed += Px(x, 300) != 0x77;
@@ -382,8 +381,8 @@ TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
 
   // A span of one column is the floor point of its start alone.
   m_bits.assign(m_bits.size(), 0);
-  gMazeWallRowsBelow.fill(kNoExtent);
-  gMazeWallRowsBelow[100] = 50;
+  m_scratch.wallRowsBelow.fill(kNoExtent);
+  m_scratch.wallRowsBelow[100] = 50;
   floor.Draw(camera);
   const int i = 100, g = 1800 - 60;
   const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[60]) >> 10;
@@ -398,8 +397,8 @@ TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
 
   // A span of two columns ends on the point of its second column.
   m_bits.assign(m_bits.size(), 0);
-  gMazeWallRowsBelow.fill(kNoExtent);
-  gMazeWallRowsBelow[200] = gMazeWallRowsBelow[201] = 50;
+  m_scratch.wallRowsBelow.fill(kNoExtent);
+  m_scratch.wallRowsBelow[200] = m_scratch.wallRowsBelow[201] = 50;
   floor.Draw(camera);
   for (const int c : {200, 201}) {
     const int off = c - 160, angle = c - 160;
@@ -415,21 +414,22 @@ class MazeSpriteTest : public MazeViewTest {
  protected:
   void SetUp() override {
     MazeViewTest::SetUp();
-    for (MazeColumn& c : gMazeColumns) c.distance = 1000;
+    m_camera = Camera(1000, 1000, 0);
+    for (MazeColumn& c : m_scratch.columns) c.distance = 1000;
     m_bits.assign(m_bits.size(), kBack);
   }
   static constexpr std::uint8_t kBack = 251;  // no texel has it
-  static void Entry(int i, int distance, int position, std::span<const std::uint8_t> frame) {
-    gMazeSpriteList[static_cast<std::size_t>(i)] = {distance, MazeScaleAt(distance),
+  void Entry(int i, int distance, int position, std::span<const std::uint8_t> frame) {
+    m_scratch.sprites[static_cast<std::size_t>(i)] = {distance, MazeScaleAt(distance),
                                                     static_cast<std::uint16_t>(position), frame};
   }
-  MazeActor m_camera = Camera(1000, 1000, 0);
-  CMazeSprites m_sprites{m_world};
+  MazeActor m_camera;
+  CMazeSprites m_sprites{m_world, m_scratch};
 };
 
 TEST_F(MazeSpriteTest, ASpriteOfOneTexelARowCoversItsHundredAndTwentyEightColumns) {
   Entry(0, 256, 200, m_frames->FrameData(0));
-  ASSERT_EQ(gMazeSpriteList[0].step, kOneTexel);
+  ASSERT_EQ(m_scratch.sprites[0].step, kOneTexel);
   m_sprites.Draw(m_camera, 0);
   EXPECT_EQ(std::count(m_bits.begin(), m_bits.end(), kBack), static_cast<std::ptrdiff_t>(m_bits.size()));
   m_sprites.Draw(m_camera, 1);
@@ -470,8 +470,8 @@ TEST_F(MazeSpriteTest, ASpriteCutByTheLeftEdgeStartsInsideItsTexture) {
 
 TEST_F(MazeSpriteTest, NearerWallsAndEmptyColumnsHideSpriteColumns) {
   // The wall is nearer left of column 160; at the same distance it hides nothing.
-  for (int c = 0; c < 160; ++c) gMazeColumns[static_cast<std::size_t>(c)].distance = 100;
-  gMazeColumns[160].distance = 256;
+  for (int c = 0; c < 160; ++c) m_scratch.columns[static_cast<std::size_t>(c)].distance = 100;
+  m_scratch.columns[160].distance = 256;
   const auto hollow = SpriteFrames(1, 70);
   Entry(0, 256, 200, hollow->FrameData(0));
   m_sprites.Draw(m_camera, 1);
