@@ -258,10 +258,11 @@ void CMazeView::CollectSprites() {
     }
   }
 
+  auto& list = m_scratch.sprites;
   for (int i = 0; i < m_spriteCount; ++i)
     for (int j = i + 1; j < m_spriteCount; ++j)
-      if (m_scratch.sprites[static_cast<std::size_t>(j)].distance > m_scratch.sprites[static_cast<std::size_t>(i)].distance)
-        std::swap(m_scratch.sprites[static_cast<std::size_t>(i)], m_scratch.sprites[static_cast<std::size_t>(j)]);
+      if (list[static_cast<std::size_t>(j)].distance > list[static_cast<std::size_t>(i)].distance)
+        std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
 }
 
 void CMazeView::Draw() {

@@ -123,7 +123,8 @@ class MazeViewTest : public ::testing::Test {
   }
   int FarLimit() const {
     int far = 0;
-    for (int c = 0; c < kMazeViewColumns; ++c) far = std::max(far, m_scratch.columns[static_cast<std::size_t>(c)].distance);
+    for (int c = 0; c < kMazeViewColumns; ++c)
+      far = std::max(far, m_scratch.columns[static_cast<std::size_t>(c)].distance);
     return far;
   }
   std::uint8_t Px(int x, int y) const { return m_bits[static_cast<std::size_t>(y * kWidth + x)]; }
@@ -421,7 +422,7 @@ class MazeSpriteTest : public MazeViewTest {
   static constexpr std::uint8_t kBack = 251;  // no texel has it
   void Entry(int i, int distance, int position, std::span<const std::uint8_t> frame) {
     m_scratch.sprites[static_cast<std::size_t>(i)] = {distance, MazeScaleAt(distance),
-                                                    static_cast<std::uint16_t>(position), frame};
+                                                      static_cast<std::uint16_t>(position), frame};
   }
   MazeActor m_camera;
   CMazeSprites m_sprites{m_world, m_scratch};
