@@ -595,7 +595,7 @@ bool CMazeEventScreen::WinSequenceStep() {
   } else if (m_world.state == kMazeHidden) {
     m_world.actors[static_cast<std::size_t>(w)].flags &= ~kActorActive;
     if (m_world.hud) m_world.hud->CloseGoalStep();
-    PlayMazeSoundOnce(m_world.playerSounds[static_cast<std::size_t>(w)][kSoundWin]);
+    PlayMazeSoundOnce(m_world.playerSounds[static_cast<std::size_t>(w)][mazesound::kWin]);
   } else if (m_world.state > kMazeHidden && m_world.state < kMazeOver) {
     ++m_world.state;
   } else {

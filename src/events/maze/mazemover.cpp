@@ -279,7 +279,7 @@ void CMazeMover::CheckContacts() {
     s.hasKey = 1;
     s.score += 5000;
     if (m_world.hud) m_world.hud->MoveGoal();
-    PlayMazeSoundOnce(m_world.playerSounds[id][kSoundKey]);
+    PlayMazeSoundOnce(m_world.playerSounds[id][mazesound::kKey]);
   }
   const auto pushOut = [&](std::int32_t x, std::int32_t y, int reach) {
     if (std::abs(newX - x) >= reach || std::abs(newY - y) >= reach) return false;

@@ -18,7 +18,7 @@ void PlayMazeSoundOnce(int slot) {
 }
 
 void PlayHeardSound(const MazeWorld& world, int n, int sound, bool once) {
-  if (n < 0 || n > 3 || sound < 0 || sound >= kPlayerSoundCount || !(world.heardMask & (1 << n))) return;
+  if (n < 0 || n > 3 || sound < 0 || sound >= mazesound::kCount || !(world.heardMask & (1 << n))) return;
   const int slot = world.playerSounds[static_cast<std::size_t>(n)][static_cast<std::size_t>(sound)];
   if (once)
     PlayMazeSoundOnce(slot);

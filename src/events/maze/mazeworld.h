@@ -135,20 +135,22 @@ struct MazePlayerState {
 };
 
 // Per competitor the sound slots of its character, in this order.
+namespace mazesound {
 enum : int {
-  kSoundAttack1 = 0,
-  kSoundAttack2,
-  kSoundDown,
-  kSoundReact1,
-  kSoundReact2,
-  kSoundWin,
-  kSoundKnockout,
-  kSoundKey,
-  kSoundRun,
-  kSoundThrow,
-  kSoundWeapon,
-  kPlayerSoundCount,
+  kAttack1 = 0,
+  kAttack2,
+  kDown,
+  kReact1,
+  kReact2,
+  kWin,
+  kKnockout,
+  kKey,
+  kRun,
+  kThrow,
+  kWeapon,
+  kCount,
 };
+}  // namespace mazesound
 
 // The maze screen's sound slots, in this order.
 enum : int {
@@ -194,7 +196,7 @@ struct MazeWorld {
   std::array<MazeItem, kMazeItemCount> items{};
   std::array<MazeSpriteRow, kMazeSpriteRowCount> spriteRows{};
   std::array<MazePlayerState, 4> playerStates{};
-  std::array<std::array<int, kPlayerSoundCount>, 4> playerSounds{};
+  std::array<std::array<int, mazesound::kCount>, 4> playerSounds{};
   std::array<CSoundSlot, kMazeSoundCount> soundSlots{};
 
   int singleView = 0;

@@ -122,7 +122,7 @@ CMazeCharacter::CMazeCharacter(MazeWorld& world, std::uint16_t n, const MazeChar
   actor->human = 1;
   FollowSeat();
   const auto& sounds = MazeCharacterSounds(m_data.character);
-  for (int i = 0; i < kPlayerSoundCount; ++i) {
+  for (int i = 0; i < mazesound::kCount; ++i) {
     int& slot = m_world.playerSounds[player][static_cast<std::size_t>(i)];
     slot = gSoundSystem ? gSoundSystem->AllocSlot() : -1;
     if (slot < 0) continue;
@@ -481,7 +481,7 @@ void CMazeCharacter::ActionStep() {
         ++state->frame;
         actor->frames = Entry(Table(state->action), state->frame);
         if (state->frame == 1)
-          PlayHeardSound(m_world, player, state->action == kMazeActionReact1 ? kSoundReact1 : kSoundReact2);
+          PlayHeardSound(m_world, player, state->action == kMazeActionReact1 ? mazesound::kReact1 : mazesound::kReact2);
       } else {
         EndAction();
       }
@@ -493,10 +493,10 @@ void CMazeCharacter::ActionStep() {
         ++state->frame;
         actor->frames = Entry(state->downFrames, state->frame);
         if (m_data.fullSet) {
-          if (state->frame == m_data.downSoundStep) PlayHeardSound(m_world, player, kSoundDown);
-          if (state->frame == length - 1) PlayHeardSound(m_world, player, kSoundKnockout);
+          if (state->frame == m_data.downSoundStep) PlayHeardSound(m_world, player, mazesound::kDown);
+          if (state->frame == length - 1) PlayHeardSound(m_world, player, mazesound::kKnockout);
         } else if (state->frame == m_data.knockoutStep) {
-          PlayHeardSound(m_world, player, kSoundKnockout);
+          PlayHeardSound(m_world, player, mazesound::kKnockout);
         }
       } else {
         actor->moveByte = 0;
@@ -529,7 +529,7 @@ void CMazeCharacter::RunStep() {
   if (before) StepTurn();
   if (state->frame < length - 2) {
     ++state->frame;
-    if (state->frame == 1) PlayHeardSound(m_world, player, kSoundRun, true);
+    if (state->frame == 1) PlayHeardSound(m_world, player, mazesound::kRun, true);
     actor->frames = Entry(state->runFrames, state->frame);
     MoveActor();
   } else {
@@ -561,7 +561,7 @@ void CMazeCharacter::BackStep() {
   if (m_data.backEndsStanding) {
     if (state->frame != 0) {
       --state->frame;
-      if (state->frame == length - 2) PlayHeardSound(m_world, player, kSoundRun, true);
+      if (state->frame == length - 2) PlayHeardSound(m_world, player, mazesound::kRun, true);
       actor->frames = Entry(state->runFrames, state->frame);
       MoveBackwards();
     } else {
@@ -572,7 +572,7 @@ void CMazeCharacter::BackStep() {
     }
   } else if (state->frame >= 2) {
     --state->frame;
-    if (state->frame == length - 2) PlayHeardSound(m_world, player, kSoundRun, true);
+    if (state->frame == length - 2) PlayHeardSound(m_world, player, mazesound::kRun, true);
     actor->frames = Entry(state->runFrames, state->frame);
     MoveBackwards();
   } else {
@@ -600,16 +600,16 @@ void CMazeCharacter::AttackStep() {
   actor->frames = Entry(Table(action), state->frame);
   const int f = state->frame;
   if (action == kMazeActionAttack1 && f == m_data.attack1Hit) {
-    PlayHeardSound(m_world, player, kSoundAttack1);
+    PlayHeardSound(m_world, player, mazesound::kAttack1);
     if (const std::uint16_t hit = Hit(Probe(6, true)); hit != kNoContact) HitWithAttack1(hit);
   } else if (action == kMazeActionAttack2 && f == m_data.attack2Hit) {
-    PlayHeardSound(m_world, player, kSoundAttack2);
+    PlayHeardSound(m_world, player, mazesound::kAttack2);
     if (const std::uint16_t hit = Hit(Probe(6, true)); hit != kNoContact) HitWithAttack2(hit);
   } else if (action == kMazeActionAttack3 && m_data.attack3 == MazeAttack3::Lunge && f >= 4 && f <= 6) {
-    PlayHeardSound(m_world, player, kSoundAttack2);
+    PlayHeardSound(m_world, player, mazesound::kAttack2);
     if (const std::uint16_t hit = Hit(Probe(2, false)); hit != kNoContact) HitWithAttack3(hit);
   } else if (action == kMazeActionAttack3 && m_data.attack3 == MazeAttack3::Probe && f == 5) {
-    PlayHeardSound(m_world, player, kSoundAttack1);
+    PlayHeardSound(m_world, player, mazesound::kAttack1);
     if (const std::uint16_t hit = Hit(Probe(6, true)); hit != kNoContact) HitWithAttack2(hit);
   }
 }
@@ -621,10 +621,10 @@ void CMazeCharacter::ThrowStep() {
     return;
   }
   ++state->frame;
-  if (state->frame == length - 1) PlayHeardSound(m_world, player, kSoundWeapon);
+  if (state->frame == length - 1) PlayHeardSound(m_world, player, mazesound::kWeapon);
   actor->frames = Entry(state->throwFrames, state->frame);
   if (state->frame != m_data.throwRelease) return;
-  PlayHeardSound(m_world, player, kSoundThrow);
+  PlayHeardSound(m_world, player, mazesound::kThrow);
   if (m_world.hud) {
     int& weapons = m_world.hud->weaponCounts[player];
     --weapons;
@@ -717,7 +717,7 @@ void CMazeCharacter::MeleeHit(int target, int attack) {
       v.frame = 0;
       va.speed = 0;
       va.frames = v.downFrames[0];
-      PlayHeardSound(m_world, target, kSoundDown);
+      PlayHeardSound(m_world, target, mazesound::kDown);
     } else {
       v.ready = 0;
       v.action = reaction == 1 ? kMazeActionReact1 : kMazeActionReact2;
@@ -726,7 +726,7 @@ void CMazeCharacter::MeleeHit(int target, int attack) {
       va.frames = reaction == 1 ? v.react1Frames[0] : v.react2Frames[0];
       const bool once = (attack == 1 && (m_data.character == 0 || m_data.character == 3)) ||
                         (attack == 2 && m_data.character == 0 && !m_data.fullSet && reaction == 1);
-      PlayHeardSound(m_world, target, attack == 2 ? kSoundReact2 : kSoundReact1, once);
+      PlayHeardSound(m_world, target, attack == 2 ? mazesound::kReact2 : mazesound::kReact1, once);
     }
     v.struck = 1;
     va.moveAngle = va.viewAngle = TurnedHalf(actor->moveAngle);
