@@ -38,25 +38,14 @@ void CMazeMover::GateEntryTest(int cell) {
   }
 }
 
-std::uint32_t CMazeMover::Move(MazeActor& actor, int stepLength, bool singleView) {
-  angle = Angle0To1799(actor.moveAngle);
-  oldX = actor.x;
-  oldY = actor.y;
-  radius = actor.radius;
-  id = actor.id;
-  margin = actor.moveByte;
-  int s = actor.speed;
+template <class StepOnce>
+std::uint32_t CMazeMover::StepAlong(int s, int stepLength, std::int32_t& x, std::int32_t& y, StepOnce stepOnce) {
   const int step = s < 0 ? -stepLength : stepLength;
-  const auto stepOnce = [&](int d) {
-    const int blocked = singleView ? StepActorSingleView(d) : StepActor(d);
-    CheckContacts();
-    return Result(blocked != 0, 0xFF00, contact);
-  };
   while (std::abs(s) > stepLength) {
     const std::uint32_t result = stepOnce(step);
     if (result != kFreeMove) {
-      actor.x = newX;
-      actor.y = newY;
+      x = newX;
+      y = newY;
       return result;
     }
     oldX = newX;
@@ -64,9 +53,23 @@ std::uint32_t CMazeMover::Move(MazeActor& actor, int stepLength, bool singleView
     s -= step;
   }
   const std::uint32_t result = stepOnce(s);
-  actor.x = newX;
-  actor.y = newY;
+  x = newX;
+  y = newY;
   return result;
+}
+
+std::uint32_t CMazeMover::Move(MazeActor& actor, int stepLength, bool singleView) {
+  angle = Angle0To1799(actor.moveAngle);
+  oldX = actor.x;
+  oldY = actor.y;
+  radius = actor.radius;
+  id = actor.id;
+  margin = actor.moveByte;
+  return StepAlong(actor.speed, stepLength, actor.x, actor.y, [&](int d) {
+    const int blocked = singleView ? StepActorSingleView(d) : StepActor(d);
+    CheckContacts();
+    return Result(blocked != 0, 0xFF00, contact);
+  });
 }
 
 std::uint32_t CMazeMover::MoveActor(MazeActor& actor) { return Move(actor, 20, false); }
@@ -396,27 +399,10 @@ std::uint32_t CMazeMover::MoveItem(MazeItem& item) {
   oldX = item.x;
   oldY = item.y;
   id = static_cast<std::uint16_t>(item.owner);
-  int s = item.step;
-  const int step = s < 0 ? -22 : 22;
-  const auto stepOnce = [&](int d) {
+  return StepAlong(item.step, 22, item.x, item.y, [&](int d) {
     const int corrected = StepItem(d);
     return Result(corrected != 0, 0x0000, FindItemHit());
-  };
-  while (std::abs(s) > 22) {
-    const std::uint32_t result = stepOnce(step);
-    if (result != kFreeMove) {
-      item.x = newX;
-      item.y = newY;
-      return result;
-    }
-    oldX = newX;
-    oldY = newY;
-    s -= step;
-  }
-  const std::uint32_t result = stepOnce(s);
-  item.x = newX;
-  item.y = newY;
-  return result;
+  });
 }
 
 int CMazeMover::StepItem(int d) {

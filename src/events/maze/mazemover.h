@@ -55,6 +55,11 @@ class CMazeMover {
   bool Xw(int r, int c) const { return MazeXWall(m_world, r, c) != 0; }
   bool Yw(int r, int c) const { return MazeYWall(m_world, r, c) != 0; }
   std::uint32_t Move(MazeActor& actor, int stepLength, bool singleView);
+  // A move of s in sub-steps of stepLength and what is left, each from
+  // where the last ended, until one is not free; the place reached goes to
+  // (x, y). stepOnce(d) makes one sub-step and gives its result.
+  template <class StepOnce>
+  std::uint32_t StepAlong(int s, int stepLength, std::int32_t& x, std::int32_t& y, StepOnce stepOnce);
   int PlaceCameraBy(MazeActor& camera, int stepLength, bool singleView);
   void SubStep(int d);
   void GateEntryTest(int cell);
