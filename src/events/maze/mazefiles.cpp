@@ -44,6 +44,19 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* path) {
 
 void Fail(const char* path) { DebugTrace("%s", path ? path : "(no path)"); }
 
+using Bytes = std::span<const std::uint8_t>;
+
+// What parse makes of the whole file at path; for a file that cannot be
+// read or that parse refuses, its empty result (false, null), the path traced.
+template <class Parse>
+auto ParseFile(const char* path, Parse parse) {
+  const auto file = ReadWholeFile(path);
+  decltype(parse(Bytes{})) result{};
+  if (file) result = parse(*file);
+  if (!result) Fail(path);
+  return result;
+}
+
 bool IsMagic(std::span<const std::uint8_t> file, const char (&magic)[5]) {
   return file.size() >= 4 && std::memcmp(file.data(), magic, 4) == 0;
 }
@@ -219,56 +232,37 @@ bool DecodeSpriteColumn(std::span<const std::uint8_t> frame, int column, std::sp
 }  // namespace mazefile
 
 int CMazeLoader::LoadEngineTables(const char* path) {
-  const auto file = ReadWholeFile(path);
-  if (file && mazefile::ParseEngineTables(*file)) return 1;
-  Fail(path);
-  return 0;
+  return ParseFile(path, [](Bytes f) { return mazefile::ParseEngineTables(f); }) ? 1 : 0;
 }
 
 int CMazeLoader::LoadWallMaps(const char* path, MazeLevel& level) {
-  const auto file = ReadWholeFile(path);
-  if (file && mazefile::ParseWallMaps(*file, level)) return 1;
+  if (ParseFile(path, [&level](Bytes f) { return mazefile::ParseWallMaps(f, level); })) return 1;
   level.wallTextures.clear();
   level.wallTextureCount = 0;
-  Fail(path);
   return 0;
 }
 
 int CMazeLoader::LoadFloorMap(const char* path, MazeLevel& level) {
-  const auto file = ReadWholeFile(path);
-  if (file && mazefile::ParseFloorMap(*file, level)) return 1;
+  if (ParseFile(path, [&level](Bytes f) { return mazefile::ParseFloorMap(f, level); })) return 1;
   level.floorTextures.clear();
   level.floorTextureCount = 0;
-  Fail(path);
   return 0;
 }
 
 int CMazeLoader::ReadBmpPalette(const char* path, RgbQuadTable& out) {
-  const auto file = ReadWholeFile(path);
-  if (file && mazefile::ParseBmpPalette(*file, out)) return 1;
-  Fail(path);
-  return 0;
+  return ParseFile(path, [&out](Bytes f) { return mazefile::ParseBmpPalette(f, out); }) ? 1 : 0;
 }
 
 int CMazeLoader::ReadSpritePalette(const char* path, RgbQuadTable& out) {
-  const auto file = ReadWholeFile(path);
-  if (file && mazefile::ParseSpritePalette(*file, out)) return 1;
-  Fail(path);
-  return 0;
+  return ParseFile(path, [&out](Bytes f) { return mazefile::ParseSpritePalette(f, out); }) ? 1 : 0;
 }
 
 std::unique_ptr<MazeSpriteFile> CMazeLoader::ReadSpriteFrames(const char* path) {
-  const auto file = ReadWholeFile(path);
-  auto frames = file ? mazefile::ParseSpriteFrames(*file) : nullptr;
-  if (!frames) Fail(path);
-  return frames;
+  return ParseFile(path, mazefile::ParseSpriteFrames);
 }
 
 std::unique_ptr<MazePicture> CMazeLoader::ReadBmpPixels(const char* path) {
-  const auto file = ReadWholeFile(path);
-  auto picture = file ? mazefile::ParseBmpPixels(*file) : nullptr;
-  if (!picture) Fail(path);
-  return picture;
+  return ParseFile(path, mazefile::ParseBmpPixels);
 }
 
 void CMazeLoader::ShiftColours(int from, int to, std::span<std::uint8_t> buffer) {
