@@ -18,6 +18,28 @@ constexpr std::int64_t kOne = 65536;
 
 int Mod1800(int a) { return ((a % kMazeAngles) + kMazeAngles) % kMazeAngles; }
 
+struct WallCrossing {
+  std::uint16_t value = 0;  // 0: the ray left the map
+  std::int64_t line = 0;    // world units
+  std::int64_t along = 0;   // 16.16
+};
+
+// A ray's march from one wall line to the next of one family: line is the
+// coordinate across the lines (whole units, a cell a step), along the other
+// (16.16). wall(line, cell) reads the map at the line's index and the cell
+// along it.
+template <class Wall>
+WallCrossing FirstWall(std::int64_t line, std::int64_t lineStep, std::int64_t along, std::int64_t alongStep,
+                       Wall wall) {
+  while (line >= 32 && line <= 4064 && along >= 32 * kOne && along < 4064 * kOne) {
+    if (const std::uint16_t v = wall(static_cast<int>(line >> 5), static_cast<int>(along >> 21)); v != 0)
+      return {v, line, along};
+    line += lineStep;
+    along += alongStep;
+  }
+  return {};
+}
+
 }  // namespace
 
 const std::int32_t* MazeFloorRow(const MazeWorld& world, int eyeHeight) {
@@ -129,54 +151,34 @@ void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
   std::int64_t d1 = kNoHit, d2 = kNoHit;
   int value1 = 0, value2 = 0, t1 = 0, t2 = 0;
 
+  // The x lines: x steps by a cell, y (16.16) by the tangent.
   {
-    std::int64_t X, dX, dY;
-    if (a >= 1350 || a < 450) {
-      X = m_cellX + 32;
-      dX = 32;
-      dY = MazeTables().tanStep[ua];
-    } else {
-      X = m_cellX;
-      dX = -32;
-      dY = -static_cast<std::int64_t>(MazeTables().tanStep[ua]);
-    }
-    std::int64_t Y = (X - m_x) * MazeTables().tan[ua] + m_y * kOne;
-    while (!(X < 32 || X > 4064 || Y < 32 * kOne || Y >= 4064 * kOne)) {
-      const std::uint16_t v = MazeXWall(m_world, static_cast<int>(Y >> 21), static_cast<int>(X >> 5));
-      if (v != 0) {
-        value1 = v;
-        t1 = static_cast<int>((Y >> 16) & 31);
-        if (m_x > X) t1 = 31 - t1;
-        d1 = (MazeTables().sec[ua] * (X - m_x)) >> 10;
-        break;
-      }
-      X += dX;
-      Y += dY;
+    const bool xGrows = a >= 1350 || a < 450;
+    const std::int64_t X = xGrows ? m_cellX + 32 : m_cellX;
+    const WallCrossing hit =
+        FirstWall(X, xGrows ? 32 : -32, (X - m_x) * MazeTables().tan[ua] + m_y * kOne,
+                  xGrows ? MazeTables().tanStep[ua] : -static_cast<std::int64_t>(MazeTables().tanStep[ua]),
+                  [&](int line, int cell) { return MazeXWall(m_world, cell, line); });
+    if (hit.value != 0) {
+      value1 = hit.value;
+      t1 = static_cast<int>((hit.along >> 16) & 31);
+      if (m_x > hit.line) t1 = 31 - t1;
+      d1 = (MazeTables().sec[ua] * (hit.line - m_x)) >> 10;
     }
   }
+  // The y lines: y steps by a cell, x (16.16) by the cotangent.
   {
-    std::int64_t Y, dX, dY;
-    if (a < 900) {
-      Y = m_cellY + 32;
-      dY = 32;
-      dX = MazeTables().cotStep[ua];
-    } else {
-      Y = m_cellY;
-      dY = -32;
-      dX = -static_cast<std::int64_t>(MazeTables().cotStep[ua]);
-    }
-    std::int64_t X = (Y - m_y) * MazeTables().cot[ua] + m_x * kOne;
-    while (!(X < 32 * kOne || X >= 4064 * kOne || Y < 32 || Y > 4064)) {
-      const std::uint16_t v = MazeYWall(m_world, static_cast<int>(Y >> 5), static_cast<int>(X >> 21));
-      if (v != 0) {
-        value2 = v;
-        t2 = static_cast<int>((X >> 16) & 31);
-        if (m_y < Y) t2 = 31 - t2;
-        d2 = (MazeTables().csc[ua] * (Y - m_y)) >> 8;
-        break;
-      }
-      X += dX;
-      Y += dY;
+    const bool yGrows = a < 900;
+    const std::int64_t Y = yGrows ? m_cellY + 32 : m_cellY;
+    const WallCrossing hit =
+        FirstWall(Y, yGrows ? 32 : -32, (Y - m_y) * MazeTables().cot[ua] + m_x * kOne,
+                  yGrows ? MazeTables().cotStep[ua] : -static_cast<std::int64_t>(MazeTables().cotStep[ua]),
+                  [&](int line, int cell) { return MazeYWall(m_world, line, cell); });
+    if (hit.value != 0) {
+      value2 = hit.value;
+      t2 = static_cast<int>((hit.along >> 16) & 31);
+      if (m_y < hit.line) t2 = 31 - t2;
+      d2 = (MazeTables().csc[ua] * (hit.line - m_y)) >> 8;
     }
   }
   if (value1 == 0 && value2 == 0) {
