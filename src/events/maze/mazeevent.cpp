@@ -289,9 +289,15 @@ void CMazeEventScreen::InitCamera(int k, int seat) {
   v.pulledIn = 0;
 }
 
-int CMazeEventScreen::TimeFrames(const std::function<void()>& draw) {
+void CMazeEventScreen::DrawViewsAlone() {
+  if (!LockMazeSurface(m_world)) return;
+  DrawViews();
+  UnlockMazeSurface(m_world);
+}
+
+int CMazeEventScreen::TimeFrames() {
   const std::uint32_t start = plat::GetTickMs();
-  for (int i = 0; i < 10; ++i) draw();
+  for (int i = 0; i < 10; ++i) DrawViewsAlone();
   const std::uint64_t e = plat::GetTickMs() - start;
   const std::uint64_t scaled = e * 65536 / 1000;
   if (scaled == 0) return kMaxRate;

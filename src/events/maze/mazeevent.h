@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "events/maze/mazeworld.h"
@@ -94,8 +93,10 @@ class CMazeEventScreen : public CEventScreen {
   int LoadLevel();
   void CreateCharacter(int seat);
   void InitCamera(int k, int seat);
-  // The frame rate of ten frames drawn by draw, 1..16.
-  int TimeFrames(const std::function<void()>& draw);
+  // The views alone on the locked back surface: the frame-rate test's frame.
+  void DrawViewsAlone();
+  // The frame rate of ten such frames, 1..16.
+  int TimeFrames();
   void ChooseFloor();
   // The intro's start: its pictures, the palette, a clear frame count, the sounds.
   void StartIntro();

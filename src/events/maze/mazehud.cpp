@@ -113,6 +113,13 @@ void CMazeHud::DrawIcon(const std::uint8_t* pixels, int x, int y) {
       if (const std::uint8_t px = pixels[r * kIconWidth + c]) Put(m_world, x + c, y + r, px);
 }
 
+void CMazeHud::DrawPanels() {
+  DrawFaces();
+  DrawStatusPanel();
+  DrawEnergyBars();
+  DrawCounts();
+}
+
 void CMazeHud::DrawCounts() {
   const bool haveItems = itemIcons && itemIcons->Fits(kIconWidth, 4 * kIconHeight);
   const auto itemIcon = [&](int i) { return haveItems ? itemIcons->pixels.data() + i * kIconBytes : nullptr; };

@@ -29,6 +29,8 @@ class CMazeHud {
   void DrawFaces();
   void DrawEnergyBars();
   void DrawCounts();
+  // The play frame's panel: faces, status panel, energy bars, counts.
+  void DrawPanels();
   void DrawMap(const MazeActor& actor);
   void UpdateExplored();
   void DrawViewSeparator();

@@ -39,15 +39,10 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   SetUpCamera(0);
 
   if (gPlayMode != kPlayNetwork) {
-    const auto frame = [this] {
-      if (!LockMazeSurface(m_world)) return;
-      DrawViews();
-      UnlockMazeSurface(m_world);
-    };
-    for (int i = 0; i < 10; ++i) frame();
-    m_rateTextured = TimeFrames(frame);
+    for (int i = 0; i < 10; ++i) DrawViewsAlone();
+    m_rateTextured = TimeFrames();
     m_world.actors[kMazeCamera1].flags &= ~kActorTexturedFloor;
-    m_rateFlat = TimeFrames(frame);
+    m_rateFlat = TimeFrames();
   } else {
     m_rateTextured = m_rateFlat = 16;
   }
@@ -82,10 +77,7 @@ void CMazeScreen::Draw() {
   m_world.hud->UpdateExplored();
   if (LockMazeSurface(m_world)) {
     DrawViews();
-    m_world.hud->DrawFaces();
-    m_world.hud->DrawStatusPanel();
-    m_world.hud->DrawEnergyBars();
-    m_world.hud->DrawCounts();
+    m_world.hud->DrawPanels();
     if (m_views[0].mapOn && m_world.mapPlayer1 <= 3) {
       MazeActor& mapped = m_world.actors[m_world.mapPlayer1];
       mapped.viewX = 320;

@@ -38,17 +38,12 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
   SetUpCamera(0);
   SetUpCamera(1);
 
-  const auto frame = [this] {
-    if (!LockMazeSurface(m_world)) return;
-    DrawViews();
-    UnlockMazeSurface(m_world);
-  };
-  for (int i = 0; i < 10; ++i) frame();
-  m_rateTextured = TimeFrames(frame);
+  for (int i = 0; i < 10; ++i) DrawViewsAlone();
+  m_rateTextured = TimeFrames();
   DrawLoadingProgress(50, 1);
   m_world.actors[kMazeCamera1].flags &= ~kActorTexturedFloor;
   m_world.actors[kMazeCamera2].flags &= ~kActorTexturedFloor;
-  m_rateFlat = TimeFrames(frame);
+  m_rateFlat = TimeFrames();
   DrawLoadingProgress(75, 1);
   ChooseFloor();
 
@@ -91,10 +86,7 @@ void CMazeSplitScreen::Draw() {
     DrawViews();
     if (m_views[0].mapOn) m_world.hud->DrawMap(m_world.actors[m_world.mapPlayer1 & 3]);
     if (m_views[1].mapOn && m_world.mapPlayer2 <= 3) m_world.hud->DrawMap(m_world.actors[m_world.mapPlayer2]);
-    m_world.hud->DrawFaces();
-    m_world.hud->DrawStatusPanel();
-    m_world.hud->DrawEnergyBars();
-    m_world.hud->DrawCounts();
+    m_world.hud->DrawPanels();
     m_world.hud->DrawViewSeparator();
     UnlockMazeSurface(m_world);
   }
