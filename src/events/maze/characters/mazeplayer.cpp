@@ -252,6 +252,19 @@ void CMazeCharacter::SetFrameRate(std::uint16_t fps) {
   turnAcceleration = maxTurnRate / static_cast<std::int32_t>(f);
 }
 
+void CMazeCharacter::SelectNextItem() {
+  const int weapons = m_world.hud ? m_world.hud->weaponCounts[player] : 0;
+  const int pills = m_world.hud ? m_world.hud->pillCounts[player] : 0;
+  ++itemSelection;
+  if (itemSelection == kItemWeapon && weapons < 1) itemSelection = kItemPill;
+  if (itemSelection == kItemPill && pills == 0) itemSelection = kItemMelee;
+  if (itemSelection > kItemPill) itemSelection = kItemMelee;
+  if (itemSelection == kItemWeapon)
+    SetIcon(static_cast<std::uint8_t>(player));
+  else
+    SetIcon(itemSelection == kItemPill ? kIconPill : kIconNone);
+}
+
 void CMazeCharacter::SetIcon(std::uint8_t icon) {
   if (m_world.hud) m_world.hud->iconSelections[player] = icon;
 }
@@ -352,30 +365,7 @@ void CMazeCharacter::Update() {
   if (Held(kInputAction2)) {
     itemButtonHeld = 1;
   } else if (itemButtonHeld == 1) {
-    ++itemSelection;
-    const int weapons = m_world.hud ? m_world.hud->weaponCounts[player] : 0;
-    const int pills = m_world.hud ? m_world.hud->pillCounts[player] : 0;
-    if (itemSelection == kItemWeapon) {
-      if (weapons >= 1) {
-        SetIcon(static_cast<std::uint8_t>(player));
-      } else if (pills != 0) {
-        itemSelection = kItemPill;
-        SetIcon(kIconPill);
-      } else {
-        itemSelection = kItemMelee;
-        SetIcon(kIconNone);
-      }
-    } else if (itemSelection == kItemPill) {
-      if (pills != 0) {
-        SetIcon(kIconPill);
-      } else {
-        itemSelection = kItemMelee;
-        SetIcon(kIconNone);
-      }
-    } else {
-      itemSelection = kItemMelee;
-      SetIcon(kIconNone);
-    }
+    SelectNextItem();
     itemButtonHeld = 0;
   }
   if (state->ready == 1)

@@ -90,6 +90,9 @@ class CMazeCharacter : public CMazePlayer {
   void MoveActor();
   void MoveBackwards();
   std::uint32_t Probe(int speed, bool keepPosition);
+  // The item button's release: on to the next item the competitor has
+  // (weapon, then pill), from the last back to melee.
+  void SelectNextItem();
   void SetIcon(std::uint8_t icon);
   void SetBar(const MazePlayerState& s, int who) const;
   // The melee schemes; true when the frame ends.
