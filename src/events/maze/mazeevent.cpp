@@ -322,6 +322,11 @@ void CMazeEventScreen::StartIntro() {
   m_world.state = kMazeIntro;
   CreateIntro();
   CreateMazePalette();
+  m_world.frame = 0;
+  gMazeFloor = -1;
+  m_introPhase = 1;
+  m_introFrame = 0;
+  m_dissolveLevel = 0;
 }
 
 void CMazeEventScreen::ShowFirstFrame() {

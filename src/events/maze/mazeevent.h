@@ -98,7 +98,8 @@ class CMazeEventScreen : public CEventScreen {
   // The frame rate of ten such frames, 1..16.
   int TimeFrames();
   void ChooseFloor();
-  // The intro's start: its pictures, the palette, a clear frame count, the sounds.
+  // The intro's start: its pictures, the palette, the frame count and the
+  // intro's counters cleared, no floor request.
   void StartIntro();
   // The first picture, drawn on both surfaces, then the fade in.
   void ShowFirstFrame();

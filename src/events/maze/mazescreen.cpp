@@ -50,11 +50,6 @@ CMazeScreen::CMazeScreen() : CMazeEventScreen(true) {
   ChooseFloor();
 
   StartIntro();
-  m_world.frame = 0;
-  gMazeFloor = -1;
-  m_introPhase = 1;
-  m_introFrame = 0;
-  m_dissolveLevel = 0;
   LoadSounds();
   ShowLoadingScreen(100, nullptr);
   EndLoadingScreen();

@@ -49,11 +49,6 @@ CMazeSplitScreen::CMazeSplitScreen() : CMazeEventScreen(false) {
 
   StartIntro();
   DrawLoadingProgress(90, 1);
-  m_world.frame = 0;
-  gMazeFloor = -1;
-  m_introPhase = 1;
-  m_introFrame = 0;
-  m_dissolveLevel = 0;
   LoadSounds();
   DrawLoadingProgress(100, 1);
   EndLoadingScreen();
