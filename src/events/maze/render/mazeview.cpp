@@ -5,11 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "events/maze/render/mazefloor.h"
-#include "events/maze/render/mazesky.h"
-#include "events/maze/render/mazesprites.h"
-#include "events/maze/render/mazewalls.h"
-
 namespace {
 
 constexpr int kFloorDistanceEntries = 400;
@@ -126,13 +121,11 @@ int MazeFacingFrame(int facingAngle, int objectAngle) {
 }
 
 CMazeView::CMazeView(MazeWorld& world)
-    : m_walls(std::make_unique<CMazeWalls>(world, m_scratch)),
-      m_floor(std::make_unique<CMazeFloor>(world, m_scratch)),
-      m_sky(std::make_unique<CMazeSky>(world, m_scratch)),
-      m_sprites(std::make_unique<CMazeSprites>(world, m_scratch)),
+    : m_walls(world, m_scratch),
+      m_floor(world, m_scratch),
+      m_sky(world, m_scratch),
+      m_sprites(world, m_scratch),
       m_world(world) {}
-
-CMazeView::~CMazeView() = default;
 
 void CMazeView::SetCamera(const MazeActor& camera) {
   m_camera = camera;
@@ -268,24 +261,24 @@ void CMazeView::CollectSprites() {
 }
 
 void CMazeView::Draw() {
-  m_walls->Draw(m_camera);
+  m_walls.Draw(m_camera);
   if (m_cameraFlags & kActorSkyPanorama)
-    m_sky->Draw(m_camera);
+    m_sky.Draw(m_camera);
   else
-    m_sky->DrawFlat(m_camera);
+    m_sky.DrawFlat(m_camera);
   if (m_cameraFlags & kActorTexturedFloor)
-    m_floor->Draw(m_camera);
+    m_floor.Draw(m_camera);
   else
-    m_floor->DrawFlat(m_camera);
-  m_sprites->Draw(m_camera, m_spriteCount);
+    m_floor.DrawFlat(m_camera);
+  m_sprites.Draw(m_camera, m_spriteCount);
 }
 
 void CMazeView::DrawWide() {
-  m_walls->DrawWide(m_camera);
-  m_sky->DrawWide(m_camera);
+  m_walls.DrawWide(m_camera);
+  m_sky.DrawWide(m_camera);
   if (m_cameraFlags & kActorTexturedFloor)
-    m_floor->DrawWide(m_camera);
+    m_floor.DrawWide(m_camera);
   else
-    m_floor->DrawFlatWide(m_camera);
-  m_sprites->DrawWide(m_camera, m_spriteCount);
+    m_floor.DrawFlatWide(m_camera);
+  m_sprites.DrawWide(m_camera, m_spriteCount);
 }

@@ -9,15 +9,13 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "events/maze/mazeworld.h"
-
-class CMazeWalls;
-class CMazeFloor;
-class CMazeSky;
-class CMazeSprites;
+#include "events/maze/render/mazefloor.h"
+#include "events/maze/render/mazesky.h"
+#include "events/maze/render/mazesprites.h"
+#include "events/maze/render/mazewalls.h"
 
 constexpr int kMazeRays = 320;
 constexpr int kMazeViewColumns = 318;
@@ -86,7 +84,6 @@ int MazeFacingFrame(int facingAngle, int objectAngle);
 class CMazeView {
  public:
   explicit CMazeView(MazeWorld& world);
-  ~CMazeView();
   CMazeView(const CMazeView&) = delete;
   CMazeView& operator=(const CMazeView&) = delete;
 
@@ -114,9 +111,9 @@ class CMazeView {
   std::uint16_t m_cameraId = 0;
   std::uint32_t m_cameraFlags = 0;
   MazeViewScratch m_scratch;
-  std::unique_ptr<CMazeWalls> m_walls;
-  std::unique_ptr<CMazeFloor> m_floor;
-  std::unique_ptr<CMazeSky> m_sky;
-  std::unique_ptr<CMazeSprites> m_sprites;
+  CMazeWalls m_walls;
+  CMazeFloor m_floor;
+  CMazeSky m_sky;
+  CMazeSprites m_sprites;
   MazeWorld& m_world;
 };
