@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -40,33 +39,16 @@ inline void AddMazeData() {
   (void)made;
 }
 
-// The ray caster's tables (maze\rcengine.dat, generated), for tests that
-// use the maze's geometry without a screen. Read every time: other tests
-// leave made-up tables behind.
-inline bool LoadMazeEngineTables() {
+// The ray caster's tables (maze\rcengine.dat, generated) into a world's,
+// for tests that use the maze's geometry without a screen.
+inline bool LoadMazeEngineTables(MazeEngineTables& tables) {
   static const bool made = [] {
     const std::string names[] = {"event-maze-tables"};
     datagen::Generate(datagen::Tree{GameDataTree()}, names);
     return true;
   }();
   const auto file = plat::ReadWholeFile((GameDataTree() / "data" / "maze" / "rcengine.dat").string());
-  return made && file && mazefile::ParseEngineTables(*file);
-}
-
-// An rcengine.dat image of the tables.
-inline std::vector<std::uint8_t> EngineTablesImage(const MazeEngineTables& t) {
-  std::vector<std::uint8_t> b(mazefile::kEngineTablesSize);
-  std::memcpy(b.data(), "RCEN", 4);
-  const auto put = [&b](std::size_t at, std::int32_t v) {
-    for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
-  };
-  put(4, 64);
-  put(8, 320);
-  std::size_t at = 20;
-  for (const MazeAngleTable* table : {&t.sin, &t.cos, &t.tan, &t.csc, &t.sec, &t.cot, &t.cotStep, &t.tanStep})
-    for (const std::int32_t v : *table) put(at, v), at += 4;
-  for (const std::int32_t v : t.scale) put(at, v), at += 4;
-  return b;
+  return made && file && mazefile::ParseEngineTables(*file, tables);
 }
 
 // The back surface in a maze palette.

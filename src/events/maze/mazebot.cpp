@@ -59,7 +59,7 @@ void CMazeBot::Update() {
   }
   const std::int64_t dx = static_cast<std::int64_t>(waypoint.x) - actor->x,
                      dy = static_cast<std::int64_t>(waypoint.y) - actor->y;
-  int g = MazeArcTan(dx, dy);
+  int g = MazeArcTan(m_world.tables, dx, dy);
   if (g == kMazeAngles) g = 0;
   if (Abs(g - actor->viewAngle) > 125) {
     const int ahead = actor->viewAngle - g;
@@ -116,8 +116,8 @@ void CMazeBot::ChooseTarget() {
       MazePoint node;
       m_world.graph->SnapToNode(holder.x, holder.y, node);
       if (*anchor == node) {
-        const int g =
-            MazeArcTan(static_cast<std::int64_t>(holder.x) - actor->x, static_cast<std::int64_t>(holder.y) - actor->y);
+        const int g = MazeArcTan(m_world.tables, static_cast<std::int64_t>(holder.x) - actor->x,
+                                 static_cast<std::int64_t>(holder.y) - actor->y);
         if (Abs(g - actor->viewAngle) < 125) {
           actor->moveAngle = actor->viewAngle = static_cast<std::int16_t>(g);
           Press(kInputAction1);

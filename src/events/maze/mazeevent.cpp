@@ -170,7 +170,7 @@ int CMazeEventScreen::LoadLevel() {
   m_world.hud->itemIcons = loader.ReadBmpPixels(DataFile("maze\\actsbar.bmp").Text());
   // Without its tables, walls or routes there is no maze to play.
   const CStr tables = DataFile("maze\\rcengine.dat");
-  if (!loader.LoadEngineTables(tables.Text())) RefuseEvent(tables.Text());
+  if (!loader.LoadEngineTables(tables.Text(), m_world.tables)) RefuseEvent(tables.Text());
 
   const SkyChoice& sky = kSkies[seed % 4];
   const char* skyFile = m_singleView && sky.wideNight ? sky.wideNight : sky.picture;

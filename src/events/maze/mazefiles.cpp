@@ -7,8 +7,6 @@
 #include "base/packfile.h"
 #include "base/trace.h"
 
-MazeEngineTables gMazeEngineTables{};
-
 namespace {
 
 // No maze file comes near this; a larger one is refused before it is read.
@@ -110,8 +108,6 @@ std::span<const std::uint8_t> MazeFrameGroup::Frame(int k) const {
 }
 
 namespace mazefile {
-
-bool ParseEngineTables(std::span<const std::uint8_t> file) { return ParseEngineTables(file, gMazeEngineTables); }
 
 bool ParseEngineTables(std::span<const std::uint8_t> file, MazeEngineTables& t) {
   if (file.size() < 20 || !IsMagic(file, "RCEN") || ReadS32(file.data() + 4) != 64 || ReadS32(file.data() + 8) != 320)
@@ -231,8 +227,8 @@ bool DecodeSpriteColumn(std::span<const std::uint8_t> frame, int column, std::sp
 
 }  // namespace mazefile
 
-int CMazeLoader::LoadEngineTables(const char* path) {
-  return ParseFile(path, [](Bytes f) { return mazefile::ParseEngineTables(f); }) ? 1 : 0;
+int CMazeLoader::LoadEngineTables(const char* path, MazeEngineTables& tables) {
+  return ParseFile(path, [&tables](Bytes f) { return mazefile::ParseEngineTables(f, tables); }) ? 1 : 0;
 }
 
 int CMazeLoader::LoadWallMaps(const char* path, MazeLevel& level) {

@@ -74,7 +74,8 @@ struct MazeLevel {
 };
 
 using MazeAngleTable = std::array<std::int32_t, kMazeTableAngles>;
-// The ray caster's tables: loaded once from rcengine.dat, then only read.
+// The ray caster's tables: loaded from rcengine.dat with the level, then
+// only read.
 struct MazeEngineTables {
   MazeAngleTable sin{};                                 // sin(a) x 65536
   MazeAngleTable cos{};                                 // cos(a) x 65536
@@ -86,11 +87,8 @@ struct MazeEngineTables {
   MazeAngleTable tanStep{};                             // 32 tan(a) x 65536
   std::array<std::int32_t, kMazeScaleEntries> scale{};  // texel step, 21-bit fraction
 };
-// Written only by mazefile::ParseEngineTables; read through MazeTables().
-extern MazeEngineTables gMazeEngineTables;
-inline const MazeEngineTables& MazeTables() { return gMazeEngineTables; }
-inline std::int32_t MazeScaleAt(std::int64_t distance) {
-  return MazeTables().scale[static_cast<std::size_t>(
+inline std::int32_t MazeScaleAt(const MazeEngineTables& tables, std::int64_t distance) {
+  return tables.scale[static_cast<std::size_t>(
       distance < 0 ? 0 : (distance >= kMazeScaleEntries ? kMazeScaleEntries - 1 : distance))];
 }
 
@@ -100,8 +98,6 @@ namespace mazefile {
 constexpr std::size_t kEngineTablesSize = 80428;
 // Fills the tables in file order; a short table fails, the earlier ones stay.
 bool ParseEngineTables(std::span<const std::uint8_t> file, MazeEngineTables& tables);
-// The same into the tables the maze reads.
-bool ParseEngineTables(std::span<const std::uint8_t> file);
 bool ParseWallMaps(std::span<const std::uint8_t> file, MazeLevel& level);
 bool ParseFloorMap(std::span<const std::uint8_t> file, MazeLevel& level);
 bool ParseBmpPalette(std::span<const std::uint8_t> file, RgbQuadTable& out);
@@ -117,7 +113,7 @@ bool DecodeSpriteColumn(std::span<const std::uint8_t> frame, int column, std::sp
 class CMazeLoader {
  public:
   // Paths are full paths (the data directory joined by the caller).
-  int LoadEngineTables(const char* path);
+  int LoadEngineTables(const char* path, MazeEngineTables& tables);
   int LoadWallMaps(const char* path, MazeLevel& level);
   int LoadFloorMap(const char* path, MazeLevel& level);
   int ReadBmpPalette(const char* path, RgbQuadTable& out);

@@ -25,8 +25,8 @@ std::uint32_t Result(bool wall, std::uint16_t wallHalf, std::uint16_t contact) {
 }  // namespace
 
 void CMazeMover::SubStep(int d) {
-  newX = oldX + static_cast<std::int32_t>((static_cast<std::int64_t>(MazeTables().cos[angle]) * d) >> 16);
-  newY = oldY + static_cast<std::int32_t>((static_cast<std::int64_t>(MazeTables().sin[angle]) * d) >> 16);
+  newX = oldX + static_cast<std::int32_t>((static_cast<std::int64_t>(m_world.tables.cos[angle]) * d) >> 16);
+  newY = oldY + static_cast<std::int32_t>((static_cast<std::int64_t>(m_world.tables.sin[angle]) * d) >> 16);
 }
 
 void CMazeMover::GateEntryTest(int cell) {

@@ -183,9 +183,9 @@ struct MazePoint {
 };
 
 // Everything the maze changes while it plays. The level's wall maps and
-// floor are here too, and the floor distances the actors' rows point into;
-// the ray caster's angle and scale tables, loaded once and only read, are
-// not.
+// floor are here too, the ray caster's angle and scale tables (loaded with
+// the level, then only read) and the floor distances the actors' rows
+// point into.
 struct MazeWorld {
   MazeWorld();
   ~MazeWorld();
@@ -219,6 +219,7 @@ struct MazeWorld {
   std::unique_ptr<CMazeZones> zones;
 
   MazeLevel level;
+  MazeEngineTables tables;
   std::vector<std::int32_t> floorDistances;  // see MazeFloorRow
   std::uint16_t* xWallMap = nullptr;
   std::uint16_t* yWallMap = nullptr;

@@ -41,9 +41,9 @@ void CMazeFloor::Textured(const MazeActor& camera, int columns, bool wide) {
     g = g < 0 ? g + kMazeAngles : (g >= kMazeAngles ? g - kMazeAngles : g);
     const int off = c < 160 ? 160 - c : c - 160;
     const std::int64_t d =
-        (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[static_cast<std::size_t>(off)]) >> 10;
-    WorldPoint p{((MazeTables().cos[static_cast<std::size_t>(g)] * d) >> 16) + camera.x,
-                 ((MazeTables().sin[static_cast<std::size_t>(g)] * d) >> 16) + camera.y};
+        (static_cast<std::int64_t>(camera.floorRows[i]) * m_world.tables.sec[static_cast<std::size_t>(off)]) >> 10;
+    WorldPoint p{((m_world.tables.cos[static_cast<std::size_t>(g)] * d) >> 16) + camera.x,
+                 ((m_world.tables.sin[static_cast<std::size_t>(g)] * d) >> 16) + camera.y};
     p.x = std::max<std::int64_t>(p.x, 0);
     p.y = std::max<std::int64_t>(p.y, 0);
     return p;

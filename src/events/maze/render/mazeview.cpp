@@ -64,7 +64,7 @@ void FreeMazeTables(MazeWorld& world) {
   world.level.skyRows = 0;
 }
 
-int MazeArcTan(std::int64_t dx, std::int64_t dy) {
+int MazeArcTan(const MazeEngineTables& tables, std::int64_t dx, std::int64_t dy) {
   if (dx == 0) return dy > 0 ? 450 : 1350;
   if (dy == 0) return dx > 0 ? 0 : 900;
   int base;
@@ -77,15 +77,15 @@ int MazeArcTan(std::int64_t dx, std::int64_t dy) {
   const std::uint64_t wide = (ay * 65536) / ax;
   const std::int64_t r = static_cast<std::int64_t>(std::min<std::uint64_t>(wide, 0xFFFFFFFFu));
   int k;
-  if (r > MazeTables().tan[449]) {
+  if (r > tables.tan[449]) {
     k = 450;
   } else {
     k = 0;
-    if (r > MazeTables().tan[400])
+    if (r > tables.tan[400])
       k = 400;
     else
-      while (k + 50 <= 449 && r >= MazeTables().tan[static_cast<std::size_t>(k + 50)]) k += 50;
-    while (k < 449 && r > MazeTables().tan[static_cast<std::size_t>(k)]) ++k;
+      while (k + 50 <= 449 && r >= tables.tan[static_cast<std::size_t>(k + 50)]) k += 50;
+    while (k < 449 && r > tables.tan[static_cast<std::size_t>(k)]) ++k;
   }
   if (base == 0) return k;
   if (base == 900) return 900 + k;
@@ -149,14 +149,14 @@ void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
     const bool xGrows = a >= 1350 || a < 450;
     const std::int64_t X = xGrows ? m_cellX + 32 : m_cellX;
     const WallCrossing hit =
-        FirstWall(X, xGrows ? 32 : -32, (X - m_x) * MazeTables().tan[ua] + m_y * kOne,
-                  xGrows ? MazeTables().tanStep[ua] : -static_cast<std::int64_t>(MazeTables().tanStep[ua]),
+        FirstWall(X, xGrows ? 32 : -32, (X - m_x) * m_world.tables.tan[ua] + m_y * kOne,
+                  xGrows ? m_world.tables.tanStep[ua] : -static_cast<std::int64_t>(m_world.tables.tanStep[ua]),
                   [&](int line, int cell) { return MazeXWall(m_world, cell, line); });
     if (hit.value != 0) {
       value1 = hit.value;
       t1 = static_cast<int>((hit.along >> 16) & 31);
       if (m_x > hit.line) t1 = 31 - t1;
-      d1 = (MazeTables().sec[ua] * (hit.line - m_x)) >> 10;
+      d1 = (m_world.tables.sec[ua] * (hit.line - m_x)) >> 10;
     }
   }
   // The y lines: y steps by a cell, x (16.16) by the cotangent.
@@ -164,14 +164,14 @@ void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
     const bool yGrows = a < 900;
     const std::int64_t Y = yGrows ? m_cellY + 32 : m_cellY;
     const WallCrossing hit =
-        FirstWall(Y, yGrows ? 32 : -32, (Y - m_y) * MazeTables().cot[ua] + m_x * kOne,
-                  yGrows ? MazeTables().cotStep[ua] : -static_cast<std::int64_t>(MazeTables().cotStep[ua]),
+        FirstWall(Y, yGrows ? 32 : -32, (Y - m_y) * m_world.tables.cot[ua] + m_x * kOne,
+                  yGrows ? m_world.tables.cotStep[ua] : -static_cast<std::int64_t>(m_world.tables.cotStep[ua]),
                   [&](int line, int cell) { return MazeYWall(m_world, line, cell); });
     if (hit.value != 0) {
       value2 = hit.value;
       t2 = static_cast<int>((hit.along >> 16) & 31);
       if (m_y < hit.line) t2 = 31 - t2;
-      d2 = (MazeTables().csc[ua] * (hit.line - m_y)) >> 8;
+      d2 = (m_world.tables.csc[ua] * (hit.line - m_y)) >> 8;
     }
   }
   if (value1 == 0 && value2 == 0) {
@@ -185,7 +185,7 @@ void CMazeView::CastColumn(MazeColumn& entry, int column, int a) const {
   entry.textureColumn = yWins ? t2 : t1;
   const int off = column < 160 ? 160 - column : column - 160;
   entry.distance =
-      static_cast<int>(std::clamp<std::int64_t>((MazeTables().cos[static_cast<std::size_t>(off)] * d) >> 16,
+      static_cast<int>(std::clamp<std::int64_t>((m_world.tables.cos[static_cast<std::size_t>(off)] * d) >> 16,
                                                 std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
@@ -200,7 +200,7 @@ void CMazeView::CastWalls() {
 
 bool CMazeView::AddSprite(std::int64_t dx, std::int64_t dy, int farLimit, const MazeFrameGroup& group, int angle) {
   const int lo = Mod1800(m_viewAngle - 200), hi = Mod1800(m_viewAngle + 200);
-  const int g = MazeArcTan(dx, dy);
+  const int g = MazeArcTan(m_world.tables, dx, dy);
   int position;
   if (hi >= lo) {
     if (g < lo || g > hi) return false;
@@ -211,14 +211,14 @@ bool CMazeView::AddSprite(std::int64_t dx, std::int64_t dy, int farLimit, const 
   }
   const int off = position < 200 ? 200 - position : position - 200;
   const std::int64_t distance = (static_cast<std::int64_t>(MazeISqrt(MazeSquaredDistance(dx, dy))) *
-                                 MazeTables().cos[static_cast<std::size_t>(off)]) >>
+                                 m_world.tables.cos[static_cast<std::size_t>(off)]) >>
                                 16;
   if (distance > farLimit) return false;
   const auto frame = group.Frame(MazeFacingFrame(m_facingAngle, angle));
   if (frame.empty() || m_spriteCount >= kMazeMaxSprites) return false;
   MazeSpriteEntry& e = m_scratch.sprites[static_cast<std::size_t>(m_spriteCount++)];
   e.distance = static_cast<int>(distance);
-  e.step = MazeScaleAt(distance);
+  e.step = MazeScaleAt(m_world.tables, distance);
   e.position = static_cast<std::uint16_t>(position);
   e.frame = frame;
   return true;
@@ -245,7 +245,7 @@ void CMazeView::CollectSprites() {
           m_world.viewPulledIn ? static_cast<int>(MazeISqrt(MazeSquaredDistance(dx, dy))) : m_world.viewDistance;
       MazeSpriteEntry& e = m_scratch.sprites[static_cast<std::size_t>(m_spriteCount++)];
       e.distance = distance;
-      e.step = MazeScaleAt(distance);
+      e.step = MazeScaleAt(m_world.tables, distance);
       e.position = 200;
       e.frame = frame;
     } else if (actor.flags & kActorActive) {

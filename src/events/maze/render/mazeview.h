@@ -72,7 +72,7 @@ int BuildMazeReciprocalTable(MazeWorld& world);
 void FreeMazeTables(MazeWorld& world);
 
 // 0..1799 from the table arctangent of (dx, dy).
-int MazeArcTan(std::int64_t dx, std::int64_t dy);
+int MazeArcTan(const MazeEngineTables& tables, std::int64_t dx, std::int64_t dy);
 // Two bits a round on the 32-bit value; 0 and 1 give 0.
 std::uint32_t MazeISqrt(std::uint32_t v);
 // The squared distance, saturated to 32 bits.

@@ -23,7 +23,7 @@ void CMazeWalls::DrawColumns(const MazeActor& camera, int columns, bool wide) {
     const int x = wide ? 2 * c : camera.viewX + c;
     if (x + (wide ? 1 : 0) >= 640) continue;
     const std::uint8_t* texels = textures + entry.texture * 4096 + (entry.textureColumn & 31) * 128;
-    const std::int64_t step = MazeScaleAt(entry.distance);
+    const std::int64_t step = MazeScaleAt(m_world.tables, entry.distance);
     const auto put = [&](int row, std::uint8_t px) {
       std::uint8_t* d = m_world.bits + static_cast<std::ptrdiff_t>(row) * m_world.pitch + x;
       d[0] = px;

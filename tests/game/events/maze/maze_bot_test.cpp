@@ -23,7 +23,7 @@ class MazeBotTest : public ::testing::Test {
  protected:
   MazeWorld m_world;  // fresh for each test
   void SetUp() override {
-    ASSERT_TRUE(testsupport::LoadMazeEngineTables());
+    ASSERT_TRUE(testsupport::LoadMazeEngineTables(m_world.tables));
     ASSERT_EQ(m_graph.NodeCount(), 0);
     for (InputRecord& in : gInputs) in.Clear();
     for (std::size_t i = 0; i < 4; ++i) {
@@ -93,7 +93,7 @@ TEST_F(MazeBotTest, ItTurnsTowardsItsWaypointThenWalksAndSnapsOntoItWithinFourUn
     EXPECT_EQ(Pressed(), c.pressed) << c.viewAngle << " " << c.dx << "," << c.dy;
     EXPECT_EQ(Me().x, 1000);
     if (std::string(c.pressed) == "F") {
-      EXPECT_EQ(Me().viewAngle, MazeArcTan(c.dx, c.dy));
+      EXPECT_EQ(Me().viewAngle, MazeArcTan(m_world.tables, c.dx, c.dy));
       EXPECT_EQ(Me().moveAngle, Me().viewAngle);
     } else {
       EXPECT_EQ(m_bot.stuck, 0);  // turning is not being stuck

@@ -19,14 +19,12 @@ class MazeMoverTest : public ::testing::Test {
   MazeWorld m_world;  // fresh for each test
   void SetUp() override {
     // The generated tables with exact sines and cosines.
-    ASSERT_TRUE(testsupport::LoadMazeEngineTables());
-    auto tables = std::make_unique<MazeEngineTables>(MazeTables());
+    ASSERT_TRUE(testsupport::LoadMazeEngineTables(m_world.tables));
     for (int a = 0; a < kMazeTableAngles; ++a) {
       const double r = a * 2.0 * std::numbers::pi / kMazeTableAngles;
-      tables->sin[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::sin(r) * 65536));
-      tables->cos[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::cos(r) * 65536));
+      m_world.tables.sin[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::sin(r) * 65536));
+      m_world.tables.cos[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(std::lround(std::cos(r) * 65536));
     }
-    ASSERT_TRUE(mazefile::ParseEngineTables(testsupport::EngineTablesImage(*tables)));
     m_world.xWallMap = m_xWalls.data();
     m_world.yWallMap = m_yWalls.data();
     for (MazePlayerState& s : m_world.playerStates) s.action = kMazeActionRun;

@@ -67,7 +67,7 @@ class MazeViewTest : public ::testing::Test {
  protected:
   MazeWorld m_world;  // fresh for each test
   void SetUp() override {
-    ASSERT_TRUE(testsupport::LoadMazeEngineTables());
+    ASSERT_TRUE(testsupport::LoadMazeEngineTables(m_world.tables));
     ASSERT_EQ(BuildMazeReciprocalTable(m_world), 1);
     m_bits.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
     m_world.bits = m_bits.data();
@@ -187,7 +187,7 @@ TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFram
   ASSERT_EQ(m_view.SpriteCount(), 1);
   EXPECT_EQ(m_scratch.sprites[0].position, 200);
   EXPECT_EQ(m_scratch.sprites[0].distance, 100);
-  EXPECT_EQ(m_scratch.sprites[0].step, MazeScaleAt(100));
+  EXPECT_EQ(m_scratch.sprites[0].step, MazeScaleAt(m_world.tables, 100));
   EXPECT_EQ(m_scratch.sprites[0].frame.data(), m_frames->FrameData(0).data());
   for (const auto& [angle, frame] : {std::pair{900, 0}, std::pair{1009, 0}, std::pair{1010, 1}, std::pair{0, 4},
                                      std::pair{785, 0}, std::pair{784, 7}})
@@ -209,8 +209,8 @@ TEST_F(MazeViewTest, ItemsInTheWindowAreCollectedWithTheirPositionsAndFacingFram
   // A window round angle 0 wraps: with the view at 100 an item at 1750 gets
   // position 50, one along +x position 100.
   int dy = -1;
-  while (dy > -200 && MazeArcTan(300, dy) != 1750) --dy;
-  ASSERT_EQ(MazeArcTan(300, dy), 1750);
+  while (dy > -200 && MazeArcTan(m_world.tables, 300, dy) != 1750) --dy;
+  ASSERT_EQ(MazeArcTan(m_world.tables, 300, dy), 1750);
   m_world.items[4] = MazeItem{};
   PlaceItem(5, 1300, 1000 + dy);
   PlaceItem(6, 1200, 1000);
@@ -252,7 +252,7 @@ TEST_F(MazeViewTest, TheFollowedPlayerStandsInTheMiddleUntilTheGateIsOpen) {
   ASSERT_EQ(m_view.SpriteCount(), 1);
   EXPECT_EQ(m_scratch.sprites[0].position, 200);
   EXPECT_EQ(m_scratch.sprites[0].distance, 70);
-  EXPECT_EQ(m_scratch.sprites[0].step, MazeScaleAt(70));
+  EXPECT_EQ(m_scratch.sprites[0].step, MazeScaleAt(m_world.tables, 70));
   m_world.viewPulledIn = 1;  // a wall pulled the camera in: the true distance
   Look(camera);
   EXPECT_EQ(m_scratch.sprites[0].distance, 50);
@@ -386,8 +386,8 @@ TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   m_scratch.wallRowsBelow[100] = 50;
   floor.Draw(camera);
   const int i = 100, g = 1800 - 60;
-  const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[60]) >> 10;
-  const std::int64_t u = ((MazeTables().cos[g] * d) >> 16) + 1000, v = ((MazeTables().sin[g] * d) >> 16) + 1000;
+  const std::int64_t d = (static_cast<std::int64_t>(camera.floorRows[i]) * m_world.tables.sec[60]) >> 10;
+  const std::int64_t u = ((m_world.tables.cos[g] * d) >> 16) + 1000, v = ((m_world.tables.sin[g] * d) >> 16) + 1000;
   EXPECT_EQ(Px(100, 200 + i), FloorTexel(static_cast<int>(u & 31), static_cast<int>(v & 31)));
   for (int y = 250; y < 400; ++y) {
     EXPECT_NE(Px(100, y), 0) << y;
@@ -404,9 +404,9 @@ TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   for (const int c : {200, 201}) {
     const int off = c - 160, angle = c - 160;
     const std::int64_t dc =
-        (static_cast<std::int64_t>(camera.floorRows[i]) * MazeTables().sec[static_cast<std::size_t>(off)]) >> 10;
-    const std::int64_t uc = ((MazeTables().cos[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
-    const std::int64_t vc = ((MazeTables().sin[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
+        (static_cast<std::int64_t>(camera.floorRows[i]) * m_world.tables.sec[static_cast<std::size_t>(off)]) >> 10;
+    const std::int64_t uc = ((m_world.tables.cos[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
+    const std::int64_t vc = ((m_world.tables.sin[static_cast<std::size_t>(angle)] * dc) >> 16) + 1000;
     EXPECT_EQ(Px(c, 200 + i), FloorTexel(static_cast<int>(uc & 31), static_cast<int>(vc & 31))) << c;
   }
 }
@@ -421,7 +421,7 @@ class MazeSpriteTest : public MazeViewTest {
   }
   static constexpr std::uint8_t kBack = 251;  // no texel has it
   void Entry(int i, int distance, int position, std::span<const std::uint8_t> frame) {
-    m_scratch.sprites[static_cast<std::size_t>(i)] = {distance, MazeScaleAt(distance),
+    m_scratch.sprites[static_cast<std::size_t>(i)] = {distance, MazeScaleAt(m_world.tables, distance),
                                                       static_cast<std::uint16_t>(position), frame};
   }
   MazeActor m_camera;
