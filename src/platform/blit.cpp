@@ -88,26 +88,41 @@ void KeyedRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, i
   KeyedTail<B>(out, in, i, n, low, range);
 }
 
+// Sixteen bytes of a stretched row built in two registers.
+template <int B>
+[[gnu::always_inline]] inline __m128i Gather16(const std::uint8_t* __restrict in, const std::ptrdiff_t* at) {
+  using T = PixelWord<B>;
+  constexpr int kHalf = 8 / B;
+  std::uint64_t w0 = 0, w1 = 0;
+#pragma GCC unroll 8  // constant shifts: a shift by cl is three micro-ops
+  for (int k = 0; k < kHalf; ++k) {
+    T a, b;
+    std::memcpy(&a, in + at[k], B);
+    std::memcpy(&b, in + at[kHalf + k], B);
+    w0 |= static_cast<std::uint64_t>(a) << (8 * B * k);
+    w1 |= static_cast<std::uint64_t>(b) << (8 * B * k);
+  }
+  return _mm_set_epi64x(static_cast<long long>(w1), static_cast<long long>(w0));
+}
+
+// One destination row of a stretch, sixteen bytes to a store.
+template <int B>
+void GatherRowWide(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, const std::ptrdiff_t* at, int n) {
+  int i = 0;
+  for (; i + 16 / B <= n; i += 16 / B) Store(out + static_cast<std::ptrdiff_t>(i) * B, Gather16<B>(in, at + i));
+  GatherRow<B>(out + static_cast<std::ptrdiff_t>(i) * B, in, at + i, n - i);
+}
+
 // A stretched row gathered sixteen bytes at a time in registers and blended
 // there; the gathered row is also left in line for the rows that repeat it.
 template <int B>
 void GatherKeyedRow(std::uint8_t* __restrict out, std::uint8_t* __restrict line, const std::uint8_t* __restrict in,
                     const std::ptrdiff_t* at, int n, PixelWord<B> low, PixelWord<B> range) {
-  using T = PixelWord<B>;
-  constexpr int kHalf = 8 / B;
+  constexpr int kStep = 16 / B;
   const CKeyBlend<B> blend(low, range);
   int i = 0;
-  for (; i + 2 * kHalf <= n; i += 2 * kHalf) {
-    std::uint64_t w0 = 0, w1 = 0;
-#pragma GCC unroll 8  // constant shifts: a shift by cl is three micro-ops
-    for (int k = 0; k < kHalf; ++k) {
-      T a, b;
-      std::memcpy(&a, in + at[i + k], B);
-      std::memcpy(&b, in + at[i + kHalf + k], B);
-      w0 |= static_cast<std::uint64_t>(a) << (8 * B * k);
-      w1 |= static_cast<std::uint64_t>(b) << (8 * B * k);
-    }
-    const __m128i p = _mm_set_epi64x(static_cast<long long>(w1), static_cast<long long>(w0));
+  for (; i + kStep <= n; i += kStep) {
+    const __m128i p = Gather16<B>(in, at + i);
     const std::ptrdiff_t to = static_cast<std::ptrdiff_t>(i) * B;
     Store(line + to, p);
     Store(out + to, blend(p, Load(out + to)));
@@ -116,6 +131,11 @@ void GatherKeyedRow(std::uint8_t* __restrict out, std::uint8_t* __restrict line,
   KeyedTail<B>(out, line, i, n, low, range);
 }
 #else
+template <int B>
+void GatherRowWide(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, const std::ptrdiff_t* at, int n) {
+  GatherRow<B>(out, in, at, n);
+}
+
 template <int B>
 void KeyedRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, int n, PixelWord<B> low,
               PixelWord<B> range) {
@@ -228,6 +248,8 @@ void CopyRows(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcP
     if (!key.any) {
       if (sy == lastSy)
         std::memcpy(out, lastOut, rowBytes);
+      else if constexpr (kWords)
+        GatherRowWide<B>(out, in, at.data(), n);
       else
         GatherRow<B>(out, in, at.data(), n);
       lastOut = out;
