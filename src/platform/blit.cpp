@@ -29,56 +29,149 @@ void KeyedTail(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, 
   }
 }
 
-#if defined(__SSE2__)
-// Sixteen bytes of pixels at a time: compare, then select.
-template <int B>
-void KeyedRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, int n, PixelWord<B> low,
-              PixelWord<B> range) {
-  constexpr int kStep = 16 / B;
-  int i = 0;
-  __m128i lo, rg;
-  if constexpr (B == 1) {
-    lo = _mm_set1_epi8(static_cast<char>(low));
-    rg = _mm_set1_epi8(static_cast<char>(range));
-  } else if constexpr (B == 2) {
-    lo = _mm_set1_epi16(static_cast<short>(low));
-    rg = _mm_set1_epi16(static_cast<short>(range));
-  } else {
-    lo = _mm_set1_epi32(static_cast<int>(low));
-    rg = _mm_set1_epi32(static_cast<int>(range ^ 0x80000000u));  // signed compare of unsigned values
-  }
-  for (; i + kStep <= n; i += kStep) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + static_cast<std::ptrdiff_t>(i) * B));
-    __m128i* at = reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(i) * B);
-    const __m128i o = _mm_loadu_si128(at);
-    __m128i take;  // all ones where the source pixel is written
-    if constexpr (B == 1) {
-      const __m128i over = _mm_subs_epu8(_mm_sub_epi8(p, lo), rg);
-      take = _mm_xor_si128(_mm_cmpeq_epi8(over, _mm_setzero_si128()), _mm_set1_epi8(-1));
-    } else if constexpr (B == 2) {
-      const __m128i over = _mm_subs_epu16(_mm_sub_epi16(p, lo), rg);
-      take = _mm_xor_si128(_mm_cmpeq_epi16(over, _mm_setzero_si128()), _mm_set1_epi8(-1));
-    } else {
-      const __m128i x = _mm_xor_si128(_mm_sub_epi32(p, lo), _mm_set1_epi32(static_cast<int>(0x80000000u)));
-      take = _mm_cmpgt_epi32(x, rg);
-    }
-    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(take, p), _mm_andnot_si128(take, o)));
-  }
-  KeyedTail<B>(out, in, i, n, low, range);
-}
-#else
-template <int B>
-void KeyedRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, int n, PixelWord<B> low,
-              PixelWord<B> range) {
-  KeyedTail<B>(out, in, 0, n, low, range);
-}
-#endif
-
 // One destination row of a stretch, through byte offsets into the source row.
 template <int B>
 void GatherRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, const std::ptrdiff_t* at, int n) {
   for (int i = 0; i < n; ++i) std::memcpy(out + static_cast<std::ptrdiff_t>(i) * B, in + at[i], B);
 }
+
+#if defined(__SSE2__)
+// Sixteen bytes of pixels at a time: compare, then select.
+template <int B>
+class CKeyBlend {
+ public:
+  CKeyBlend(PixelWord<B> low, PixelWord<B> range) {
+    if constexpr (B == 1) {
+      m_low = _mm_set1_epi8(static_cast<char>(low));
+      m_range = _mm_set1_epi8(static_cast<char>(range));
+    } else if constexpr (B == 2) {
+      m_low = _mm_set1_epi16(static_cast<short>(low));
+      m_range = _mm_set1_epi16(static_cast<short>(range));
+    } else {
+      m_low = _mm_set1_epi32(static_cast<int>(low));
+      m_range = _mm_set1_epi32(static_cast<int>(range ^ 0x80000000u));  // signed compare of unsigned values
+    }
+  }
+  // p where it is not keyed, o where it is.
+  __m128i operator()(__m128i p, __m128i o) const {
+    __m128i take;  // all ones where the source pixel is written
+    if constexpr (B == 1) {
+      const __m128i over = _mm_subs_epu8(_mm_sub_epi8(p, m_low), m_range);
+      take = _mm_xor_si128(_mm_cmpeq_epi8(over, _mm_setzero_si128()), _mm_set1_epi8(-1));
+    } else if constexpr (B == 2) {
+      const __m128i over = _mm_subs_epu16(_mm_sub_epi16(p, m_low), m_range);
+      take = _mm_xor_si128(_mm_cmpeq_epi16(over, _mm_setzero_si128()), _mm_set1_epi8(-1));
+    } else {
+      const __m128i x = _mm_xor_si128(_mm_sub_epi32(p, m_low), _mm_set1_epi32(static_cast<int>(0x80000000u)));
+      take = _mm_cmpgt_epi32(x, m_range);
+    }
+    return _mm_or_si128(_mm_and_si128(take, p), _mm_andnot_si128(take, o));
+  }
+
+ private:
+  __m128i m_low, m_range;
+};
+
+inline __m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+template <int B>
+void KeyedRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, int n, PixelWord<B> low,
+              PixelWord<B> range) {
+  constexpr int kStep = 16 / B;
+  const CKeyBlend<B> blend(low, range);
+  int i = 0;
+  for (; i + kStep <= n; i += kStep) {
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * B;
+    Store(out + at, blend(Load(in + at), Load(out + at)));
+  }
+  KeyedTail<B>(out, in, i, n, low, range);
+}
+
+// Sixteen bytes of a stretched row built in two registers.
+template <int B>
+[[gnu::always_inline]] inline __m128i Gather16(const std::uint8_t* __restrict in, const std::ptrdiff_t* at) {
+  using T = PixelWord<B>;
+  constexpr int kHalf = 8 / B;
+  std::uint64_t w0 = 0, w1 = 0;
+#pragma GCC unroll 8  // constant shifts: a shift by cl is three micro-ops
+  for (int k = 0; k < kHalf; ++k) {
+    T a, b;
+    std::memcpy(&a, in + at[k], B);
+    std::memcpy(&b, in + at[kHalf + k], B);
+    w0 |= static_cast<std::uint64_t>(a) << (8 * B * k);
+    w1 |= static_cast<std::uint64_t>(b) << (8 * B * k);
+  }
+  return _mm_set_epi64x(static_cast<long long>(w1), static_cast<long long>(w0));
+}
+
+// One destination row of a stretch, sixteen bytes to a store.
+template <int B>
+void GatherRowWide(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, const std::ptrdiff_t* at, int n) {
+  int i = 0;
+  for (; i + 16 / B <= n; i += 16 / B) Store(out + static_cast<std::ptrdiff_t>(i) * B, Gather16<B>(in, at + i));
+  GatherRow<B>(out + static_cast<std::ptrdiff_t>(i) * B, in, at + i, n - i);
+}
+
+// A stretched row gathered sixteen bytes at a time in registers and blended
+// there; the gathered row is also left in line for the rows that repeat it.
+template <int B>
+void GatherKeyedRow(std::uint8_t* __restrict out, std::uint8_t* __restrict line, const std::uint8_t* __restrict in,
+                    const std::ptrdiff_t* at, int n, PixelWord<B> low, PixelWord<B> range) {
+  constexpr int kStep = 16 / B;
+  const CKeyBlend<B> blend(low, range);
+  int i = 0;
+  for (; i + kStep <= n; i += kStep) {
+    const __m128i p = Gather16<B>(in, at + i);
+    const std::ptrdiff_t to = static_cast<std::ptrdiff_t>(i) * B;
+    Store(line + to, p);
+    Store(out + to, blend(p, Load(out + to)));
+  }
+  GatherRow<B>(line + static_cast<std::ptrdiff_t>(i) * B, in, at + i, n - i);
+  KeyedTail<B>(out, line, i, n, low, range);
+}
+#else
+template <int B>
+void GatherRowWide(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, const std::ptrdiff_t* at, int n) {
+  GatherRow<B>(out, in, at, n);
+}
+
+template <int B>
+void KeyedRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, int n, PixelWord<B> low,
+              PixelWord<B> range) {
+  KeyedTail<B>(out, in, 0, n, low, range);
+}
+
+template <int B>
+void GatherKeyedRow(std::uint8_t* __restrict out, std::uint8_t* __restrict line, const std::uint8_t* __restrict in,
+                    const std::ptrdiff_t* at, int n, PixelWord<B> low, PixelWord<B> range) {
+  GatherRow<B>(line, in, at, n);
+  KeyedTail<B>(out, line, 0, n, low, range);
+}
+#endif
+
+// The nearest source index (2t + 1) * s / (2d) for t = first, first + 1, ...,
+// stepped without a division.
+class CNearest {
+ public:
+  CNearest(int first, int s, int d) : m_den(2LL * d), m_stepQ(2LL * s / m_den), m_stepR(2LL * s % m_den) {
+    const long long num = (2LL * first + 1) * s;
+    m_q = num / m_den;
+    m_r = num % m_den;
+  }
+  int Index() const { return static_cast<int>(m_q); }
+  void Next() {
+    m_q += m_stepQ;
+    m_r += m_stepR;
+    if (m_r >= m_den) {
+      m_r -= m_den;
+      ++m_q;
+    }
+  }
+
+ private:
+  long long m_den, m_stepQ, m_stepR, m_q = 0, m_r = 0;
+};
 
 std::uint32_t ReadPixel(const std::uint8_t* p, int bpp) {
   std::uint32_t v = 0;
@@ -141,28 +234,35 @@ void CopyRows(std::uint8_t* dst, int dstPitch, const std::uint8_t* src, int srcP
   thread_local std::vector<std::ptrdiff_t> at;
   thread_local std::vector<std::uint8_t> line;
   if (at.size() < static_cast<std::size_t>(n)) at.resize(static_cast<std::size_t>(n));
-  for (int x = v.left; x < v.right; ++x)
-    at[static_cast<std::size_t>(x - v.left)] =
-        static_cast<std::ptrdiff_t>(sr.left + static_cast<int>((2LL * (x - d.left) + 1) * sw / (2LL * dw))) * B;
+  CNearest sx(v.left - d.left, sw, dw);
+  for (int i = 0; i < n; ++i, sx.Next())
+    at[static_cast<std::size_t>(i)] = static_cast<std::ptrdiff_t>(sr.left + sx.Index()) * B;
   // Keyed: the stretched source row is made once and blended into every row it maps to.
   if (key.any && line.size() < rowBytes) line.resize(rowBytes);
   int lastSy = -1;
   const std::uint8_t* lastOut = nullptr;
-  for (int y = v.top; y < v.bottom; ++y, out += dstPitch) {
-    const int sy = sr.top + static_cast<int>((2LL * (y - d.top) + 1) * sh / (2LL * dh));
+  CNearest row(v.top - d.top, sh, dh);
+  for (int y = v.top; y < v.bottom; ++y, out += dstPitch, row.Next()) {
+    const int sy = sr.top + row.Index();
     const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(sy) * srcPitch;
     if (!key.any) {
       if (sy == lastSy)
         std::memcpy(out, lastOut, rowBytes);
+      else if constexpr (kWords)
+        GatherRowWide<B>(out, in, at.data(), n);
       else
         GatherRow<B>(out, in, at.data(), n);
       lastOut = out;
     } else {
-      if (sy != lastSy) GatherRow<B>(line.data(), in, at.data(), n);
-      if constexpr (kWords)
-        KeyedRow<B>(out, line.data(), n, static_cast<T>(key.low), static_cast<T>(key.range));
-      else
+      if constexpr (kWords) {
+        if (sy != lastSy)
+          GatherKeyedRow<B>(out, line.data(), in, at.data(), n, static_cast<T>(key.low), static_cast<T>(key.range));
+        else
+          KeyedRow<B>(out, line.data(), n, static_cast<T>(key.low), static_cast<T>(key.range));
+      } else {
+        if (sy != lastSy) GatherRow<B>(line.data(), in, at.data(), n);
         KeyedRowAnySize(out, line.data(), n, B, keyLow, keyHigh);
+      }
     }
     lastSy = sy;
   }

@@ -259,6 +259,18 @@ void FillRect(std::uint8_t* dst, int pitch, int bpp, const Rect& r, std::uint32_
   }
 }
 
+// A copy within one surface reads the pixels as they were before it began.
+void CopySurfacePixels(std::vector<std::uint8_t>& to, int toPitch, const std::vector<std::uint8_t>& from, int fromPitch,
+                       int bpp, const Rect& d, const Rect& v, const Rect& sr, bool keyed, std::uint32_t keyLow,
+                       std::uint32_t keyHigh) {
+  if (&to == &from) {
+    const std::vector<std::uint8_t> copy = from;
+    CopyPixels(to.data(), toPitch, copy.data(), fromPitch, bpp, d, v, sr, keyed, keyLow, keyHigh);
+  } else {
+    CopyPixels(to.data(), toPitch, from.data(), fromPitch, bpp, d, v, sr, keyed, keyLow, keyHigh);
+  }
+}
+
 }  // namespace
 
 // ---- Palette ----
@@ -369,13 +381,8 @@ DrawResult Surface::Blt(const Rect* dstIn, Surface* src, const Rect* srcIn, std:
   if (src->m_format.bitCount != m_format.bitCount) return DrawResult::Unsupported;
   if (Empty(v)) return DrawResult::Ok;
   const bool keyed = (flags & kBltKeySrc) && src->m_hasKey;
-  if (src == this) {
-    const std::vector<std::uint8_t> copy = m_pixels;
-    CopyPixels(m_pixels.data(), m_pitch, copy.data(), m_pitch, bpp, d, v, sr, keyed, m_keyLow, m_keyHigh);
-  } else {
-    CopyPixels(m_pixels.data(), m_pitch, src->m_pixels.data(), src->m_pitch, bpp, d, v, sr, keyed, src->m_keyLow,
-               src->m_keyHigh);
-  }
+  CopySurfacePixels(m_pixels, m_pitch, src->m_pixels, src->m_pitch, bpp, d, v, sr, keyed, src->m_keyLow,
+                    src->m_keyHigh);
   Presented();
   return DrawResult::Ok;
 }
@@ -395,13 +402,8 @@ DrawResult Surface::BltFast(int x, int y, Surface* src, const Rect* srcIn, std::
   if (src->m_format.bitCount != m_format.bitCount || m_format.bitCount < 8) return DrawResult::Unsupported;
   const bool keyed = (flags & kBltFastSrcColorKey) && src->m_hasKey;
   const int bpp = BytesPerPixel();
-  if (src == this) {
-    const std::vector<std::uint8_t> copy = m_pixels;
-    CopyPixels(m_pixels.data(), m_pitch, copy.data(), m_pitch, bpp, d, d, sr, keyed, m_keyLow, m_keyHigh);
-  } else {
-    CopyPixels(m_pixels.data(), m_pitch, src->m_pixels.data(), src->m_pitch, bpp, d, d, sr, keyed, src->m_keyLow,
-               src->m_keyHigh);
-  }
+  CopySurfacePixels(m_pixels, m_pitch, src->m_pixels, src->m_pitch, bpp, d, d, sr, keyed, src->m_keyLow,
+                    src->m_keyHigh);
   Presented();
   return DrawResult::Ok;
 }

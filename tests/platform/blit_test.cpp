@@ -86,7 +86,7 @@ TEST(BlitTest, SameSizeCopiesAgreeWithThePerPixelFormForEveryKeyWidthAndClip) {
 
 TEST(BlitTest, StretchedCopiesAgreeWithThePerPixelFormUpAndDown) {
   std::mt19937 rng(2);
-  const int sizes[] = {1, 2, 3, 5, 15, 17, 33, 48, 64};
+  const int sizes[] = {1, 2, 3, 5, 15, 17, 33, 48, 64, 100, 213};
   for (int bpp = 1; bpp <= 4; ++bpp)
     for (const Key& key : KeysFor(bpp))
       for (int sw : sizes)
