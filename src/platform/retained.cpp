@@ -5,11 +5,231 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/files.h"
+#include "platform/raster.h"
 #include "platform/testing.h"
 
 namespace plat {
+
+// ---- Triangle fill ----
+//
+// Each pixel is decided by the same float arithmetic as a plain test of every
+// pixel of the bounding box would use (the weights from the edge functions,
+// each compared with 0; the depth, texture coordinates and texel from them),
+// four pixels at a time where SSE2 is at hand; the same IEEE operations in the
+// same order give the same bits in a vector lane as in a scalar register.
+//
+// Only the pixels tested are fewer: each row is cut to a span that holds every
+// pixel the test can pass. In real numbers an edge function E is linear in
+// the pixel centre, and the rounded weight has the sign of E (times the sign
+// of the area) whenever |E| is beyond the rounding error of its products,
+// under 4.01u (|T1| + |T2|) for E = T1 - T2, u = 2^-24. The third weight,
+// 1 - w0 - w1, strays from E2 / area by the error of the rounded area and of
+// the other two functions plus a few u of the area (w0 or w1 above 1 fails
+// it outright). So a pixel whose E lies beyond twice those bounds, taken at
+// their largest over the bounding box, fails its test; the span keeps every
+// pixel short of that, found in double (its own rounding covered by an
+// absolute term) and widened by one pixel each side.
+
+namespace {
+
+struct Edge {
+  double a, b, c;  // E(px, py) = a px + b py + c
+  double limit;    // a pixel with s E below -limit fails (s: the sign of the area)
+};
+
+// Largest |q - c| for a pixel centre c of lo..hi.
+double Reach(float q, int lo, int hi) {
+  return std::max(std::fabs(static_cast<double>(q) - (lo + 0.5)), std::fabs(static_cast<double>(q) - (hi + 0.5)));
+}
+
+// The edge through a and b, as the weights' first products order them:
+// E = (a.x - px)(b.y - py) - (b.x - px)(a.y - py).
+Edge EdgeOf(const RasterVertex& a, const RasterVertex& b) {
+  const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+  return {ay - by, bx - ax, ax * by - bx * ay, 0};
+}
+
+struct Span {
+  int x0, x1;  // inclusive; empty when x0 > x1
+};
+
+Span RowSpan(const Edge (&e)[3], double s, double py, int x0, int x1) {
+  double lo = x0, hi = x1;
+  for (const Edge& g : e) {
+    const double a = s * g.a, beta = s * (g.b * py + g.c);
+    // s E = a px + beta >= -limit.
+    if (a == 0.0) {
+      if (beta < -g.limit) return {x0, x0 - 1};
+      continue;
+    }
+    const double cross = std::clamp((-g.limit - beta) / a - 0.5, -1e8, 1e8);  // in pixel index units
+    if (a > 0)
+      lo = std::max(lo, std::ceil(cross) - 1);
+    else
+      hi = std::min(hi, std::floor(cross) + 1);
+  }
+  if (lo > hi) return {x0, x0 - 1};
+  return {static_cast<int>(lo), static_cast<int>(hi)};
+}
+
+struct Fill {
+  const RasterVertex* p;
+  const RasterTarget* t;
+  const RasterTexture* tex;
+  std::uint32_t flat;
+  float inv, nearest;  // 1 / area, 1 / back
+
+  void Put(std::uint8_t* row, int x, std::uint32_t value) const {
+    if (t->bytes == 1) {
+      row[x] = static_cast<std::uint8_t>(value);
+    } else {
+      row[2 * x] = static_cast<std::uint8_t>(value);
+      row[2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+  }
+  std::uint32_t Texel(int tx, int ty) const {
+    tx = std::clamp(tx, 0, tex->width - 1);
+    ty = std::clamp(ty, 0, tex->height - 1);
+    return tex->values[tex->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tex->bytesPerLine) +
+                                   static_cast<std::size_t>(tx)]];
+  }
+
+  // One pixel, as the plain test does it.
+  void Pixel(int x, float py, float* depth, std::uint8_t* row) const {
+    const float px = static_cast<float>(x) + 0.5f;
+    const float w0 = ((p[1].x - px) * (p[2].y - py) - (p[2].x - px) * (p[1].y - py)) * inv;
+    const float w1 = ((p[2].x - px) * (p[0].y - py) - (p[0].x - px) * (p[2].y - py)) * inv;
+    const float w2 = 1.0f - w0 - w1;
+    if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) return;
+    const float iz = w0 * p[0].iz + w1 * p[1].iz + w2 * p[2].iz;
+    if (iz < nearest || iz <= depth[x]) return;
+    std::uint32_t value = flat;
+    if (tex) {
+      const float u = (w0 * p[0].uz + w1 * p[1].uz + w2 * p[2].uz) / iz;
+      const float v = (w0 * p[0].vz + w1 * p[1].vz + w2 * p[2].vz) / iz;
+      const float fu = u - std::floor(u), fv = v - std::floor(v);
+      value = Texel(static_cast<int>(fu * static_cast<float>(tex->width)),
+                    static_cast<int>(fv * static_cast<float>(tex->height)));
+    }
+    depth[x] = iz;
+    Put(row, x, value);
+  }
+
+#if defined(__SSE2__)
+  // floor for every float: through the integers below 2^23, where larger
+  // values are whole already (a NaN gives a NaN fraction either way).
+  static __m128 Floor(__m128 q) {
+    const __m128 t = _mm_cvtepi32_ps(_mm_cvttps_epi32(q));
+    const __m128 f = _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, q), _mm_set1_ps(1.0f)));
+    const __m128 whole = _mm_cmpge_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), q), _mm_set1_ps(8388608.0f));
+    return _mm_or_ps(_mm_and_ps(whole, q), _mm_andnot_ps(whole, f));
+  }
+
+  // Pixels x..x+3.
+  void Four(int x, __m128 py, float* depth, std::uint8_t* row) const {
+    const __m128 px =
+        _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_set_epi32(3, 2, 1, 0))), _mm_set1_ps(0.5f));
+    const __m128 dy0 = _mm_sub_ps(_mm_set1_ps(p[0].y), py), dy1 = _mm_sub_ps(_mm_set1_ps(p[1].y), py),
+                 dy2 = _mm_sub_ps(_mm_set1_ps(p[2].y), py);
+    const __m128 dx0 = _mm_sub_ps(_mm_set1_ps(p[0].x), px), dx1 = _mm_sub_ps(_mm_set1_ps(p[1].x), px),
+                 dx2 = _mm_sub_ps(_mm_set1_ps(p[2].x), px);
+    const __m128 k = _mm_set1_ps(inv);
+    const __m128 w0 = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(dx1, dy2), _mm_mul_ps(dx2, dy1)), k);
+    const __m128 w1 = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(dx2, dy0), _mm_mul_ps(dx0, dy2)), k);
+    const __m128 w2 = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(1.0f), w0), w1);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 fail = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(w0, zero), _mm_cmplt_ps(w1, zero)), _mm_cmplt_ps(w2, zero));
+    if (_mm_movemask_ps(fail) == 15) return;
+    const auto Blend = [&](float a, float b, float c) {
+      return _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, _mm_set1_ps(a)), _mm_mul_ps(w1, _mm_set1_ps(b))),
+                        _mm_mul_ps(w2, _mm_set1_ps(c)));
+    };
+    const __m128 iz = Blend(p[0].iz, p[1].iz, p[2].iz);
+    const __m128 d = _mm_loadu_ps(depth + x);
+    fail = _mm_or_ps(fail, _mm_or_ps(_mm_cmplt_ps(iz, _mm_set1_ps(nearest)), _mm_cmple_ps(iz, d)));
+    const int drop = _mm_movemask_ps(fail);
+    if (drop == 15) return;
+    _mm_storeu_ps(depth + x, _mm_or_ps(_mm_and_ps(fail, d), _mm_andnot_ps(fail, iz)));
+    if (!tex) {
+      for (int i = 0; i < 4; ++i)
+        if (!(drop & (1 << i))) Put(row, x + i, flat);
+      return;
+    }
+    const __m128 u = _mm_div_ps(Blend(p[0].uz, p[1].uz, p[2].uz), iz);
+    const __m128 v = _mm_div_ps(Blend(p[0].vz, p[1].vz, p[2].vz), iz);
+    alignas(16) std::int32_t tx[4], ty[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(tx),
+                    _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, Floor(u)), _mm_set1_ps(static_cast<float>(tex->width)))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(ty), _mm_cvttps_epi32(_mm_mul_ps(
+                                                         _mm_sub_ps(v, Floor(v)), _mm_set1_ps(static_cast<float>(tex->height)))));
+    for (int i = 0; i < 4; ++i)
+      if (!(drop & (1 << i))) Put(row, x + i, Texel(tx[i], ty[i]));
+  }
+#endif
+
+  void Row(int y, Span s) const {
+    const float py = static_cast<float>(y) + 0.5f;
+    float* depth = t->depth + static_cast<std::size_t>(y) * static_cast<std::size_t>(t->stride);
+    std::uint8_t* row = t->bits + static_cast<std::ptrdiff_t>(y) * t->pitch;
+    int x = s.x0;
+#if defined(__SSE2__)
+    const __m128 pyv = _mm_set1_ps(py);
+    for (; x + 3 <= s.x1; x += 4) Four(x, pyv, depth, row);
+#endif
+    for (; x <= s.x1; ++x) Pixel(x, py, depth, row);
+  }
+};
+
+}  // namespace
+
+void RasterTriangle(const RasterVertex (&p)[3], const RasterTarget& t, const RasterTexture* tex, std::uint32_t flat) {
+  const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+  if (!(std::fabs(area) > 1e-6f)) return;
+  const float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+  const float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+  const int x0 = std::max(t.x0, static_cast<int>(std::floor(std::max(minX, -1e6f))));
+  const int x1 = std::min(t.x1 - 1, static_cast<int>(std::ceil(std::min(maxX, 1e6f))));
+  const int y0 = std::max(t.y0, static_cast<int>(std::floor(std::max(minY, -1e6f))));
+  const int y1 = std::min(t.y1 - 1, static_cast<int>(std::ceil(std::min(maxY, 1e6f))));
+  if (x0 > x1 || y0 > y1) return;
+  const Fill fill{p, &t, tex, flat, 1.0f / area, 1.0f / t.back};
+  // Spans need bounded, finite corners (no overflow in the bounds); others
+  // test their whole bounding box.
+  constexpr double kBound = 1048576.0;
+  double reach = std::max({std::fabs(static_cast<double>(x0)), std::fabs(x1 + 1.0), std::fabs(static_cast<double>(y0)),
+                           std::fabs(y1 + 1.0)});
+  bool bounded = true;
+  for (const RasterVertex& v : p) {
+    bounded = bounded && std::fabs(v.x) <= kBound && std::fabs(v.y) <= kBound;
+    reach = std::max({reach, std::fabs(static_cast<double>(v.x)), std::fabs(static_cast<double>(v.y))});
+  }
+  if (!bounded) {
+    for (int y = y0; y <= y1; ++y) fill.Row(y, {x0, x1});
+    return;
+  }
+  Edge e[3] = {EdgeOf(p[1], p[2]), EdgeOf(p[2], p[0]), EdgeOf(p[0], p[1])};
+  double rx[3], ry[3];
+  for (int i = 0; i < 3; ++i) rx[i] = Reach(p[i].x, x0, x1), ry[i] = Reach(p[i].y, y0, y1);
+  const double s0 = rx[1] * ry[2] + rx[2] * ry[1], s1 = rx[2] * ry[0] + rx[0] * ry[2];
+  const double sa = std::fabs(static_cast<double>(p[1].x) - p[0].x) * std::fabs(static_cast<double>(p[2].y) - p[0].y) +
+                    std::fabs(static_cast<double>(p[2].x) - p[0].x) * std::fabs(static_cast<double>(p[1].y) - p[0].y);
+  constexpr double u8 = 8.0 / 16777216.0;  // 8u
+  const double slack = (reach + 1) * (reach + 1) / 1073741824.0 + 1e-18;
+  e[0].limit = 2 * u8 * s0 + slack;
+  e[1].limit = 2 * u8 * s1 + slack;
+  e[2].limit = 2 * u8 * (sa + s0 + s1 + std::fabs(area)) + slack;
+  const double sign = area > 0 ? 1.0 : -1.0;
+  for (int y = y0; y <= y1; ++y) {
+    const Span s = RowSpan(e, sign, y + 0.5, x0, x1);
+    if (s.x0 <= s.x1) fill.Row(y, s);
+  }
+}
+
 
 namespace {
 
@@ -82,6 +302,11 @@ class PixelWriter {
     m_nearest = &cache.values;
   }
   bool Usable() const { return m_bytes == 1 || m_bytes == 2; }
+  RasterTarget Target() const {
+    RasterTarget t;
+    t.bits = m_bits, t.pitch = m_pitch, t.bytes = m_bytes;
+    return t;
+  }
   std::uint64_t PaletteKey() const { return m_paletteKey; }
 
   // The raw value for a colour: a palette index, or packed bits.
@@ -207,6 +432,11 @@ class Renderer {
     m_cx = static_cast<float>(x) + static_cast<float>(width) * 0.5f;
     m_cy = static_cast<float>(y) + static_cast<float>(height) * 0.5f;
     m_scale = static_cast<float>(width) * 0.5f * front / (field > 0 ? field : 0.5f);
+    m_target = w.Target();
+    m_target.depth = depth.data();
+    m_target.stride = pitchPixels;
+    m_target.x0 = m_x0, m_target.y0 = m_y0, m_target.x1 = m_x1, m_target.y1 = m_y1;
+    m_target.back = back;
   }
 
   void Mesh(const RmMesh& mesh, const Mat& toCamera) {
@@ -294,54 +524,20 @@ class Renderer {
     }
   }
 
-  struct Screen {
-    float x, y, iz, uz, vz;
-  };
-  Screen Project(const ClipVertex& v) const {
+  RasterVertex Project(const ClipVertex& v) const {
     const float iz = 1.0f / v.z;
     return {m_cx + v.x * iz * m_scale, m_cy - v.y * iz * m_scale, iz, v.u * iz, v.v * iz};
   }
 
   void Triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, RmTexture* tex, const TexelTable* table,
                 std::uint32_t flat) {
-    const Screen p[3] = {Project(a), Project(b), Project(c)};
-    const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
-    if (!(std::fabs(area) > 1e-6f)) return;
-    const float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-    const float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
-    const int x0 = std::max(m_x0, static_cast<int>(std::floor(std::max(minX, -1e6f))));
-    const int x1 = std::min(m_x1 - 1, static_cast<int>(std::ceil(std::min(maxX, 1e6f))));
-    const int y0 = std::max(m_y0, static_cast<int>(std::floor(std::max(minY, -1e6f))));
-    const int y1 = std::min(m_y1 - 1, static_cast<int>(std::ceil(std::min(maxY, 1e6f))));
-    const RmImage* img = tex ? tex->GetImage() : nullptr;
-    const float inv = 1.0f / area;
-    for (int y = y0; y <= y1; ++y) {
-      const float py = static_cast<float>(y) + 0.5f;
-      for (int x = x0; x <= x1; ++x) {
-        const float px = static_cast<float>(x) + 0.5f;
-        float w0 = ((p[1].x - px) * (p[2].y - py) - (p[2].x - px) * (p[1].y - py)) * inv;
-        float w1 = ((p[2].x - px) * (p[0].y - py) - (p[0].x - px) * (p[2].y - py)) * inv;
-        float w2 = 1.0f - w0 - w1;
-        if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
-        const float iz = w0 * p[0].iz + w1 * p[1].iz + w2 * p[2].iz;
-        if (iz < 1.0f / m_back) continue;
-        float& d =
-            m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)];
-        if (iz <= d) continue;
-        std::uint32_t value = flat;
-        if (img) {
-          const float u = (w0 * p[0].uz + w1 * p[1].uz + w2 * p[2].uz) / iz;
-          const float v = (w0 * p[0].vz + w1 * p[1].vz + w2 * p[2].vz) / iz;
-          const float fu = u - std::floor(u), fv = v - std::floor(v);
-          const int tx = std::clamp(static_cast<int>(fu * static_cast<float>(img->width)), 0, img->width - 1);
-          const int ty = std::clamp(static_cast<int>(fv * static_cast<float>(img->height)), 0, img->height - 1);
-          value = table->values[img->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(img->bytesPerLine) +
-                                            static_cast<std::size_t>(tx)]];
-        }
-        d = iz;
-        m_w.Put(x, y, value);
-      }
+    const RasterVertex p[3] = {Project(a), Project(b), Project(c)};
+    RasterTexture texture;
+    if (tex) {
+      const RmImage* img = tex->GetImage();
+      texture = {img->pixels.data(), img->width, img->height, img->bytesPerLine, table->values.data()};
     }
+    RasterTriangle(p, m_target, tex ? &texture : nullptr, flat);
   }
 
   PixelWriter& m_w;
@@ -350,6 +546,7 @@ class Renderer {
   int m_x0, m_y0, m_x1, m_y1;
   float m_front, m_back;
   float m_cx = 0, m_cy = 0, m_scale = 1;
+  RasterTarget m_target;
   // Reused from mesh to mesh and face to face.
   std::vector<ClipVertex> m_cam, m_poly, m_clipped;
 };
