@@ -40,6 +40,7 @@ namespace {
 struct Edge {
   double a, b, c;  // E(px, py) = a px + b py + c
   double limit;    // a pixel with s E below -limit fails (s: the sign of the area)
+  double ka, invKa;  // s a and its inverse
 };
 
 // Largest |q - c| for a pixel centre c of lo..hi.
@@ -51,7 +52,7 @@ double Reach(float q, int lo, int hi) {
 // E = (a.x - px)(b.y - py) - (b.x - px)(a.y - py).
 Edge EdgeOf(const RasterVertex& a, const RasterVertex& b) {
   const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
-  return {ay - by, bx - ax, ax * by - bx * ay, 0};
+  return {ay - by, bx - ax, ax * by - bx * ay, 0, 0, 0};
 }
 
 struct Span {
@@ -61,14 +62,14 @@ struct Span {
 Span RowSpan(const Edge (&e)[3], double s, double py, int x0, int x1) {
   double lo = x0, hi = x1;
   for (const Edge& g : e) {
-    const double a = s * g.a, beta = s * (g.b * py + g.c);
-    // s E = a px + beta >= -limit.
-    if (a == 0.0) {
+    const double beta = s * (g.b * py + g.c);
+    // s E = ka px + beta >= -limit.
+    if (g.ka == 0.0) {
       if (beta < -g.limit) return {x0, x0 - 1};
       continue;
     }
-    const double cross = std::clamp((-g.limit - beta) / a - 0.5, -1e8, 1e8);  // in pixel index units
-    if (a > 0)
+    const double cross = std::clamp((-g.limit - beta) * g.invKa - 0.5, -1e8, 1e8);  // in pixel index units
+    if (g.ka > 0)
       lo = std::max(lo, std::ceil(cross) - 1);
     else
       hi = std::min(hi, std::floor(cross) + 1);
@@ -77,15 +78,22 @@ Span RowSpan(const Edge (&e)[3], double s, double py, int x0, int x1) {
   return {static_cast<int>(lo), static_cast<int>(hi)};
 }
 
+// What a row needs, copied in so that stores to the target cannot be taken
+// to change it.
 struct Fill {
-  const RasterVertex* p;
-  const RasterTarget* t;
-  const RasterTexture* tex;
+  RasterVertex p[3];
+  std::uint8_t* bits;
+  int pitch, bytes;
+  float* depth;
+  int stride;
+  const std::uint8_t* texels;  // null: flat
+  int width, height, bytesPerLine;
+  const std::uint32_t* values;
   std::uint32_t flat;
   float inv, nearest;  // 1 / area, 1 / back
 
   void Put(std::uint8_t* row, int x, std::uint32_t value) const {
-    if (t->bytes == 1) {
+    if (bytes == 1) {
       row[x] = static_cast<std::uint8_t>(value);
     } else {
       row[2 * x] = static_cast<std::uint8_t>(value);
@@ -93,30 +101,29 @@ struct Fill {
     }
   }
   std::uint32_t Texel(int tx, int ty) const {
-    tx = std::clamp(tx, 0, tex->width - 1);
-    ty = std::clamp(ty, 0, tex->height - 1);
-    return tex->values[tex->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tex->bytesPerLine) +
-                                   static_cast<std::size_t>(tx)]];
+    tx = std::clamp(tx, 0, width - 1);
+    ty = std::clamp(ty, 0, height - 1);
+    return values[texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(bytesPerLine) +
+                         static_cast<std::size_t>(tx)]];
   }
 
   // One pixel, as the plain test does it.
-  void Pixel(int x, float py, float* depth, std::uint8_t* row) const {
+  void Pixel(int x, float py, float* rowDepth, std::uint8_t* row) const {
     const float px = static_cast<float>(x) + 0.5f;
     const float w0 = ((p[1].x - px) * (p[2].y - py) - (p[2].x - px) * (p[1].y - py)) * inv;
     const float w1 = ((p[2].x - px) * (p[0].y - py) - (p[0].x - px) * (p[2].y - py)) * inv;
     const float w2 = 1.0f - w0 - w1;
     if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) return;
     const float iz = w0 * p[0].iz + w1 * p[1].iz + w2 * p[2].iz;
-    if (iz < nearest || iz <= depth[x]) return;
+    if (iz < nearest || iz <= rowDepth[x]) return;
     std::uint32_t value = flat;
-    if (tex) {
+    if (texels) {
       const float u = (w0 * p[0].uz + w1 * p[1].uz + w2 * p[2].uz) / iz;
       const float v = (w0 * p[0].vz + w1 * p[1].vz + w2 * p[2].vz) / iz;
       const float fu = u - std::floor(u), fv = v - std::floor(v);
-      value = Texel(static_cast<int>(fu * static_cast<float>(tex->width)),
-                    static_cast<int>(fv * static_cast<float>(tex->height)));
+      value = Texel(static_cast<int>(fu * static_cast<float>(width)), static_cast<int>(fv * static_cast<float>(height)));
     }
-    depth[x] = iz;
+    rowDepth[x] = iz;
     Put(row, x, value);
   }
 
@@ -130,8 +137,8 @@ struct Fill {
     return _mm_or_ps(_mm_and_ps(whole, q), _mm_andnot_ps(whole, f));
   }
 
-  // Pixels x..x+3.
-  void Four(int x, __m128 py, float* depth, std::uint8_t* row) const {
+  // Pixels x..x+3 whose lanes are not in skip; d holds their four depths.
+  void Four(int x, __m128 py, float* d, std::uint8_t* row, __m128 skip) const {
     const __m128 px =
         _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_set_epi32(3, 2, 1, 0))), _mm_set1_ps(0.5f));
     const __m128 dy0 = _mm_sub_ps(_mm_set1_ps(p[0].y), py), dy1 = _mm_sub_ps(_mm_set1_ps(p[1].y), py),
@@ -143,19 +150,20 @@ struct Fill {
     const __m128 w1 = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(dx2, dy0), _mm_mul_ps(dx0, dy2)), k);
     const __m128 w2 = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(1.0f), w0), w1);
     const __m128 zero = _mm_setzero_ps();
-    __m128 fail = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(w0, zero), _mm_cmplt_ps(w1, zero)), _mm_cmplt_ps(w2, zero));
+    __m128 fail =
+        _mm_or_ps(skip, _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(w0, zero), _mm_cmplt_ps(w1, zero)), _mm_cmplt_ps(w2, zero)));
     if (_mm_movemask_ps(fail) == 15) return;
     const auto Blend = [&](float a, float b, float c) {
       return _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, _mm_set1_ps(a)), _mm_mul_ps(w1, _mm_set1_ps(b))),
                         _mm_mul_ps(w2, _mm_set1_ps(c)));
     };
     const __m128 iz = Blend(p[0].iz, p[1].iz, p[2].iz);
-    const __m128 d = _mm_loadu_ps(depth + x);
-    fail = _mm_or_ps(fail, _mm_or_ps(_mm_cmplt_ps(iz, _mm_set1_ps(nearest)), _mm_cmple_ps(iz, d)));
+    const __m128 old = _mm_loadu_ps(d);
+    fail = _mm_or_ps(fail, _mm_or_ps(_mm_cmplt_ps(iz, _mm_set1_ps(nearest)), _mm_cmple_ps(iz, old)));
     const int drop = _mm_movemask_ps(fail);
     if (drop == 15) return;
-    _mm_storeu_ps(depth + x, _mm_or_ps(_mm_and_ps(fail, d), _mm_andnot_ps(fail, iz)));
-    if (!tex) {
+    _mm_storeu_ps(d, _mm_or_ps(_mm_and_ps(fail, old), _mm_andnot_ps(fail, iz)));
+    if (!texels) {
       for (int i = 0; i < 4; ++i)
         if (!(drop & (1 << i))) Put(row, x + i, flat);
       return;
@@ -163,10 +171,9 @@ struct Fill {
     const __m128 u = _mm_div_ps(Blend(p[0].uz, p[1].uz, p[2].uz), iz);
     const __m128 v = _mm_div_ps(Blend(p[0].vz, p[1].vz, p[2].vz), iz);
     alignas(16) std::int32_t tx[4], ty[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(tx),
-                    _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, Floor(u)), _mm_set1_ps(static_cast<float>(tex->width)))));
-    _mm_store_si128(reinterpret_cast<__m128i*>(ty), _mm_cvttps_epi32(_mm_mul_ps(
-                                                         _mm_sub_ps(v, Floor(v)), _mm_set1_ps(static_cast<float>(tex->height)))));
+    const __m128 w = _mm_set1_ps(static_cast<float>(width)), h = _mm_set1_ps(static_cast<float>(height));
+    _mm_store_si128(reinterpret_cast<__m128i*>(tx), _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, Floor(u)), w)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(ty), _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(v, Floor(v)), h)));
     for (int i = 0; i < 4; ++i)
       if (!(drop & (1 << i))) Put(row, x + i, Texel(tx[i], ty[i]));
   }
@@ -174,14 +181,24 @@ struct Fill {
 
   void Row(int y, Span s) const {
     const float py = static_cast<float>(y) + 0.5f;
-    float* depth = t->depth + static_cast<std::size_t>(y) * static_cast<std::size_t>(t->stride);
-    std::uint8_t* row = t->bits + static_cast<std::ptrdiff_t>(y) * t->pitch;
-    int x = s.x0;
+    float* rowDepth = depth + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+    std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * pitch;
 #if defined(__SSE2__)
     const __m128 pyv = _mm_set1_ps(py);
-    for (; x + 3 <= s.x1; x += 4) Four(x, pyv, depth, row);
+    int x = s.x0;
+    for (; x + 3 <= s.x1; x += 4) Four(x, pyv, rowDepth + x, row, _mm_setzero_ps());
+    if (x <= s.x1) {
+      // The last one to three pixels, through a copy of their depths.
+      const int n = s.x1 - x + 1;
+      alignas(16) float d[4] = {};
+      std::copy(rowDepth + x, rowDepth + x + n, d);
+      const __m128i lane = _mm_set_epi32(3, 2, 1, 0);
+      Four(x, pyv, d, row, _mm_castsi128_ps(_mm_cmpgt_epi32(lane, _mm_set1_epi32(n - 1))));
+      std::copy(d, d + n, rowDepth + x);
+    }
+#else
+    for (int x = s.x0; x <= s.x1; ++x) Pixel(x, py, rowDepth, row);
 #endif
-    for (; x <= s.x1; ++x) Pixel(x, py, depth, row);
   }
 };
 
@@ -197,7 +214,12 @@ void RasterTriangle(const RasterVertex (&p)[3], const RasterTarget& t, const Ras
   const int y0 = std::max(t.y0, static_cast<int>(std::floor(std::max(minY, -1e6f))));
   const int y1 = std::min(t.y1 - 1, static_cast<int>(std::ceil(std::min(maxY, 1e6f))));
   if (x0 > x1 || y0 > y1) return;
-  const Fill fill{p, &t, tex, flat, 1.0f / area, 1.0f / t.back};
+  Fill fill{{p[0], p[1], p[2]}, t.bits, t.pitch, t.bytes, t.depth, t.stride, nullptr, 0, 0, 0, nullptr, flat,
+            1.0f / area, 1.0f / t.back};
+  if (tex) {
+    fill.texels = tex->pixels, fill.width = tex->width, fill.height = tex->height;
+    fill.bytesPerLine = tex->bytesPerLine, fill.values = tex->values;
+  }
   // Spans need bounded, finite corners (no overflow in the bounds); others
   // test their whole bounding box.
   constexpr double kBound = 1048576.0;
@@ -224,6 +246,10 @@ void RasterTriangle(const RasterVertex (&p)[3], const RasterTarget& t, const Ras
   e[1].limit = 2 * u8 * s1 + slack;
   e[2].limit = 2 * u8 * (sa + s0 + s1 + std::fabs(area)) + slack;
   const double sign = area > 0 ? 1.0 : -1.0;
+  for (Edge& g : e) {
+    g.ka = sign * g.a;
+    g.invKa = g.ka != 0.0 ? 1.0 / g.ka : 0.0;
+  }
   for (int y = y0; y <= y1; ++y) {
     const Span s = RowSpan(e, sign, y + 0.5, x0, x1);
     if (s.x0 <= s.x1) fill.Row(y, s);
