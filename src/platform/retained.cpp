@@ -281,16 +281,18 @@ RmVector ApplyInverse(const Mat& m, RmVector p, float w) {
   const RmVector d{p.x - m[9] * w, p.y - m[10] * w, p.z - m[11] * w};
   return {Dot(d, Axis(m, 0)), Dot(d, Axis(m, 1)), Dot(d, Axis(m, 2))};
 }
-Mat Compose(const Mat& parent, const Mat& local) {
+// local's axes and origin taken through map (Apply or ApplyInverse) with outer.
+Mat Chain(const Mat& outer, const Mat& local, RmVector (*map)(const Mat&, RmVector, float)) {
   Mat r{};
   for (int i = 0; i < 3; ++i) {
-    const RmVector a = Apply(parent, Axis(local, i), 0);
+    const RmVector a = map(outer, Axis(local, i), 0);
     r[3 * i] = a.x, r[3 * i + 1] = a.y, r[3 * i + 2] = a.z;
   }
-  const RmVector o = Apply(parent, {local[9], local[10], local[11]}, 1);
+  const RmVector o = map(outer, {local[9], local[10], local[11]}, 1);
   r[9] = o.x, r[10] = o.y, r[11] = o.z;
   return r;
 }
+Mat Compose(const Mat& parent, const Mat& local) { return Chain(parent, local, Apply); }
 Mat Identity() { return {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}; }
 
 Mat WorldOf(const RmFrame* f) {
@@ -581,13 +583,8 @@ void Visit(const RmFrame* f, const Mat& camera, Renderer& r, int depth) {
   if (depth > 64) return;
   const Mat world = WorldOf(f);
   // Camera space = inverse(camera) * world.
-  Mat toCamera{};
-  for (int i = 0; i < 3; ++i) {
-    const RmVector a = ApplyInverse(camera, Axis(world, i), 0);
-    toCamera[3 * i] = a.x, toCamera[3 * i + 1] = a.y, toCamera[3 * i + 2] = a.z;
-  }
-  const RmVector o = ApplyInverse(camera, {world[9], world[10], world[11]}, 1);
-  toCamera[9] = o.x, toCamera[10] = o.y, toCamera[11] = o.z;
+  const Mat toCamera = Chain(camera, world, ApplyInverse);
+  const RmVector o{toCamera[9], toCamera[10], toCamera[11]};
   for (RmObject* v : f->GetVisuals()) {
     if (auto* mesh = dynamic_cast<RmMesh*>(v))
       r.Mesh(*mesh, toCamera);
