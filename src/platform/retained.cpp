@@ -519,19 +519,27 @@ class Renderer {
     const TexelTable* table = TexelsOf(&t, m_w);
     const float inv = 1.0f / p.z;
     ++gStats.decals;
+    if (x0 >= x1 || y0 >= y1) return;
+    // Every row takes the same image columns.
+    std::vector<int>& columns = m_columns;
+    columns.resize(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+      columns[static_cast<std::size_t>(x - x0)] =
+          std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - left) / kx), 0, img->width - 1);
+    const bool transparent = t.m_transparent != 0;
+    const std::uint8_t* clear = table->clear.data();
+    const std::uint32_t* values = table->values.data();
     for (int y = y0; y < y1; ++y) {
       const int ty = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - top) / ky), 0, img->height - 1);
+      const std::uint8_t* texels =
+          img->pixels.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(img->bytesPerLine);
+      float* depth = m_depth.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride);
       for (int x = x0; x < x1; ++x) {
-        const int tx = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - left) / kx), 0, img->width - 1);
-        const std::uint8_t texel =
-            img->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(img->bytesPerLine) +
-                        static_cast<std::size_t>(tx)];
-        if (t.m_transparent && table->clear[texel]) continue;
-        float& d =
-            m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)];
-        if (inv <= d) continue;
-        d = inv;
-        m_w.Put(x, y, table->values[texel]);
+        const std::uint8_t texel = texels[columns[static_cast<std::size_t>(x - x0)]];
+        if (transparent && clear[texel]) continue;
+        if (inv <= depth[x]) continue;
+        depth[x] = inv;
+        m_w.Put(x, y, values[texel]);
       }
     }
   }
@@ -577,6 +585,7 @@ class Renderer {
   RasterTarget m_target;
   // Reused from mesh to mesh and face to face.
   std::vector<ClipVertex> m_cam, m_poly, m_clipped;
+  std::vector<int> m_columns;
 };
 
 void Visit(const RmFrame* f, const Mat& camera, Renderer& r, int depth) {
