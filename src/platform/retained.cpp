@@ -60,7 +60,7 @@ struct Span {
 };
 
 Span RowSpan(const Edge (&e)[3], double s, double py, int x0, int x1) {
-  double lo = x0, hi = x1;
+  int lo = x0, hi = x1;
   for (const Edge& g : e) {
     const double beta = s * (g.b * py + g.c);
     // s E = ka px + beta >= -limit.
@@ -68,14 +68,15 @@ Span RowSpan(const Edge (&e)[3], double s, double py, int x0, int x1) {
       if (beta < -g.limit) return {x0, x0 - 1};
       continue;
     }
-    const double cross = std::clamp((-g.limit - beta) * g.invKa - 0.5, -1e8, 1e8);  // in pixel index units
+    // The pixel index where that holds, truncated toward zero: within a
+    // pixel of the bound, which the one pixel of widening covers.
+    const int cross = static_cast<int>(std::clamp((-g.limit - beta) * g.invKa - 0.5, -1e8, 1e8));
     if (g.ka > 0)
-      lo = std::max(lo, std::ceil(cross) - 1);
+      lo = std::max(lo, cross - 1);
     else
-      hi = std::min(hi, std::floor(cross) + 1);
+      hi = std::min(hi, cross + 1);
   }
-  if (lo > hi) return {x0, x0 - 1};
-  return {static_cast<int>(lo), static_cast<int>(hi)};
+  return {lo, hi};
 }
 
 // What a row needs, copied in so that stores to the target cannot be taken
