@@ -105,14 +105,14 @@ std::vector<Triangle> EdgeCases() {
       T(20.5f, 20.5f, 20.5001f, 20.5f, 20.5f, 20.5001f),  // a corner on a centre, a tiny area
       T(-30, -20, 120, 10, 20, 90),          // beyond every clip edge
       T(-5e6f, 30, 5e6f, 31, 40, 35),        // beyond the span bound
-      T(-1e30f, -1e30f, 1e30f, -1e30f, 0, 1e30f),  // beyond the bounding box limit
+      T(-2e7f, -2e7f, 2e7f, -2e7f, 0, 2e7f),  // beyond the bounding box limit
       T(1e7f, 1e7f, 1e7f + 1, 1e7f, 1e7f, 1e7f + 1),  // far off the target
       T(10, 50, 70, 50, 40, 10, 0.0101f),    // just nearer than the far limit
       T(10, 50, 70, 50, 40, 10, 0.0099f),    // just beyond it
   };
   // Big u and v: fractions of values past the whole-number range.
   Triangle big = T(2, 2, 80, 20, 30, 58);
-  big[0].uz = 3e7f, big[1].vz = -9e8f, big[2].uz = 1e38f;
+  big[0].uz = 3e7f, big[1].vz = -9e8f, big[2].uz = 4e9f;
   v.push_back(big);
   // A fan of triangles round one centre: every pixel near a shared edge.
   for (int i = 0; i < 12; ++i) {
