@@ -34,7 +34,8 @@ inline void RasterTriangle(const plat::RasterVertex (&p)[3], const plat::RasterT
       if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
       const float iz = w0 * p[0].iz + w1 * p[1].iz + w2 * p[2].iz;
       if (iz < 1.0f / t.back) continue;
-      float& d = t.depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.stride) + static_cast<std::size_t>(x)];
+      float& d =
+          t.depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.stride) + static_cast<std::size_t>(x)];
       if (iz <= d) continue;
       std::uint32_t value = flat;
       if (tex) {

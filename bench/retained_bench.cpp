@@ -137,6 +137,9 @@ void BM_RasterFloor(benchmark::State& state) {
   }
   state.SetItemsProcessed(pixels);
 }
-BENCHMARK(BM_RasterFloor)->ArgNames({"bytes", "reference"})->ArgsProduct({{1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterFloor)
+    ->ArgNames({"bytes", "reference"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

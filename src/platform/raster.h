@@ -17,9 +17,9 @@ struct RasterTarget {
   int pitch = 0;
   int bytes = 1;  // per pixel: 1 or 2 (little-endian)
   float* depth = nullptr;
-  int stride = 0;                  // depth values per row
+  int stride = 0;                      // depth values per row
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // drawn only inside [x0, x1) x [y0, y1)
-  float back = 1;                  // farther than this is not drawn
+  float back = 1;                      // farther than this is not drawn
 };
 
 // An 8-bit image and the target value of each of its palette indices.

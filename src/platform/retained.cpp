@@ -30,16 +30,16 @@ namespace plat {
 // under 4.01u (|T1| + |T2|) for E = T1 - T2, u = 2^-24. The third weight,
 // 1 - w0 - w1, strays from E2 / area by the error of the rounded area and of
 // the other two functions plus a few u of the area (w0 or w1 above 1 fails
-// it outright). So a pixel whose E lies beyond twice those bounds, taken at
-// their largest over the bounding box, fails its test; the span keeps every
+// it outright). So a pixel whose E lies beyond four times those bounds, taken
+// at their largest over the bounding box, fails its test; the span keeps every
 // pixel short of that, found in double (its own rounding covered by an
 // absolute term) and widened by one pixel each side.
 
 namespace {
 
 struct Edge {
-  double a, b, c;  // E(px, py) = a px + b py + c
-  double limit;    // a pixel with s E below -limit fails (s: the sign of the area)
+  double a, b, c;    // E(px, py) = a px + b py + c
+  double limit;      // a pixel with s E below -limit fails (s: the sign of the area)
   double ka, invKa;  // s a and its inverse
 };
 
@@ -122,7 +122,8 @@ struct Fill {
       const float u = (w0 * p[0].uz + w1 * p[1].uz + w2 * p[2].uz) / iz;
       const float v = (w0 * p[0].vz + w1 * p[1].vz + w2 * p[2].vz) / iz;
       const float fu = u - std::floor(u), fv = v - std::floor(v);
-      value = Texel(static_cast<int>(fu * static_cast<float>(width)), static_cast<int>(fv * static_cast<float>(height)));
+      value =
+          Texel(static_cast<int>(fu * static_cast<float>(width)), static_cast<int>(fv * static_cast<float>(height)));
     }
     rowDepth[x] = iz;
     Put(row, x, value);
@@ -215,12 +216,17 @@ void RasterTriangle(const RasterVertex (&p)[3], const RasterTarget& t, const Ras
   const int y0 = std::max(t.y0, static_cast<int>(std::floor(std::max(minY, -1e6f))));
   const int y1 = std::min(t.y1 - 1, static_cast<int>(std::ceil(std::min(maxY, 1e6f))));
   if (x0 > x1 || y0 > y1) return;
-  Fill fill{{p[0], p[1], p[2]}, t.bits, t.pitch, t.bytes, t.depth, t.stride, nullptr, 0, 0, 0, nullptr, flat,
-            1.0f / area, 1.0f / t.back};
+  Fill fill{};
+  std::copy(std::begin(p), std::end(p), fill.p);
+  fill.bits = t.bits, fill.pitch = t.pitch, fill.bytes = t.bytes;
+  fill.depth = t.depth, fill.stride = t.stride;
   if (tex) {
     fill.texels = tex->pixels, fill.width = tex->width, fill.height = tex->height;
     fill.bytesPerLine = tex->bytesPerLine, fill.values = tex->values;
   }
+  fill.flat = flat;
+  fill.inv = 1.0f / area;
+  fill.nearest = 1.0f / t.back;
   // Spans need bounded, finite corners (no overflow in the bounds); others
   // test their whole bounding box.
   constexpr double kBound = 1048576.0;
@@ -241,11 +247,12 @@ void RasterTriangle(const RasterVertex (&p)[3], const RasterTarget& t, const Ras
   const double s0 = rx[1] * ry[2] + rx[2] * ry[1], s1 = rx[2] * ry[0] + rx[0] * ry[2];
   const double sa = std::fabs(static_cast<double>(p[1].x) - p[0].x) * std::fabs(static_cast<double>(p[2].y) - p[0].y) +
                     std::fabs(static_cast<double>(p[2].x) - p[0].x) * std::fabs(static_cast<double>(p[1].y) - p[0].y);
-  constexpr double u8 = 8.0 / 16777216.0;  // 8u
+  // Four times the float error bounds, and far more than the double error.
+  constexpr double k16u = 16.0 / 16777216.0;
   const double slack = (reach + 1) * (reach + 1) / 1073741824.0 + 1e-18;
-  e[0].limit = 2 * u8 * s0 + slack;
-  e[1].limit = 2 * u8 * s1 + slack;
-  e[2].limit = 2 * u8 * (sa + s0 + s1 + std::fabs(area)) + slack;
+  e[0].limit = k16u * s0 + slack;
+  e[1].limit = k16u * s1 + slack;
+  e[2].limit = k16u * (sa + s0 + s1 + std::fabs(area)) + slack;
   const double sign = area > 0 ? 1.0 : -1.0;
   for (Edge& g : e) {
     g.ka = sign * g.a;
@@ -256,7 +263,6 @@ void RasterTriangle(const RasterVertex (&p)[3], const RasterTarget& t, const Ras
     if (s.x0 <= s.x1) fill.Row(y, s);
   }
 }
-
 
 namespace {
 

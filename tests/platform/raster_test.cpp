@@ -66,7 +66,8 @@ Triangle RandomTriangle(std::mt19937& rng) {
     const float x = static_cast<float>(rng() % 40) + 0.5f, y = static_cast<float>(rng() % 30) + 0.5f;
     t[0] = {x + nudge(rng), y + nudge(rng), iz(rng), 0, 0};
     t[1] = {x + 10 * dx + nudge(rng), y + 10 * dy + nudge(rng), iz(rng), 0, 0};
-    t[2] = kind == 6 ? RasterVertex{any(rng), any(rng), iz(rng), 0, 0} : RasterVertex{far(rng), far(rng), iz(rng), 0, 0};
+    t[2] =
+        kind == 6 ? RasterVertex{any(rng), any(rng), iz(rng), 0, 0} : RasterVertex{far(rng), far(rng), iz(rng), 0, 0};
     for (RasterVertex& v : t) v.uz = uv(rng) * v.iz, v.vz = uv(rng) * v.iz;
     return t;
   }
@@ -94,21 +95,21 @@ std::vector<Triangle> EdgeCases() {
                     RasterVertex{cx, cy, z * 0.9f, -1.7f, 5.5f * z}};
   };
   std::vector<Triangle> v = {
-      T(10, 10, 70, 12, 40, 50),             // plain
-      T(10, 10, 40, 50, 70, 12),             // the other winding
-      T(0.5f, 0.5f, 60.5f, 0.5f, 0.5f, 40.5f),  // edges along pixel centres
-      T(60.5f, 0.5f, 60.5f, 40.5f, 0.5f, 40.5f),  // the other half of that square: the shared diagonal
-      T(5, 5, 80, 5.3f, 5, 5.6f),            // a sliver, under a pixel high
-      T(5, 5, 5.2f, 58, 5.4f, 5),            // a sliver, under a pixel wide
-      T(3, 3, 40, 40, 77, 77),               // collinear: nothing
-      T(20.2f, 20.2f, 20.7f, 20.3f, 20.4f, 20.9f),  // inside one pixel
+      T(10, 10, 70, 12, 40, 50),                          // plain
+      T(10, 10, 40, 50, 70, 12),                          // the other winding
+      T(0.5f, 0.5f, 60.5f, 0.5f, 0.5f, 40.5f),            // edges along pixel centres
+      T(60.5f, 0.5f, 60.5f, 40.5f, 0.5f, 40.5f),          // the other half of that square: the shared diagonal
+      T(5, 5, 80, 5.3f, 5, 5.6f),                         // a sliver, under a pixel high
+      T(5, 5, 5.2f, 58, 5.4f, 5),                         // a sliver, under a pixel wide
+      T(3, 3, 40, 40, 77, 77),                            // collinear: nothing
+      T(20.2f, 20.2f, 20.7f, 20.3f, 20.4f, 20.9f),        // inside one pixel
       T(20.5f, 20.5f, 20.5001f, 20.5f, 20.5f, 20.5001f),  // a corner on a centre, a tiny area
-      T(-30, -20, 120, 10, 20, 90),          // beyond every clip edge
-      T(-5e6f, 30, 5e6f, 31, 40, 35),        // beyond the span bound
-      T(-2e7f, -2e7f, 2e7f, -2e7f, 0, 2e7f),  // beyond the bounding box limit
-      T(1e7f, 1e7f, 1e7f + 1, 1e7f, 1e7f, 1e7f + 1),  // far off the target
-      T(10, 50, 70, 50, 40, 10, 0.0101f),    // just nearer than the far limit
-      T(10, 50, 70, 50, 40, 10, 0.0099f),    // just beyond it
+      T(-30, -20, 120, 10, 20, 90),                       // beyond every clip edge
+      T(-5e6f, 30, 5e6f, 31, 40, 35),                     // beyond the span bound
+      T(-2e7f, -2e7f, 2e7f, -2e7f, 0, 2e7f),              // beyond the bounding box limit
+      T(1e7f, 1e7f, 1e7f + 1, 1e7f, 1e7f, 1e7f + 1),      // far off the target
+      T(10, 50, 70, 50, 40, 10, 0.0101f),                 // just nearer than the far limit
+      T(10, 50, 70, 50, 40, 10, 0.0099f),                 // just beyond it
   };
   // Big u and v: fractions of values past the whole-number range.
   Triangle big = T(2, 2, 80, 20, 30, 58);
@@ -149,8 +150,8 @@ TEST(RasterTest, SpansAndFourPixelStepsDrawExactlyThePixelsAndDepthsOfThePerPixe
           plat::RasterTriangle(p, fast.target, tex, flat);
           ref::RasterTriangle(p, slow.target, tex, flat);
           // Compared after each triangle, so a later one cannot hide a difference.
-          ASSERT_EQ(fast.pixels, slow.pixels) << "triangle " << i << " bytes " << bytes << " clip " << c.x0 << ","
-                                              << c.y0 << " textured " << textured;
+          ASSERT_EQ(fast.pixels, slow.pixels)
+              << "triangle " << i << " bytes " << bytes << " clip " << c.x0 << "," << c.y0 << " textured " << textured;
           ASSERT_EQ(std::memcmp(fast.depth.data(), slow.depth.data(), fast.depth.size() * sizeof(float)), 0)
               << "depth, triangle " << i;
         }
