@@ -5,11 +5,264 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/files.h"
+#include "platform/raster.h"
 #include "platform/testing.h"
 
 namespace plat {
+
+// ---- Triangle fill ----
+//
+// Each pixel is decided by the same float arithmetic as a plain test of every
+// pixel of the bounding box would use (the weights from the edge functions,
+// each compared with 0; the depth, texture coordinates and texel from them),
+// four pixels at a time where SSE2 is at hand; the same IEEE operations in the
+// same order give the same bits in a vector lane as in a scalar register.
+//
+// Only the pixels tested are fewer: each row is cut to a span that holds every
+// pixel the test can pass. In real numbers an edge function E is linear in
+// the pixel centre, and the rounded weight has the sign of E (times the sign
+// of the area) whenever |E| is beyond the rounding error of its products,
+// under 4.01u (|T1| + |T2|) for E = T1 - T2, u = 2^-24. The third weight,
+// 1 - w0 - w1, strays from E2 / area by the error of the rounded area and of
+// the other two functions plus a few u of the area (w0 or w1 above 1 fails
+// it outright). So a pixel whose E lies beyond four times those bounds, taken
+// at their largest over the bounding box, fails its test; the span keeps every
+// pixel short of that, found in double (its own rounding covered by an
+// absolute term) and widened by one pixel each side.
+
+namespace {
+
+struct Edge {
+  double a, b, c;    // E(px, py) = a px + b py + c
+  double limit;      // a pixel with s E below -limit fails (s: the sign of the area)
+  double ka, invKa;  // s a and its inverse
+};
+
+// Largest |q - c| for a pixel centre c of lo..hi.
+double Reach(float q, int lo, int hi) {
+  return std::max(std::fabs(static_cast<double>(q) - (lo + 0.5)), std::fabs(static_cast<double>(q) - (hi + 0.5)));
+}
+
+// The edge through a and b, as the weights' first products order them:
+// E = (a.x - px)(b.y - py) - (b.x - px)(a.y - py).
+Edge EdgeOf(const RasterVertex& a, const RasterVertex& b) {
+  const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+  return {ay - by, bx - ax, ax * by - bx * ay, 0, 0, 0};
+}
+
+struct Span {
+  int x0, x1;  // inclusive; empty when x0 > x1
+};
+
+Span RowSpan(const Edge (&e)[3], double s, double py, int x0, int x1) {
+  int lo = x0, hi = x1;
+  for (const Edge& g : e) {
+    const double beta = s * (g.b * py + g.c);
+    // s E = ka px + beta >= -limit.
+    if (g.ka == 0.0) {
+      if (beta < -g.limit) return {x0, x0 - 1};
+      continue;
+    }
+    // The pixel index where that holds, truncated toward zero: within a
+    // pixel of the bound, which the one pixel of widening covers.
+    const int cross = static_cast<int>(std::clamp((-g.limit - beta) * g.invKa - 0.5, -1e8, 1e8));
+    if (g.ka > 0)
+      lo = std::max(lo, cross - 1);
+    else
+      hi = std::min(hi, cross + 1);
+  }
+  return {lo, hi};
+}
+
+// What a row needs, copied in so that stores to the target cannot be taken
+// to change it.
+struct Fill {
+  RasterVertex p[3];
+  std::uint8_t* bits;
+  int pitch, bytes;
+  float* depth;
+  int stride;
+  const std::uint8_t* texels;  // null: flat
+  int width, height, bytesPerLine;
+  const std::uint32_t* values;
+  std::uint32_t flat;
+  float inv, nearest;  // 1 / area, 1 / back
+
+  void Put(std::uint8_t* row, int x, std::uint32_t value) const {
+    if (bytes == 1) {
+      row[x] = static_cast<std::uint8_t>(value);
+    } else {
+      row[2 * x] = static_cast<std::uint8_t>(value);
+      row[2 * x + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+  }
+  std::uint32_t Texel(int tx, int ty) const {
+    tx = std::clamp(tx, 0, width - 1);
+    ty = std::clamp(ty, 0, height - 1);
+    return values[texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(bytesPerLine) +
+                         static_cast<std::size_t>(tx)]];
+  }
+
+  // One pixel, as the plain test does it.
+  void Pixel(int x, float py, float* rowDepth, std::uint8_t* row) const {
+    const float px = static_cast<float>(x) + 0.5f;
+    const float w0 = ((p[1].x - px) * (p[2].y - py) - (p[2].x - px) * (p[1].y - py)) * inv;
+    const float w1 = ((p[2].x - px) * (p[0].y - py) - (p[0].x - px) * (p[2].y - py)) * inv;
+    const float w2 = 1.0f - w0 - w1;
+    if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) return;
+    const float iz = w0 * p[0].iz + w1 * p[1].iz + w2 * p[2].iz;
+    if (iz < nearest || iz <= rowDepth[x]) return;
+    std::uint32_t value = flat;
+    if (texels) {
+      const float u = (w0 * p[0].uz + w1 * p[1].uz + w2 * p[2].uz) / iz;
+      const float v = (w0 * p[0].vz + w1 * p[1].vz + w2 * p[2].vz) / iz;
+      const float fu = u - std::floor(u), fv = v - std::floor(v);
+      value =
+          Texel(static_cast<int>(fu * static_cast<float>(width)), static_cast<int>(fv * static_cast<float>(height)));
+    }
+    rowDepth[x] = iz;
+    Put(row, x, value);
+  }
+
+#if defined(__SSE2__)
+  // floor for every float: through the integers below 2^23, where larger
+  // values are whole already (a NaN gives a NaN fraction either way).
+  static __m128 Floor(__m128 q) {
+    const __m128 t = _mm_cvtepi32_ps(_mm_cvttps_epi32(q));
+    const __m128 f = _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, q), _mm_set1_ps(1.0f)));
+    const __m128 whole = _mm_cmpge_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), q), _mm_set1_ps(8388608.0f));
+    return _mm_or_ps(_mm_and_ps(whole, q), _mm_andnot_ps(whole, f));
+  }
+
+  // Pixels x..x+3 whose lanes are not in skip; d holds their four depths.
+  void Four(int x, __m128 py, float* d, std::uint8_t* row, __m128 skip) const {
+    const __m128 px =
+        _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), _mm_set_epi32(3, 2, 1, 0))), _mm_set1_ps(0.5f));
+    const __m128 dy0 = _mm_sub_ps(_mm_set1_ps(p[0].y), py), dy1 = _mm_sub_ps(_mm_set1_ps(p[1].y), py),
+                 dy2 = _mm_sub_ps(_mm_set1_ps(p[2].y), py);
+    const __m128 dx0 = _mm_sub_ps(_mm_set1_ps(p[0].x), px), dx1 = _mm_sub_ps(_mm_set1_ps(p[1].x), px),
+                 dx2 = _mm_sub_ps(_mm_set1_ps(p[2].x), px);
+    const __m128 k = _mm_set1_ps(inv);
+    const __m128 w0 = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(dx1, dy2), _mm_mul_ps(dx2, dy1)), k);
+    const __m128 w1 = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(dx2, dy0), _mm_mul_ps(dx0, dy2)), k);
+    const __m128 w2 = _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(1.0f), w0), w1);
+    const __m128 zero = _mm_setzero_ps();
+    __m128 fail =
+        _mm_or_ps(skip, _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(w0, zero), _mm_cmplt_ps(w1, zero)), _mm_cmplt_ps(w2, zero)));
+    if (_mm_movemask_ps(fail) == 15) return;
+    const auto Blend = [&](float a, float b, float c) {
+      return _mm_add_ps(_mm_add_ps(_mm_mul_ps(w0, _mm_set1_ps(a)), _mm_mul_ps(w1, _mm_set1_ps(b))),
+                        _mm_mul_ps(w2, _mm_set1_ps(c)));
+    };
+    const __m128 iz = Blend(p[0].iz, p[1].iz, p[2].iz);
+    const __m128 old = _mm_loadu_ps(d);
+    fail = _mm_or_ps(fail, _mm_or_ps(_mm_cmplt_ps(iz, _mm_set1_ps(nearest)), _mm_cmple_ps(iz, old)));
+    const int drop = _mm_movemask_ps(fail);
+    if (drop == 15) return;
+    _mm_storeu_ps(d, _mm_or_ps(_mm_and_ps(fail, old), _mm_andnot_ps(fail, iz)));
+    if (!texels) {
+      for (int i = 0; i < 4; ++i)
+        if (!(drop & (1 << i))) Put(row, x + i, flat);
+      return;
+    }
+    const __m128 u = _mm_div_ps(Blend(p[0].uz, p[1].uz, p[2].uz), iz);
+    const __m128 v = _mm_div_ps(Blend(p[0].vz, p[1].vz, p[2].vz), iz);
+    alignas(16) std::int32_t tx[4], ty[4];
+    const __m128 w = _mm_set1_ps(static_cast<float>(width)), h = _mm_set1_ps(static_cast<float>(height));
+    _mm_store_si128(reinterpret_cast<__m128i*>(tx), _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(u, Floor(u)), w)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(ty), _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(v, Floor(v)), h)));
+    for (int i = 0; i < 4; ++i)
+      if (!(drop & (1 << i))) Put(row, x + i, Texel(tx[i], ty[i]));
+  }
+#endif
+
+  void Row(int y, Span s) const {
+    const float py = static_cast<float>(y) + 0.5f;
+    float* rowDepth = depth + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+    std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * pitch;
+#if defined(__SSE2__)
+    const __m128 pyv = _mm_set1_ps(py);
+    int x = s.x0;
+    for (; x + 3 <= s.x1; x += 4) Four(x, pyv, rowDepth + x, row, _mm_setzero_ps());
+    if (x <= s.x1) {
+      // The last one to three pixels, through a copy of their depths.
+      const int n = s.x1 - x + 1;
+      alignas(16) float d[4] = {};
+      std::copy(rowDepth + x, rowDepth + x + n, d);
+      const __m128i lane = _mm_set_epi32(3, 2, 1, 0);
+      Four(x, pyv, d, row, _mm_castsi128_ps(_mm_cmpgt_epi32(lane, _mm_set1_epi32(n - 1))));
+      std::copy(d, d + n, rowDepth + x);
+    }
+#else
+    for (int x = s.x0; x <= s.x1; ++x) Pixel(x, py, rowDepth, row);
+#endif
+  }
+};
+
+}  // namespace
+
+void RasterTriangle(const RasterVertex (&p)[3], const RasterTarget& t, const RasterTexture* tex, std::uint32_t flat) {
+  const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+  if (!(std::fabs(area) > 1e-6f)) return;
+  const float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+  const float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+  const int x0 = std::max(t.x0, static_cast<int>(std::floor(std::max(minX, -1e6f))));
+  const int x1 = std::min(t.x1 - 1, static_cast<int>(std::ceil(std::min(maxX, 1e6f))));
+  const int y0 = std::max(t.y0, static_cast<int>(std::floor(std::max(minY, -1e6f))));
+  const int y1 = std::min(t.y1 - 1, static_cast<int>(std::ceil(std::min(maxY, 1e6f))));
+  if (x0 > x1 || y0 > y1) return;
+  Fill fill{};
+  std::copy(std::begin(p), std::end(p), fill.p);
+  fill.bits = t.bits, fill.pitch = t.pitch, fill.bytes = t.bytes;
+  fill.depth = t.depth, fill.stride = t.stride;
+  if (tex) {
+    fill.texels = tex->pixels, fill.width = tex->width, fill.height = tex->height;
+    fill.bytesPerLine = tex->bytesPerLine, fill.values = tex->values;
+  }
+  fill.flat = flat;
+  fill.inv = 1.0f / area;
+  fill.nearest = 1.0f / t.back;
+  // Spans need bounded, finite corners (no overflow in the bounds); others
+  // test their whole bounding box.
+  constexpr double kBound = 1048576.0;
+  double reach = std::max({std::fabs(static_cast<double>(x0)), std::fabs(x1 + 1.0), std::fabs(static_cast<double>(y0)),
+                           std::fabs(y1 + 1.0)});
+  bool bounded = true;
+  for (const RasterVertex& v : p) {
+    bounded = bounded && std::fabs(v.x) <= kBound && std::fabs(v.y) <= kBound;
+    reach = std::max({reach, std::fabs(static_cast<double>(v.x)), std::fabs(static_cast<double>(v.y))});
+  }
+  if (!bounded) {
+    for (int y = y0; y <= y1; ++y) fill.Row(y, {x0, x1});
+    return;
+  }
+  Edge e[3] = {EdgeOf(p[1], p[2]), EdgeOf(p[2], p[0]), EdgeOf(p[0], p[1])};
+  double rx[3], ry[3];
+  for (int i = 0; i < 3; ++i) rx[i] = Reach(p[i].x, x0, x1), ry[i] = Reach(p[i].y, y0, y1);
+  const double s0 = rx[1] * ry[2] + rx[2] * ry[1], s1 = rx[2] * ry[0] + rx[0] * ry[2];
+  const double sa = std::fabs(static_cast<double>(p[1].x) - p[0].x) * std::fabs(static_cast<double>(p[2].y) - p[0].y) +
+                    std::fabs(static_cast<double>(p[2].x) - p[0].x) * std::fabs(static_cast<double>(p[1].y) - p[0].y);
+  // Four times the float error bounds, and far more than the double error.
+  constexpr double k16u = 16.0 / 16777216.0;
+  const double slack = (reach + 1) * (reach + 1) / 1073741824.0 + 1e-18;
+  e[0].limit = k16u * s0 + slack;
+  e[1].limit = k16u * s1 + slack;
+  e[2].limit = k16u * (sa + s0 + s1 + std::fabs(area)) + slack;
+  const double sign = area > 0 ? 1.0 : -1.0;
+  for (Edge& g : e) {
+    g.ka = sign * g.a;
+    g.invKa = g.ka != 0.0 ? 1.0 / g.ka : 0.0;
+  }
+  for (int y = y0; y <= y1; ++y) {
+    const Span s = RowSpan(e, sign, y + 0.5, x0, x1);
+    if (s.x0 <= s.x1) fill.Row(y, s);
+  }
+}
 
 namespace {
 
@@ -35,16 +288,18 @@ RmVector ApplyInverse(const Mat& m, RmVector p, float w) {
   const RmVector d{p.x - m[9] * w, p.y - m[10] * w, p.z - m[11] * w};
   return {Dot(d, Axis(m, 0)), Dot(d, Axis(m, 1)), Dot(d, Axis(m, 2))};
 }
-Mat Compose(const Mat& parent, const Mat& local) {
+// local's axes and origin taken through map (Apply or ApplyInverse) with outer.
+Mat Chain(const Mat& outer, const Mat& local, RmVector (*map)(const Mat&, RmVector, float)) {
   Mat r{};
   for (int i = 0; i < 3; ++i) {
-    const RmVector a = Apply(parent, Axis(local, i), 0);
+    const RmVector a = map(outer, Axis(local, i), 0);
     r[3 * i] = a.x, r[3 * i + 1] = a.y, r[3 * i + 2] = a.z;
   }
-  const RmVector o = Apply(parent, {local[9], local[10], local[11]}, 1);
+  const RmVector o = map(outer, {local[9], local[10], local[11]}, 1);
   r[9] = o.x, r[10] = o.y, r[11] = o.z;
   return r;
 }
+Mat Compose(const Mat& parent, const Mat& local) { return Chain(parent, local, Apply); }
 Mat Identity() { return {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}; }
 
 Mat WorldOf(const RmFrame* f) {
@@ -82,6 +337,11 @@ class PixelWriter {
     m_nearest = &cache.values;
   }
   bool Usable() const { return m_bytes == 1 || m_bytes == 2; }
+  RasterTarget Target() const {
+    RasterTarget t;
+    t.bits = m_bits, t.pitch = m_pitch, t.bytes = m_bytes;
+    return t;
+  }
   std::uint64_t PaletteKey() const { return m_paletteKey; }
 
   // The raw value for a colour: a palette index, or packed bits.
@@ -207,6 +467,11 @@ class Renderer {
     m_cx = static_cast<float>(x) + static_cast<float>(width) * 0.5f;
     m_cy = static_cast<float>(y) + static_cast<float>(height) * 0.5f;
     m_scale = static_cast<float>(width) * 0.5f * front / (field > 0 ? field : 0.5f);
+    m_target = w.Target();
+    m_target.depth = depth.data();
+    m_target.stride = pitchPixels;
+    m_target.x0 = m_x0, m_target.y0 = m_y0, m_target.x1 = m_x1, m_target.y1 = m_y1;
+    m_target.back = back;
   }
 
   void Mesh(const RmMesh& mesh, const Mat& toCamera) {
@@ -261,19 +526,27 @@ class Renderer {
     const TexelTable* table = TexelsOf(&t, m_w);
     const float inv = 1.0f / p.z;
     ++gStats.decals;
+    if (x0 >= x1 || y0 >= y1) return;
+    // Every row takes the same image columns.
+    std::vector<int>& columns = m_columns;
+    columns.resize(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+      columns[static_cast<std::size_t>(x - x0)] =
+          std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - left) / kx), 0, img->width - 1);
+    const bool transparent = t.m_transparent != 0;
+    const std::uint8_t* clear = table->clear.data();
+    const std::uint32_t* values = table->values.data();
     for (int y = y0; y < y1; ++y) {
       const int ty = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - top) / ky), 0, img->height - 1);
+      const std::uint8_t* texels =
+          img->pixels.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(img->bytesPerLine);
+      float* depth = m_depth.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride);
       for (int x = x0; x < x1; ++x) {
-        const int tx = std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - left) / kx), 0, img->width - 1);
-        const std::uint8_t texel =
-            img->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(img->bytesPerLine) +
-                        static_cast<std::size_t>(tx)];
-        if (t.m_transparent && table->clear[texel]) continue;
-        float& d =
-            m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)];
-        if (inv <= d) continue;
-        d = inv;
-        m_w.Put(x, y, table->values[texel]);
+        const std::uint8_t texel = texels[columns[static_cast<std::size_t>(x - x0)]];
+        if (transparent && clear[texel]) continue;
+        if (inv <= depth[x]) continue;
+        depth[x] = inv;
+        m_w.Put(x, y, values[texel]);
       }
     }
   }
@@ -294,54 +567,20 @@ class Renderer {
     }
   }
 
-  struct Screen {
-    float x, y, iz, uz, vz;
-  };
-  Screen Project(const ClipVertex& v) const {
+  RasterVertex Project(const ClipVertex& v) const {
     const float iz = 1.0f / v.z;
     return {m_cx + v.x * iz * m_scale, m_cy - v.y * iz * m_scale, iz, v.u * iz, v.v * iz};
   }
 
   void Triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, RmTexture* tex, const TexelTable* table,
                 std::uint32_t flat) {
-    const Screen p[3] = {Project(a), Project(b), Project(c)};
-    const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
-    if (!(std::fabs(area) > 1e-6f)) return;
-    const float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-    const float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
-    const int x0 = std::max(m_x0, static_cast<int>(std::floor(std::max(minX, -1e6f))));
-    const int x1 = std::min(m_x1 - 1, static_cast<int>(std::ceil(std::min(maxX, 1e6f))));
-    const int y0 = std::max(m_y0, static_cast<int>(std::floor(std::max(minY, -1e6f))));
-    const int y1 = std::min(m_y1 - 1, static_cast<int>(std::ceil(std::min(maxY, 1e6f))));
-    const RmImage* img = tex ? tex->GetImage() : nullptr;
-    const float inv = 1.0f / area;
-    for (int y = y0; y <= y1; ++y) {
-      const float py = static_cast<float>(y) + 0.5f;
-      for (int x = x0; x <= x1; ++x) {
-        const float px = static_cast<float>(x) + 0.5f;
-        float w0 = ((p[1].x - px) * (p[2].y - py) - (p[2].x - px) * (p[1].y - py)) * inv;
-        float w1 = ((p[2].x - px) * (p[0].y - py) - (p[0].x - px) * (p[2].y - py)) * inv;
-        float w2 = 1.0f - w0 - w1;
-        if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
-        const float iz = w0 * p[0].iz + w1 * p[1].iz + w2 * p[2].iz;
-        if (iz < 1.0f / m_back) continue;
-        float& d =
-            m_depth[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_stride) + static_cast<std::size_t>(x)];
-        if (iz <= d) continue;
-        std::uint32_t value = flat;
-        if (img) {
-          const float u = (w0 * p[0].uz + w1 * p[1].uz + w2 * p[2].uz) / iz;
-          const float v = (w0 * p[0].vz + w1 * p[1].vz + w2 * p[2].vz) / iz;
-          const float fu = u - std::floor(u), fv = v - std::floor(v);
-          const int tx = std::clamp(static_cast<int>(fu * static_cast<float>(img->width)), 0, img->width - 1);
-          const int ty = std::clamp(static_cast<int>(fv * static_cast<float>(img->height)), 0, img->height - 1);
-          value = table->values[img->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(img->bytesPerLine) +
-                                            static_cast<std::size_t>(tx)]];
-        }
-        d = iz;
-        m_w.Put(x, y, value);
-      }
+    const RasterVertex p[3] = {Project(a), Project(b), Project(c)};
+    RasterTexture texture;
+    if (tex) {
+      const RmImage* img = tex->GetImage();
+      texture = {img->pixels.data(), img->width, img->height, img->bytesPerLine, table->values.data()};
     }
+    RasterTriangle(p, m_target, tex ? &texture : nullptr, flat);
   }
 
   PixelWriter& m_w;
@@ -350,21 +589,18 @@ class Renderer {
   int m_x0, m_y0, m_x1, m_y1;
   float m_front, m_back;
   float m_cx = 0, m_cy = 0, m_scale = 1;
+  RasterTarget m_target;
   // Reused from mesh to mesh and face to face.
   std::vector<ClipVertex> m_cam, m_poly, m_clipped;
+  std::vector<int> m_columns;
 };
 
 void Visit(const RmFrame* f, const Mat& camera, Renderer& r, int depth) {
   if (depth > 64) return;
   const Mat world = WorldOf(f);
   // Camera space = inverse(camera) * world.
-  Mat toCamera{};
-  for (int i = 0; i < 3; ++i) {
-    const RmVector a = ApplyInverse(camera, Axis(world, i), 0);
-    toCamera[3 * i] = a.x, toCamera[3 * i + 1] = a.y, toCamera[3 * i + 2] = a.z;
-  }
-  const RmVector o = ApplyInverse(camera, {world[9], world[10], world[11]}, 1);
-  toCamera[9] = o.x, toCamera[10] = o.y, toCamera[11] = o.z;
+  const Mat toCamera = Chain(camera, world, ApplyInverse);
+  const RmVector o{toCamera[9], toCamera[10], toCamera[11]};
   for (RmObject* v : f->GetVisuals()) {
     if (auto* mesh = dynamic_cast<RmMesh*>(v))
       r.Mesh(*mesh, toCamera);
