@@ -108,7 +108,6 @@ class CSelectScreen : public CScreen {
   void StartSecondPlayer();
   void PlaySound(int index);
   void LowerMusic();
-  void RaiseMusic();
   bool MouseMoved() const;
 };
 
