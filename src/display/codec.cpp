@@ -217,6 +217,23 @@ int DecodeBlocks(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t
   return kCodecOk;
 }
 
+namespace {
+
+// The coder of a coded kind: run-length for its own kind, else blocks.
+int DecodeCoded(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
+                std::vector<std::uint8_t>* dstData) {
+  return srcHeader.biCompression == kCompressionBrvd ? DecodeRunLength(srcHeader, srcData, dstHeader, dstData)
+                                                     : DecodeBlocks(srcHeader, srcData, dstHeader, dstData);
+}
+
+int EncodeCoded(std::uint32_t kind, const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData,
+                BitmapInfoHeader* dstHeader, std::vector<std::uint8_t>* dstData) {
+  return kind == kCompressionBrvd ? EncodeRunLength(srcHeader, srcData, dstHeader, dstData)
+                                  : EncodeBlocks(srcHeader, srcData, dstHeader, dstData);
+}
+
+}  // namespace
+
 int ReduceColours(RgbQuadTable* palette, std::span<const std::uint8_t> pixels, std::vector<std::uint8_t>* out,
                   int tolerance) {
   if (!palette) return kCodecBadKind;
@@ -258,8 +275,7 @@ int ReduceColoursCompressed(const BitmapInfoHeader& srcHeader, std::span<const s
   if (!IsCoded(srcHeader.biCompression)) return kCodecBadKind;
   BitmapInfoHeader plainHeader = srcHeader;
   std::vector<std::uint8_t> plain;
-  int rc = srcHeader.biCompression == kCompressionBrvd ? DecodeRunLength(srcHeader, srcData, &plainHeader, &plain)
-                                                       : DecodeBlocks(srcHeader, srcData, &plainHeader, &plain);
+  int rc = DecodeCoded(srcHeader, srcData, &plainHeader, &plain);
   if (rc != kCodecOk) return rc;
   std::vector<std::uint8_t> reduced;
   rc = ReduceColours(palette, plain, &reduced, tolerance);
@@ -267,8 +283,7 @@ int ReduceColoursCompressed(const BitmapInfoHeader& srcHeader, std::span<const s
   BitmapInfoHeader coded = plainHeader;
   coded.biCompression = srcHeader.biCompression;
   std::vector<std::uint8_t> out;
-  rc = srcHeader.biCompression == kCompressionBrvd ? EncodeRunLength(plainHeader, reduced, &coded, &out)
-                                                   : EncodeBlocks(plainHeader, reduced, &coded, &out);
+  rc = EncodeCoded(srcHeader.biCompression, plainHeader, reduced, &coded, &out);
   if (rc != kCodecOk) return rc;
   *dstData = std::move(out);
   dstHeader->biSizeImage = coded.biSizeImage;
@@ -283,8 +298,7 @@ int CompressToSize(const BitmapInfoHeader& srcHeader, std::span<const std::uint8
   if (!palette) return kCodecBadKind;
   BitmapInfoHeader plainHeader = srcHeader;
   std::vector<std::uint8_t> plain;
-  int rc = srcHeader.biCompression == kCompressionBrvd ? DecodeRunLength(srcHeader, srcData, &plainHeader, &plain)
-                                                       : DecodeBlocks(srcHeader, srcData, &plainHeader, &plain);
+  int rc = DecodeCoded(srcHeader, srcData, &plainHeader, &plain);
   if (rc != kCodecOk) return rc;
   for (int tolerance = 0; tolerance <= 9; ++tolerance) {
     RgbQuadTable trial = *palette;
@@ -294,8 +308,7 @@ int CompressToSize(const BitmapInfoHeader& srcHeader, std::span<const std::uint8
     BitmapInfoHeader coded = plainHeader;
     coded.biCompression = want;
     std::vector<std::uint8_t> out;
-    rc = want == kCompressionBrvd ? EncodeRunLength(plainHeader, reduced, &coded, &out)
-                                  : EncodeBlocks(plainHeader, reduced, &coded, &out);
+    rc = EncodeCoded(want, plainHeader, reduced, &coded, &out);
     if (rc != kCodecOk) return rc;
     if (coded.biSizeImage < static_cast<std::uint32_t>(sizeTarget)) {
       *palette = trial;
@@ -329,31 +342,15 @@ int ConvertBitmap(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_
     return kCodecOk;
   }
   if (to == kBiRgb) {
-    if (from == kCompressionBrvd) return DecodeRunLength(source, data, dstHeader, dstData);
-    if (from == kCompressionRect) return DecodeBlocks(source, data, dstHeader, dstData);
-    return kCodecBadSourceKind;
+    return IsCoded(from) ? DecodeCoded(source, data, dstHeader, dstData) : kCodecBadSourceKind;
   }
-  if (to == kCompressionBrvd) {
-    if (from == kBiRgb) return EncodeRunLength(source, data, dstHeader, dstData);
-    if (from == kCompressionRect) {
-      BitmapInfoHeader plainHeader = source;
-      std::vector<std::uint8_t> plain;
-      const int rc = DecodeBlocks(source, data, &plainHeader, &plain);
-      if (rc != kCodecOk) return rc;
-      return EncodeRunLength(plainHeader, plain, dstHeader, dstData);
-    }
-    return kCodecBadKind;
-  }
-  if (to == kCompressionRect) {
-    if (from == kBiRgb) return EncodeBlocks(source, data, dstHeader, dstData);
-    if (from == kCompressionBrvd) {
-      BitmapInfoHeader plainHeader = source;
-      std::vector<std::uint8_t> plain;
-      const int rc = DecodeRunLength(source, data, &plainHeader, &plain);
-      if (rc != kCodecOk) return rc;
-      return EncodeBlocks(plainHeader, plain, dstHeader, dstData);
-    }
-    return kCodecBadRect;
-  }
-  return kCodecBadKind;
+  if (!IsCoded(to)) return kCodecBadKind;
+  if (from == kBiRgb) return EncodeCoded(to, source, data, dstHeader, dstData);
+  if (!IsCoded(from)) return to == kCompressionBrvd ? kCodecBadKind : kCodecBadRect;
+  // From one coded kind to the other, through plain pixels.
+  BitmapInfoHeader plainHeader = source;
+  std::vector<std::uint8_t> plain;
+  const int rc = DecodeCoded(source, data, &plainHeader, &plain);
+  if (rc != kCodecOk) return rc;
+  return EncodeCoded(to, plainHeader, plain, dstHeader, dstData);
 }

@@ -173,28 +173,29 @@ int ShutdownD3DRM() {
 
 plat::RmSystem* GetD3DRM() { return gRM.system; }
 
-int D3DRMSetDefaultTextureColors(int n) {
+namespace {
+
+// One of the system's texture defaults; failure names the caller.
+int SetTextureDefault(bool (plat::RmSystem::*set)(int), int n, const char* failure) {
   if (!gRM.system) {
     DebugTrace("Not initialized\n");
     return 0;
   }
-  if (!gRM.system->SetDefaultTextureColors(n)) {
-    DebugTrace("D3DRMSetDefaultTextureColors failed\n");
+  if (!(gRM.system->*set)(n)) {
+    DebugTrace("%s", failure);
     return 0;
   }
   return 1;
 }
 
+}  // namespace
+
+int D3DRMSetDefaultTextureColors(int n) {
+  return SetTextureDefault(&plat::RmSystem::SetDefaultTextureColors, n, "D3DRMSetDefaultTextureColors failed\n");
+}
+
 int D3DRMSetDefaultTextureShades(int n) {
-  if (!gRM.system) {
-    DebugTrace("Not initialized\n");
-    return 0;
-  }
-  if (!gRM.system->SetDefaultTextureShades(n)) {
-    DebugTrace("D3DRMSetDefaultTextureShades failed\n");
-    return 0;
-  }
-  return 1;
+  return SetTextureDefault(&plat::RmSystem::SetDefaultTextureShades, n, "D3DRMSetDefaultTextureShades failed\n");
 }
 
 int RMDriverCount() { return gRM.driverCount; }
