@@ -12,7 +12,9 @@ CListNode* CList::AddHead(void* data) { return Link(nullptr, m_head, data); }
 
 CListNode* CList::AddTail(void* data) { return Link(m_tail, nullptr, data); }
 
-CListNode* CList::InsertBefore(CListNode* node, void* data) { return node ? Link(node->prev, node, data) : AddTail(data); }
+CListNode* CList::InsertBefore(CListNode* node, void* data) {
+  return node ? Link(node->prev, node, data) : AddTail(data);
+}
 
 int CList::RemoveAt(CListNode* node) {
   if (!node) return m_count;

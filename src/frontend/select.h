@@ -9,13 +9,8 @@
 #pragma once
 
 #include "base/str.h"
+#include "display/fwd.h"
 #include "screen/screen.h"
-
-class CBitmapFont;
-class CDDDib;
-class CDDPalette;
-class CSpriteSet;
-class CTileFill;
 
 // States of the screen.
 enum : int {

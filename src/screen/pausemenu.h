@@ -18,12 +18,8 @@
 #include <vector>
 
 #include "base/str.h"
+#include "display/fwd.h"
 
-class CBitmapFont;
-class CDDClipper;
-class CDDDib;
-class CDDPalette;
-class CSpriteSet;
 namespace plat {
 class Font;
 }

@@ -64,6 +64,7 @@ PlayerRecord Decode(const std::uint8_t* b) {
 }
 
 // The 32-bit fields of a record and the range each is kept in.
+// clang-format off
 constexpr struct {
   std::int32_t PlayerRecord::*field;
   RecordRange range;
@@ -81,6 +82,7 @@ constexpr struct {
     {&PlayerRecord::spare, kSpareRange},
     {&PlayerRecord::result, kResultRange},
 };
+// clang-format on
 
 }  // namespace
 
