@@ -18,7 +18,6 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
-#include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
 #include "screen/gamestate.h"
@@ -178,13 +177,7 @@ void CMainMenuScreen::HashState(CStateHash& hash) const {
 }
 
 int CMainMenuScreen::Tick() {
-  if (gTimers && m_timer >= 0) {
-    if (gTimers->Elapsed(m_timer) < static_cast<int>(kStepMs)) {
-      plat::SleepMs(0);
-      return 0;
-    }
-    gTimers->Restart(m_timer);
-  }
+  if (!StepDue(m_timer, kStepMs)) return 0;
   PollMenuControls();
   if (gSoundSystem) gSoundSystem->UpdateStreams();
   RaiseMenuMusic();

@@ -290,13 +290,7 @@ int CSelectScreen::Confirm(int* newState) {
 }
 
 int CSelectScreen::Tick() {
-  if (gTimers && m_timer >= 0) {
-    if (gTimers->Elapsed(m_timer) < static_cast<int>(kStepMs)) {
-      plat::SleepMs(0);
-      return 0;
-    }
-    gTimers->Restart(m_timer);
-  }
+  if (!StepDue(m_timer, kStepMs)) return 0;
   ++m_tick;
   PollMenuControls();
   if (gSoundSystem) gSoundSystem->UpdateStreams();
