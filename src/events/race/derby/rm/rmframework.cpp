@@ -262,6 +262,20 @@ int RMSetDeviceQuality(RMDeviceRecord* record) {
   return 1;
 }
 
+namespace {
+
+// The viewport, the camera (out of its scene first) and the record.
+void FreeViewport(RMViewportRecord* r) {
+  if (r->viewport) r->viewport->Release();
+  if (r->camera) {
+    if (r->scene) r->scene->DeleteChild(r->camera);
+    r->camera->Release();
+  }
+  delete r;
+}
+
+}  // namespace
+
 RMViewportRecord* RMCreateViewport(RMDeviceRecord* device, plat::RmFrame* scene, const RMRect& rect) {
   if (!device || !gRM.system) {
     DebugTrace("RMCreateViewport failed.\n");
@@ -274,12 +288,7 @@ RMViewportRecord* RMCreateViewport(RMDeviceRecord* device, plat::RmFrame* scene,
   const auto fail = [&](const char* text) {
     DebugTrace(text, ErrorText());
     DebugTrace("RMCreateViewport failed.\n");
-    if (r->viewport) r->viewport->Release();
-    if (r->camera) {
-      if (scene) scene->DeleteChild(r->camera);
-      r->camera->Release();
-    }
-    delete r;
+    FreeViewport(r);
     return nullptr;
   };
   if (!scene) return fail("Failed to create the camera's frame.\n%s");
@@ -297,12 +306,7 @@ int RMReleaseViewport(RMViewportRecord* record) {
     DebugTrace("RMReleaseViewport failed.\n");
     return 0;
   }
-  if (record->viewport) record->viewport->Release();
-  if (record->camera) {
-    if (record->scene) record->scene->DeleteChild(record->camera);
-    record->camera->Release();
-  }
-  delete record;
+  FreeViewport(record);
   return 1;
 }
 
