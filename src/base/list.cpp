@@ -1,35 +1,19 @@
 #include "base/list.h"
 
-CListNode* CList::AddHead(void* data) {
-  auto* node = new CListNode{m_head, nullptr, data};
-  if (m_head)
-    m_head->prev = node;
-  else
-    m_tail = node;
-  m_head = node;
+CListNode* CList::Link(CListNode* prev, CListNode* next, void* data) {
+  auto* node = new CListNode{next, prev, data};
+  (prev ? prev->next : m_head) = node;
+  (next ? next->prev : m_tail) = node;
   ++m_count;
   return node;
 }
 
-CListNode* CList::AddTail(void* data) {
-  auto* node = new CListNode{nullptr, m_tail, data};
-  if (m_tail)
-    m_tail->next = node;
-  else
-    m_head = node;
-  m_tail = node;
-  ++m_count;
-  return node;
-}
+CListNode* CList::AddHead(void* data) { return Link(nullptr, m_head, data); }
+
+CListNode* CList::AddTail(void* data) { return Link(m_tail, nullptr, data); }
 
 CListNode* CList::InsertBefore(CListNode* node, void* data) {
-  if (!node) return AddTail(data);
-  if (node == m_head) return AddHead(data);
-  auto* added = new CListNode{node, node->prev, data};
-  node->prev->next = added;
-  node->prev = added;
-  ++m_count;
-  return added;
+  return node ? Link(node->prev, node, data) : AddTail(data);
 }
 
 int CList::RemoveAt(CListNode* node) {

@@ -36,4 +36,8 @@ class CList {
   CListNode* m_tail = nullptr;
   int m_count = 0;
   CListCompare m_compare = nullptr;
+
+ private:
+  // A new node between prev and next, which are neighbours (null: an end).
+  CListNode* Link(CListNode* prev, CListNode* next, void* data);
 };

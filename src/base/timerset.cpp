@@ -31,3 +31,13 @@ int CTimerSet::Elapsed(int i) const {
   if (!Active(i)) return 0;
   return static_cast<int>(plat::GetTickMs() - m_start[static_cast<std::size_t>(i)]);
 }
+
+bool StepDue(int timer, unsigned stepMs) {
+  if (!gTimers || timer < 0) return true;
+  if (gTimers->Elapsed(timer) < static_cast<int>(stepMs)) {
+    plat::SleepMs(0);
+    return false;
+  }
+  gTimers->Restart(timer);
+  return true;
+}

@@ -29,6 +29,11 @@ class CTimerSet {
 
 extern CTimerSet* gTimers;
 
+// A screen's pace: true, the stopwatch restarted, once stepMs have passed
+// since its last restart (always without gTimers or a stopwatch); false,
+// after giving up the processor, while they have not.
+bool StepDue(int timer, unsigned stepMs);
+
 // One stopwatch of gTimers for its owner's life, freed when the owner goes;
 // -1 without a timer set or when all are taken.
 class CStopwatch {

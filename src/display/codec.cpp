@@ -78,6 +78,32 @@ std::int64_t UnpackPairs(std::span<const std::uint8_t> pairs, std::uint8_t* out,
 constexpr int kQuadOrder[16][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {3, 0}, {2, 1}, {3, 1},
                                    {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 2}, {3, 2}, {2, 3}, {3, 3}};
 
+// The pixel count, width and height of a picture coded in 4 by 4 blocks;
+// kCodecOk, or why it cannot be.
+int BlockSizes(const BitmapInfoHeader& header, std::int64_t* n, int* w, int* h) {
+  *n = Pixels(header);
+  if (*n < 0) return static_cast<int>(-*n);
+  *w = header.biWidth;
+  *h = static_cast<int>(AbsHeight(header));
+  return *w % 4 != 0 || *h % 4 != 0 ? kCodecBadWidth : kCodecOk;
+}
+
+// Each 4 by 4 block of a w x h picture in stream order, until one fails.
+template <class Visit>
+int ForEachBlock(int w, int h, Visit visit) {
+  for (int by = 0; by < h; by += 4)
+    for (int bx = 0; bx < w; bx += 4)
+      if (const int rc = visit(CodecRect{bx, by, bx + 3, by + 3}); rc != kCodecOk) return rc;
+  return kCodecOk;
+}
+
+// What a decoder writes into: the caller's pixels when there are n of them
+// already, else n zeros.
+std::vector<std::uint8_t> DecodeTarget(const std::vector<std::uint8_t>& given, std::int64_t n) {
+  if (given.size() >= static_cast<std::size_t>(n)) return given;
+  return std::vector<std::uint8_t>(static_cast<std::size_t>(n), 0);
+}
+
 }  // namespace
 
 int CopyRectOut(std::span<const std::uint8_t> picture, int rowLength, int rowCount, const CodecRect& r,
@@ -120,11 +146,7 @@ int DecodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint
   if (n < 0) return static_cast<int>(-n);
   std::span<const std::uint8_t> pairs;
   if (!CodedBytes(srcHeader, srcData, &pairs)) return kCodecCorrupt;
-  std::vector<std::uint8_t> out;
-  if (dstData->size() >= static_cast<std::size_t>(n))
-    out = *dstData;
-  else
-    out.assign(static_cast<std::size_t>(n), 0);
+  std::vector<std::uint8_t> out = DecodeTarget(*dstData, n);
   const std::int64_t written = UnpackPairs(pairs, out.data(), n);
   if (written < 0) return kCodecCorrupt;
   *dstData = std::move(out);
@@ -154,23 +176,23 @@ int EncodeRunLength(const BitmapInfoHeader& srcHeader, std::span<const std::uint
 
 int EncodeBlocks(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
                  std::vector<std::uint8_t>* dstData) {
-  const std::int64_t n = Pixels(srcHeader);
-  if (n < 0) return static_cast<int>(-n);
-  const int w = srcHeader.biWidth, h = static_cast<int>(AbsHeight(srcHeader));
-  if (w % 4 != 0 || h % 4 != 0) return kCodecBadWidth;
+  std::int64_t n;
+  int w, h;
+  if (const int rc = BlockSizes(srcHeader, &n, &w, &h); rc != kCodecOk) return rc;
   if (srcData.size() < static_cast<std::size_t>(n)) return kCodecCorrupt;
   const std::vector<std::uint8_t> rows = srcHeader.biHeight > 0
                                              ? TopDown(srcHeader, srcData)
                                              : std::vector<std::uint8_t>(srcData.begin(), srcData.begin() + n);
   std::vector<std::uint8_t> stream(static_cast<std::size_t>(n));
   std::size_t at = 0;
-  std::uint8_t block[16];
-  for (int by = 0; by < h; by += 4)
-    for (int bx = 0; bx < w; bx += 4) {
-      const int rc = CopyRectOut(rows, w, h, CodecRect{bx, by, bx + 3, by + 3}, block);
-      if (rc != kCodecOk) return rc;
+  const int walked = ForEachBlock(w, h, [&](const CodecRect& r) {
+    std::uint8_t block[16];
+    const int rc = CopyRectOut(rows, w, h, r, block);
+    if (rc == kCodecOk)
       for (const auto& xy : kQuadOrder) stream[at++] = block[xy[1] * 4 + xy[0]];
-    }
+    return rc;
+  });
+  if (walked != kCodecOk) return walked;
   BitmapInfoHeader streamHeader = srcHeader;
   streamHeader.biHeight = -h;
   BitmapInfoHeader coded = *dstHeader;
@@ -188,34 +210,46 @@ int EncodeBlocks(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t
 
 int DecodeBlocks(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
                  std::vector<std::uint8_t>* dstData) {
-  const std::int64_t n = Pixels(srcHeader);
-  if (n < 0) return static_cast<int>(-n);
-  const int w = srcHeader.biWidth, h = static_cast<int>(AbsHeight(srcHeader));
-  if (w % 4 != 0 || h % 4 != 0) return kCodecBadWidth;
+  std::int64_t n;
+  int w, h;
+  int rc = BlockSizes(srcHeader, &n, &w, &h);
+  if (rc != kCodecOk) return rc;
   BitmapInfoHeader streamHeader = srcHeader;
   std::vector<std::uint8_t> stream;
-  int rc = DecodeRunLength(srcHeader, srcData, &streamHeader, &stream);
+  rc = DecodeRunLength(srcHeader, srcData, &streamHeader, &stream);
   if (rc != kCodecOk) return rc;
-  std::vector<std::uint8_t> out;
-  if (dstData->size() >= static_cast<std::size_t>(n))
-    out = *dstData;
-  else
-    out.assign(static_cast<std::size_t>(n), 0);
+  std::vector<std::uint8_t> out = DecodeTarget(*dstData, n);
   std::size_t at = 0;
-  std::uint8_t block[16];
-  for (int by = 0; by < h; by += 4)
-    for (int bx = 0; bx < w; bx += 4) {
-      rc = CopyRectOut(out, w, h, CodecRect{bx, by, bx + 3, by + 3}, block);
-      if (rc != kCodecOk) return rc;
-      for (const auto& xy : kQuadOrder) block[xy[1] * 4 + xy[0]] = stream[at++];
-      rc = CopyRectIn(out, w, h, CodecRect{bx, by, bx + 3, by + 3}, block);
-      if (rc != kCodecOk) return rc;
-    }
+  rc = ForEachBlock(w, h, [&](const CodecRect& r) {
+    std::uint8_t block[16];
+    const int step = CopyRectOut(out, w, h, r, block);
+    if (step != kCodecOk) return step;
+    for (const auto& xy : kQuadOrder) block[xy[1] * 4 + xy[0]] = stream[at++];
+    return CopyRectIn(out, w, h, r, block);
+  });
+  if (rc != kCodecOk) return rc;
   *dstData = std::move(out);
   dstHeader->biCompression = kBiRgb;
   dstHeader->biSizeImage = static_cast<std::uint32_t>(n);
   return kCodecOk;
 }
+
+namespace {
+
+// The coder of a coded kind: run-length for its own kind, else blocks.
+int DecodeCoded(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData, BitmapInfoHeader* dstHeader,
+                std::vector<std::uint8_t>* dstData) {
+  return srcHeader.biCompression == kCompressionBrvd ? DecodeRunLength(srcHeader, srcData, dstHeader, dstData)
+                                                     : DecodeBlocks(srcHeader, srcData, dstHeader, dstData);
+}
+
+int EncodeCoded(std::uint32_t kind, const BitmapInfoHeader& srcHeader, std::span<const std::uint8_t> srcData,
+                BitmapInfoHeader* dstHeader, std::vector<std::uint8_t>* dstData) {
+  return kind == kCompressionBrvd ? EncodeRunLength(srcHeader, srcData, dstHeader, dstData)
+                                  : EncodeBlocks(srcHeader, srcData, dstHeader, dstData);
+}
+
+}  // namespace
 
 int ReduceColours(RgbQuadTable* palette, std::span<const std::uint8_t> pixels, std::vector<std::uint8_t>* out,
                   int tolerance) {
@@ -258,8 +292,7 @@ int ReduceColoursCompressed(const BitmapInfoHeader& srcHeader, std::span<const s
   if (!IsCoded(srcHeader.biCompression)) return kCodecBadKind;
   BitmapInfoHeader plainHeader = srcHeader;
   std::vector<std::uint8_t> plain;
-  int rc = srcHeader.biCompression == kCompressionBrvd ? DecodeRunLength(srcHeader, srcData, &plainHeader, &plain)
-                                                       : DecodeBlocks(srcHeader, srcData, &plainHeader, &plain);
+  int rc = DecodeCoded(srcHeader, srcData, &plainHeader, &plain);
   if (rc != kCodecOk) return rc;
   std::vector<std::uint8_t> reduced;
   rc = ReduceColours(palette, plain, &reduced, tolerance);
@@ -267,8 +300,7 @@ int ReduceColoursCompressed(const BitmapInfoHeader& srcHeader, std::span<const s
   BitmapInfoHeader coded = plainHeader;
   coded.biCompression = srcHeader.biCompression;
   std::vector<std::uint8_t> out;
-  rc = srcHeader.biCompression == kCompressionBrvd ? EncodeRunLength(plainHeader, reduced, &coded, &out)
-                                                   : EncodeBlocks(plainHeader, reduced, &coded, &out);
+  rc = EncodeCoded(srcHeader.biCompression, plainHeader, reduced, &coded, &out);
   if (rc != kCodecOk) return rc;
   *dstData = std::move(out);
   dstHeader->biSizeImage = coded.biSizeImage;
@@ -283,8 +315,7 @@ int CompressToSize(const BitmapInfoHeader& srcHeader, std::span<const std::uint8
   if (!palette) return kCodecBadKind;
   BitmapInfoHeader plainHeader = srcHeader;
   std::vector<std::uint8_t> plain;
-  int rc = srcHeader.biCompression == kCompressionBrvd ? DecodeRunLength(srcHeader, srcData, &plainHeader, &plain)
-                                                       : DecodeBlocks(srcHeader, srcData, &plainHeader, &plain);
+  int rc = DecodeCoded(srcHeader, srcData, &plainHeader, &plain);
   if (rc != kCodecOk) return rc;
   for (int tolerance = 0; tolerance <= 9; ++tolerance) {
     RgbQuadTable trial = *palette;
@@ -294,8 +325,7 @@ int CompressToSize(const BitmapInfoHeader& srcHeader, std::span<const std::uint8
     BitmapInfoHeader coded = plainHeader;
     coded.biCompression = want;
     std::vector<std::uint8_t> out;
-    rc = want == kCompressionBrvd ? EncodeRunLength(plainHeader, reduced, &coded, &out)
-                                  : EncodeBlocks(plainHeader, reduced, &coded, &out);
+    rc = EncodeCoded(want, plainHeader, reduced, &coded, &out);
     if (rc != kCodecOk) return rc;
     if (coded.biSizeImage < static_cast<std::uint32_t>(sizeTarget)) {
       *palette = trial;
@@ -329,31 +359,15 @@ int ConvertBitmap(const BitmapInfoHeader& srcHeader, std::span<const std::uint8_
     return kCodecOk;
   }
   if (to == kBiRgb) {
-    if (from == kCompressionBrvd) return DecodeRunLength(source, data, dstHeader, dstData);
-    if (from == kCompressionRect) return DecodeBlocks(source, data, dstHeader, dstData);
-    return kCodecBadSourceKind;
+    return IsCoded(from) ? DecodeCoded(source, data, dstHeader, dstData) : kCodecBadSourceKind;
   }
-  if (to == kCompressionBrvd) {
-    if (from == kBiRgb) return EncodeRunLength(source, data, dstHeader, dstData);
-    if (from == kCompressionRect) {
-      BitmapInfoHeader plainHeader = source;
-      std::vector<std::uint8_t> plain;
-      const int rc = DecodeBlocks(source, data, &plainHeader, &plain);
-      if (rc != kCodecOk) return rc;
-      return EncodeRunLength(plainHeader, plain, dstHeader, dstData);
-    }
-    return kCodecBadKind;
-  }
-  if (to == kCompressionRect) {
-    if (from == kBiRgb) return EncodeBlocks(source, data, dstHeader, dstData);
-    if (from == kCompressionBrvd) {
-      BitmapInfoHeader plainHeader = source;
-      std::vector<std::uint8_t> plain;
-      const int rc = DecodeRunLength(source, data, &plainHeader, &plain);
-      if (rc != kCodecOk) return rc;
-      return EncodeBlocks(plainHeader, plain, dstHeader, dstData);
-    }
-    return kCodecBadRect;
-  }
-  return kCodecBadKind;
+  if (!IsCoded(to)) return kCodecBadKind;
+  if (from == kBiRgb) return EncodeCoded(to, source, data, dstHeader, dstData);
+  if (!IsCoded(from)) return to == kCompressionBrvd ? kCodecBadKind : kCodecBadRect;
+  // From one coded kind to the other, through plain pixels.
+  BitmapInfoHeader plainHeader = source;
+  std::vector<std::uint8_t> plain;
+  const int rc = DecodeCoded(source, data, &plainHeader, &plain);
+  if (rc != kCodecOk) return rc;
+  return EncodeCoded(to, plainHeader, plain, dstHeader, dstData);
 }

@@ -16,6 +16,14 @@ CList gSurfaceList;
 
 namespace {
 
+// next takes the place of held: one reference added, the old one given back.
+template <class T>
+void Hold(T*& held, T* next) {
+  if (next) next->AddRef();
+  if (held) held->Release();
+  held = next;
+}
+
 using plat::DrawResult;
 
 // A lost surface is restored and tried again, a few times.
@@ -566,37 +574,23 @@ int CDDDib::GetColorKey(std::uint32_t which, std::uint32_t* low, std::uint32_t* 
 
 int CDDDib::SetPalette(CDDPalette* palette) {
   if (!m_surface) return kDibNoSurface;
+  if (palette && palette == m_palette) return kDibOk;
   if (!palette) {
     m_surface->SetPalette(nullptr);
-    if (m_palette) m_palette->Release();
-    m_palette = nullptr;
-    return kDibOk;
-  }
-  if (palette == m_palette) return kDibOk;
-  if (!palette->m_palette || m_surface->SetPalette(palette->m_palette) != DrawResult::Ok) {
+  } else if (!palette->m_palette || m_surface->SetPalette(palette->m_palette) != DrawResult::Ok) {
     m_surface->SetPalette(m_palette ? m_palette->m_palette : nullptr);
     return kDibCallFailed;
   }
-  palette->AddRef();
-  if (m_palette) m_palette->Release();
-  m_palette = palette;
+  Hold(m_palette, palette);
   return kDibOk;
 }
 
 int CDDDib::SetClipper(CDDClipper* clipper) {
   if (!m_surface) return kDibNoSurface;
-  if (!clipper) {
-    m_surface->SetClipper(nullptr);
-    if (m_clipper) m_clipper->Release();
-    m_clipper = nullptr;
-    return kDibOk;
-  }
-  if (clipper == m_clipper) return kDibOk;
-  if (!clipper->m_clipper) return kDibCallFailed;
-  m_surface->SetClipper(clipper->m_clipper);
-  clipper->AddRef();
-  if (m_clipper) m_clipper->Release();
-  m_clipper = clipper;
+  if (clipper && clipper == m_clipper) return kDibOk;
+  if (clipper && !clipper->m_clipper) return kDibCallFailed;
+  m_surface->SetClipper(clipper ? clipper->m_clipper : nullptr);
+  Hold(m_clipper, clipper);
   return kDibOk;
 }
 

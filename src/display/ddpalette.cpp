@@ -8,18 +8,7 @@ CList gClipperList;
 
 CDDPalette::CDDPalette(std::uint32_t caps, std::span<const plat::PaletteEntry> entries) {
   plat::CreatePalette(caps, entries, &m_palette);
-  m_listNode = gPaletteList.AddTail(this);
-}
-
-CDDPalette::~CDDPalette() {
-  m_palette.reset();
-  if (m_listNode) gPaletteList.RemoveAt(m_listNode);
-}
-
-int CDDPalette::Release() {
-  const int count = --m_refCount;
-  if (count <= 0) delete this;
-  return count;
+  Enlist(this);
 }
 
 int CDDPalette::GetEntries(int first, int count, plat::PaletteEntry* out) const {
@@ -51,24 +40,13 @@ CDDClipper::CDDClipper(const ClipRect& rect) {
     m_rect = rect;
     m_clipper->SetClipRect(plat::Rect{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height});
   }
-  m_listNode = gClipperList.AddTail(this);
+  Enlist(this);
 }
 
 CDDClipper::CDDClipper(plat::HWND window) {
   m_clipper = plat::CreateClipper();
   m_clipper->SetWindow(window);
-  m_listNode = gClipperList.AddTail(this);
-}
-
-CDDClipper::~CDDClipper() {
-  m_clipper.reset();
-  if (m_listNode) gClipperList.RemoveAt(m_listNode);
-}
-
-int CDDClipper::Release() {
-  const int count = --m_refCount;
-  if (count <= 0) delete this;
-  return count;
+  Enlist(this);
 }
 
 int CDDClipper::GetRect(ClipRect* out) const {

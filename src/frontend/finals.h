@@ -8,13 +8,11 @@
 #include <cstdint>
 
 #include "base/str.h"
+#include "display/fwd.h"
 #include "screen/screen.h"
 
-class CBitmapFont;
-class CDDPalette;
 class CFinalsScreen;
 class CScreen;
-class CSpriteSet;
 struct PlayerRecord;
 
 // Places 0 to 3 by points, most first; of equal points the lower seat wins.

@@ -13,11 +13,11 @@
 #include "display/spriteset.h"
 #include "frontend/menuart.h"
 #include "frontend/menunet.h"
+#include "frontend/soundslots.h"
 #include "frontend/texts.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
-#include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
 #include "screen/gamestate.h"
@@ -51,10 +51,6 @@ template <class T>
 void Free(T*& p) {
   delete p;
   p = nullptr;
-}
-
-void PlaySlot(int slot) {
-  if (gSoundSystem) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
 }
 
 }  // namespace
@@ -136,7 +132,7 @@ CMainMenuScreen::CMainMenuScreen() : CScreen(0) {
 
   if (gSoundSystem && !gSoundSystem->IsPlaying(gMenuMusicSlot)) {
     gSoundSystem->LoadWave(gMenuMusicSlot, gExePath + "sounds\\menu\\MAIN1.wav", 0, 1, 0);
-    gSoundSystem->Play(gMenuMusicSlot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
+    PlayMenuMusic();
   }
   FadePalette(m_palette, 16, 1);
   LoadMenuTexts();
@@ -167,13 +163,9 @@ CMainMenuScreen::~CMainMenuScreen() {
   Destroy();
 }
 
-void CMainMenuScreen::OnDeactivate() {
-  if (gSoundSystem) gSoundSystem->Stop(gMenuMusicSlot);
-}
+void CMainMenuScreen::OnDeactivate() { StopMenuMusic(); }
 
-void CMainMenuScreen::OnActivate() {
-  if (gSoundSystem) gSoundSystem->Play(gMenuMusicSlot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
-}
+void CMainMenuScreen::OnActivate() { PlayMenuMusic(); }
 
 void CMainMenuScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_page);
@@ -185,19 +177,10 @@ void CMainMenuScreen::HashState(CStateHash& hash) const {
 }
 
 int CMainMenuScreen::Tick() {
-  if (gTimers && m_timer >= 0) {
-    if (gTimers->Elapsed(m_timer) < static_cast<int>(kStepMs)) {
-      plat::SleepMs(0);
-      return 0;
-    }
-    gTimers->Restart(m_timer);
-  }
+  if (!StepDue(m_timer, kStepMs)) return 0;
   PollMenuControls();
-  if (gSoundSystem) {
-    gSoundSystem->UpdateStreams();
-    const int volume = gSoundSystem->GetVolume(gMenuMusicSlot);
-    if (volume < 0) gSoundSystem->SetVolume(gMenuMusicSlot, volume + 100 > 0 ? 0 : volume + 100);
-  }
+  if (gSoundSystem) gSoundSystem->UpdateStreams();
+  RaiseMenuMusic();
 
   ++m_frame;
   if (m_cursorSet) m_cursorSet->Draw(m_cursor, m_work, gMouseX, gMouseY);
@@ -235,7 +218,7 @@ int CMainMenuScreen::RunLinePage() {
     const bool mouseChose = MouseChoseLine();
     if (keyChose || mouseChose) {
       if (mouseChose) m_cursor = m_pressed;
-      PlaySlot(gSelectSlot);
+      PlayOnce(gSelectSlot);
       // Unkeyed for one step: the box shows as a pressed panel.
       if (m_work && m_box) m_work->Blt(kMenuBoxX, kMenuBoxY, kMenuBoxWidth, kMenuBoxHeight, m_box, 0, 0);
       ResetMenuControls();
@@ -395,7 +378,7 @@ void CMainMenuScreen::MoveHighlight() {
 }
 
 void CMainMenuScreen::ChangeLine(int line) {
-  PlaySlot(gNaviSlot);
+  PlayOnce(gNaviSlot);
   DrawItem(m_line, 0);
   DrawItem(line, 1);
   m_line = line;
@@ -546,7 +529,7 @@ int CMainMenuScreen::RunPicker() {
   const bool keyChose = MenuAction1(0) || MenuStart(0) || MenuEnter(0);
   const bool mouseChose = MouseChoseLine();
   if (keyChose || mouseChose) {
-    PlaySlot(gSelectSlot);
+    PlayOnce(gSelectSlot);
     if (mouseChose) m_cursor = m_pressed;
     DrawEventPicker(m_choice, 0);
     m_flashing = 1;
@@ -591,7 +574,7 @@ int CMainMenuScreen::RunPicker() {
     }
   }
   if (event != m_choice) {
-    PlaySlot(gNaviSlot);
+    PlayOnce(gNaviSlot);
     m_choice = event;
   }
 

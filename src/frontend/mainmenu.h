@@ -14,14 +14,8 @@
 #include <array>
 #include <cstdint>
 
+#include "display/fwd.h"
 #include "screen/screen.h"
-
-class CBitmapFont;
-class CDDClipper;
-class CDDDib;
-class CDDPalette;
-class CSpriteSet;
-class CTileFill;
 
 // A service provider's or a session's identity, as the session layer hands
 // it over.

@@ -14,7 +14,6 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
-#include "platform/clock.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "screen/settings.h"
@@ -204,13 +203,7 @@ void CResultsScreen::OnActivate() {
 }
 
 int CResultsScreen::Tick() {
-  if (gTimers && m_timer >= 0) {
-    if (gTimers->Elapsed(m_timer) < static_cast<int>(kStepMs)) {
-      plat::SleepMs(0);
-      return 0;
-    }
-    gTimers->Restart(m_timer);
-  }
+  if (!StepDue(m_timer, kStepMs)) return 0;
   if (gSoundSystem) gSoundSystem->AdvanceGameClock(kStepMs);
 
   const int overlay = CScreen::Tick();

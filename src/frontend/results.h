@@ -8,12 +8,9 @@
 #include <cstdint>
 
 #include "base/str.h"
+#include "display/fwd.h"
 #include "screen/screen.h"
 
-class CBitmapFont;
-class CDDPalette;
-class CSpriteSet;
-class CTileFill;
 struct PlayerRecord;
 
 // Championship points and prize money of a place in the event (0 first to

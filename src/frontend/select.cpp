@@ -13,6 +13,7 @@
 #include "display/spriteset.h"
 #include "frontend/menuart.h"
 #include "frontend/selectnet.h"
+#include "frontend/soundslots.h"
 #include "frontend/texts.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
@@ -134,11 +135,7 @@ CSelectScreen::CSelectScreen() : CScreen(0) {
   m_nationCursor = 0;
   m_carouselChar = 0;
 
-  for (int i = 0; i < kSelectSounds; ++i) {
-    if (!gSoundSystem) break;
-    m_sounds[i] = gSoundSystem->AllocSlot();
-    if (m_sounds[i] >= 0) gSoundSystem->LoadWave(m_sounds[i], gExePath + kSoundFiles[i], 0, 1, 0);
-  }
+  for (int i = 0; i < kSelectSounds; ++i) m_sounds[i] = AllocSound(gExePath + kSoundFiles[i]);
 
   const char* tileNames[3] = {"Menu\\tile1.bmp", "Menu\\tile2.bmp", "Menu\\tile3.bmp"};
   for (int i = 0; i < 3; ++i) m_tiles[i] = new CDDDib((gExePath + tileNames[i]).Text(), 0, 0);
@@ -210,41 +207,23 @@ CSelectScreen::~CSelectScreen() {
   Free(m_work);
   if (m_palette) m_palette->Release();
   m_palette = nullptr;
-  if (gSoundSystem) {
-    for (int& slot : m_sounds) {
-      if (slot < 0) continue;
-      gSoundSystem->Unload(slot);
-      gSoundSystem->FreeSlot(slot);
-      slot = -1;
-    }
-  }
+  for (int& slot : m_sounds) FreeSound(slot);
   if (gTimers) gTimers->Free(m_timer);
   Destroy();
 }
 
-void CSelectScreen::OnDeactivate() {
-  if (gSoundSystem) gSoundSystem->Stop(gMenuMusicSlot);
-}
+void CSelectScreen::OnDeactivate() { StopMenuMusic(); }
 
-void CSelectScreen::OnActivate() {
-  if (gSoundSystem) gSoundSystem->Play(gMenuMusicSlot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
-}
+void CSelectScreen::OnActivate() { PlayMenuMusic(); }
 
 void CSelectScreen::PlaySound(int index) {
-  if (gSoundSystem && index >= 0 && index < kSelectSounds && m_sounds[index] >= 0)
-    gSoundSystem->Play(m_sounds[index], 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+  if (index >= 0 && index < kSelectSounds) PlayOnce(m_sounds[index]);
 }
 
 void CSelectScreen::LowerMusic() {
   if (!gSoundSystem) return;
   const int volume = gSoundSystem->GetVolume(gMenuMusicSlot);
   if (volume > kMusicFloor) gSoundSystem->SetVolume(gMenuMusicSlot, volume - 100);
-}
-
-void CSelectScreen::RaiseMusic() {
-  if (!gSoundSystem) return;
-  const int volume = gSoundSystem->GetVolume(gMenuMusicSlot);
-  if (volume < 0) gSoundSystem->SetVolume(gMenuMusicSlot, volume + 100 > 0 ? 0 : volume + 100);
 }
 
 bool CSelectScreen::MouseMoved() const { return gMouseX != m_lastMouseX || gMouseY != m_lastMouseY; }
@@ -311,13 +290,7 @@ int CSelectScreen::Confirm(int* newState) {
 }
 
 int CSelectScreen::Tick() {
-  if (gTimers && m_timer >= 0) {
-    if (gTimers->Elapsed(m_timer) < static_cast<int>(kStepMs)) {
-      plat::SleepMs(0);
-      return 0;
-    }
-    gTimers->Restart(m_timer);
-  }
+  if (!StepDue(m_timer, kStepMs)) return 0;
   ++m_tick;
   PollMenuControls();
   if (gSoundSystem) gSoundSystem->UpdateStreams();
@@ -374,7 +347,7 @@ int CSelectScreen::Tick() {
       DrawPrompt(kTextSelectNationality);
       break;
     case kSelectReady:
-      RaiseMusic();
+      RaiseMenuMusic();
       if (gPlayMode == kPlayTwoLocal && m_slot == NetOwnSlot(0)) {
         StartSecondPlayer();
         break;
@@ -410,7 +383,7 @@ int CSelectScreen::Tick() {
       TrackCarouselMouse();
       break;
     case kSelectNationality:
-      RaiseMusic();
+      RaiseMenuMusic();
       DrawFlagGrid();
       TrackFlagMouse();
       break;

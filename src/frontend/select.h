@@ -9,13 +9,8 @@
 #pragma once
 
 #include "base/str.h"
+#include "display/fwd.h"
 #include "screen/screen.h"
-
-class CBitmapFont;
-class CDDDib;
-class CDDPalette;
-class CSpriteSet;
-class CTileFill;
 
 // States of the screen.
 enum : int {
@@ -108,7 +103,6 @@ class CSelectScreen : public CScreen {
   void StartSecondPlayer();
   void PlaySound(int index);
   void LowerMusic();
-  void RaiseMusic();
   bool MouseMoved() const;
 };
 

@@ -1,6 +1,7 @@
 #include "frontend/soundslots.h"
 
 #include "media/soundsystem.h"
+#include "screen/sharedart.h"
 
 int AllocSound(const CStr& path) {
   if (!gSoundSystem) return -1;
@@ -21,4 +22,18 @@ bool Playing(int slot) { return gSoundSystem && slot >= 0 && gSoundSystem->IsPla
 
 void PlayOnce(int slot) {
   if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+}
+
+void PlayMenuMusic() {
+  if (gSoundSystem) gSoundSystem->Play(gMenuMusicSlot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
+}
+
+void StopMenuMusic() {
+  if (gSoundSystem) gSoundSystem->Stop(gMenuMusicSlot);
+}
+
+void RaiseMenuMusic() {
+  if (!gSoundSystem) return;
+  const int volume = gSoundSystem->GetVolume(gMenuMusicSlot);
+  if (volume < 0) gSoundSystem->SetVolume(gMenuMusicSlot, volume + 100 > 0 ? 0 : volume + 100);
 }

@@ -12,3 +12,9 @@ void FreeSound(int& slot);
 bool Playing(int slot);
 // Plays the slot once from the start, pan, volume and frequency unchanged.
 void PlayOnce(int slot);
+
+// The menu tune in its shared slot: played looping, stopped, and brought
+// one step of 100 back toward full volume.
+void PlayMenuMusic();
+void StopMenuMusic();
+void RaiseMenuMusic();

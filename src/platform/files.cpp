@@ -11,6 +11,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/strings.h"
+
 namespace plat {
 namespace {
 
@@ -57,15 +59,7 @@ std::string ResolvePath(std::string_view windowsPath) {
 
   const bool absolute = plain.front() == '/';
   const bool trailingSlash = plain.back() == '/';
-  std::vector<std::string_view> parts;
-  std::string_view rest(plain);
-  while (!rest.empty()) {
-    std::size_t cut = rest.find('/');
-    std::string_view part = rest.substr(0, cut);
-    if (!part.empty()) parts.push_back(part);
-    if (cut == std::string_view::npos) break;
-    rest.remove_prefix(cut + 1);
-  }
+  const std::vector<std::string_view> parts = SplitParts(plain, '/');
 
   std::string out = absolute ? "/" : "";
   bool found = true;  // every component so far names an existing entry

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/strings.h"
+
 namespace plat {
 namespace {
 
@@ -32,15 +34,8 @@ std::optional<HKEY> RootFromName(std::string_view name) {
 }
 
 std::vector<std::string> SplitKey(std::string_view subkey) {
-  std::vector<std::string> parts;
-  while (!subkey.empty()) {
-    std::size_t cut = subkey.find('\\');
-    std::string_view part = subkey.substr(0, cut);
-    if (!part.empty()) parts.emplace_back(part);
-    if (cut == std::string_view::npos) break;
-    subkey.remove_prefix(cut + 1);
-  }
-  return parts;
+  const std::vector<std::string_view> parts = SplitParts(subkey, '\\');
+  return {parts.begin(), parts.end()};
 }
 
 std::string FoldParts(const std::vector<std::string>& parts) {

@@ -41,4 +41,16 @@ int LoadStringA(std::uint32_t id, char* buffer, int bufferMax) {
   return static_cast<int>(n);
 }
 
+std::vector<std::string_view> SplitParts(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  while (!text.empty()) {
+    const std::size_t cut = text.find(separator);
+    const std::string_view part = text.substr(0, cut);
+    if (!part.empty()) parts.push_back(part);
+    if (cut == std::string_view::npos) break;
+    text.remove_prefix(cut + 1);
+  }
+  return parts;
+}
+
 }  // namespace plat

@@ -6,9 +6,7 @@
 
 #include <memory>
 
-class CDDDib;
-class CDDPalette;
-class CSpriteSet;
+#include "display/fwd.h"
 
 constexpr int kFaceFramesPerExpression = 15;
 constexpr int kFaceExpressions = 6;

@@ -99,6 +99,11 @@ const PageSpec kPageSpecs[kPauseMenuPages] = {
 };
 // clang-format on
 
+// The settings of the options pages, in the order of their entries.
+int* const kVideoSettings[] = {&gHighColorVideo, &gFullScreenVideo, &gInterlacedVideo};
+int* const kMazeSettings[] = {&gMazeFloor};
+int* const kRollerDerbySettings[] = {&gHighDetail, &gBigViewport};
+
 void PlaySlot(int slot) {
   if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
 }
@@ -313,11 +318,27 @@ int CPauseMenu::Run() {
   return holding ? 2 : 0;
 }
 
+void CPauseMenu::RunSettingsPage(bool activated, bool byMouse, std::span<int* const> settings, std::size_t reread) {
+  Item* items = m_pages[m_page].items;
+  const std::size_t count = settings.size();
+  if (!m_pageEntered) {
+    for (std::size_t i = reread; i < count; ++i) items[i].value = *settings[i];
+    m_pageEntered = 1;
+  }
+  if (!activated) return;
+  StartFlash(byMouse);
+  if (m_item >= 0 && static_cast<std::size_t>(m_item) < count) {
+    ++items[m_item].value;
+  } else {
+    for (std::size_t i = 0; i < count; ++i) *settings[i] = items[i].value;
+    LeavePage();
+  }
+}
+
 void CPauseMenu::RunPageAction() {
   bool byMouse = false;
   // A chosen entry takes effect once; nothing is chosen while one flashes.
   const bool activated = !m_flashing && Activated(&byMouse);
-  Item* items = m_pages[m_page].items;
   switch (m_page) {
     case kPageMain:
       if (m_flashing && s_chosenPage == kPageSound) DrawSlider(m_green);
@@ -349,24 +370,7 @@ void CPauseMenu::RunPageAction() {
       }
       break;
 
-    case kPageVideo:
-      if (!m_pageEntered) {
-        items[0].value = gHighColorVideo;
-        items[1].value = gFullScreenVideo;
-        items[2].value = gInterlacedVideo;
-        m_pageEntered = 1;
-      }
-      if (!activated) break;
-      StartFlash(byMouse);
-      if (m_item <= 2) {
-        ++items[m_item].value;
-      } else {
-        gHighColorVideo = items[0].value;
-        gFullScreenVideo = items[1].value;
-        gInterlacedVideo = items[2].value;
-        LeavePage();
-      }
-      break;
+    case kPageVideo: RunSettingsPage(activated, byMouse, kVideoSettings, 0); break;
 
     case kPageHelp:
     case kPageHelp2: {
@@ -401,36 +405,10 @@ void CPauseMenu::RunPageAction() {
         LeavePage();
       break;
 
-    case kPageMaze:
-      if (!m_pageEntered) {
-        items[0].value = gMazeFloor;
-        m_pageEntered = 1;
-      }
-      if (!activated) break;
-      StartFlash(byMouse);
-      if (m_item == 0) {
-        ++items[0].value;
-      } else {
-        gMazeFloor = items[0].value;
-        LeavePage();
-      }
-      break;
+    case kPageMaze: RunSettingsPage(activated, byMouse, kMazeSettings, 0); break;
 
-    case kPageRollerDerby:
-      if (!m_pageEntered) {
-        items[1].value = gBigViewport;
-        m_pageEntered = 1;
-      }
-      if (!activated) break;
-      StartFlash(byMouse);
-      if (m_item <= 1) {
-        ++items[m_item].value;
-      } else {
-        gHighDetail = items[0].value;
-        gBigViewport = items[1].value;
-        LeavePage();
-      }
-      break;
+    // The detail level is read when the menu opens, not on entering.
+    case kPageRollerDerby: RunSettingsPage(activated, byMouse, kRollerDerbySettings, 1); break;
 
     case kPageHelpText:
     case kPageHelpText2:

@@ -11,17 +11,15 @@
 // only through that page's "Previous menu".
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "base/str.h"
+#include "display/fwd.h"
 
-class CBitmapFont;
-class CDDClipper;
-class CDDDib;
-class CDDPalette;
-class CSpriteSet;
 namespace plat {
 class Font;
 }
@@ -131,6 +129,10 @@ class CPauseMenu {
   void LeavePage();
   void DrawSlider(int colour);
   void RunPageAction();
+  // An options page: each entry before the last toggles its value, the last
+  // ("Previous Menu") stores every value in its setting and leaves. On
+  // entering, the values from reread on are read from their settings again.
+  void RunSettingsPage(bool activated, bool byMouse, std::span<int* const> settings, std::size_t reread);
   void SetVolume(unsigned volume);
   int ItemUnderMouse() const;
   void DrawItem(const Item& item, CBitmapFont* font);

@@ -63,6 +63,27 @@ PlayerRecord Decode(const std::uint8_t* b) {
   return r;
 }
 
+// The 32-bit fields of a record and the range each is kept in.
+// clang-format off
+constexpr struct {
+  std::int32_t PlayerRecord::*field;
+  RecordRange range;
+} kRangedFields[] = {
+    {&PlayerRecord::money, kMoneyRange},
+    {&PlayerRecord::points, kPointsRange},
+    {&PlayerRecord::place, kPlaceRange},
+    {&PlayerRecord::pills, kSupplyRange},
+    {&PlayerRecord::weapons, kSupplyRange},
+    {&PlayerRecord::energy, kEnergyRange},
+    {&PlayerRecord::strength, kStatRange},
+    {&PlayerRecord::speed, kStatRange},
+    {&PlayerRecord::endurance, kStatRange},
+    {&PlayerRecord::weaponPower, kWeaponPowerRange},
+    {&PlayerRecord::spare, kSpareRange},
+    {&PlayerRecord::result, kResultRange},
+};
+// clang-format on
+
 }  // namespace
 
 const char* CharacterName(int character) { return IsCharacter(character) ? kCharacterNames[character] : ""; }
@@ -129,19 +150,7 @@ void AddToRecord(std::int32_t& field, RecordRange range, std::int64_t amount) {
 
 void ClampPlayerRecord(PlayerRecord& r) {
   r.human = static_cast<std::uint8_t>(kHumanRange.Clamp(r.human));
-  const auto clamp = [](std::int32_t& field, RecordRange range) { field = range.Clamp(field); };
-  clamp(r.money, kMoneyRange);
-  clamp(r.points, kPointsRange);
-  clamp(r.place, kPlaceRange);
-  clamp(r.pills, kSupplyRange);
-  clamp(r.weapons, kSupplyRange);
-  clamp(r.energy, kEnergyRange);
-  clamp(r.strength, kStatRange);
-  clamp(r.speed, kStatRange);
-  clamp(r.endurance, kStatRange);
-  clamp(r.weaponPower, kWeaponPowerRange);
-  clamp(r.spare, kSpareRange);
-  clamp(r.result, kResultRange);
+  for (const auto& [field, range] : kRangedFields) r.*field = range.Clamp(r.*field);
 }
 
 bool DecodePlayerRecord(std::span<const std::uint8_t> bytes, PlayerRecord* out) {

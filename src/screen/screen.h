@@ -16,11 +16,9 @@
 
 #include "base/str.h"
 #include "display/bitmap.h"
+#include "display/fwd.h"
 
-class CDDDib;
-class CDDPalette;
 class CPauseMenu;
-class CSpriteSet;
 class CStateHash;
 
 // What Tick answers: go on, the screen is done, abandoned (an event quit

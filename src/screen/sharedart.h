@@ -2,9 +2,7 @@
 // the menu sound slots.
 #pragma once
 
-class CBitmapFont;
-class CSpriteSet;
-class CDDPalette;
+#include "display/fwd.h"
 
 extern CBitmapFont* gCharFont;
 extern CBitmapFont* gSmallFont;

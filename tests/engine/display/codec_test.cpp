@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -98,6 +99,12 @@ TEST(Codec, ErrorCodes) {
   BitmapInfoHeader plain = Header(8, 4);
   EXPECT_EQ(ConvertBitmap(Header(8, 4, 0x12345678), std::vector<std::uint8_t>(32), &plain, &out, 0, -1),
             kCodecBadSourceKind);
+  // An unknown source kind into a coded kind: each target has its own code.
+  for (const auto& [to, code] :
+       {std::pair{kCompressionBrvd, kCodecBadKind}, std::pair{kCompressionRect, kCodecBadRect}}) {
+    BitmapInfoHeader coded = Header(8, 4, to);
+    EXPECT_EQ(ConvertBitmap(Header(8, 4, 0x12345678), std::vector<std::uint8_t>(32), &coded, &out, 0, -1), code);
+  }
   BitmapInfoHeader rect = Header(8, 6, kCompressionRect);
   EXPECT_EQ(ConvertBitmap(Header(8, 6), std::vector<std::uint8_t>(48), &rect, &out, 0, -1), kCodecBadWidth);
 }

@@ -173,28 +173,29 @@ int ShutdownD3DRM() {
 
 plat::RmSystem* GetD3DRM() { return gRM.system; }
 
-int D3DRMSetDefaultTextureColors(int n) {
+namespace {
+
+// One of the system's texture defaults; failure names the caller.
+int SetTextureDefault(bool (plat::RmSystem::*set)(int), int n, const char* failure) {
   if (!gRM.system) {
     DebugTrace("Not initialized\n");
     return 0;
   }
-  if (!gRM.system->SetDefaultTextureColors(n)) {
-    DebugTrace("D3DRMSetDefaultTextureColors failed\n");
+  if (!(gRM.system->*set)(n)) {
+    DebugTrace("%s", failure);
     return 0;
   }
   return 1;
 }
 
+}  // namespace
+
+int D3DRMSetDefaultTextureColors(int n) {
+  return SetTextureDefault(&plat::RmSystem::SetDefaultTextureColors, n, "D3DRMSetDefaultTextureColors failed\n");
+}
+
 int D3DRMSetDefaultTextureShades(int n) {
-  if (!gRM.system) {
-    DebugTrace("Not initialized\n");
-    return 0;
-  }
-  if (!gRM.system->SetDefaultTextureShades(n)) {
-    DebugTrace("D3DRMSetDefaultTextureShades failed\n");
-    return 0;
-  }
-  return 1;
+  return SetTextureDefault(&plat::RmSystem::SetDefaultTextureShades, n, "D3DRMSetDefaultTextureShades failed\n");
 }
 
 int RMDriverCount() { return gRM.driverCount; }
@@ -261,6 +262,20 @@ int RMSetDeviceQuality(RMDeviceRecord* record) {
   return 1;
 }
 
+namespace {
+
+// The viewport, the camera (out of its scene first) and the record.
+void FreeViewport(RMViewportRecord* r) {
+  if (r->viewport) r->viewport->Release();
+  if (r->camera) {
+    if (r->scene) r->scene->DeleteChild(r->camera);
+    r->camera->Release();
+  }
+  delete r;
+}
+
+}  // namespace
+
 RMViewportRecord* RMCreateViewport(RMDeviceRecord* device, plat::RmFrame* scene, const RMRect& rect) {
   if (!device || !gRM.system) {
     DebugTrace("RMCreateViewport failed.\n");
@@ -273,12 +288,7 @@ RMViewportRecord* RMCreateViewport(RMDeviceRecord* device, plat::RmFrame* scene,
   const auto fail = [&](const char* text) {
     DebugTrace(text, ErrorText());
     DebugTrace("RMCreateViewport failed.\n");
-    if (r->viewport) r->viewport->Release();
-    if (r->camera) {
-      if (scene) scene->DeleteChild(r->camera);
-      r->camera->Release();
-    }
-    delete r;
+    FreeViewport(r);
     return nullptr;
   };
   if (!scene) return fail("Failed to create the camera's frame.\n%s");
@@ -296,12 +306,7 @@ int RMReleaseViewport(RMViewportRecord* record) {
     DebugTrace("RMReleaseViewport failed.\n");
     return 0;
   }
-  if (record->viewport) record->viewport->Release();
-  if (record->camera) {
-    if (record->scene) record->scene->DeleteChild(record->camera);
-    record->camera->Release();
-  }
-  delete record;
+  FreeViewport(record);
   return 1;
 }
 
