@@ -22,6 +22,7 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -293,31 +294,15 @@ void CJavelinScreen::StepIntro() {
       showFace();
       m_dissolveLevel = std::min(64, m_dissolveLevel + 8);
       nextFace();
-      if (NetAnyPlayerState(0, 1)) {
-        if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
-        m_introPhase = 2;
-      } else if (AnyMenuInput(0) || !gSoundSystem || announcer < 0 || !gSoundSystem->IsPlaying(announcer)) {
-        NetSetLocalState(0, 1);
-        ResetMenuControls();
-      }
       break;
     case 2:
       showFace();
       m_dissolveLevel = std::max(0, m_dissolveLevel - 8);
       nextFace();
-      if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introPhase = 3;
-      }
-      break;
-    case 3:
-      if (NetAllPlayersState(1, 1)) {
-        FreeIntro();
-        m_introPhase = 4;
-      }
       break;
     default: break;
   }
+  if (StepEventTitle(m_introPhase, m_dissolveLevel, announcer)) FreeIntro();
 }
 
 void CJavelinScreen::RunCannon() {

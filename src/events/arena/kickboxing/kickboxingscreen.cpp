@@ -21,6 +21,7 @@
 #include "media/soundsystem.h"
 #include "net/netresult.h"
 #include "platform/font.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -440,34 +441,19 @@ void CKickboxingScreen::IntroStep() {
         m_dissolveLevel = std::max(m_dissolveLevel - 8, 0);
       if (++m_titleFrame > m_titleCount) m_titleFrame = 1;
       m_frameCounter = 1;
-      if (m_introState == 1) {
-        // Skipping is agreed through the state bytes, so that every machine
-        // leaves the title at the same frame.
-        if (NetAnyPlayerState(0, 1)) {
-          if (gSoundSystem && m_announcerSound.Get() >= 0) gSoundSystem->Stop(m_announcerSound.Get());
-          m_introState = 2;
-        } else if (AnyMenuInput(0) || !Playing(m_announcerSound.Get())) {
-          NetSetLocalState(0, 1);
-          ResetMenuControls();
-        }
-      } else if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introState = 3;
-      }
       break;
     case 3:
       FlipScreen();
       if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture.get(), 0, 0);
-      if (NetAllPlayersState(1, 1)) {
-        m_titleSet.reset();
-        m_titleSurface.reset();
-        m_titleDissolve.reset();
-        if (gSoundSystem && m_announcerSound.Get() >= 0) gSoundSystem->Unload(m_announcerSound.Get());
-        m_savedPicture.reset();
-        m_introState = kIntroDone;
-      }
       break;
     default: break;
+  }
+  if (StepEventTitle(m_introState, m_dissolveLevel, m_announcerSound.Get())) {
+    m_titleSet.reset();
+    m_titleSurface.reset();
+    m_titleDissolve.reset();
+    if (gSoundSystem && m_announcerSound.Get() >= 0) gSoundSystem->Unload(m_announcerSound.Get());
+    m_savedPicture.reset();
   }
   SendInputs();
 }

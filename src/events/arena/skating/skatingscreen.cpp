@@ -21,6 +21,7 @@
 #include "media/soundsystem.h"
 #include "net/netsession.h"
 #include "platform/font.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -407,31 +408,15 @@ void CSkatingScreen::IntroStep() {
   switch (m_introState) {
     case 1:
       DrawIntroPicture(kDissolveStep);
-      if (NetAnyPlayerState(0, 1)) {
-        if (gSoundSystem && Slot(SkatingSound::Announcer) >= 0) gSoundSystem->Stop(Slot(SkatingSound::Announcer));
-        m_introState = 2;
-      } else if (AnyMenuInput(0) || !SoundPlaying(SkatingSound::Announcer)) {
-        NetSetLocalState(0, 1);
-        ResetMenuControls();
-      }
       break;
-    case 2:
-      DrawIntroPicture(-kDissolveStep);
-      if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introState = 3;
-      }
-      break;
+    case 2: DrawIntroPicture(-kDissolveStep); break;
     case 3:
       FlipScreen();
       if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture.get(), 0, 0);
-      if (NetAllPlayersState(1, 1)) {
-        FreeIntro();
-        m_introState = kSkatingIntroRunning;
-      }
       break;
     default: break;
   }
+  if (StepEventTitle(m_introState, m_dissolveLevel, Slot(SkatingSound::Announcer))) FreeIntro();
   SendInputs();
 }
 

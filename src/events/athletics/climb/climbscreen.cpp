@@ -18,6 +18,7 @@
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "net/netresult.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -581,31 +582,14 @@ void CClimbScreen::Intro() {
         m_dissolveLevel = std::max(m_dissolveLevel - 8, 0);
       if (++m_titleFrame > m_titleFrameCount) m_titleFrame = 1;
       m_playFrame = 1;
-      if (m_introState == 1) {
-        // A skip is agreed through the state bytes, so every machine leaves
-        // the title at the same frame.
-        if (NetAnyPlayerState(0, 1)) {
-          StopSound(ClimbSound::Announcer);
-          m_introState = 2;
-        } else if (AnyMenuInput(0) || !SoundPlaying(ClimbSound::Announcer)) {
-          NetSetLocalState(0, 1);
-          ResetMenuControls();
-        }
-      } else if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introState = 3;
-      }
       break;
     case 3:
       FlipScreen();
       if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, kScreenWidth, kScreenHeight, m_savedPicture.get(), 0, 0);
-      if (NetAllPlayersState(1, 1)) {
-        FreeIntro();
-        m_introState = 4;
-      }
       break;
     default: break;
   }
+  if (StepEventTitle(m_introState, m_dissolveLevel, SoundSlot(ClimbSound::Announcer))) FreeIntro();
 }
 
 void CClimbScreen::OnActivate() {

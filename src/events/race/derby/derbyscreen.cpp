@@ -19,6 +19,7 @@
 #include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -561,31 +562,14 @@ void CRollerDerbyScreen::StepIntro() {
     case 1:
       DrawIntroFrame();
       m_dissolveLevel = std::min(64, m_dissolveLevel + 8);
-      if (NetAnyPlayerState(0, 1)) {
-        const int announcer = m_sounds[kDerbySoundAnnouncer].Get();
-        if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
-        m_introPhase = 2;
-      } else if (AnyMenuInput(0) || !SoundPlaying(kDerbySoundAnnouncer)) {
-        NetSetLocalState(0, 1);
-        ResetMenuControls();
-      }
       break;
     case 2:
       DrawIntroFrame();
       m_dissolveLevel = std::max(0, m_dissolveLevel - 8);
-      if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introPhase = 3;
-      }
-      break;
-    case 3:
-      if (NetAllPlayersState(1, 1)) {
-        FreeIntro();
-        m_introPhase = 4;
-      }
       break;
     default: break;
   }
+  if (StepEventTitle(m_introPhase, m_dissolveLevel, m_sounds[kDerbySoundAnnouncer].Get())) FreeIntro();
 }
 
 void CRollerDerbyScreen::Render() {

@@ -24,6 +24,7 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -414,30 +415,12 @@ void CSwimmingScreen::StepIntro(int state) {
       [[fallthrough]];
     case 1:
       showTitle(8);
-      if (NetAnyPlayerState(0, 1)) {
-        if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
-        m_introState = 2;
-      } else if (AnyMenuInput(0) || !IsPlaying(kSwimSoundAnnouncer)) {
-        NetSetLocalState(0, 1);
-        ResetMenuControls();
-      }
       break;
-    case 2:
-      showTitle(-8);
-      if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introState = 3;
-      }
-      break;
-    case 3:
-      FlipScreen();
-      if (NetAllPlayersState(1, 1)) {
-        FreeIntro();
-        m_introState = 4;
-      }
-      break;
+    case 2: showTitle(-8); break;
+    case 3: FlipScreen(); break;
     default: break;
   }
+  if (StepEventTitle(m_introState, m_dissolveLevel, announcer)) FreeIntro();
 }
 
 int CSwimmingScreen::Race(int received) {
