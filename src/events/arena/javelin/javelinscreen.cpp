@@ -22,6 +22,7 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "screen/eventhud.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -420,9 +421,7 @@ void CJavelinScreen::DrawBox() {
   if (m_secondsShown <= 4 && m_frameCounter % 20 == 0 && gSoundSystem && !gSoundSystem->IsPlaying(beep))
     PlaySound(kJavelinSoundBeep);
   if (!m_font) return;
-  const int minutes = m_secondsShown / 60, seconds = m_secondsShown % 60;
-  const std::string time = std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-  DrawArenaScoreBox(*m_font, time, m_recordText, BestHumanScore());
+  DrawArenaScoreBox(*m_font, ClockText(m_secondsShown), m_recordText, BestHumanScore());
 }
 
 int CJavelinScreen::SecondsLeft() const { return 180 - m_frameCounter / 20; }

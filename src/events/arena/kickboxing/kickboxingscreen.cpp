@@ -21,6 +21,7 @@
 #include "media/soundsystem.h"
 #include "net/netresult.h"
 #include "platform/font.h"
+#include "screen/eventhud.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -345,10 +346,7 @@ void CKickboxingScreen::ViewOrigin(const CKickboxingObject& followed, int centre
   *y = std::clamp(followed.m_screenY - kViewHeightHalf, 0, kViewYMax);
 }
 
-std::string CKickboxingScreen::TimeText(int countdown) {
-  const int seconds = countdown % 60;
-  return std::to_string(countdown / 60) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-}
+std::string CKickboxingScreen::TimeText(int countdown) { return ClockText(countdown); }
 
 void CKickboxingScreen::FillEnergies(int* out) const {
   for (int seat = 0; seat < kPlayerCount; ++seat) {

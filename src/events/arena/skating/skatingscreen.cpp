@@ -21,6 +21,7 @@
 #include "media/soundsystem.h"
 #include "net/netsession.h"
 #include "platform/font.h"
+#include "screen/eventhud.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -357,11 +358,7 @@ void CSkatingScreen::DrawStatus() {
   }
 }
 
-std::string SkatingTimeText(int frameCounter) {
-  const int s = std::max(0, 180 - frameCounter / 20);
-  const int seconds = s % 60;
-  return std::to_string(s / 60) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-}
+std::string SkatingTimeText(int frameCounter) { return ClockText(std::max(0, 180 - frameCounter / 20)); }
 
 int SkatingBestScore(const SkatingObjectList& list, int localSeat) {
   const auto pointsOf = [&](int seat) {
@@ -406,9 +403,7 @@ void CSkatingScreen::IntroStep() {
     m_introState = 1;
   }
   switch (m_introState) {
-    case 1:
-      DrawIntroPicture(kDissolveStep);
-      break;
+    case 1: DrawIntroPicture(kDissolveStep); break;
     case 2: DrawIntroPicture(-kDissolveStep); break;
     case 3:
       FlipScreen();

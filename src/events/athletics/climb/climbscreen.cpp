@@ -18,6 +18,7 @@
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "net/netresult.h"
+#include "screen/eventhud.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -695,22 +696,7 @@ void CClimbScreen::DrawMap() {
 }
 
 void CClimbScreen::DrawTimePanel() {
-  if (m_playFrame <= 1 || !gBackDib) return;
-  if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
-  if (!m_hudFont) return;
-  m_hudFont->SetAlign(0);
-  m_hudFont->DrawText(gBackDib, 450, 355, "WR:");
-  m_hudFont->SetAlign(kAlignRight);
-  m_hudFont->DrawText(gBackDib, 620, 355, m_recordText.c_str());
-  m_hudFont->SetAlign(0);
-  m_hudFont->DrawText(gBackDib, 450, 375, "TIME:");
-  const int minutes = m_seconds / 60, seconds = m_seconds % 60;
-  std::string time = std::to_string(minutes) + " : ";
-  if (seconds < 10) time += "0";
-  time += std::to_string(seconds);
-  m_hudFont->SetAlign(kAlignRight);
-  m_hudFont->DrawText(gBackDib, 620, 375, time.c_str());
-  m_hudFont->SetAlign(0);
+  if (m_playFrame > 1 && gBackDib) DrawRecordAndTime(m_pauseMenu, m_hudFont.get(), m_recordText, m_seconds);
 }
 
 void CClimbScreen::DrawFrame() {

@@ -19,6 +19,7 @@
 #include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventhud.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -647,20 +648,7 @@ void CRollerDerbyScreen::DrawOverlay3D() {
     }
   }
   // 9.
-  if (m_frameCounter < 2) return;
-  if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
-  if (!m_font) return;
-  const std::string time =
-      std::to_string(m_seconds / 60) + " : " + (m_seconds % 60 < 10 ? "0" : "") + std::to_string(m_seconds % 60);
-  m_font->SetAlign(0);
-  m_font->DrawText(gBackDib, 450, 355, "WR:");
-  m_font->SetAlign(kAlignRight);
-  m_font->DrawText(gBackDib, 620, 355, m_recordText.c_str());
-  m_font->SetAlign(0);
-  m_font->DrawText(gBackDib, 450, 375, "TIME:");
-  m_font->SetAlign(kAlignRight);
-  m_font->DrawText(gBackDib, 620, 375, time.c_str());
-  m_font->SetAlign(0);
+  if (m_frameCounter >= 2) DrawRecordAndTime(m_pauseMenu, m_font.get(), m_recordText, m_seconds);
 }
 
 void CRollerDerbyScreen::RankPlayers(DerbyObjectTable& objects) {

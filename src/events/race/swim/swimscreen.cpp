@@ -24,6 +24,7 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "screen/eventhud.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -413,9 +414,7 @@ void CSwimmingScreen::StepIntro(int state) {
       m_world.titleFrames = gLowMemory || !m_titleSprites ? 1 : std::max(1, m_titleSprites->GetFrameCount());
       m_introState = 1;
       [[fallthrough]];
-    case 1:
-      showTitle(8);
-      break;
+    case 1: showTitle(8); break;
     case 2: showTitle(-8); break;
     case 3: FlipScreen(); break;
     default: break;
@@ -519,20 +518,7 @@ void CSwimmingScreen::DrawHud() {
     }
   }
   if (m_viewCount == 2) gBackDib->Fill(m_viewWidth - 1, 0, 3, kSwimViewHeight, 0);
-  if (m_tickCounter < 2) return;
-  if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
-  if (!m_font) return;
-  const unsigned minutes = m_world.time / 60, seconds = m_world.time % 60;
-  const std::string clock = std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-  m_font->SetAlign(0);
-  m_font->DrawText(gBackDib, 450, 355, "WR:");
-  m_font->SetAlign(kAlignRight);
-  m_font->DrawText(gBackDib, 620, 355, m_recordText.c_str());
-  m_font->SetAlign(0);
-  m_font->DrawText(gBackDib, 450, 375, "TIME:");
-  m_font->SetAlign(kAlignRight);
-  m_font->DrawText(gBackDib, 620, 375, clock.c_str());
-  m_font->SetAlign(0);
+  if (m_tickCounter >= 2) DrawRecordAndTime(m_pauseMenu, m_font.get(), m_recordText, static_cast<int>(m_world.time));
 }
 
 void CSwimmingScreen::DrawViews() {
