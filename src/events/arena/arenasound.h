@@ -5,19 +5,10 @@
 #include "base/str.h"
 #include "media/soundsystem.h"
 
-// A new slot holding the WAV at path; -1 without a sound system or a free slot.
-inline int LoadArenaSound(const CStr& path) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
+// A new slot holding the WAV at path; none without a sound system or a free
+// slot.
+inline CSoundSlot LoadArenaSound(const CStr& path) {
+  CSoundSlot slot = CSoundSlot::Allocate();
+  if (gSoundSystem && slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), path, 0, 1, 0);
   return slot;
-}
-
-// Empties and frees the slot (without stopping it first); slot becomes -1.
-inline void FreeArenaSound(int& slot) {
-  if (gSoundSystem && slot >= 0) {
-    gSoundSystem->Unload(slot);
-    gSoundSystem->FreeSlot(slot);
-  }
-  slot = -1;
 }

@@ -160,12 +160,6 @@ CJavelinPlayer::CJavelinPlayer(CJavelinScreen* screen, int slot) {
   }
 }
 
-CJavelinPlayer::~CJavelinPlayer() {
-  for (int* slot : {&m_soundHit, &m_soundKnockout, &m_soundThrow, &m_soundPunch, &m_soundWeapon}) FreeArenaSound(*slot);
-  for (int& slot : m_javelinVoices) FreeArenaSound(slot);
-  for (int& slot : m_bombVoices) FreeArenaSound(slot);
-}
-
 void CJavelinPlayer::LoadJcd(const char* path) {
   const ArenaCharacterData d = ReadCharacterData(path, Record().speed);
   m_actionAnim = d.actionAnim;
@@ -192,12 +186,12 @@ void CJavelinPlayer::PlayVoice(bool bomb, int line, const JavelinObjectTable& ob
     const CJavelinPlayer* p = JavelinPlayer(objects, k);
     if (!p) continue;
     for (int i = 0; i < 5; ++i)
-      if (Playing(p->m_bombVoices[static_cast<std::size_t>(i)]) ||
-          Playing(p->m_javelinVoices[static_cast<std::size_t>(i)]))
+      if (Playing(p->m_bombVoices[static_cast<std::size_t>(i)].Get()) ||
+          Playing(p->m_javelinVoices[static_cast<std::size_t>(i)].Get()))
         return;
   }
   const auto& voices = bomb ? m_bombVoices : m_javelinVoices;
-  PlaySlot(voices[static_cast<std::size_t>(std::clamp(line, 0, 4))]);
+  PlaySlot(voices[static_cast<std::size_t>(std::clamp(line, 0, 4))].Get());
 }
 
 void CJavelinPlayer::StartAnimation(int action, bool early) {
@@ -437,7 +431,7 @@ void CJavelinPlayer::Attack(JavelinObjectTable& objects) {
     return;
   }
   if (m_handMode == kHandWeapon) {
-    PlaySlot(m_soundThrow);
+    PlaySlot(m_soundThrow.Get());
     if (!IsVido()) {
       const int slot = FirstFreeSlot(objects, kJavelinFirstWeaponSlot);
       if (slot < 0) return;
@@ -458,11 +452,11 @@ void CJavelinPlayer::Attack(JavelinObjectTable& objects) {
     }
   }
   if (m_combo == 2) {
-    PlaySlot(m_soundPunch);
+    PlaySlot(m_soundPunch.Get());
     m_combo = 3;
     StartAnimation(kActionSecondPunch, false);
   } else {
-    if (m_handMode != kHandWeapon && !m_pillSelected) PlaySlot(m_soundPunch);
+    if (m_handMode != kHandWeapon && !m_pillSelected) PlaySlot(m_soundPunch.Get());
     m_state = kPlayerStanding;
     m_animCounter = 0;
     m_combo = 0;
@@ -480,10 +474,10 @@ void CJavelinPlayer::TakeHit(int attacker, int power, JavelinObjectTable&) {
     m_daze = std::min(static_cast<int>(RandomFloat() * 10 + 0.5) + 1, 11);
     int phase;
     if (energy > 1) {
-      PlaySlot(m_soundHit);
+      PlaySlot(m_soundHit.Get());
       phase = energy > m_maxEnergy / 2 ? kHitMuchEnergy : kHitLittleEnergy;
     } else {
-      PlaySlot(m_soundKnockout);
+      PlaySlot(m_soundKnockout.Get());
       if (m_screen) m_screen->PlaySound(kJavelinSoundKnockout);
       phase = kHitLying;
     }

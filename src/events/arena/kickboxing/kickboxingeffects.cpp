@@ -70,13 +70,13 @@ void CKickboxingWeapon::Update() {
         if (thrower) thrower->m_points += 15;
         v.m_hit.state = kFighterKnockedDown;
         if (m_screen->VoicesLoaded()) m_screen->PlayKnockoutVoice(v, static_cast<int>(m_x));
-        CKickboxingScreen::Play(v.m_bigReactSound);
+        CKickboxingScreen::Play(v.m_bigReactSound.Get());
         v.m_hit.knockDir = m_facing;
         v.m_hit.knockSpeed = 8;
       } else {
         if (thrower) thrower->m_points += 3;
         v.m_hit.state = kFighterHitByKick;
-        CKickboxingScreen::Play(v.m_reactSound);
+        CKickboxingScreen::Play(v.m_reactSound.Get());
         v.m_hit.knockDir = 0;
         v.m_hit.knockSpeed = 0;
       }

@@ -90,15 +90,7 @@ CKickboxingFighter::CKickboxingFighter(CKickboxingScreen* screen, int slot, int 
   m_throwSound = LoadArenaSound(prefix + "_rea1.wav");
 }
 
-CKickboxingFighter::~CKickboxingFighter() {
-  RecordOf(m_player).energy = static_cast<std::int32_t>(m_energy);
-  FreeArenaSound(m_attackSound);
-  FreeArenaSound(m_reactSound);
-  FreeArenaSound(m_bigReactSound);
-  FreeArenaSound(m_throwSound);
-  FreeArenaSound(m_fallVoice);
-  for (int& v : m_knockoutVoices) FreeArenaSound(v);
-}
+CKickboxingFighter::~CKickboxingFighter() { RecordOf(m_player).energy = static_cast<std::int32_t>(m_energy); }
 
 int CKickboxingFighter::Character() const { return RecordOf(m_player).character; }
 
@@ -146,7 +138,7 @@ void CKickboxingFighter::Update() {
       const CKickboxingFighter* f = m_screen->Fighter(seat);
       if (f && f != this && f->Out()) ++out;
     }
-    if (m_screen->VoicesLoaded() && m_screen->VoiceFree()) CKickboxingScreen::Play(m_fallVoice);
+    if (m_screen->VoicesLoaded() && m_screen->VoiceFree()) CKickboxingScreen::Play(m_fallVoice.Get());
     CKickboxingScreen::Play(m_screen->m_crowdBooSound.Get());
     m_points = 100 * out - 300;
   }
@@ -320,7 +312,7 @@ void CKickboxingFighter::Throw() {
       weapon->m_facing = m_facing;
       m_screen->m_objects[static_cast<std::size_t>(entry)] = weapon;
     }
-    CKickboxingScreen::Play(m_throwSound);
+    CKickboxingScreen::Play(m_throwSound.Get());
   }
   StepOrStand();
   FollowGround(m_x, m_y);
@@ -336,7 +328,7 @@ void CKickboxingFighter::Fire() {
           next = kFighterKick;
         } else if (m_lastAttack == kFighterKick) {
           next = kFighterSpecial;
-          CKickboxingScreen::Play(m_attackSound);
+          CKickboxingScreen::Play(m_attackSound.Get());
         }
       }
       m_state = static_cast<std::int8_t>(next);
@@ -367,7 +359,7 @@ void CKickboxingFighter::Fire() {
 void CKickboxingFighter::KnockDown(CKickboxingFighter& victim) {
   victim.m_hit.state = kFighterKnockedDown;
   if (m_screen && m_screen->VoicesLoaded()) m_screen->PlayKnockoutVoice(victim, static_cast<int>(victim.m_x));
-  CKickboxingScreen::Play(m_bigReactSound);
+  CKickboxingScreen::Play(m_bigReactSound.Get());
   victim.m_hit.knockDir = m_facing;
   victim.m_hit.knockSpeed = 8;
 }
@@ -404,7 +396,7 @@ void CKickboxingFighter::Blow() {
   } else {
     m_points += m_state == kFighterPunch ? 5 : 10;
     v.m_hit.state = m_state == kFighterPunch ? kFighterHitByPunch : kFighterHitByKick;
-    CKickboxingScreen::Play(m_reactSound);
+    CKickboxingScreen::Play(m_reactSound.Get());
   }
   m_screen->SpawnDustPuff(v.m_x, v.m_y, v.m_z + 50.0f);
 }

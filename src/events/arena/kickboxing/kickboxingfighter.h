@@ -89,10 +89,10 @@ class CKickboxingFighter : public CKickboxingObject {
   int m_facingNoted = -1;
   int m_lastAttack = 0;
   int m_sinceAttack = 30;
-  int m_attackSound = -1;
-  int m_reactSound = -1;
-  int m_bigReactSound = -1;
-  int m_throwSound = -1;
+  CSoundSlot m_attackSound;
+  CSoundSlot m_reactSound;
+  CSoundSlot m_bigReactSound;
+  CSoundSlot m_throwSound;
 
  private:
   KickboxingControls HumanControls() const;

@@ -63,9 +63,6 @@ CSoundSlot AllocAndLoad(const CStr& path) {
   return slot;
 }
 
-// A fighter's voice: the fighter frees its slots itself.
-int AllocAndLoadVoice(const CStr& path) { return LoadWaveInto(gSoundSystem ? gSoundSystem->AllocSlot() : -1, path); }
-
 std::unique_ptr<CSpriteSet> LoadSet(const CStr& path, int flags) {
   return std::make_unique<CSpriteSet>(path.Text(), flags, -1);
 }
@@ -185,13 +182,14 @@ void CKickboxingScreen::LoadVoices() {
     CKickboxingFighter* f = Fighter(seat);
     const std::string prefix =
         std::string("extra\\boxing\\") + KickboxingCharacterOf(gPlayers[seat].character).voicePrefix;
-    const int fall = AllocAndLoadVoice(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
-    int knockouts[5];
+    CSoundSlot fall = AllocAndLoad(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
+    std::array<CSoundSlot, 5> knockouts;
     for (int k = 0; k < 5; ++k)
-      knockouts[k] = AllocAndLoadVoice(gDataPath + (prefix + "tko" + std::to_string(k + 1) + ".wav").c_str());
+      knockouts[static_cast<std::size_t>(k)] =
+          AllocAndLoad(gDataPath + (prefix + "tko" + std::to_string(k + 1) + ".wav").c_str());
     if (!f) continue;
-    f->m_fallVoice = fall;
-    std::copy(std::begin(knockouts), std::end(knockouts), f->m_knockoutVoices);
+    f->m_fallVoice = std::move(fall);
+    f->m_knockoutVoices = std::move(knockouts);
   }
 }
 
@@ -310,16 +308,16 @@ bool CKickboxingScreen::VoiceFree() const {
   for (int seat = 0; seat < kPlayerCount; ++seat) {
     const CKickboxingFighter* f = Fighter(seat);
     if (!f) continue;
-    if (Playing(f->m_fallVoice)) return false;
-    for (const int v : f->m_knockoutVoices)
-      if (Playing(v)) return false;
+    if (Playing(f->m_fallVoice.Get())) return false;
+    for (const CSoundSlot& v : f->m_knockoutVoices)
+      if (Playing(v.Get())) return false;
   }
   return true;
 }
 
 void CKickboxingScreen::PlayKnockoutVoice(const CKickboxingFighter& victim, int number) const {
   if (!VoiceFree()) return;
-  Play(victim.m_knockoutVoices[((number % 5) + 5) % 5]);
+  Play(victim.m_knockoutVoices[static_cast<std::size_t>(((number % 5) + 5) % 5)].Get());
 }
 
 void CKickboxingScreen::SpawnDustPuff(float x, float y, float z) {

@@ -121,24 +121,6 @@ CSkater::CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteS
   }
 }
 
-CSkater::~CSkater() {
-  if (!gSoundSystem) return;
-  for (int* slot : {&m_soundReaction1, &m_soundReaction2, &m_soundThrow, &m_soundAttack, &m_soundWeapon}) {
-    if (*slot >= 0) {
-      gSoundSystem->Stop(*slot);
-      gSoundSystem->FreeSlot(*slot);
-    }
-    *slot = -1;
-  }
-  for (int& slot : m_specialSounds) {
-    if (slot >= 0) {
-      gSoundSystem->Stop(slot);
-      gSoundSystem->FreeSlot(slot);
-    }
-    slot = -1;
-  }
-}
-
 void CSkater::LoadSkd(const char* path) {
   const ArenaCharacterData data = ReadCharacterData(path, gPlayers[m_seat].speed);
   m_actionAnim = data.actionAnim;
@@ -496,7 +478,7 @@ bool CSkater::StepAction(SkatingObjectList& list) {
   if (m_step > m_frameCount) {
     const bool weapon = m_selectedAction == kSelectWeapon, pill = m_selectedAction == kSelectPill;
     if (weapon) {
-      PlayOwn(m_soundThrow);
+      PlayOwn(m_soundThrow.Get());
       if (Character(m_seat) != kVido) {
         if (FreeWeaponEntry(list) < 0) return false;
         ThrowWeapon(list, 20, 20);
@@ -509,12 +491,12 @@ bool CSkater::StepAction(SkatingObjectList& list) {
       }
     }
     if (m_attackPresses == 2) {
-      PlayOwn(m_soundAttack);
+      PlayOwn(m_soundAttack.Get());
       m_step = 0;
       m_attackPresses = 3;
       StartAction(5, false);
     } else {
-      if (!weapon && !pill) PlayOwn(m_soundAttack);
+      if (!weapon && !pill) PlayOwn(m_soundAttack.Get());
       m_state = kSkaterGliding;
       m_step = 0;
       m_attackPresses = 0;
@@ -627,9 +609,11 @@ void CSkater::StepTrick(SkatingObjectList& list) {
     bool speaking = false;
     for (int s = 0; s < kSkaterCount && gSoundSystem; ++s)
       if (const CSkater* k = SkaterOfSeat(list, s))
-        for (const int slot : k->m_specialSounds) speaking = speaking || (slot >= 0 && gSoundSystem->IsPlaying(slot));
+        for (const CSoundSlot& slot : k->m_specialSounds)
+          speaking = speaking || (slot.Get() >= 0 && gSoundSystem->IsPlaying(slot.Get()));
     if (!speaking)
-      PlayOwn(m_specialSounds[static_cast<std::size_t>((m_screen ? m_screen->FrameCounter() : 0) % kSpecialSounds)]);
+      PlayOwn(
+          m_specialSounds[static_cast<std::size_t>((m_screen ? m_screen->FrameCounter() : 0) % kSpecialSounds)].Get());
     const int value = m_trick == 8 ? 1 : m_trick == 9 ? 2 : 4;
     m_points += value * (GreatestMomentum() + 1);
     if (m_screen) m_screen->PlaySound(SkatingSound::Cheer);
@@ -657,11 +641,11 @@ void CSkater::KnockDown(int, int strength, SkatingObjectList&) {
   if (!IsFlat()) {
     m_stunStars = std::min(static_cast<int>(RandomFloat() * 10 + 0.5) + 1, 11);
     if (Energy() <= 1) {
-      PlayOwn(m_soundReaction2);
+      PlayOwn(m_soundReaction2.Get());
       if (m_screen) m_screen->PlaySound(SkatingSound::CrowdBoo);
       m_knockState = kKnockFlat;
     } else {
-      PlayOwn(m_soundReaction1);
+      PlayOwn(m_soundReaction1.Get());
       m_knockState = kKnockStaggering;
     }
     m_state = kSkaterDown;

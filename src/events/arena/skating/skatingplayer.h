@@ -14,6 +14,7 @@
 #include <array>
 
 #include "events/arena/skating/skatingobject.h"
+#include "media/soundsystem.h"
 
 // State field of a skater.
 enum : int {
@@ -50,7 +51,6 @@ class CSkater : public CSkatingObject {
   // data file; the screen may be null (nothing is then played). The body
   // and weapon sets are the screen's (null: nothing is drawn).
   CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteSet* weaponSprites);
-  ~CSkater() override;
 
   // Both arguments are ignored: one glide step, a move by each positive
   // momentum in direction order. A push through this operation thus makes
@@ -98,12 +98,12 @@ class CSkater : public CSkatingObject {
   // What the faces panel last showed; drawing state, not the game's.
   int m_pointsShown = 0;
   int m_stunStars = 0;
-  std::array<int, kSpecialSounds> m_specialSounds{-1, -1, -1, -1, -1};
-  int m_soundReaction1 = -1;
-  int m_soundReaction2 = -1;
-  int m_soundThrow = -1;
-  int m_soundAttack = -1;
-  int m_soundWeapon = -1;
+  std::array<CSoundSlot, kSpecialSounds> m_specialSounds;
+  CSoundSlot m_soundReaction1;
+  CSoundSlot m_soundReaction2;
+  CSoundSlot m_soundThrow;
+  CSoundSlot m_soundAttack;
+  CSoundSlot m_soundWeapon;
 
  private:
   int Heading(SkatingObjectList& list);
