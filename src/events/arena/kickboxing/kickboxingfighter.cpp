@@ -179,16 +179,20 @@ void CKickboxingFighter::Move(int direction, float by) {
 void CKickboxingFighter::StepState(const KickboxingControls& controls) {
   const int direction = controls.direction;
   const bool fireHeld = (controls.fire & kInputHeldBit) != 0;
+  // Standing or idle: a direction starts the walk, the fire button a blow.
+  const auto walkOrFire = [&] {
+    if (direction != kNoDirection) {
+      m_state = kFighterWalking;
+      m_step = 0;
+      m_facing = static_cast<std::uint8_t>(direction);
+    }
+    FollowGround(m_x, m_y);
+    if (fireHeld) Fire();
+  };
   switch (m_state) {
     case kFighterStanding:
       ++m_step;
-      if (direction != kNoDirection) {
-        m_state = kFighterWalking;
-        m_step = 0;
-        m_facing = static_cast<std::uint8_t>(direction);
-      }
-      FollowGround(m_x, m_y);
-      if (fireHeld) Fire();
+      walkOrFire();
       if (m_state == kFighterStanding && RandomInt(20) + 40 <= m_step) {
         m_state = kFighterIdle;
         m_step = 0;
@@ -196,13 +200,7 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
       break;
     case kFighterIdle:
       StepOrStand();
-      if (direction != kNoDirection) {
-        m_state = kFighterWalking;
-        m_step = 0;
-        m_facing = static_cast<std::uint8_t>(direction);
-      }
-      FollowGround(m_x, m_y);
-      if (fireHeld) Fire();
+      walkOrFire();
       break;
     case kFighterWalking: Walk(controls); break;
     case kFighterPunch:
