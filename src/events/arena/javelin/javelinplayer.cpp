@@ -161,14 +161,7 @@ CJavelinPlayer::CJavelinPlayer(CJavelinScreen* screen, int slot) {
 }
 
 void CJavelinPlayer::LoadJcd(const char* path) {
-  const ArenaCharacterData d = ReadCharacterData(path, Record().speed);
-  m_actionAnim = d.actionAnim;
-  m_firstFrames = d.firstFrames;
-  m_frameCounts = d.frameCounts;
-  m_hotX = d.hotX;
-  m_hotY = d.hotY;
-  m_maxEnergy = d.maxEnergy;
-  m_step = d.step;
+  TakeCharacterData(*this, ReadCharacterData(path, Record().speed), m_step);
 }
 
 PlayerRecord& CJavelinPlayer::Record() const { return gPlayers[m_owner]; }

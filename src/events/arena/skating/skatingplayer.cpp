@@ -122,14 +122,7 @@ CSkater::CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteS
 }
 
 void CSkater::LoadSkd(const char* path) {
-  const ArenaCharacterData data = ReadCharacterData(path, gPlayers[m_seat].speed);
-  m_actionAnim = data.actionAnim;
-  m_firstFrames = data.firstFrames;
-  m_frameCounts = data.frameCounts;
-  m_hotX = data.hotX;
-  m_hotY = data.hotY;
-  m_maxEnergy = data.maxEnergy;
-  m_speed = data.step;
+  TakeCharacterData(*this, ReadCharacterData(path, gPlayers[m_seat].speed), m_speed);
 }
 
 int& CSkater::Energy() const { return gPlayers[m_seat].energy; }

@@ -516,12 +516,7 @@ void CDoggieJumpScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_world->seat);
   hash.AddInt(m_row);
   for (const int v : m_world->best) hash.AddInt(v);
-  for (const int v : m_order) hash.AddInt(v);
-  for (const int v : m_voice) hash.AddInt(v);
-  hash.AddInt(m_voiceIndex);
-  for (const auto& seat : m_attemptText)
-    for (const std::string& t : seat) hash.AddText(t);
-  hash.AddText(m_judgeText);
+  HashTurnTexts(hash, m_order, m_voice, m_voiceIndex, m_attemptText, m_judgeText);
   for (int i = 0; i < kDoggieObjectCount; ++i) {
     const CDoggieJumper* o = m_world->objects[static_cast<std::size_t>(i)].get();
     if (!o || !o->Simulated()) continue;

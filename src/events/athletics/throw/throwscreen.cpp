@@ -550,12 +550,7 @@ void CThrowScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_world->focus);
   hash.AddInt(m_row);
   for (const int v : m_best) hash.AddInt(v);
-  for (const int v : m_order) hash.AddInt(v);
-  for (const int v : m_voice) hash.AddInt(v);
-  hash.AddInt(m_voiceIndex);
-  for (const auto& seat : m_attemptText)
-    for (const std::string& t : seat) hash.AddText(t);
-  hash.AddText(m_judgeText);
+  HashTurnTexts(hash, m_order, m_voice, m_voiceIndex, m_attemptText, m_judgeText);
   // The title's frames differ with the machine's memory; it takes no part
   // in the game.
   for (int i = 0; i < kThrowSpriteCount; ++i) {
