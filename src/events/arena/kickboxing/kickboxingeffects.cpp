@@ -22,6 +22,14 @@ constexpr float kVidoDescent = 40.0f;
 constexpr int kEffectLife = 5;
 constexpr int kPuffSize = 40;
 
+// An effect one frame older; past its life it is gone (deleted), and true.
+bool Expired(CKickboxingObject& effect) {
+  ++effect.m_step;
+  if (effect.m_step <= kEffectLife) return false;
+  delete &effect;
+  return true;
+}
+
 }  // namespace
 
 CKickboxingWeapon::CKickboxingWeapon(CKickboxingScreen* screen, int slot, int seat, int character)
@@ -109,11 +117,7 @@ CDustPuff::CDustPuff(CKickboxingScreen* screen, int slot) : CKickboxingObject(sc
 }
 
 void CDustPuff::Update() {
-  ++m_step;
-  if (m_step > kEffectLife) {
-    delete this;
-    return;
-  }
+  if (Expired(*this)) return;
   m_x += m_vx;
   m_y += m_vy;
   m_z += m_vz;
@@ -149,12 +153,7 @@ CSkidDust::CSkidDust(CKickboxingScreen* screen, int slot) : CKickboxingObject(sc
 }
 
 void CSkidDust::Update() {
-  ++m_step;
-  if (m_step > kEffectLife) {
-    delete this;
-    return;
-  }
-  ComputeScreenPosition();
+  if (!Expired(*this)) ComputeScreenPosition();
 }
 
 void CSkidDust::Draw(int originX, int originY) {
