@@ -67,12 +67,7 @@ void CKickboxingWeapon::Update() {
       const float loss = (100.0f - static_cast<float>(victim.endurance) * static_cast<float>(v.m_speedFactor)) *
                          (static_cast<float>(power) * 5.0f) * 0.0004f;
       v.m_energy = std::min(v.m_energy - loss, kKickboxingEnergyMax);
-      v.m_lastAttacker = m_throwerSlot;
-      v.m_hit.step = 0;
-      v.m_hit.facing = static_cast<std::uint8_t>((m_facing + 4) % 8);
-      v.m_hit.x = v.m_x;
-      v.m_hit.y = v.m_y;
-      v.m_hit.z = v.m_z;
+      v.StartHitFrom(m_throwerSlot, m_facing);
       if (v.m_energy <= 0.0f) {
         v.m_energy = 0.0f;
         if (thrower) thrower->m_points += 15;

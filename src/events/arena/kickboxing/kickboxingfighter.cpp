@@ -362,6 +362,15 @@ void CKickboxingFighter::KnockDown(CKickboxingFighter& victim) {
   victim.m_hit.knockSpeed = 8;
 }
 
+void CKickboxingFighter::StartHitFrom(int attacker, int attackerFacing) {
+  m_lastAttacker = attacker;
+  m_hit.step = 0;
+  m_hit.facing = static_cast<std::uint8_t>((attackerFacing + 4) % 8);
+  m_hit.x = m_x;
+  m_hit.y = m_y;
+  m_hit.z = m_z;
+}
+
 void CKickboxingFighter::Blow() {
   if (!m_screen) return;
   const int seat = FindInReach();
@@ -376,12 +385,7 @@ void CKickboxingFighter::Blow() {
   const std::int64_t change = special ? (a - b) * 2 - 8 : (a - b) - 4;
   v.m_energy = std::min(v.m_energy + static_cast<float>(change), kKickboxingEnergyMax);
 
-  v.m_lastAttacker = m_slot;
-  v.m_hit.step = 0;
-  v.m_hit.facing = static_cast<std::uint8_t>((m_facing + 4) % 8);
-  v.m_hit.x = v.m_x;
-  v.m_hit.y = v.m_y;
-  v.m_hit.z = v.m_z;
+  v.StartHitFrom(m_slot, m_facing);
   v.m_hit.knockDir = 0;
   v.m_hit.knockSpeed = 0;
   if (v.m_energy <= 0.0f) {

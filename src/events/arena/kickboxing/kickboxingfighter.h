@@ -64,6 +64,9 @@ class CKickboxingFighter : public CKickboxingObject {
   // The frame of the state's animation and the screen position.
   void ComputeFrame();
   void FollowGround(float x, float y);
+  // A hit from the object in slot attacker, which faces attackerFacing: it
+  // starts where this fighter stands, turned towards the attacker.
+  void StartHitFrom(int attacker, int attackerFacing);
   void Fire();
   // The seat a blow would hit now, or -1.
   int FindInReach() const;
