@@ -520,15 +520,15 @@ void CSkater::StepDown() {
   if (m_step > 0) ++m_frame;
 }
 
-void CSkater::BodyFall() {
+void CSkater::BodyFall(int step, bool minusOne) {
   if (m_screen) m_screen->PlaySound(SkatingSound::CrowdBoo);
   AddToRecord(Energy(), kEnergyRange, -kFallEnergy);
   m_trick = 0;
   m_knockState = kKnockFlat;
   m_state = kSkaterDown;
-  m_step = 1;
+  m_step = step;
   m_starCounter = 1;
-  StartAction(1, false);
+  StartAction(1, minusOne);
 }
 
 void CSkater::StepTrick(SkatingObjectList& list) {

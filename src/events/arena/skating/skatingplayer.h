@@ -123,7 +123,9 @@ class CSkater : public CSkatingObject {
   // A person's way past a skater lying flat; true when a side step won.
   bool Sidestep(int oldX, int oldY, int direction, SkatingObjectList& list);
   bool MovesAway(int oldX, int oldY, const CSkater& partner) const;
-  void BodyFall();
+  // Falls flat to the crowd's boos and loses 20 energy; a computer hitting
+  // the wall at full speed starts its fall a step earlier.
+  void BodyFall(int step = 1, bool minusOne = false);
   // The computer's reactions.
   void WallReaction(int greatestMomentum);
   void Escape(int oldX, int oldY, const CSkater& partner, SkatingObjectList& list);

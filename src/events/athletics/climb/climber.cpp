@@ -463,14 +463,8 @@ void CClimber::InputSteps(ClimberSet& climbers, int oldX, int oldY, int oldMode,
   PlayerRecord& r = Record();
   InputRecord& in = Input();
 
-  if (in.Presses(kInputAction2) > 0) {
-    if (itemMode == kItemFists)
-      itemMode = r.weapons > 0 ? kItemWeapon : r.pills > 0 ? kItemPill : kItemFists;
-    else if (itemMode == kItemWeapon)
-      itemMode = r.pills > 0 ? kItemPill : kItemFists;
-    else
-      itemMode = kItemFists;
-  }
+  static_assert(kItemFists == 0 && kItemWeapon == 1 && kItemPill == 2);
+  if (in.Presses(kInputAction2) > 0) itemMode = NextItemInHand(r, itemMode);
   if (in.Held(kInputButton3)) itemMode = kItemFists;
   if (in.Held(kInputButton4) && r.weapons > 0) itemMode = kItemWeapon;
   if (in.Held(kInputButton5) && r.pills > 0) itemMode = kItemPill;
