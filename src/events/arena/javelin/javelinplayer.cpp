@@ -8,11 +8,11 @@
 #include "base/str.h"
 #include "display/spriteset.h"
 #include "events/arena/arenainput.h"
-#include "events/arena/arenasound.h"
 #include "events/arena/javelin/javelinitems.h"
 #include "events/arena/javelin/javelinscreen.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
@@ -143,16 +143,16 @@ CJavelinPlayer::CJavelinPlayer(CJavelinScreen* screen, int slot) {
   if (IsCharacter(character)) {
     const CharacterFiles& f = kCharacterFiles[character];
     const std::string sounds = std::string("sounds\\") + f.sounds;
-    m_soundHit = LoadArenaSound(gDataPath + (sounds + "_rea1.wav").c_str());
-    m_soundKnockout = LoadArenaSound(gDataPath + (sounds + "_rea2.wav").c_str());
-    m_soundThrow = LoadArenaSound(gDataPath + (sounds + "_thrw.wav").c_str());
-    m_soundPunch = LoadArenaSound(gDataPath + (sounds + "_att1.wav").c_str());
-    m_soundWeapon = LoadArenaSound(gDataPath + (sounds + "_weap.wav").c_str());
+    m_soundHit = LoadEventSound(gDataPath + (sounds + "_rea1.wav").c_str());
+    m_soundKnockout = LoadEventSound(gDataPath + (sounds + "_rea2.wav").c_str());
+    m_soundThrow = LoadEventSound(gDataPath + (sounds + "_thrw.wav").c_str());
+    m_soundPunch = LoadEventSound(gDataPath + (sounds + "_att1.wav").c_str());
+    m_soundWeapon = LoadEventSound(gDataPath + (sounds + "_weap.wav").c_str());
     const std::string voices = std::string("extra\\javelin\\") + f.voices;
     for (int i = 0; i < 5; ++i) {
       const std::string n = std::to_string(i + 1);
-      m_javelinVoices[static_cast<std::size_t>(i)] = LoadArenaSound(gDataPath + (voices + "jav0" + n + ".wav").c_str());
-      m_bombVoices[static_cast<std::size_t>(i)] = LoadArenaSound(gDataPath + (voices + "bomb" + n + ".wav").c_str());
+      m_javelinVoices[static_cast<std::size_t>(i)] = LoadEventSound(gDataPath + (voices + "jav0" + n + ".wav").c_str());
+      m_bombVoices[static_cast<std::size_t>(i)] = LoadEventSound(gDataPath + (voices + "bomb" + n + ".wav").c_str());
     }
     LoadJcd((gDataPath + JavelinDataFile(character)).Text());
   } else {

@@ -23,6 +23,7 @@
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
 #include "screen/eventhud.h"
+#include "screen/eventsounds.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -42,12 +43,8 @@ constexpr int kFirstBodyEntry = 120, kBodyEntries = 32;
 constexpr int kCannonWaveStart = 60, kCannonShotGap = 10, kCannonWaveEnd = 20, kShotsPerWave = 3;
 constexpr int kDefaultCannonFrame = 20;
 
-struct SoundFile {
-  bool data;  // else the program directory
-  const char* name;
-};
 // clang-format off
-constexpr SoundFile kSoundFiles[kJavelinSoundCount] = {
+constexpr EventSoundFile kSoundFiles[kJavelinSoundCount] = {
     {false, "sounds\\bomb.wav"},    {true, "jc\\fallobj3.wav"},   {false, "sounds\\GrabAmmo.wav"},
     {false, "sounds\\Grab$.wav"},   {false, "sounds\\cheer.wav"}, {false, "sounds\\crowdboA.wav"},
     {false, "sounds\\juice3.wav"},  {true, "jc\\cannon.wav"},     {false, "sounds\\crowdamb.wav"},
@@ -82,13 +79,8 @@ CJavelinScreen::CJavelinScreen() : CEventScreen(kJavelinFrameMs, FrameOrder::kEx
   while (GetTypedChar() != 0) {}
   ShowLoadingScreen(0, (gVideoPath + "video\\loading9.mbm").Text());
 
-  for (int i = 0; i < kJavelinSoundCount && gSoundSystem; ++i) {
-    CSoundSlot& sound = m_sounds[static_cast<std::size_t>(i)];
-    sound = CSoundSlot::Allocate();
-    const int slot = sound.Get();
-    const SoundFile& f = kSoundFiles[i];
-    if (slot >= 0) gSoundSystem->LoadWave(slot, (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
-  }
+  for (int i = 0; i < kJavelinSoundCount && gSoundSystem; ++i)
+    m_sounds[static_cast<std::size_t>(i)] = LoadEventSound(kSoundFiles[i]);
   DrawLoadingProgress(10, 1);
 
   m_statusPanel = std::make_unique<CDDDib>((gDataPath + "jc\\statnew.bmp").Text(), 0, 0);

@@ -6,12 +6,12 @@
 #include "base/geometry.h"
 #include "base/random.h"
 #include "base/str.h"
-#include "events/arena/arenasound.h"
 #include "events/arena/kickboxing/kickboxingeffects.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
 #include "events/arena/kickboxing/kickboxingtables.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventsounds.h"
 #include "screen/players.h"
 #include "screen/settings.h"
 #include "screen/statehash.h"
@@ -84,10 +84,10 @@ CKickboxingFighter::CKickboxingFighter(CKickboxingScreen* screen, int slot, int 
   m_boostFrames = 0;
 
   const CStr prefix = gExePath + "sounds\\" + c.soundPrefix;
-  m_attackSound = LoadArenaSound(prefix + "_att1.wav");
-  m_reactSound = LoadArenaSound(prefix + "_rea1.wav");
-  m_bigReactSound = LoadArenaSound(prefix + "_rea2.wav");
-  m_throwSound = LoadArenaSound(prefix + "_rea1.wav");
+  m_attackSound = LoadEventSound(prefix + "_att1.wav");
+  m_reactSound = LoadEventSound(prefix + "_rea1.wav");
+  m_bigReactSound = LoadEventSound(prefix + "_rea2.wav");
+  m_throwSound = LoadEventSound(prefix + "_rea1.wav");
 }
 
 CKickboxingFighter::~CKickboxingFighter() { RecordOf(m_player).energy = static_cast<std::int32_t>(m_energy); }

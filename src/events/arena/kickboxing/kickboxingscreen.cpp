@@ -22,6 +22,7 @@
 #include "net/netresult.h"
 #include "platform/font.h"
 #include "screen/eventhud.h"
+#include "screen/eventsounds.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -52,17 +53,6 @@ constexpr int kRightStartX = 317, kRightStartY = 36;
 constexpr int kEnergyMaxima[2] = {100, 0};
 constexpr char kBarLabels[2][kBarLabelSize] = {"energy", ""};
 
-int LoadWaveInto(int slot, const CStr& path) {
-  if (gSoundSystem && slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
-  return slot;
-}
-
-CSoundSlot AllocAndLoad(const CStr& path) {
-  CSoundSlot slot = CSoundSlot::Allocate();
-  LoadWaveInto(slot.Get(), path);
-  return slot;
-}
-
 std::unique_ptr<CSpriteSet> LoadSet(const CStr& path, int flags) {
   return std::make_unique<CSpriteSet>(path.Text(), flags, -1);
 }
@@ -88,11 +78,11 @@ CKickboxingScreen::CKickboxingScreen() : CEventScreen(kFrameMs, FrameOrder::kExc
   m_pillarSlots.fill(-1);
 
   ShowLoadingScreen(0, (gVideoPath + "video\\loading8.mbm").Text());
-  m_announcerSound = AllocAndLoad(gDataPath + "extra\\events\\annboxng.wav");
-  m_crowdBooSound = AllocAndLoad(gExePath + "sounds\\crowdboA.wav");
-  m_pillarSound = AllocAndLoad(gDataPath + "boxing\\pillar.wav");
-  m_beepSound = AllocAndLoad(gExePath + "sounds\\beep.wav");
-  m_powerPillSound = AllocAndLoad(gExePath + "sounds\\powerpil.wav");
+  m_announcerSound = LoadEventSound(gDataPath + "extra\\events\\annboxng.wav");
+  m_crowdBooSound = LoadEventSound(gExePath + "sounds\\crowdboA.wav");
+  m_pillarSound = LoadEventSound(gDataPath + "boxing\\pillar.wav");
+  m_beepSound = LoadEventSound(gExePath + "sounds\\beep.wav");
+  m_powerPillSound = LoadEventSound(gExePath + "sounds\\powerpil.wav");
   DrawLoadingProgress(10, 1);
 
   m_palette = PaletteRef(LoadPaletteFromBitmap((gDataPath + "boxing\\palette.bmp").Text()));
@@ -182,11 +172,11 @@ void CKickboxingScreen::LoadVoices() {
     CKickboxingFighter* f = Fighter(seat);
     const std::string prefix =
         std::string("extra\\boxing\\") + KickboxingCharacterOf(gPlayers[seat].character).voicePrefix;
-    CSoundSlot fall = AllocAndLoad(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
+    CSoundSlot fall = LoadEventSound(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
     std::array<CSoundSlot, 5> knockouts;
     for (int k = 0; k < 5; ++k)
       knockouts[static_cast<std::size_t>(k)] =
-          AllocAndLoad(gDataPath + (prefix + "tko" + std::to_string(k + 1) + ".wav").c_str());
+          LoadEventSound(gDataPath + (prefix + "tko" + std::to_string(k + 1) + ".wav").c_str());
     if (!f) continue;
     f->m_fallVoice = std::move(fall);
     f->m_knockoutVoices = std::move(knockouts);

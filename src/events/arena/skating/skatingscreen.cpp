@@ -22,6 +22,7 @@
 #include "net/netsession.h"
 #include "platform/font.h"
 #include "screen/eventhud.h"
+#include "screen/eventsounds.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -165,10 +166,7 @@ void CSkatingScreen::LoadSounds() {
       {SkatingSound::PowerPill, false, "sounds\\powerpil.wav"},
   };
   for (const File& f : kFilesOfSounds) {
-    CSoundSlot& sound = m_sounds[static_cast<std::size_t>(f.sound)];
-    sound = CSoundSlot::Allocate();
-    const int slot = sound.Get();
-    if (slot >= 0) gSoundSystem->LoadWave(slot, (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
+    m_sounds[static_cast<std::size_t>(f.sound)] = LoadEventSound((f.data ? gDataPath : gExePath) + f.name);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "media/soundsystem.h"
 #include "net/netresult.h"
 #include "screen/eventhud.h"
+#include "screen/eventsounds.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -228,10 +229,7 @@ CClimbScreen::~CClimbScreen() {
 void CClimbScreen::LoadSounds() {
   if (!gSoundSystem) return;
   const auto load = [&](const SoundFile& f) {
-    CSoundSlot& owned = m_sounds[static_cast<std::size_t>(f.sound)];
-    owned = CSoundSlot::Allocate();
-    const int slot = owned.Get();
-    if (slot >= 0) gSoundSystem->LoadWave(slot, (f.program ? gExePath : gDataPath) + f.name, 0, 1, 0);
+    m_sounds[static_cast<std::size_t>(f.sound)] = LoadEventSound((f.program ? gExePath : gDataPath) + f.name);
   };
   for (const SoundFile& f : kSoundFiles)
     if (f.sound != ClimbSound::Pill) load(f);

@@ -20,6 +20,7 @@
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "screen/eventhud.h"
+#include "screen/eventsounds.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -36,12 +37,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kIntroSize = 300;
 constexpr int kFirstRacerEntry = 127, kRacerEntries = 32;
 
-struct SoundFile {
-  bool data;
-  const char* name;
-};
 // clang-format off
-constexpr SoundFile kSoundFiles[kDerbySoundCount] = {
+constexpr EventSoundFile kSoundFiles[kDerbySoundCount] = {
     {false, "sounds\\cheer.wav"},
     {false, "sounds\\bomb2.wav"},
     {true, "rd\\blade2.wav"},
@@ -189,10 +186,7 @@ void CRollerDerbyScreen::LoadSounds() {
   // 2.
   for (const int s : kLoadOrder) {
     if (!gSoundSystem) break;
-    CSoundSlot& slot = m_sounds[static_cast<std::size_t>(s)];
-    slot = CSoundSlot::Allocate();
-    const SoundFile& f = kSoundFiles[s];
-    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
+    m_sounds[static_cast<std::size_t>(s)] = LoadEventSound(kSoundFiles[s]);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
 #include "screen/eventhud.h"
+#include "screen/eventsounds.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -44,12 +45,8 @@ constexpr int kStripWidth = 100;
 constexpr int kFirstBandEntry = 120, kBandEntries = 32;
 constexpr int kWeaponIconFrame = 31;
 
-struct SoundFile {
-  bool data;  // else the program directory
-  const char* name;
-};
 // clang-format off
-constexpr SoundFile kSoundFiles[kSwimSoundCount] = {
+constexpr EventSoundFile kSoundFiles[kSwimSoundCount] = {
     {true, "swim\\turn.wav"},          {true, "swim\\bite.wav"},     {true, "swim\\shock.wav"},
     {true, "swim\\Mgargle.wav"},       {true, "swim\\noAir2.wav"},   {false, "sounds\\cheer.wav"},
     {true, "extra\\events\\annswimm.wav"}, {true, "swim\\wpnhit01.wav"}, {true, "swim\\wpnhit02.wav"},
@@ -72,12 +69,8 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
   m_viewCount = gPlayMode == kPlayTwoLocal ? 2 : 1;
   ShowLoadingScreen(0, (gVideoPath + "video\\loading5.mbm").Text());
 
-  for (int i = 0; i < kSwimSoundCount && gSoundSystem; ++i) {
-    CSoundSlot& slot = m_sounds[static_cast<std::size_t>(i)];
-    slot = CSoundSlot::Allocate();
-    const SoundFile& f = kSoundFiles[i];
-    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
-  }
+  for (int i = 0; i < kSwimSoundCount && gSoundSystem; ++i)
+    m_sounds[static_cast<std::size_t>(i)] = LoadEventSound(kSoundFiles[i]);
   DrawLoadingProgress(10, 1);
 
   m_statusPanel = std::make_unique<CDDDib>((gDataPath + "Swim\\statnew2.bmp").Text(), 0, 0);
