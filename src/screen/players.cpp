@@ -148,6 +148,12 @@ void AddToRecord(std::int32_t& field, RecordRange range, std::int64_t amount) {
   field = range.Clamp(std::int64_t{field} + amount);
 }
 
+int NextItemInHand(const PlayerRecord& record, int item) {
+  if (item == 0) return record.weapons > 0 ? 1 : record.pills > 0 ? 2 : 0;
+  if (item == 1) return record.pills > 0 ? 2 : 0;
+  return 0;
+}
+
 void ClampPlayerRecord(PlayerRecord& r) {
   r.human = static_cast<std::uint8_t>(kHumanRange.Clamp(r.human));
   for (const auto& [field, range] : kRangedFields) r.*field = range.Clamp(r.*field);

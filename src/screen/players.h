@@ -93,6 +93,11 @@ void AddToRecord(std::int32_t& field, RecordRange range, std::int64_t amount);
 // Every field but nationality, name and character into its range.
 void ClampPlayerRecord(PlayerRecord& record);
 
+// The item in hand (0 none, 1 the weapon, 2 a pill) an event's item
+// button moves on to: from none the weapon, else a pill, while any is left;
+// from the weapon a pill while any is left; otherwise none.
+int NextItemInHand(const PlayerRecord& record, int item);
+
 inline bool IsCharacter(int character) { return character >= 0 && character < kCharacterCount; }
 inline bool IsNationality(int nationality) { return nationality >= 0 && nationality < kNationalityCount; }
 

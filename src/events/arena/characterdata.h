@@ -36,6 +36,19 @@ struct ArenaCharacterData {
   int step = 0;
 };
 
+// A player's animation layout, hot spot and maximum energy from its
+// character file; the file's step goes to step.
+template <class Player>
+void TakeCharacterData(Player& player, const ArenaCharacterData& data, int& step) {
+  player.m_actionAnim = data.actionAnim;
+  player.m_firstFrames = data.firstFrames;
+  player.m_frameCounts = data.frameCounts;
+  player.m_hotX = data.hotX;
+  player.m_hotY = data.hotY;
+  player.m_maxEnergy = data.maxEnergy;
+  step = data.step;
+}
+
 // What a reading met besides well-formed values.
 struct CharacterDataReport : LineValuesReport {
   // Action-table values outside 0..10: each such action plays the animation

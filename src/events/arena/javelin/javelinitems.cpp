@@ -88,7 +88,7 @@ CJavelinWeapon::CJavelinWeapon(CJavelinScreen* screen, JavelinObjectTable& objec
       p->m_fleeing = 0;
     }
   }
-  if (owner) owner->PlaySlot(owner->m_soundWeapon);
+  if (owner) owner->PlaySlot(owner->m_soundWeapon.Get());
 }
 
 void CJavelinWeapon::Update(JavelinObjectTable& objects) {
@@ -107,7 +107,8 @@ void CJavelinWeapon::Update(JavelinObjectTable& objects) {
     return;
   }
   // The ship hums all through its flight.
-  if (ship && gSoundSystem && !gSoundSystem->IsPlaying(owner->m_soundWeapon)) owner->PlaySlot(owner->m_soundWeapon);
+  if (ship && gSoundSystem && !gSoundSystem->IsPlaying(owner->m_soundWeapon.Get()))
+    owner->PlaySlot(owner->m_soundWeapon.Get());
   if (m_state == kWeaponFlying) Move(m_direction, 15);
   if (++m_frame >= m_firstFrame + 5) m_frame = m_firstFrame;
   ++m_animCounter;

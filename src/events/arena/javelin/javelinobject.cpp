@@ -1,5 +1,6 @@
 #include "events/arena/javelin/javelinobject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/spriteset.h"
@@ -79,23 +80,15 @@ void CJavelinObject::Move(int direction, int step) {
     default: return;
   }
   if (m_tableIndex != 0) return;
-  if (m_x < 0) {
-    m_x = 0;
+  // A competitor stepping out stays at the edge and keeps its other
+  // coordinate.
+  if (m_x < 0 || m_x > kArenaMaxX) {
+    m_x = std::clamp(m_x, 0, kArenaMaxX);
     m_y = oldY;
     m_bumped = 4;
   }
-  if (m_x > kArenaMaxX) {
-    m_x = kArenaMaxX;
-    m_y = oldY;
-    m_bumped = 4;
-  }
-  if (m_y < 0) {
-    m_y = 0;
-    m_x = oldX;
-    m_bumped = 4;
-  }
-  if (m_y > kArenaMaxY) {
-    m_y = kArenaMaxY;
+  if (m_y < 0 || m_y > kArenaMaxY) {
+    m_y = std::clamp(m_y, 0, kArenaMaxY);
     m_x = oldX;
     m_bumped = 4;
   }

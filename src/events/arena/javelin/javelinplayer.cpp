@@ -8,11 +8,11 @@
 #include "base/str.h"
 #include "display/spriteset.h"
 #include "events/arena/arenainput.h"
-#include "events/arena/arenasound.h"
 #include "events/arena/javelin/javelinitems.h"
 #include "events/arena/javelin/javelinscreen.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
@@ -143,16 +143,16 @@ CJavelinPlayer::CJavelinPlayer(CJavelinScreen* screen, int slot) {
   if (IsCharacter(character)) {
     const CharacterFiles& f = kCharacterFiles[character];
     const std::string sounds = std::string("sounds\\") + f.sounds;
-    m_soundHit = LoadArenaSound(gDataPath + (sounds + "_rea1.wav").c_str());
-    m_soundKnockout = LoadArenaSound(gDataPath + (sounds + "_rea2.wav").c_str());
-    m_soundThrow = LoadArenaSound(gDataPath + (sounds + "_thrw.wav").c_str());
-    m_soundPunch = LoadArenaSound(gDataPath + (sounds + "_att1.wav").c_str());
-    m_soundWeapon = LoadArenaSound(gDataPath + (sounds + "_weap.wav").c_str());
+    m_soundHit = LoadEventSound(gDataPath + (sounds + "_rea1.wav").c_str());
+    m_soundKnockout = LoadEventSound(gDataPath + (sounds + "_rea2.wav").c_str());
+    m_soundThrow = LoadEventSound(gDataPath + (sounds + "_thrw.wav").c_str());
+    m_soundPunch = LoadEventSound(gDataPath + (sounds + "_att1.wav").c_str());
+    m_soundWeapon = LoadEventSound(gDataPath + (sounds + "_weap.wav").c_str());
     const std::string voices = std::string("extra\\javelin\\") + f.voices;
     for (int i = 0; i < 5; ++i) {
       const std::string n = std::to_string(i + 1);
-      m_javelinVoices[static_cast<std::size_t>(i)] = LoadArenaSound(gDataPath + (voices + "jav0" + n + ".wav").c_str());
-      m_bombVoices[static_cast<std::size_t>(i)] = LoadArenaSound(gDataPath + (voices + "bomb" + n + ".wav").c_str());
+      m_javelinVoices[static_cast<std::size_t>(i)] = LoadEventSound(gDataPath + (voices + "jav0" + n + ".wav").c_str());
+      m_bombVoices[static_cast<std::size_t>(i)] = LoadEventSound(gDataPath + (voices + "bomb" + n + ".wav").c_str());
     }
     LoadJcd((gDataPath + JavelinDataFile(character)).Text());
   } else {
@@ -160,21 +160,8 @@ CJavelinPlayer::CJavelinPlayer(CJavelinScreen* screen, int slot) {
   }
 }
 
-CJavelinPlayer::~CJavelinPlayer() {
-  for (int* slot : {&m_soundHit, &m_soundKnockout, &m_soundThrow, &m_soundPunch, &m_soundWeapon}) FreeArenaSound(*slot);
-  for (int& slot : m_javelinVoices) FreeArenaSound(slot);
-  for (int& slot : m_bombVoices) FreeArenaSound(slot);
-}
-
 void CJavelinPlayer::LoadJcd(const char* path) {
-  const ArenaCharacterData d = ReadCharacterData(path, Record().speed);
-  m_actionAnim = d.actionAnim;
-  m_firstFrames = d.firstFrames;
-  m_frameCounts = d.frameCounts;
-  m_hotX = d.hotX;
-  m_hotY = d.hotY;
-  m_maxEnergy = d.maxEnergy;
-  m_step = d.step;
+  TakeCharacterData(*this, ReadCharacterData(path, Record().speed), m_step);
 }
 
 PlayerRecord& CJavelinPlayer::Record() const { return gPlayers[m_owner]; }
@@ -192,12 +179,12 @@ void CJavelinPlayer::PlayVoice(bool bomb, int line, const JavelinObjectTable& ob
     const CJavelinPlayer* p = JavelinPlayer(objects, k);
     if (!p) continue;
     for (int i = 0; i < 5; ++i)
-      if (Playing(p->m_bombVoices[static_cast<std::size_t>(i)]) ||
-          Playing(p->m_javelinVoices[static_cast<std::size_t>(i)]))
+      if (Playing(p->m_bombVoices[static_cast<std::size_t>(i)].Get()) ||
+          Playing(p->m_javelinVoices[static_cast<std::size_t>(i)].Get()))
         return;
   }
   const auto& voices = bomb ? m_bombVoices : m_javelinVoices;
-  PlaySlot(voices[static_cast<std::size_t>(std::clamp(line, 0, 4))]);
+  PlaySlot(voices[static_cast<std::size_t>(std::clamp(line, 0, 4))].Get());
 }
 
 void CJavelinPlayer::StartAnimation(int action, bool early) {
@@ -437,7 +424,7 @@ void CJavelinPlayer::Attack(JavelinObjectTable& objects) {
     return;
   }
   if (m_handMode == kHandWeapon) {
-    PlaySlot(m_soundThrow);
+    PlaySlot(m_soundThrow.Get());
     if (!IsVido()) {
       const int slot = FirstFreeSlot(objects, kJavelinFirstWeaponSlot);
       if (slot < 0) return;
@@ -458,11 +445,11 @@ void CJavelinPlayer::Attack(JavelinObjectTable& objects) {
     }
   }
   if (m_combo == 2) {
-    PlaySlot(m_soundPunch);
+    PlaySlot(m_soundPunch.Get());
     m_combo = 3;
     StartAnimation(kActionSecondPunch, false);
   } else {
-    if (m_handMode != kHandWeapon && !m_pillSelected) PlaySlot(m_soundPunch);
+    if (m_handMode != kHandWeapon && !m_pillSelected) PlaySlot(m_soundPunch.Get());
     m_state = kPlayerStanding;
     m_animCounter = 0;
     m_combo = 0;
@@ -480,10 +467,10 @@ void CJavelinPlayer::TakeHit(int attacker, int power, JavelinObjectTable&) {
     m_daze = std::min(static_cast<int>(RandomFloat() * 10 + 0.5) + 1, 11);
     int phase;
     if (energy > 1) {
-      PlaySlot(m_soundHit);
+      PlaySlot(m_soundHit.Get());
       phase = energy > m_maxEnergy / 2 ? kHitMuchEnergy : kHitLittleEnergy;
     } else {
-      PlaySlot(m_soundKnockout);
+      PlaySlot(m_soundKnockout.Get());
       if (m_screen) m_screen->PlaySound(kJavelinSoundKnockout);
       phase = kHitLying;
     }

@@ -12,6 +12,7 @@
 
 #include "events/arena/characterdata.h"
 #include "events/arena/javelin/javelinobject.h"
+#include "media/soundsystem.h"
 
 struct PlayerRecord;
 
@@ -68,7 +69,6 @@ class CJavelinPlayer : public CJavelinObject {
   // Loads the character's sounds, voice lines and data file. screen may be
   // null (no sounds, frame counter 0).
   CJavelinPlayer(CJavelinScreen* screen, int slot);
-  ~CJavelinPlayer() override;
 
   void Interact(JavelinObjectTable& objects) override;
   void Update(JavelinObjectTable& objects) override;
@@ -116,13 +116,13 @@ class CJavelinPlayer : public CJavelinObject {
   int m_points = 0;
   int m_lastPoints = 0;  // the faces panel's
   int m_daze = 0;
-  std::array<int, 5> m_bombVoices{-1, -1, -1, -1, -1};
-  std::array<int, 5> m_javelinVoices{-1, -1, -1, -1, -1};
-  int m_soundHit = -1;
-  int m_soundKnockout = -1;
-  int m_soundThrow = -1;
-  int m_soundPunch = -1;
-  int m_soundWeapon = -1;
+  std::array<CSoundSlot, 5> m_bombVoices;
+  std::array<CSoundSlot, 5> m_javelinVoices;
+  CSoundSlot m_soundHit;
+  CSoundSlot m_soundKnockout;
+  CSoundSlot m_soundThrow;
+  CSoundSlot m_soundPunch;
+  CSoundSlot m_soundWeapon;
 
  private:
   int HumanRequest() const;

@@ -22,6 +22,9 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "screen/eventhud.h"
+#include "screen/eventsounds.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -40,12 +43,8 @@ constexpr int kFirstBodyEntry = 120, kBodyEntries = 32;
 constexpr int kCannonWaveStart = 60, kCannonShotGap = 10, kCannonWaveEnd = 20, kShotsPerWave = 3;
 constexpr int kDefaultCannonFrame = 20;
 
-struct SoundFile {
-  bool data;  // else the program directory
-  const char* name;
-};
 // clang-format off
-constexpr SoundFile kSoundFiles[kJavelinSoundCount] = {
+constexpr EventSoundFile kSoundFiles[kJavelinSoundCount] = {
     {false, "sounds\\bomb.wav"},    {true, "jc\\fallobj3.wav"},   {false, "sounds\\GrabAmmo.wav"},
     {false, "sounds\\Grab$.wav"},   {false, "sounds\\cheer.wav"}, {false, "sounds\\crowdboA.wav"},
     {false, "sounds\\juice3.wav"},  {true, "jc\\cannon.wav"},     {false, "sounds\\crowdamb.wav"},
@@ -80,13 +79,8 @@ CJavelinScreen::CJavelinScreen() : CEventScreen(kJavelinFrameMs, FrameOrder::kEx
   while (GetTypedChar() != 0) {}
   ShowLoadingScreen(0, (gVideoPath + "video\\loading9.mbm").Text());
 
-  for (int i = 0; i < kJavelinSoundCount && gSoundSystem; ++i) {
-    CSoundSlot& sound = m_sounds[static_cast<std::size_t>(i)];
-    sound = CSoundSlot::Allocate();
-    const int slot = sound.Get();
-    const SoundFile& f = kSoundFiles[i];
-    if (slot >= 0) gSoundSystem->LoadWave(slot, (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
-  }
+  for (int i = 0; i < kJavelinSoundCount && gSoundSystem; ++i)
+    m_sounds[static_cast<std::size_t>(i)] = LoadEventSound(kSoundFiles[i]);
   DrawLoadingProgress(10, 1);
 
   m_statusPanel = std::make_unique<CDDDib>((gDataPath + "jc\\statnew.bmp").Text(), 0, 0);
@@ -293,31 +287,15 @@ void CJavelinScreen::StepIntro() {
       showFace();
       m_dissolveLevel = std::min(64, m_dissolveLevel + 8);
       nextFace();
-      if (NetAnyPlayerState(0, 1)) {
-        if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
-        m_introPhase = 2;
-      } else if (AnyMenuInput(0) || !gSoundSystem || announcer < 0 || !gSoundSystem->IsPlaying(announcer)) {
-        NetSetLocalState(0, 1);
-        ResetMenuControls();
-      }
       break;
     case 2:
       showFace();
       m_dissolveLevel = std::max(0, m_dissolveLevel - 8);
       nextFace();
-      if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introPhase = 3;
-      }
-      break;
-    case 3:
-      if (NetAllPlayersState(1, 1)) {
-        FreeIntro();
-        m_introPhase = 4;
-      }
       break;
     default: break;
   }
+  if (StepEventTitle(m_introPhase, m_dissolveLevel, announcer)) FreeIntro();
 }
 
 void CJavelinScreen::RunCannon() {
@@ -435,9 +413,7 @@ void CJavelinScreen::DrawBox() {
   if (m_secondsShown <= 4 && m_frameCounter % 20 == 0 && gSoundSystem && !gSoundSystem->IsPlaying(beep))
     PlaySound(kJavelinSoundBeep);
   if (!m_font) return;
-  const int minutes = m_secondsShown / 60, seconds = m_secondsShown % 60;
-  const std::string time = std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-  DrawArenaScoreBox(*m_font, time, m_recordText, BestHumanScore());
+  DrawArenaScoreBox(*m_font, ClockText(m_secondsShown), m_recordText, BestHumanScore());
 }
 
 int CJavelinScreen::SecondsLeft() const { return 180 - m_frameCounter / 20; }

@@ -22,6 +22,14 @@ constexpr float kVidoDescent = 40.0f;
 constexpr int kEffectLife = 5;
 constexpr int kPuffSize = 40;
 
+// An effect one frame older; past its life it is gone (deleted), and true.
+bool Expired(CKickboxingObject& effect) {
+  ++effect.m_step;
+  if (effect.m_step <= kEffectLife) return false;
+  delete &effect;
+  return true;
+}
+
 }  // namespace
 
 CKickboxingWeapon::CKickboxingWeapon(CKickboxingScreen* screen, int slot, int seat, int character)
@@ -59,24 +67,19 @@ void CKickboxingWeapon::Update() {
       const float loss = (100.0f - static_cast<float>(victim.endurance) * static_cast<float>(v.m_speedFactor)) *
                          (static_cast<float>(power) * 5.0f) * 0.0004f;
       v.m_energy = std::min(v.m_energy - loss, kKickboxingEnergyMax);
-      v.m_lastAttacker = m_throwerSlot;
-      v.m_hit.step = 0;
-      v.m_hit.facing = static_cast<std::uint8_t>((m_facing + 4) % 8);
-      v.m_hit.x = v.m_x;
-      v.m_hit.y = v.m_y;
-      v.m_hit.z = v.m_z;
+      v.StartHitFrom(m_throwerSlot, m_facing);
       if (v.m_energy <= 0.0f) {
         v.m_energy = 0.0f;
         if (thrower) thrower->m_points += 15;
         v.m_hit.state = kFighterKnockedDown;
         if (m_screen->VoicesLoaded()) m_screen->PlayKnockoutVoice(v, static_cast<int>(m_x));
-        CKickboxingScreen::Play(v.m_bigReactSound);
+        CKickboxingScreen::Play(v.m_bigReactSound.Get());
         v.m_hit.knockDir = m_facing;
         v.m_hit.knockSpeed = 8;
       } else {
         if (thrower) thrower->m_points += 3;
         v.m_hit.state = kFighterHitByKick;
-        CKickboxingScreen::Play(v.m_reactSound);
+        CKickboxingScreen::Play(v.m_reactSound.Get());
         v.m_hit.knockDir = 0;
         v.m_hit.knockSpeed = 0;
       }
@@ -109,11 +112,7 @@ CDustPuff::CDustPuff(CKickboxingScreen* screen, int slot) : CKickboxingObject(sc
 }
 
 void CDustPuff::Update() {
-  ++m_step;
-  if (m_step > kEffectLife) {
-    delete this;
-    return;
-  }
+  if (Expired(*this)) return;
   m_x += m_vx;
   m_y += m_vy;
   m_z += m_vz;
@@ -149,12 +148,7 @@ CSkidDust::CSkidDust(CKickboxingScreen* screen, int slot) : CKickboxingObject(sc
 }
 
 void CSkidDust::Update() {
-  ++m_step;
-  if (m_step > kEffectLife) {
-    delete this;
-    return;
-  }
-  ComputeScreenPosition();
+  if (!Expired(*this)) ComputeScreenPosition();
 }
 
 void CSkidDust::Draw(int originX, int originY) {

@@ -6,12 +6,12 @@
 #include "base/geometry.h"
 #include "base/random.h"
 #include "base/str.h"
-#include "events/arena/arenasound.h"
 #include "events/arena/kickboxing/kickboxingeffects.h"
 #include "events/arena/kickboxing/kickboxingscreen.h"
 #include "events/arena/kickboxing/kickboxingtables.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventsounds.h"
 #include "screen/players.h"
 #include "screen/settings.h"
 #include "screen/statehash.h"
@@ -84,21 +84,13 @@ CKickboxingFighter::CKickboxingFighter(CKickboxingScreen* screen, int slot, int 
   m_boostFrames = 0;
 
   const CStr prefix = gExePath + "sounds\\" + c.soundPrefix;
-  m_attackSound = LoadArenaSound(prefix + "_att1.wav");
-  m_reactSound = LoadArenaSound(prefix + "_rea1.wav");
-  m_bigReactSound = LoadArenaSound(prefix + "_rea2.wav");
-  m_throwSound = LoadArenaSound(prefix + "_rea1.wav");
+  m_attackSound = LoadEventSound(prefix + "_att1.wav");
+  m_reactSound = LoadEventSound(prefix + "_rea1.wav");
+  m_bigReactSound = LoadEventSound(prefix + "_rea2.wav");
+  m_throwSound = LoadEventSound(prefix + "_rea1.wav");
 }
 
-CKickboxingFighter::~CKickboxingFighter() {
-  RecordOf(m_player).energy = static_cast<std::int32_t>(m_energy);
-  FreeArenaSound(m_attackSound);
-  FreeArenaSound(m_reactSound);
-  FreeArenaSound(m_bigReactSound);
-  FreeArenaSound(m_throwSound);
-  FreeArenaSound(m_fallVoice);
-  for (int& v : m_knockoutVoices) FreeArenaSound(v);
-}
+CKickboxingFighter::~CKickboxingFighter() { RecordOf(m_player).energy = static_cast<std::int32_t>(m_energy); }
 
 int CKickboxingFighter::Character() const { return RecordOf(m_player).character; }
 
@@ -146,7 +138,7 @@ void CKickboxingFighter::Update() {
       const CKickboxingFighter* f = m_screen->Fighter(seat);
       if (f && f != this && f->Out()) ++out;
     }
-    if (m_screen->VoicesLoaded() && m_screen->VoiceFree()) CKickboxingScreen::Play(m_fallVoice);
+    if (m_screen->VoicesLoaded() && m_screen->VoiceFree()) CKickboxingScreen::Play(m_fallVoice.Get());
     CKickboxingScreen::Play(m_screen->m_crowdBooSound.Get());
     m_points = 100 * out - 300;
   }
@@ -187,16 +179,20 @@ void CKickboxingFighter::Move(int direction, float by) {
 void CKickboxingFighter::StepState(const KickboxingControls& controls) {
   const int direction = controls.direction;
   const bool fireHeld = (controls.fire & kInputHeldBit) != 0;
+  // Standing or idle: a direction starts the walk, the fire button a blow.
+  const auto walkOrFire = [&] {
+    if (direction != kNoDirection) {
+      m_state = kFighterWalking;
+      m_step = 0;
+      m_facing = static_cast<std::uint8_t>(direction);
+    }
+    FollowGround(m_x, m_y);
+    if (fireHeld) Fire();
+  };
   switch (m_state) {
     case kFighterStanding:
       ++m_step;
-      if (direction != kNoDirection) {
-        m_state = kFighterWalking;
-        m_step = 0;
-        m_facing = static_cast<std::uint8_t>(direction);
-      }
-      FollowGround(m_x, m_y);
-      if (fireHeld) Fire();
+      walkOrFire();
       if (m_state == kFighterStanding && RandomInt(20) + 40 <= m_step) {
         m_state = kFighterIdle;
         m_step = 0;
@@ -204,13 +200,7 @@ void CKickboxingFighter::StepState(const KickboxingControls& controls) {
       break;
     case kFighterIdle:
       StepOrStand();
-      if (direction != kNoDirection) {
-        m_state = kFighterWalking;
-        m_step = 0;
-        m_facing = static_cast<std::uint8_t>(direction);
-      }
-      FollowGround(m_x, m_y);
-      if (fireHeld) Fire();
+      walkOrFire();
       break;
     case kFighterWalking: Walk(controls); break;
     case kFighterPunch:
@@ -320,7 +310,7 @@ void CKickboxingFighter::Throw() {
       weapon->m_facing = m_facing;
       m_screen->m_objects[static_cast<std::size_t>(entry)] = weapon;
     }
-    CKickboxingScreen::Play(m_throwSound);
+    CKickboxingScreen::Play(m_throwSound.Get());
   }
   StepOrStand();
   FollowGround(m_x, m_y);
@@ -336,7 +326,7 @@ void CKickboxingFighter::Fire() {
           next = kFighterKick;
         } else if (m_lastAttack == kFighterKick) {
           next = kFighterSpecial;
-          CKickboxingScreen::Play(m_attackSound);
+          CKickboxingScreen::Play(m_attackSound.Get());
         }
       }
       m_state = static_cast<std::int8_t>(next);
@@ -367,9 +357,18 @@ void CKickboxingFighter::Fire() {
 void CKickboxingFighter::KnockDown(CKickboxingFighter& victim) {
   victim.m_hit.state = kFighterKnockedDown;
   if (m_screen && m_screen->VoicesLoaded()) m_screen->PlayKnockoutVoice(victim, static_cast<int>(victim.m_x));
-  CKickboxingScreen::Play(m_bigReactSound);
+  CKickboxingScreen::Play(m_bigReactSound.Get());
   victim.m_hit.knockDir = m_facing;
   victim.m_hit.knockSpeed = 8;
+}
+
+void CKickboxingFighter::StartHitFrom(int attacker, int attackerFacing) {
+  m_lastAttacker = attacker;
+  m_hit.step = 0;
+  m_hit.facing = static_cast<std::uint8_t>((attackerFacing + 4) % 8);
+  m_hit.x = m_x;
+  m_hit.y = m_y;
+  m_hit.z = m_z;
 }
 
 void CKickboxingFighter::Blow() {
@@ -386,12 +385,7 @@ void CKickboxingFighter::Blow() {
   const std::int64_t change = special ? (a - b) * 2 - 8 : (a - b) - 4;
   v.m_energy = std::min(v.m_energy + static_cast<float>(change), kKickboxingEnergyMax);
 
-  v.m_lastAttacker = m_slot;
-  v.m_hit.step = 0;
-  v.m_hit.facing = static_cast<std::uint8_t>((m_facing + 4) % 8);
-  v.m_hit.x = v.m_x;
-  v.m_hit.y = v.m_y;
-  v.m_hit.z = v.m_z;
+  v.StartHitFrom(m_slot, m_facing);
   v.m_hit.knockDir = 0;
   v.m_hit.knockSpeed = 0;
   if (v.m_energy <= 0.0f) {
@@ -404,7 +398,7 @@ void CKickboxingFighter::Blow() {
   } else {
     m_points += m_state == kFighterPunch ? 5 : 10;
     v.m_hit.state = m_state == kFighterPunch ? kFighterHitByPunch : kFighterHitByKick;
-    CKickboxingScreen::Play(m_reactSound);
+    CKickboxingScreen::Play(m_reactSound.Get());
   }
   m_screen->SpawnDustPuff(v.m_x, v.m_y, v.m_z + 50.0f);
 }

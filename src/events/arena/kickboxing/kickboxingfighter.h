@@ -64,6 +64,9 @@ class CKickboxingFighter : public CKickboxingObject {
   // The frame of the state's animation and the screen position.
   void ComputeFrame();
   void FollowGround(float x, float y);
+  // A hit from the object in slot attacker, which faces attackerFacing: it
+  // starts where this fighter stands, turned towards the attacker.
+  void StartHitFrom(int attacker, int attackerFacing);
   void Fire();
   // The seat a blow would hit now, or -1.
   int FindInReach() const;
@@ -89,10 +92,10 @@ class CKickboxingFighter : public CKickboxingObject {
   int m_facingNoted = -1;
   int m_lastAttack = 0;
   int m_sinceAttack = 30;
-  int m_attackSound = -1;
-  int m_reactSound = -1;
-  int m_bigReactSound = -1;
-  int m_throwSound = -1;
+  CSoundSlot m_attackSound;
+  CSoundSlot m_reactSound;
+  CSoundSlot m_bigReactSound;
+  CSoundSlot m_throwSound;
 
  private:
   KickboxingControls HumanControls() const;

@@ -7,7 +7,10 @@
 // screen 1 is right, 3 up, 5 left, 7 down.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "media/soundsystem.h"
 
 class CKickboxingScreen;
 class CSpriteSet;
@@ -89,8 +92,8 @@ class CKickboxingObject {
   int m_points = 0;
   std::uint8_t m_speedFactor = 1;
   std::uint8_t m_boostFrames = 0;
-  int m_knockoutVoices[5] = {-1, -1, -1, -1, -1};
-  int m_fallVoice = -1;
+  std::array<CSoundSlot, 5> m_knockoutVoices;
+  CSoundSlot m_fallVoice;
 };
 
 // Pillar states.

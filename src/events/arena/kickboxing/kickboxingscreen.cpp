@@ -21,6 +21,9 @@
 #include "media/soundsystem.h"
 #include "net/netresult.h"
 #include "platform/font.h"
+#include "screen/eventhud.h"
+#include "screen/eventsounds.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -50,20 +53,6 @@ constexpr int kRightStartX = 317, kRightStartY = 36;
 constexpr int kEnergyMaxima[2] = {100, 0};
 constexpr char kBarLabels[2][kBarLabelSize] = {"energy", ""};
 
-int LoadWaveInto(int slot, const CStr& path) {
-  if (gSoundSystem && slot >= 0) gSoundSystem->LoadWave(slot, path, 0, 1, 0);
-  return slot;
-}
-
-CSoundSlot AllocAndLoad(const CStr& path) {
-  CSoundSlot slot = CSoundSlot::Allocate();
-  LoadWaveInto(slot.Get(), path);
-  return slot;
-}
-
-// A fighter's voice: the fighter frees its slots itself.
-int AllocAndLoadVoice(const CStr& path) { return LoadWaveInto(gSoundSystem ? gSoundSystem->AllocSlot() : -1, path); }
-
 std::unique_ptr<CSpriteSet> LoadSet(const CStr& path, int flags) {
   return std::make_unique<CSpriteSet>(path.Text(), flags, -1);
 }
@@ -89,11 +78,11 @@ CKickboxingScreen::CKickboxingScreen() : CEventScreen(kFrameMs, FrameOrder::kExc
   m_pillarSlots.fill(-1);
 
   ShowLoadingScreen(0, (gVideoPath + "video\\loading8.mbm").Text());
-  m_announcerSound = AllocAndLoad(gDataPath + "extra\\events\\annboxng.wav");
-  m_crowdBooSound = AllocAndLoad(gExePath + "sounds\\crowdboA.wav");
-  m_pillarSound = AllocAndLoad(gDataPath + "boxing\\pillar.wav");
-  m_beepSound = AllocAndLoad(gExePath + "sounds\\beep.wav");
-  m_powerPillSound = AllocAndLoad(gExePath + "sounds\\powerpil.wav");
+  m_announcerSound = LoadEventSound(gDataPath + "extra\\events\\annboxng.wav");
+  m_crowdBooSound = LoadEventSound(gExePath + "sounds\\crowdboA.wav");
+  m_pillarSound = LoadEventSound(gDataPath + "boxing\\pillar.wav");
+  m_beepSound = LoadEventSound(gExePath + "sounds\\beep.wav");
+  m_powerPillSound = LoadEventSound(gExePath + "sounds\\powerpil.wav");
   DrawLoadingProgress(10, 1);
 
   m_palette = PaletteRef(LoadPaletteFromBitmap((gDataPath + "boxing\\palette.bmp").Text()));
@@ -183,13 +172,14 @@ void CKickboxingScreen::LoadVoices() {
     CKickboxingFighter* f = Fighter(seat);
     const std::string prefix =
         std::string("extra\\boxing\\") + KickboxingCharacterOf(gPlayers[seat].character).voicePrefix;
-    const int fall = AllocAndLoadVoice(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
-    int knockouts[5];
+    CSoundSlot fall = LoadEventSound(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
+    std::array<CSoundSlot, 5> knockouts;
     for (int k = 0; k < 5; ++k)
-      knockouts[k] = AllocAndLoadVoice(gDataPath + (prefix + "tko" + std::to_string(k + 1) + ".wav").c_str());
+      knockouts[static_cast<std::size_t>(k)] =
+          LoadEventSound(gDataPath + (prefix + "tko" + std::to_string(k + 1) + ".wav").c_str());
     if (!f) continue;
-    f->m_fallVoice = fall;
-    std::copy(std::begin(knockouts), std::end(knockouts), f->m_knockoutVoices);
+    f->m_fallVoice = std::move(fall);
+    f->m_knockoutVoices = std::move(knockouts);
   }
 }
 
@@ -308,16 +298,16 @@ bool CKickboxingScreen::VoiceFree() const {
   for (int seat = 0; seat < kPlayerCount; ++seat) {
     const CKickboxingFighter* f = Fighter(seat);
     if (!f) continue;
-    if (Playing(f->m_fallVoice)) return false;
-    for (const int v : f->m_knockoutVoices)
-      if (Playing(v)) return false;
+    if (Playing(f->m_fallVoice.Get())) return false;
+    for (const CSoundSlot& v : f->m_knockoutVoices)
+      if (Playing(v.Get())) return false;
   }
   return true;
 }
 
 void CKickboxingScreen::PlayKnockoutVoice(const CKickboxingFighter& victim, int number) const {
   if (!VoiceFree()) return;
-  Play(victim.m_knockoutVoices[((number % 5) + 5) % 5]);
+  Play(victim.m_knockoutVoices[static_cast<std::size_t>(((number % 5) + 5) % 5)].Get());
 }
 
 void CKickboxingScreen::SpawnDustPuff(float x, float y, float z) {
@@ -344,10 +334,7 @@ void CKickboxingScreen::ViewOrigin(const CKickboxingObject& followed, int centre
   *y = std::clamp(followed.m_screenY - kViewHeightHalf, 0, kViewYMax);
 }
 
-std::string CKickboxingScreen::TimeText(int countdown) {
-  const int seconds = countdown % 60;
-  return std::to_string(countdown / 60) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-}
+std::string CKickboxingScreen::TimeText(int countdown) { return ClockText(countdown); }
 
 void CKickboxingScreen::FillEnergies(int* out) const {
   for (int seat = 0; seat < kPlayerCount; ++seat) {
@@ -440,34 +427,19 @@ void CKickboxingScreen::IntroStep() {
         m_dissolveLevel = std::max(m_dissolveLevel - 8, 0);
       if (++m_titleFrame > m_titleCount) m_titleFrame = 1;
       m_frameCounter = 1;
-      if (m_introState == 1) {
-        // Skipping is agreed through the state bytes, so that every machine
-        // leaves the title at the same frame.
-        if (NetAnyPlayerState(0, 1)) {
-          if (gSoundSystem && m_announcerSound.Get() >= 0) gSoundSystem->Stop(m_announcerSound.Get());
-          m_introState = 2;
-        } else if (AnyMenuInput(0) || !Playing(m_announcerSound.Get())) {
-          NetSetLocalState(0, 1);
-          ResetMenuControls();
-        }
-      } else if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introState = 3;
-      }
       break;
     case 3:
       FlipScreen();
       if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture.get(), 0, 0);
-      if (NetAllPlayersState(1, 1)) {
-        m_titleSet.reset();
-        m_titleSurface.reset();
-        m_titleDissolve.reset();
-        if (gSoundSystem && m_announcerSound.Get() >= 0) gSoundSystem->Unload(m_announcerSound.Get());
-        m_savedPicture.reset();
-        m_introState = kIntroDone;
-      }
       break;
     default: break;
+  }
+  if (StepEventTitle(m_introState, m_dissolveLevel, m_announcerSound.Get())) {
+    m_titleSet.reset();
+    m_titleSurface.reset();
+    m_titleDissolve.reset();
+    if (gSoundSystem && m_announcerSound.Get() >= 0) gSoundSystem->Unload(m_announcerSound.Get());
+    m_savedPicture.reset();
   }
   SendInputs();
 }

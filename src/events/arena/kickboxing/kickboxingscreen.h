@@ -24,6 +24,7 @@
 #include "display/spriteset.h"
 #include "media/soundsystem.h"
 #include "screen/eventscreen.h"
+#include "screen/eventtitle.h"
 
 class CKickboxingFighter;
 class CKickboxingObject;
@@ -48,7 +49,7 @@ class CKickboxingScreen : public CEventScreen {
   static constexpr int kFirstEffect = 108;
   static constexpr int kPillarSlotCount = 8;
   static constexpr int kDrawListCount = 102;
-  static constexpr int kIntroDone = 4;
+  static constexpr int kIntroDone = kEventTitleOver;
 
   CKickboxingScreen();
   ~CKickboxingScreen() override;

@@ -93,14 +93,7 @@ void CSkater::WallReaction(int greatestMomentum) {
   }
   m_wallFlag = kWallNone;
   if (greatestMomentum == m_speed) {
-    if (m_screen) m_screen->PlaySound(SkatingSound::CrowdBoo);
-    AddToRecord(gPlayers[m_seat].energy, kEnergyRange, -20);
-    m_trick = 0;
-    m_knockState = kKnockFlat;
-    m_state = kSkaterDown;
-    m_step = 0;
-    m_starCounter = 1;
-    StartAction(1, true);
+    BodyFall(0, true);
   } else {
     m_momentum.fill(0);
     AddToRecord(gPlayers[m_seat].energy, kEnergyRange, -5);

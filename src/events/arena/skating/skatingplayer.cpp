@@ -8,12 +8,12 @@
 #include "base/str.h"
 #include "display/spriteset.h"
 #include "events/arena/arenainput.h"
-#include "events/arena/arenasound.h"
 #include "events/arena/characterdata.h"
 #include "events/arena/skating/skatingscreen.h"
 #include "events/arena/skating/skatingweapon.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
@@ -104,16 +104,16 @@ CSkater::CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteS
   if (IsCharacter(character)) {
     const CharacterFiles& f = kFiles[character];
     const CStr sounds = gDataPath + "sounds\\" + f.prefix;
-    m_soundReaction1 = LoadArenaSound(sounds + "_rea1.wav");
-    m_soundReaction2 = LoadArenaSound(sounds + "_rea2.wav");
-    m_soundThrow = LoadArenaSound(sounds + "_thrw.wav");
-    m_soundAttack = LoadArenaSound(sounds + "_att1.wav");
-    m_soundWeapon = LoadArenaSound(sounds + "_weap.wav");
+    m_soundReaction1 = LoadEventSound(sounds + "_rea1.wav");
+    m_soundReaction2 = LoadEventSound(sounds + "_rea2.wav");
+    m_soundThrow = LoadEventSound(sounds + "_thrw.wav");
+    m_soundAttack = LoadEventSound(sounds + "_att1.wav");
+    m_soundWeapon = LoadEventSound(sounds + "_weap.wav");
     std::string special = f.special;
     const std::size_t digit = special.rfind('0');
     for (int i = 0; i < kSpecialSounds; ++i) {
       special[digit] = static_cast<char>('1' + i);
-      m_specialSounds[static_cast<std::size_t>(i)] = LoadArenaSound(gDataPath + special.c_str());
+      m_specialSounds[static_cast<std::size_t>(i)] = LoadEventSound(gDataPath + special.c_str());
     }
     LoadSkd((gDataPath + SkatingDataFile(character)).Text());
   } else {
@@ -121,33 +121,8 @@ CSkater::CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteS
   }
 }
 
-CSkater::~CSkater() {
-  if (!gSoundSystem) return;
-  for (int* slot : {&m_soundReaction1, &m_soundReaction2, &m_soundThrow, &m_soundAttack, &m_soundWeapon}) {
-    if (*slot >= 0) {
-      gSoundSystem->Stop(*slot);
-      gSoundSystem->FreeSlot(*slot);
-    }
-    *slot = -1;
-  }
-  for (int& slot : m_specialSounds) {
-    if (slot >= 0) {
-      gSoundSystem->Stop(slot);
-      gSoundSystem->FreeSlot(slot);
-    }
-    slot = -1;
-  }
-}
-
 void CSkater::LoadSkd(const char* path) {
-  const ArenaCharacterData data = ReadCharacterData(path, gPlayers[m_seat].speed);
-  m_actionAnim = data.actionAnim;
-  m_firstFrames = data.firstFrames;
-  m_frameCounts = data.frameCounts;
-  m_hotX = data.hotX;
-  m_hotY = data.hotY;
-  m_maxEnergy = data.maxEnergy;
-  m_speed = data.step;
+  TakeCharacterData(*this, ReadCharacterData(path, gPlayers[m_seat].speed), m_speed);
 }
 
 int& CSkater::Energy() const { return gPlayers[m_seat].energy; }
@@ -496,7 +471,7 @@ bool CSkater::StepAction(SkatingObjectList& list) {
   if (m_step > m_frameCount) {
     const bool weapon = m_selectedAction == kSelectWeapon, pill = m_selectedAction == kSelectPill;
     if (weapon) {
-      PlayOwn(m_soundThrow);
+      PlayOwn(m_soundThrow.Get());
       if (Character(m_seat) != kVido) {
         if (FreeWeaponEntry(list) < 0) return false;
         ThrowWeapon(list, 20, 20);
@@ -509,12 +484,12 @@ bool CSkater::StepAction(SkatingObjectList& list) {
       }
     }
     if (m_attackPresses == 2) {
-      PlayOwn(m_soundAttack);
+      PlayOwn(m_soundAttack.Get());
       m_step = 0;
       m_attackPresses = 3;
       StartAction(5, false);
     } else {
-      if (!weapon && !pill) PlayOwn(m_soundAttack);
+      if (!weapon && !pill) PlayOwn(m_soundAttack.Get());
       m_state = kSkaterGliding;
       m_step = 0;
       m_attackPresses = 0;
@@ -545,15 +520,15 @@ void CSkater::StepDown() {
   if (m_step > 0) ++m_frame;
 }
 
-void CSkater::BodyFall() {
+void CSkater::BodyFall(int step, bool minusOne) {
   if (m_screen) m_screen->PlaySound(SkatingSound::CrowdBoo);
   AddToRecord(Energy(), kEnergyRange, -kFallEnergy);
   m_trick = 0;
   m_knockState = kKnockFlat;
   m_state = kSkaterDown;
-  m_step = 1;
+  m_step = step;
   m_starCounter = 1;
-  StartAction(1, false);
+  StartAction(1, minusOne);
 }
 
 void CSkater::StepTrick(SkatingObjectList& list) {
@@ -627,9 +602,11 @@ void CSkater::StepTrick(SkatingObjectList& list) {
     bool speaking = false;
     for (int s = 0; s < kSkaterCount && gSoundSystem; ++s)
       if (const CSkater* k = SkaterOfSeat(list, s))
-        for (const int slot : k->m_specialSounds) speaking = speaking || (slot >= 0 && gSoundSystem->IsPlaying(slot));
+        for (const CSoundSlot& slot : k->m_specialSounds)
+          speaking = speaking || (slot.Get() >= 0 && gSoundSystem->IsPlaying(slot.Get()));
     if (!speaking)
-      PlayOwn(m_specialSounds[static_cast<std::size_t>((m_screen ? m_screen->FrameCounter() : 0) % kSpecialSounds)]);
+      PlayOwn(
+          m_specialSounds[static_cast<std::size_t>((m_screen ? m_screen->FrameCounter() : 0) % kSpecialSounds)].Get());
     const int value = m_trick == 8 ? 1 : m_trick == 9 ? 2 : 4;
     m_points += value * (GreatestMomentum() + 1);
     if (m_screen) m_screen->PlaySound(SkatingSound::Cheer);
@@ -657,11 +634,11 @@ void CSkater::KnockDown(int, int strength, SkatingObjectList&) {
   if (!IsFlat()) {
     m_stunStars = std::min(static_cast<int>(RandomFloat() * 10 + 0.5) + 1, 11);
     if (Energy() <= 1) {
-      PlayOwn(m_soundReaction2);
+      PlayOwn(m_soundReaction2.Get());
       if (m_screen) m_screen->PlaySound(SkatingSound::CrowdBoo);
       m_knockState = kKnockFlat;
     } else {
-      PlayOwn(m_soundReaction1);
+      PlayOwn(m_soundReaction1.Get());
       m_knockState = kKnockStaggering;
     }
     m_state = kSkaterDown;

@@ -14,6 +14,7 @@
 #include <array>
 
 #include "events/arena/skating/skatingobject.h"
+#include "media/soundsystem.h"
 
 // State field of a skater.
 enum : int {
@@ -50,7 +51,6 @@ class CSkater : public CSkatingObject {
   // data file; the screen may be null (nothing is then played). The body
   // and weapon sets are the screen's (null: nothing is drawn).
   CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteSet* weaponSprites);
-  ~CSkater() override;
 
   // Both arguments are ignored: one glide step, a move by each positive
   // momentum in direction order. A push through this operation thus makes
@@ -98,12 +98,12 @@ class CSkater : public CSkatingObject {
   // What the faces panel last showed; drawing state, not the game's.
   int m_pointsShown = 0;
   int m_stunStars = 0;
-  std::array<int, kSpecialSounds> m_specialSounds{-1, -1, -1, -1, -1};
-  int m_soundReaction1 = -1;
-  int m_soundReaction2 = -1;
-  int m_soundThrow = -1;
-  int m_soundAttack = -1;
-  int m_soundWeapon = -1;
+  std::array<CSoundSlot, kSpecialSounds> m_specialSounds;
+  CSoundSlot m_soundReaction1;
+  CSoundSlot m_soundReaction2;
+  CSoundSlot m_soundThrow;
+  CSoundSlot m_soundAttack;
+  CSoundSlot m_soundWeapon;
 
  private:
   int Heading(SkatingObjectList& list);
@@ -123,7 +123,9 @@ class CSkater : public CSkatingObject {
   // A person's way past a skater lying flat; true when a side step won.
   bool Sidestep(int oldX, int oldY, int direction, SkatingObjectList& list);
   bool MovesAway(int oldX, int oldY, const CSkater& partner) const;
-  void BodyFall();
+  // Falls flat to the crowd's boos and loses 20 energy; a computer hitting
+  // the wall at full speed starts its fall a step earlier.
+  void BodyFall(int step = 1, bool minusOne = false);
   // The computer's reactions.
   void WallReaction(int greatestMomentum);
   void Escape(int oldX, int oldY, const CSkater& partner, SkatingObjectList& list);

@@ -21,6 +21,9 @@
 #include "media/soundsystem.h"
 #include "net/netsession.h"
 #include "platform/font.h"
+#include "screen/eventhud.h"
+#include "screen/eventsounds.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -163,10 +166,7 @@ void CSkatingScreen::LoadSounds() {
       {SkatingSound::PowerPill, false, "sounds\\powerpil.wav"},
   };
   for (const File& f : kFilesOfSounds) {
-    CSoundSlot& sound = m_sounds[static_cast<std::size_t>(f.sound)];
-    sound = CSoundSlot::Allocate();
-    const int slot = sound.Get();
-    if (slot >= 0) gSoundSystem->LoadWave(slot, (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
+    m_sounds[static_cast<std::size_t>(f.sound)] = LoadEventSound((f.data ? gDataPath : gExePath) + f.name);
   }
 }
 
@@ -356,11 +356,7 @@ void CSkatingScreen::DrawStatus() {
   }
 }
 
-std::string SkatingTimeText(int frameCounter) {
-  const int s = std::max(0, 180 - frameCounter / 20);
-  const int seconds = s % 60;
-  return std::to_string(s / 60) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-}
+std::string SkatingTimeText(int frameCounter) { return ClockText(std::max(0, 180 - frameCounter / 20)); }
 
 int SkatingBestScore(const SkatingObjectList& list, int localSeat) {
   const auto pointsOf = [&](int seat) {
@@ -405,33 +401,15 @@ void CSkatingScreen::IntroStep() {
     m_introState = 1;
   }
   switch (m_introState) {
-    case 1:
-      DrawIntroPicture(kDissolveStep);
-      if (NetAnyPlayerState(0, 1)) {
-        if (gSoundSystem && Slot(SkatingSound::Announcer) >= 0) gSoundSystem->Stop(Slot(SkatingSound::Announcer));
-        m_introState = 2;
-      } else if (AnyMenuInput(0) || !SoundPlaying(SkatingSound::Announcer)) {
-        NetSetLocalState(0, 1);
-        ResetMenuControls();
-      }
-      break;
-    case 2:
-      DrawIntroPicture(-kDissolveStep);
-      if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introState = 3;
-      }
-      break;
+    case 1: DrawIntroPicture(kDissolveStep); break;
+    case 2: DrawIntroPicture(-kDissolveStep); break;
     case 3:
       FlipScreen();
       if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, 640, 480, m_savedPicture.get(), 0, 0);
-      if (NetAllPlayersState(1, 1)) {
-        FreeIntro();
-        m_introState = kSkatingIntroRunning;
-      }
       break;
     default: break;
   }
+  if (StepEventTitle(m_introState, m_dissolveLevel, Slot(SkatingSound::Announcer))) FreeIntro();
   SendInputs();
 }
 

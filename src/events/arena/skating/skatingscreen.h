@@ -22,6 +22,7 @@
 #include "events/arena/skating/skatingobject.h"
 #include "media/soundsystem.h"
 #include "screen/eventscreen.h"
+#include "screen/eventtitle.h"
 
 class CSkater;
 
@@ -30,7 +31,7 @@ enum class SkatingSound : int { PowerPill, Cheer, CrowdBoo, CrowdAmbience, IceSk
 
 inline constexpr int kSkatingFrameMs = 50;
 inline constexpr int kSkatingFrames = 3600;
-inline constexpr int kSkatingIntroRunning = 4;
+inline constexpr int kSkatingIntroRunning = kEventTitleOver;
 
 class CSkatingScreen : public CEventScreen {
  public:

@@ -18,9 +18,9 @@ constexpr int kHitReach = 20;
 bool OwnerIsVido(int seat) { return seat >= 0 && seat < kPlayerCount && gPlayers[seat].character == kVido; }
 
 void PlayWeaponSound(const CSkater* owner, bool unlessPlaying) {
-  if (!gSoundSystem || !owner || owner->m_soundWeapon < 0) return;
-  if (unlessPlaying && gSoundSystem->IsPlaying(owner->m_soundWeapon)) return;
-  gSoundSystem->Play(owner->m_soundWeapon, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+  if (!gSoundSystem || !owner || owner->m_soundWeapon.Get() < 0) return;
+  if (unlessPlaying && gSoundSystem->IsPlaying(owner->m_soundWeapon.Get())) return;
+  gSoundSystem->Play(owner->m_soundWeapon.Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
 }
 
 }  // namespace

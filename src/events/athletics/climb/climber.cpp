@@ -9,6 +9,7 @@
 #include "events/athletics/climb/climbscreen.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventsounds.h"
 #include "screen/players.h"
 #include "screen/settings.h"
 #include "screen/statehash.h"
@@ -79,19 +80,14 @@ CClimber::CClimber(int climberSlot) : slot(std::clamp(climberSlot, 0, kClimbPlay
 void CClimber::LoadSounds() {
   if (!gSoundSystem) return;
   const ClimbCharacter& c = ClimbCharacterOf(Character());
-  const auto load = [](const CStr& path) {
-    CSoundSlot s = CSoundSlot::Allocate();
-    if (s.Get() >= 0) gSoundSystem->LoadWave(s.Get(), path, 0, 1, 0);
-    return s;
-  };
   const CStr& folder = c.soundsFromProgram ? gExePath : gDataPath;
   CSoundSlot* slots[5] = {&attackSound, &reactSound, &fallSound, &throwSound, &landSound};
-  for (int i = 0; i < 5; ++i) *slots[i] = load(folder + c.sounds[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 5; ++i) *slots[i] = LoadEventSound(folder + c.sounds[static_cast<std::size_t>(i)]);
   if (gLowMemory) return;
   for (int i = 0; i < 5; ++i) {
     std::string name = c.voice;
     if (const auto zero = name.rfind('0'); zero != std::string::npos) name[zero] = static_cast<char>('1' + i);
-    voices[static_cast<std::size_t>(i)] = load(gDataPath + name.c_str());
+    voices[static_cast<std::size_t>(i)] = LoadEventSound(gDataPath + name.c_str());
   }
 }
 
@@ -463,14 +459,8 @@ void CClimber::InputSteps(ClimberSet& climbers, int oldX, int oldY, int oldMode,
   PlayerRecord& r = Record();
   InputRecord& in = Input();
 
-  if (in.Presses(kInputAction2) > 0) {
-    if (itemMode == kItemFists)
-      itemMode = r.weapons > 0 ? kItemWeapon : r.pills > 0 ? kItemPill : kItemFists;
-    else if (itemMode == kItemWeapon)
-      itemMode = r.pills > 0 ? kItemPill : kItemFists;
-    else
-      itemMode = kItemFists;
-  }
+  static_assert(kItemFists == 0 && kItemWeapon == 1 && kItemPill == 2);
+  if (in.Presses(kInputAction2) > 0) itemMode = NextItemInHand(r, itemMode);
   if (in.Held(kInputButton3)) itemMode = kItemFists;
   if (in.Held(kInputButton4) && r.weapons > 0) itemMode = kItemWeapon;
   if (in.Held(kInputButton5) && r.pills > 0) itemMode = kItemPill;

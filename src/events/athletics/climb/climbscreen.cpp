@@ -18,6 +18,9 @@
 #include "input/controls.h"
 #include "media/soundsystem.h"
 #include "net/netresult.h"
+#include "screen/eventhud.h"
+#include "screen/eventsounds.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -226,10 +229,7 @@ CClimbScreen::~CClimbScreen() {
 void CClimbScreen::LoadSounds() {
   if (!gSoundSystem) return;
   const auto load = [&](const SoundFile& f) {
-    CSoundSlot& owned = m_sounds[static_cast<std::size_t>(f.sound)];
-    owned = CSoundSlot::Allocate();
-    const int slot = owned.Get();
-    if (slot >= 0) gSoundSystem->LoadWave(slot, (f.program ? gExePath : gDataPath) + f.name, 0, 1, 0);
+    m_sounds[static_cast<std::size_t>(f.sound)] = LoadEventSound((f.program ? gExePath : gDataPath) + f.name);
   };
   for (const SoundFile& f : kSoundFiles)
     if (f.sound != ClimbSound::Pill) load(f);
@@ -581,31 +581,14 @@ void CClimbScreen::Intro() {
         m_dissolveLevel = std::max(m_dissolveLevel - 8, 0);
       if (++m_titleFrame > m_titleFrameCount) m_titleFrame = 1;
       m_playFrame = 1;
-      if (m_introState == 1) {
-        // A skip is agreed through the state bytes, so every machine leaves
-        // the title at the same frame.
-        if (NetAnyPlayerState(0, 1)) {
-          StopSound(ClimbSound::Announcer);
-          m_introState = 2;
-        } else if (AnyMenuInput(0) || !SoundPlaying(ClimbSound::Announcer)) {
-          NetSetLocalState(0, 1);
-          ResetMenuControls();
-        }
-      } else if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introState = 3;
-      }
       break;
     case 3:
       FlipScreen();
       if (gBackDib && m_savedPicture) gBackDib->Blt(0, 0, kScreenWidth, kScreenHeight, m_savedPicture.get(), 0, 0);
-      if (NetAllPlayersState(1, 1)) {
-        FreeIntro();
-        m_introState = 4;
-      }
       break;
     default: break;
   }
+  if (StepEventTitle(m_introState, m_dissolveLevel, SoundSlot(ClimbSound::Announcer))) FreeIntro();
 }
 
 void CClimbScreen::OnActivate() {
@@ -711,22 +694,7 @@ void CClimbScreen::DrawMap() {
 }
 
 void CClimbScreen::DrawTimePanel() {
-  if (m_playFrame <= 1 || !gBackDib) return;
-  if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
-  if (!m_hudFont) return;
-  m_hudFont->SetAlign(0);
-  m_hudFont->DrawText(gBackDib, 450, 355, "WR:");
-  m_hudFont->SetAlign(kAlignRight);
-  m_hudFont->DrawText(gBackDib, 620, 355, m_recordText.c_str());
-  m_hudFont->SetAlign(0);
-  m_hudFont->DrawText(gBackDib, 450, 375, "TIME:");
-  const int minutes = m_seconds / 60, seconds = m_seconds % 60;
-  std::string time = std::to_string(minutes) + " : ";
-  if (seconds < 10) time += "0";
-  time += std::to_string(seconds);
-  m_hudFont->SetAlign(kAlignRight);
-  m_hudFont->DrawText(gBackDib, 620, 375, time.c_str());
-  m_hudFont->SetAlign(0);
+  if (m_playFrame > 1 && gBackDib) DrawRecordAndTime(m_pauseMenu, m_hudFont.get(), m_recordText, m_seconds);
 }
 
 void CClimbScreen::DrawFrame() {

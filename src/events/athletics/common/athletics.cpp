@@ -9,6 +9,7 @@
 #include "screen/screen.h"
 #include "screen/settings.h"
 #include "screen/sharedart.h"
+#include "screen/statehash.h"
 
 int AthleticsRow(int character) {
   static constexpr int kRows[kCharacterCount] = {3, 0, 4, 5, 1, 2};
@@ -82,4 +83,14 @@ void DrawDistanceTable(const AttemptTexts& texts) {
 void KeepPressesAndHeldFlags(InputRecord& record) {
   for (int i = kInputRight; i <= kInputUp; ++i) record[i] = static_cast<std::uint8_t>(record[i] & kInputMaxPresses);
   for (int i = kInputAction1; i <= kInputButton4; ++i) record[i] = static_cast<std::uint8_t>(record[i] >> 7);
+}
+
+void HashTurnTexts(CStateHash& hash, std::span<const int> order, std::span<const int> voice, int voiceIndex,
+                   const AttemptTexts& texts, const std::string& judgeText) {
+  for (const int v : order) hash.AddInt(v);
+  for (const int v : voice) hash.AddInt(v);
+  hash.AddInt(voiceIndex);
+  for (const auto& seat : texts)
+    for (const std::string& t : seat) hash.AddText(t);
+  hash.AddText(judgeText);
 }

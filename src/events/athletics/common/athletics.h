@@ -6,11 +6,13 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 class CDDDib;
 class CDDPalette;
 class CScreen;
+class CStateHash;
 struct InputRecord;
 
 // The row of a character in the athletics events' per-character tables:
@@ -43,6 +45,12 @@ void DrawEnergyBars(CScreen& screen, CDDDib* panel);
 // character font under "Distance" in the seat's column.
 using AttemptTexts = std::array<std::array<std::string, 3>, 4>;
 void DrawDistanceTable(const AttemptTexts& texts);
+
+// What the distance events' state hashes take of their turns, in this order:
+// the turn order, the announcer's words and the one it is at, the attempt
+// texts and the judge's sign.
+void HashTurnTexts(CStateHash& hash, std::span<const int> order, std::span<const int> voice, int voiceIndex,
+                   const AttemptTexts& texts, const std::string& judgeText);
 
 // A record as the athletics events read it: the four direction bytes keep
 // only their press count, the action bytes 4 to 7 only the held flag (0 or

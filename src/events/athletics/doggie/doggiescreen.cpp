@@ -19,6 +19,7 @@
 #include "events/athletics/doggie/doggietables.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
@@ -113,12 +114,6 @@ CStr SoundPath(int sound, int row) {
   }
 }
 
-CSoundSlot AllocLoaded(const CStr& path) {
-  CSoundSlot slot = CSoundSlot::Allocate();
-  if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), path, 0, 1, 0);
-  return slot;
-}
-
 CSpriteSet* LoadSet(DoggieWorld& world, int entry, const char* name, int flags) {
   auto& s = world.sets[static_cast<std::size_t>(entry)];
   s = std::make_unique<CSpriteSet>((gDataPath + name).Text(), flags);
@@ -142,8 +137,8 @@ CDoggieJumpScreen::CDoggieJumpScreen()
 
   const int soundCount = m_lowMemory ? kDoggieSoundCountLowMemory : kDoggieSoundCount;
   for (int i = 0; i < soundCount; ++i)
-    m_world->sounds[static_cast<std::size_t>(i)] = AllocLoaded(SoundPath(i, kFirstSoundRow));
-  m_world->announcer = AllocLoaded(gDataPath + "extra\\events\\annfdogs.wav");
+    m_world->sounds[static_cast<std::size_t>(i)] = LoadEventSound(SoundPath(i, kFirstSoundRow));
+  m_world->announcer = LoadEventSound(gDataPath + "extra\\events\\annfdogs.wav");
   DrawLoadingProgress(20, 1);
 
   LoadSet(*m_world, kSetTrees, "dog\\evltree.mbm", kSpriteLoadData);
@@ -516,12 +511,7 @@ void CDoggieJumpScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_world->seat);
   hash.AddInt(m_row);
   for (const int v : m_world->best) hash.AddInt(v);
-  for (const int v : m_order) hash.AddInt(v);
-  for (const int v : m_voice) hash.AddInt(v);
-  hash.AddInt(m_voiceIndex);
-  for (const auto& seat : m_attemptText)
-    for (const std::string& t : seat) hash.AddText(t);
-  hash.AddText(m_judgeText);
+  HashTurnTexts(hash, m_order, m_voice, m_voiceIndex, m_attemptText, m_judgeText);
   for (int i = 0; i < kDoggieObjectCount; ++i) {
     const CDoggieJumper* o = m_world->objects[static_cast<std::size_t>(i)].get();
     if (!o || !o->Simulated()) continue;

@@ -7,7 +7,6 @@ namespace {
 
 constexpr int kHippoRegenBelow = 60;
 constexpr int kHippoIdleAfter = 50;
-constexpr int kGetUpAbove = 10;
 constexpr int kHippoEnergy = 60;
 constexpr int kHippoStep = 6;
 constexpr int kWeaponFramesPerDirection = 5;
@@ -61,44 +60,35 @@ void PlaceHippo(CHippoRunner& h, int slot, int row) {
   h.energy = kHippoEnergy;
 }
 
+void CHippo::StartSequence() {
+  counter = 0;
+  frame = HippoFirstFrame(state) + std::max(0, HippoOffset(state, 0));
+}
+
+bool CHippo::Play() {
+  ++counter;
+  const int offset = HippoOffset(state, counter);
+  if (offset == -1) return true;
+  frame = HippoFirstFrame(state) + offset;
+  return false;
+}
+
 void CHippo::Update(HippoObjectTable&) {
-  const auto start = [&] {
-    counter = 0;
-    frame = HippoFirstFrame(state) + std::max(0, HippoOffset(state, 0));
-  };
-  // Shows the next offset; true when the sequence had ended.
-  const auto play = [&] {
-    ++counter;
-    const int offset = HippoOffset(state, counter);
-    if (offset == -1) return true;
-    frame = HippoFirstFrame(state) + offset;
-    return false;
-  };
   switch (state) {
     case kRunnerRun:
-      if (play()) {
+      if (Play()) {
         subState = 0;
         state = kRunnerIdle;
       } else {
         MoveUnlessBlocked(step);
       }
       break;
-    case kRunnerKnockedOut:
-      if (subState == 0) {
-        start();
-        subState = 1;
-      } else if (subState == 1) {
-        if (play()) subState = 2;
-      } else if (energy > kGetUpAbove) {
-        state = kRunnerGettingUp;
-        subState = 0;
-      }
-      break;
+    case kRunnerKnockedOut: KnockedOutStep(); break;
     case kRunnerGettingUp:
       if (subState == 0) {
-        start();
+        StartSequence();
         subState = 1;
-      } else if (play()) {
+      } else if (Play()) {
         subState = 0;
         state = kRunnerIdle;
       }
@@ -106,10 +96,10 @@ void CHippo::Update(HippoObjectTable&) {
     case kRunnerHit1:
     case kRunnerHit2:
       if (subState == 0) {
-        start();
+        StartSequence();
         PlayHippoSlot(HippoSoundSlot(kSoundHit));
         subState = 1;
-      } else if (play()) {
+      } else if (Play()) {
         subState = 0;
         state = kRunnerIdle;
       }
@@ -118,8 +108,8 @@ void CHippo::Update(HippoObjectTable&) {
       ++idleCounter;
       if (subState == 0) {
         if (idleCounter > kHippoIdleAfter) subState = 1;
-        start();
-      } else if (play()) {
+        StartSequence();
+      } else if (Play()) {
         subState = 0;
         idleCounter = 0;
       }

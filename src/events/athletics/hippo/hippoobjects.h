@@ -9,6 +9,11 @@
 class CHippo : public CHippoRunner {
  public:
   void Update(HippoObjectTable& table) override;
+
+ protected:
+  // From the hippo's own animation table.
+  void StartSequence() override;
+  bool Play() override;
 };
 
 // Flies 20 a tick in its direction for 40 ticks, spinning through the five

@@ -438,19 +438,21 @@ void CHippoRunner::RunStep() {
   }
 }
 
+void CHippoRunner::KnockedOutStep() {
+  if (subState == 0) {
+    StartSequence();
+    subState = 1;
+  } else if (subState == 1) {
+    if (Play()) subState = 2;
+  } else if (energy > kGetUpAbove) {
+    state = kRunnerGettingUp;
+    subState = 0;
+  }
+}
+
 void CHippoRunner::ReactionStep() {
   switch (state) {
-    case kRunnerKnockedOut:
-      if (subState == 0) {
-        StartSequence();
-        subState = 1;
-      } else if (subState == 1) {
-        if (Play()) subState = 2;
-      } else if (energy > kGetUpAbove) {
-        state = kRunnerGettingUp;
-        subState = 0;
-      }
-      break;
+    case kRunnerKnockedOut: KnockedOutStep(); break;
 
     case kRunnerGettingUp:
       if (subState == 0) {

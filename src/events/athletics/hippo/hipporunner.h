@@ -140,12 +140,15 @@ class CHippoRunner {
  protected:
   // Runner animation of the own row and direction: counter 0, and the
   // sequence's first frame; Play shows the next offset and says whether the
-  // sequence had ended (the frame then stays).
-  void StartSequence();
-  bool Play();
+  // sequence had ended (the frame then stays). A hippo has its own.
+  virtual void StartSequence();
+  virtual bool Play();
   void ShowFirstFrame(int ofState);
   void MoveUnlessBlocked(int moveStep);
   void Regenerate();
+  // Knocked out: the fall plays once, then the runner lies until its energy
+  // is back above ten and gets up.
+  void KnockedOutStep();
 
  private:
   RunnerKeys PersonKeys() const;

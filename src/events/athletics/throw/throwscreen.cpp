@@ -18,6 +18,7 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
@@ -124,11 +125,8 @@ CThrowScreen::CThrowScreen()
   DrawLoadingProgress(10, 1);
 
   const int soundCount = m_lowMemory ? kThrowSoundCountLowMemory : kThrowSoundCount;
-  for (int i = 0; i < soundCount && gSoundSystem; ++i) {
-    CSoundSlot& slot = m_world->sounds[static_cast<std::size_t>(i)];
-    slot = CSoundSlot::Allocate();
-    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), SoundPath(i, m_row), 0, 1, 0);
-  }
+  for (int i = 0; i < soundCount && gSoundSystem; ++i)
+    m_world->sounds[static_cast<std::size_t>(i)] = LoadEventSound(SoundPath(i, m_row));
   DrawLoadingProgress(20, 1);
 
   for (int k = 0; k < kPlayerCount; ++k) {
@@ -550,12 +548,7 @@ void CThrowScreen::HashState(CStateHash& hash) const {
   hash.AddInt(m_world->focus);
   hash.AddInt(m_row);
   for (const int v : m_best) hash.AddInt(v);
-  for (const int v : m_order) hash.AddInt(v);
-  for (const int v : m_voice) hash.AddInt(v);
-  hash.AddInt(m_voiceIndex);
-  for (const auto& seat : m_attemptText)
-    for (const std::string& t : seat) hash.AddText(t);
-  hash.AddText(m_judgeText);
+  HashTurnTexts(hash, m_order, m_voice, m_voiceIndex, m_attemptText, m_judgeText);
   // The title's frames differ with the machine's memory; it takes no part
   // in the game.
   for (int i = 0; i < kThrowSpriteCount; ++i) {

@@ -266,14 +266,8 @@ void CRollerDerbyRacer::ComputerEffort(PlayerRecord& me, InputRecord& in) {
 
 void CRollerDerbyRacer::UseButtons(PlayerRecord& me, const InputRecord& in) {
   // 9.
-  if (in.Presses(kActionFire2)) {
-    if (m_selected == kDerbyItemNone)
-      m_selected = me.weapons > 0 ? kDerbyItemWeapon : me.pills > 0 ? kDerbyItemPill : kDerbyItemNone;
-    else if (m_selected == kDerbyItemWeapon)
-      m_selected = me.pills > 0 ? kDerbyItemPill : kDerbyItemNone;
-    else
-      m_selected = kDerbyItemNone;
-  }
+  static_assert(kDerbyItemNone == 0 && kDerbyItemWeapon == 1 && kDerbyItemPill == 2);
+  if (in.Presses(kActionFire2)) m_selected = static_cast<std::uint8_t>(NextItemInHand(me, m_selected));
   // 10.
   if (in.Held(kActionFire1)) {
     if (m_selected == kDerbyItemNone) {

@@ -19,6 +19,9 @@
 #include "frontend/recordtext.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventhud.h"
+#include "screen/eventsounds.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -34,12 +37,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kIntroSize = 300;
 constexpr int kFirstRacerEntry = 127, kRacerEntries = 32;
 
-struct SoundFile {
-  bool data;
-  const char* name;
-};
 // clang-format off
-constexpr SoundFile kSoundFiles[kDerbySoundCount] = {
+constexpr EventSoundFile kSoundFiles[kDerbySoundCount] = {
     {false, "sounds\\cheer.wav"},
     {false, "sounds\\bomb2.wav"},
     {true, "rd\\blade2.wav"},
@@ -187,10 +186,7 @@ void CRollerDerbyScreen::LoadSounds() {
   // 2.
   for (const int s : kLoadOrder) {
     if (!gSoundSystem) break;
-    CSoundSlot& slot = m_sounds[static_cast<std::size_t>(s)];
-    slot = CSoundSlot::Allocate();
-    const SoundFile& f = kSoundFiles[s];
-    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
+    m_sounds[static_cast<std::size_t>(s)] = LoadEventSound(kSoundFiles[s]);
   }
 }
 
@@ -561,31 +557,14 @@ void CRollerDerbyScreen::StepIntro() {
     case 1:
       DrawIntroFrame();
       m_dissolveLevel = std::min(64, m_dissolveLevel + 8);
-      if (NetAnyPlayerState(0, 1)) {
-        const int announcer = m_sounds[kDerbySoundAnnouncer].Get();
-        if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
-        m_introPhase = 2;
-      } else if (AnyMenuInput(0) || !SoundPlaying(kDerbySoundAnnouncer)) {
-        NetSetLocalState(0, 1);
-        ResetMenuControls();
-      }
       break;
     case 2:
       DrawIntroFrame();
       m_dissolveLevel = std::max(0, m_dissolveLevel - 8);
-      if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introPhase = 3;
-      }
-      break;
-    case 3:
-      if (NetAllPlayersState(1, 1)) {
-        FreeIntro();
-        m_introPhase = 4;
-      }
       break;
     default: break;
   }
+  if (StepEventTitle(m_introPhase, m_dissolveLevel, m_sounds[kDerbySoundAnnouncer].Get())) FreeIntro();
 }
 
 void CRollerDerbyScreen::Render() {
@@ -663,20 +642,7 @@ void CRollerDerbyScreen::DrawOverlay3D() {
     }
   }
   // 9.
-  if (m_frameCounter < 2) return;
-  if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
-  if (!m_font) return;
-  const std::string time =
-      std::to_string(m_seconds / 60) + " : " + (m_seconds % 60 < 10 ? "0" : "") + std::to_string(m_seconds % 60);
-  m_font->SetAlign(0);
-  m_font->DrawText(gBackDib, 450, 355, "WR:");
-  m_font->SetAlign(kAlignRight);
-  m_font->DrawText(gBackDib, 620, 355, m_recordText.c_str());
-  m_font->SetAlign(0);
-  m_font->DrawText(gBackDib, 450, 375, "TIME:");
-  m_font->SetAlign(kAlignRight);
-  m_font->DrawText(gBackDib, 620, 375, time.c_str());
-  m_font->SetAlign(0);
+  if (m_frameCounter >= 2) DrawRecordAndTime(m_pauseMenu, m_font.get(), m_recordText, m_seconds);
 }
 
 void CRollerDerbyScreen::RankPlayers(DerbyObjectTable& objects) {

@@ -135,6 +135,20 @@ void CornerPass(CSwimCourseMap& m) {
 
 }  // namespace
 
+int CSwimCourseMap::OpeningAlong(bool columns, int wall, int lane, int first, int last) const {
+  // Cell k of the line: a row of a column, or a column of a row.
+  const auto water = [&](int line, int k) { return columns ? IsWater(k, line) : IsWater(line, k); };
+  for (int k = first; k >= 0; --k) {
+    if (water(wall, k)) return columns ? 3 : 2;
+    if (!water(lane, k)) break;
+  }
+  for (int k = last; k < gCourseSize; ++k) {
+    if (water(wall, k)) return columns ? 1 : 0;
+    if (!water(lane, k)) break;
+  }
+  return -1;
+}
+
 int GenerateSwimCourse(CSwimCourseMap& m) {
   int blocksCarved = 0;
   int steps = 0;

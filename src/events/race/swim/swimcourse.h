@@ -41,9 +41,22 @@ class CSwimCourseMap {
   }
   bool IsWater(int row, int column) const { return At(row, column) >= kTileRouteUp; }
   bool IsPlainWater(int row, int column) const { return At(row, column) == kTilePlainWater; }
+  // The way round a wall of land across the column wall: from row top
+  // upward and from row bottom downward, while the column lane beside it
+  // stays water, the first water in the wall answers 3 (up) or 1 (down);
+  // -1 when there is none.
+  int OpeningAlongColumn(int wall, int lane, int top, int bottom) const {
+    return OpeningAlong(true, wall, lane, top, bottom);
+  }
+  // The same along the row wall from column left (2) and column right (0).
+  int OpeningAlongRow(int wall, int lane, int left, int right) const {
+    return OpeningAlong(false, wall, lane, left, right);
+  }
   const std::vector<std::uint8_t>& Cells() const { return m_cells; }
 
  private:
+  int OpeningAlong(bool columns, int wall, int lane, int first, int last) const;
+
   std::vector<std::uint8_t> m_cells;
   int m_height = 0;
   int m_width = 0;

@@ -80,17 +80,7 @@ int CSeaCreature::FindOpenWater() {
   const int c = m_x / 100, r = m_y / 100;
   const int cL = (m_x - m_halfWidth) / 100, cR = (m_x + m_halfWidth) / 100;
   const int rT = (m_y - m_halfHeight) / 100, rB = (m_y + m_halfHeight) / 100;
-  const auto scanRows = [&](int side) {
-    for (int row = rT; row >= 0; --row) {
-      if (Water(row, c)) return 3;
-      if (!Water(row, side)) break;
-    }
-    for (int row = rB; row < gCourseSize; ++row) {
-      if (Water(row, c)) return 1;
-      if (!Water(row, side)) break;
-    }
-    return -1;
-  };
+  const auto scanRows = [&](int side) { return m_screen->World().course.OpeningAlongColumn(c, side, rT, rB); };
   const auto scanRow = [&] {
     for (int col = cL; col >= 0; --col)
       if (Water(r, col)) return 2;

@@ -520,28 +520,8 @@ int CSwimmer::ComputerSteer() {
   // lane the swimmer is in) stays open: the first opening in the wall is
   // the way round it. Begun on the swimmer's own cells, they would find
   // water at once and always answer up (or left).
-  const auto alongColumn = [&](int wall, int lane) {
-    for (int row = rT; row >= 0; --row) {
-      if (Water(row, wall)) return 3;
-      if (!Water(row, lane)) break;
-    }
-    for (int row = rB; row < gCourseSize; ++row) {
-      if (Water(row, wall)) return 1;
-      if (!Water(row, lane)) break;
-    }
-    return -1;
-  };
-  const auto alongRow = [&](int wall, int lane) {
-    for (int col = cL; col >= 0; --col) {
-      if (Water(wall, col)) return 2;
-      if (!Water(lane, col)) break;
-    }
-    for (int col = cR; col < gCourseSize; ++col) {
-      if (Water(wall, col)) return 0;
-      if (!Water(lane, col)) break;
-    }
-    return -1;
-  };
+  const auto alongColumn = [&](int wall, int lane) { return Course().OpeningAlongColumn(wall, lane, rT, rB); };
+  const auto alongRow = [&](int wall, int lane) { return Course().OpeningAlongRow(wall, lane, cL, cR); };
   if (m_vx > 0 && !Water(r, cR)) {
     m_vx = 0;
     if (RandomFloat() < 0.5) {

@@ -39,8 +39,7 @@ void EachView(CSwimmingScreen* s, int x, int y, int halfWidth, int halfHeight, b
 
 }  // namespace
 
-CAirPump::CAirPump(CSwimmingScreen* screen, CSpriteSet* sprites, int x, int y)
-    : m_screen(screen), m_x(x), m_y(y), m_sprites(sprites) {
+CSwimLoopingPicture::CSwimLoopingPicture(CSpriteSet* sprites) : m_sprites(sprites) {
   const SpriteSize size = FrameSize(sprites, 1);
   m_width = size.width;
   m_height = size.height;
@@ -48,6 +47,9 @@ CAirPump::CAirPump(CSwimmingScreen* screen, CSpriteSet* sprites, int x, int y)
   m_halfHeight = m_height / 2;
   m_frame = std::max(1, RandomInt(FrameCount(sprites) - 2) + 1);
 }
+
+CAirPump::CAirPump(CSwimmingScreen* screen, CSpriteSet* sprites, int x, int y)
+    : CSwimLoopingPicture(sprites), m_screen(screen), m_x(x), m_y(y) {}
 
 void CAirPump::Draw() {
   bool shown = false;
@@ -59,14 +61,8 @@ void CAirPump::Draw() {
   if (++m_frame > FrameCount(m_sprites) - 1) m_frame = 1;
 }
 
-CFinishFlag::CFinishFlag(CSwimmingScreen* screen, CSpriteSet* sprites) : m_screen(screen), m_sprites(sprites) {
-  const SpriteSize size = FrameSize(sprites, 1);
-  m_width = size.width;
-  m_height = size.height;
-  m_halfWidth = m_width / 2;
-  m_halfHeight = m_height / 2;
-  m_frame = std::max(1, RandomInt(FrameCount(sprites) - 2) + 1);
-}
+CFinishFlag::CFinishFlag(CSwimmingScreen* screen, CSpriteSet* sprites)
+    : CSwimLoopingPicture(sprites), m_screen(screen) {}
 
 void CFinishFlag::Draw() {
   EachView(m_screen, kX, m_y, m_halfWidth, m_halfHeight, true, [&](int sx, int sy) {

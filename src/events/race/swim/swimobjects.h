@@ -10,19 +10,27 @@ class CSpriteSet;
 class CStateHash;
 class CSwimmingScreen;
 
-class CAirPump {
+// A picture looping through its frames: the size of its first frame, and
+// the frame it shows, which starts at random (one draw) in 1 .. count - 2.
+class CSwimLoopingPicture {
+ public:
+  explicit CSwimLoopingPicture(CSpriteSet* sprites);
+
+  int m_width = 0, m_height = 0, m_halfWidth = 0, m_halfHeight = 0;
+  int m_frame = 1;
+  CSpriteSet* m_sprites;
+};
+
+class CAirPump : public CSwimLoopingPicture {
  public:
   CAirPump(CSwimmingScreen* screen, CSpriteSet* sprites, int x, int y);
   void Draw();
 
   CSwimmingScreen* m_screen;
   int m_x, m_y;
-  int m_width = 0, m_height = 0, m_halfWidth = 0, m_halfHeight = 0;
-  int m_frame = 1;
-  CSpriteSet* m_sprites;
 };
 
-class CFinishFlag {
+class CFinishFlag : public CSwimLoopingPicture {
  public:
   CFinishFlag(CSwimmingScreen* screen, CSpriteSet* sprites);
   void Draw();
@@ -34,9 +42,6 @@ class CFinishFlag {
   int m_y = 0;
   int m_bobVelocity = 2;
   int m_bobCounter = 5;
-  int m_width = 0, m_height = 0, m_halfWidth = 0, m_halfHeight = 0;
-  int m_frame = 1;
-  CSpriteSet* m_sprites;
 };
 
 class CSwimmingScenery {

@@ -24,6 +24,9 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
+#include "screen/eventhud.h"
+#include "screen/eventsounds.h"
+#include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
@@ -42,12 +45,8 @@ constexpr int kStripWidth = 100;
 constexpr int kFirstBandEntry = 120, kBandEntries = 32;
 constexpr int kWeaponIconFrame = 31;
 
-struct SoundFile {
-  bool data;  // else the program directory
-  const char* name;
-};
 // clang-format off
-constexpr SoundFile kSoundFiles[kSwimSoundCount] = {
+constexpr EventSoundFile kSoundFiles[kSwimSoundCount] = {
     {true, "swim\\turn.wav"},          {true, "swim\\bite.wav"},     {true, "swim\\shock.wav"},
     {true, "swim\\Mgargle.wav"},       {true, "swim\\noAir2.wav"},   {false, "sounds\\cheer.wav"},
     {true, "extra\\events\\annswimm.wav"}, {true, "swim\\wpnhit01.wav"}, {true, "swim\\wpnhit02.wav"},
@@ -70,12 +69,8 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
   m_viewCount = gPlayMode == kPlayTwoLocal ? 2 : 1;
   ShowLoadingScreen(0, (gVideoPath + "video\\loading5.mbm").Text());
 
-  for (int i = 0; i < kSwimSoundCount && gSoundSystem; ++i) {
-    CSoundSlot& slot = m_sounds[static_cast<std::size_t>(i)];
-    slot = CSoundSlot::Allocate();
-    const SoundFile& f = kSoundFiles[i];
-    if (slot.Get() >= 0) gSoundSystem->LoadWave(slot.Get(), (f.data ? gDataPath : gExePath) + f.name, 0, 1, 0);
-  }
+  for (int i = 0; i < kSwimSoundCount && gSoundSystem; ++i)
+    m_sounds[static_cast<std::size_t>(i)] = LoadEventSound(kSoundFiles[i]);
   DrawLoadingProgress(10, 1);
 
   m_statusPanel = std::make_unique<CDDDib>((gDataPath + "Swim\\statnew2.bmp").Text(), 0, 0);
@@ -412,32 +407,12 @@ void CSwimmingScreen::StepIntro(int state) {
       m_world.titleFrames = gLowMemory || !m_titleSprites ? 1 : std::max(1, m_titleSprites->GetFrameCount());
       m_introState = 1;
       [[fallthrough]];
-    case 1:
-      showTitle(8);
-      if (NetAnyPlayerState(0, 1)) {
-        if (gSoundSystem && announcer >= 0) gSoundSystem->Stop(announcer);
-        m_introState = 2;
-      } else if (AnyMenuInput(0) || !IsPlaying(kSwimSoundAnnouncer)) {
-        NetSetLocalState(0, 1);
-        ResetMenuControls();
-      }
-      break;
-    case 2:
-      showTitle(-8);
-      if (m_dissolveLevel == 0) {
-        NetSetLocalState(1, 1);
-        m_introState = 3;
-      }
-      break;
-    case 3:
-      FlipScreen();
-      if (NetAllPlayersState(1, 1)) {
-        FreeIntro();
-        m_introState = 4;
-      }
-      break;
+    case 1: showTitle(8); break;
+    case 2: showTitle(-8); break;
+    case 3: FlipScreen(); break;
     default: break;
   }
+  if (StepEventTitle(m_introState, m_dissolveLevel, announcer)) FreeIntro();
 }
 
 int CSwimmingScreen::Race(int received) {
@@ -536,20 +511,7 @@ void CSwimmingScreen::DrawHud() {
     }
   }
   if (m_viewCount == 2) gBackDib->Fill(m_viewWidth - 1, 0, 3, kSwimViewHeight, 0);
-  if (m_tickCounter < 2) return;
-  if (m_pauseMenu) m_pauseMenu->FillTiled(gBackDib, 445, 355, 180, 40);
-  if (!m_font) return;
-  const unsigned minutes = m_world.time / 60, seconds = m_world.time % 60;
-  const std::string clock = std::to_string(minutes) + " : " + (seconds < 10 ? "0" : "") + std::to_string(seconds);
-  m_font->SetAlign(0);
-  m_font->DrawText(gBackDib, 450, 355, "WR:");
-  m_font->SetAlign(kAlignRight);
-  m_font->DrawText(gBackDib, 620, 355, m_recordText.c_str());
-  m_font->SetAlign(0);
-  m_font->DrawText(gBackDib, 450, 375, "TIME:");
-  m_font->SetAlign(kAlignRight);
-  m_font->DrawText(gBackDib, 620, 375, clock.c_str());
-  m_font->SetAlign(0);
+  if (m_tickCounter >= 2) DrawRecordAndTime(m_pauseMenu, m_font.get(), m_recordText, static_cast<int>(m_world.time));
 }
 
 void CSwimmingScreen::DrawViews() {

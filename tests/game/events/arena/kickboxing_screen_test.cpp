@@ -86,8 +86,8 @@ TEST_F(KickboxingScreenTest, MachinesWithAndWithoutVoicesPlayTheSameEvent) {
   SeatPlayers({3, 5, 1, 0}, 1);
   CKickboxingScreen& s = Start();
   for (int seat = 0; seat < 4; ++seat) {
-    EXPECT_EQ(Fighter(seat).m_fallVoice, -1);
-    EXPECT_EQ(Fighter(seat).m_knockoutVoices[0], -1);
+    EXPECT_EQ(Fighter(seat).m_fallVoice.Get(), -1);
+    EXPECT_EQ(Fighter(seat).m_knockoutVoices[0].Get(), -1);
   }
   Outcome low;
   low.result = Run(kEventTicks, &low.ticks);
