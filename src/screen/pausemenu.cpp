@@ -135,7 +135,7 @@ CPauseMenu::CPauseMenu(CDDPalette* palette) {
   const int format = gBackDib ? gBackDib->GetFormatCode() : 0;
   m_savedBackground = std::make_unique<CDDDib>(backWidth, backHeight, format, 0, 0);
   m_textSurface = std::make_unique<CDDDib>(kTextSurfaceWidth, kTextSurfaceHeight, format, 0, 0);
-  m_clipper = CreateRectClipper(kHelpWindow);
+  m_clipper.reset(CreateRectClipper(kHelpWindow));
   plat::FontRequest request;
   request.height = 20;
   request.width = 8;
@@ -148,9 +148,7 @@ CPauseMenu::CPauseMenu(CDDPalette* palette) {
   for (int n = 1; n < kHelpFiles; ++n) m_helpPaths[n] = gExePath + "menu\\txt\\help" + CStr::FromInt(n) + ".txt";
 }
 
-CPauseMenu::~CPauseMenu() {
-  if (m_clipper) m_clipper->Release();
-}
+CPauseMenu::~CPauseMenu() = default;
 
 void CPauseMenu::BuildPages() {
   for (int p = 0; p < kPauseMenuPages; ++p) {
@@ -444,7 +442,7 @@ void CPauseMenu::DrawHelpText() {
   if (!gBackDib || !m_textSurface) return;
   CDDClipper* oldClipper = gBackDib->GetClipper();
   if (oldClipper) oldClipper->AddRef();
-  gBackDib->SetClipper(m_clipper);
+  gBackDib->SetClipper(m_clipper.get());
 
   m_textSurface->Fill(0, 0, kTextSurfaceWidth, kTextSurfaceHeight, 1);
   if (m_dialog) m_dialog->Draw(kBoxFrame, m_textSurface.get(), 0, 0);
