@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <array>
+#include <utility>
 
 #include "app/shell.h"
 #include "base/registry.h"
@@ -97,12 +98,6 @@ void WriteControlSet(const char* name, int player) {
   const char* text = ControlSetText(gPlayerControl[player], player);
   RegWriteString(HKEY_LOCAL_MACHINE, kConfigKey, name, text,
                  static_cast<int>(std::char_traits<char>::length(text) + 1));
-}
-
-template <class T>
-void Delete(T*& p) {
-  delete p;
-  p = nullptr;
 }
 
 }  // namespace
@@ -206,26 +201,26 @@ void GameShutdown() {
     gSoundSystem->FreeSlot(gSelectSlot);
   }
   gMenuMusicSlot = gNaviSlot = gSelectSlot = -1;
-  Delete(gTimers);
-  Delete(gSoundSystem);
-  Delete(gHallOfFame);
+  delete std::exchange(gTimers, nullptr);
+  delete std::exchange(gSoundSystem, nullptr);
+  delete std::exchange(gHallOfFame, nullptr);
   for (int reader = 0; reader < kNetReaders; ++reader) {
     delete NetPlayerControls(reader);
     SetNetPlayerControls(reader, nullptr);
   }
-  Delete(gMenuControls);
-  Delete(gJoystick1);
-  Delete(gJoystick2);
-  Delete(gMusicMixer);
-  Delete(gSoundMixer);
-  Delete(gCharFont);
+  delete std::exchange(gMenuControls, nullptr);
+  delete std::exchange(gJoystick1, nullptr);
+  delete std::exchange(gJoystick2, nullptr);
+  delete std::exchange(gMusicMixer, nullptr);
+  delete std::exchange(gSoundMixer, nullptr);
+  delete std::exchange(gCharFont, nullptr);
   if (gBlackPalette) {
     gBlackPalette->Release();
     gBlackPalette = nullptr;
   }
-  Delete(gFacePanel);
-  Delete(gDialogSprites);
-  Delete(gSmallFont);
+  delete std::exchange(gFacePanel, nullptr);
+  delete std::exchange(gDialogSprites, nullptr);
+  delete std::exchange(gSmallFont, nullptr);
 
   if (gFrontDib) gFrontDib->Fill(0, 0, 640, 480, 0);
   if (gBackDib) gBackDib->Fill(0, 0, 640, 480, 0);

@@ -1,6 +1,7 @@
 #include "frontend/finals.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/random.h"
@@ -38,7 +39,9 @@ constexpr Spot kFigureSpots[3] = {{165, 145}, {115, 231}, {253, 250}};
 constexpr Spot kFlyingWinnerSpot = {200, 125};
 constexpr int kHallOfFameY[kHallOfFameRows] = {150, 200, 250, 300, 350};
 
-CSpriteSet* LoadSet(const CStr& relative) { return new CSpriteSet((gDataPath + relative).Text(), kSpriteLoadAll); }
+std::unique_ptr<CSpriteSet> LoadSet(const CStr& relative) {
+  return std::make_unique<CSpriteSet>((gDataPath + relative).Text(), kSpriteLoadAll);
+}
 
 int FrameWidth(CSpriteSet* set, int n) {
   const BitmapInfoHeader* h = set ? set->GetFrameInfo(n) : nullptr;
@@ -97,7 +100,7 @@ void CPodiumFigure::Update() {
   switch (m_state) {
     case kWaiting: {
       m_frame = 1;
-      const CPodiumFigure* lower = m_place < 2 ? m_screen->m_figures[m_place + 1] : nullptr;
+      const CPodiumFigure* lower = m_place < 2 ? m_screen->m_figures[m_place + 1].get() : nullptr;
       if (lower && lower->m_state == kDone) m_state = kPlaying;
       break;
     }
@@ -106,10 +109,10 @@ void CPodiumFigure::Update() {
       if (m_frame - m_firstFrame >= m_frameCount) {
         m_state = kDone;
         m_frame = m_frameCount;
-        if (m_place == 2) PlayOnce(m_screen->m_voiceSlot);
+        if (m_place == 2) PlayOnce(m_screen->m_voiceSlot.Get());
         if (m_place == 0) {
           m_screen->m_phase = CFinalsScreen::kPodiumOver;
-          FadePalette(m_screen->m_palette, 64, 0);
+          FadePalette(m_screen->m_palette.get(), 64, 0);
           if (flyingWinner) m_frame = kDedirLoopFrame;
         }
       }
@@ -126,21 +129,15 @@ CFinalsScreen::CFinalsScreen(int) : CScreen(1) {
   CStr text("\n\n\n\n\n\n\n\n                LOADING  ");
   ShowTextScreen(text.Text());
 
-  if (gSoundSystem) {
-    // The anthem's end ends the ceremony: on game time, alike everywhere.
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
-  }
-
   m_leftFire = LoadSet("ending\\Bfire-l8.mbm");
   m_rightFire = LoadSet("ending\\Bfire-r8.mbm");
   m_centreFire = LoadSet("ending\\fire8.mbm");
   m_fireworkSprites = LoadSet("ending\\firework.mbm");
   m_scenery = LoadSet("ending\\bk.mbm");
-  m_palette = LoadPaletteFromBitmap((gDataPath + "ending\\palette.bmp").Text());
+  m_palette.reset(LoadPaletteFromBitmap((gDataPath + "ending\\palette.bmp").Text()));
   if (!m_palette) {
     const PaletteEntryTable black{};
-    m_palette = CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256, black.data());
+    m_palette.reset(CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256, black.data()));
   }
   Loaded(text);
 
@@ -158,8 +155,8 @@ CFinalsScreen::CFinalsScreen(int) : CScreen(1) {
   const CStr voice = WinnerVoiceFile(gPlayers[winner].character);
   m_voiceSlot = AllocSound(voice.m_length ? gDataPath + voice : CStr());
   const CStr anthem = AnthemFile(gPlayers[winner].nationality);
-  if (gSoundSystem && m_anthemSlot >= 0 && anthem.m_length)
-    gSoundSystem->LoadWave(m_anthemSlot, gDataPath + anthem, 0, 1, 0);
+  if (gSoundSystem && m_anthemSlot.Get() >= 0 && anthem.m_length)
+    gSoundSystem->LoadWave(m_anthemSlot.Get(), gDataPath + anthem, 0, 1, 0);
   Loaded(text);
 
   for (const PlayerRecord& r : gPlayers) {
@@ -172,24 +169,25 @@ CFinalsScreen::CFinalsScreen(int) : CScreen(1) {
   for (int i = 0; i < 3; ++i) {
     const CStr file = PodiumSetFile(m_podiumCharacters[i], i);
     if (file.m_length) m_podiumSets[i] = LoadSet(file);
-    m_figures[i] = new CPodiumFigure(m_podiumSets[i], i, this);
-    if (CSpriteSet* set = m_podiumSets[i]; set && set->GetPalette(1) && m_palette) {
+    m_figures[i] = std::make_unique<CPodiumFigure>(m_podiumSets[i].get(), i, this);
+    if (CSpriteSet* set = m_podiumSets[i].get(); set && set->GetPalette(1) && m_palette) {
       m_palette->CopyEntries(120 + 40 * i, 40, 2, set->GetPalette(1));
-      set->RemapToPalette(m_palette, 120 + 40 * i, 40, 1, 0);
+      set->RemapToPalette(m_palette.get(), 120 + 40 * i, 40, 1, 0);
     }
     Loaded(text);
   }
 
-  m_font = new CBitmapFont((gDataPath + "Menu\\font8s.mbm").Text(), 32, 224, kSpriteLoadAll);
-  m_blinkFont = new CBitmapFont((gDataPath + "Menu\\font8s_2.mbm").Text(), 32, 224, kSpriteLoadAll);
+  m_font = std::make_unique<CBitmapFont>((gDataPath + "Menu\\font8s.mbm").Text(), 32, 224, kSpriteLoadAll);
+  m_blinkFont = std::make_unique<CBitmapFont>((gDataPath + "Menu\\font8s_2.mbm").Text(), 32, 224, kSpriteLoadAll);
   if (m_palette) {
-    m_font->RemapToPalette(m_palette, 0, 256, 1, 0);
-    m_blinkFont->RemapToPalette(m_palette, 0, 256, 1, 0);
+    m_font->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
+    m_blinkFont->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
   }
   Loaded(text);
 
   EndLoadingScreen();
-  m_finalVideo = new CVideoScreen((gVideoPath + "video\\FINAL2-c.avi").Text(), 160, 120, 320, 240, 1, nullptr, 1);
+  m_finalVideo =
+      std::make_unique<CVideoScreen>((gVideoPath + "video\\FINAL2-c.avi").Text(), 160, 120, 320, 240, 1, nullptr, 1);
 
   m_step = 0;
   m_anthemStep = 0;
@@ -197,42 +195,13 @@ CFinalsScreen::CFinalsScreen(int) : CScreen(1) {
   m_blink = 0;
   m_voiceState = 0;
   m_phase = kPodium;
-  if (gTimers) {
-    m_timer = gTimers->Allocate();
-    gTimers->Restart(m_timer);
-  }
+  if (gTimers) gTimers->Restart(m_timer.Index());
 }
 
 CFinalsScreen::~CFinalsScreen() {
-  delete m_finalVideo;
-  delete m_victoryVideo;
-  FadePalette(m_palette, 64, 0);
-  FreeSound(m_anthemSlot);
-  FreeSound(m_fireworkSlot);
-  FreeSound(m_voiceSlot);
-  FreeSound(m_closingSlot);
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
-  for (CPodiumFigure*& f : m_figures) {
-    delete f;
-    f = nullptr;
-  }
-  for (Firework*& f : m_fireworks) {
-    delete f;
-    f = nullptr;
-  }
-  for (CSpriteSet*& s : m_podiumSets) {
-    delete s;
-    s = nullptr;
-  }
-  delete m_scenery;
-  delete m_leftFire;
-  delete m_rightFire;
-  delete m_centreFire;
-  delete m_fireworkSprites;
-  delete m_font;
-  delete m_blinkFont;
-  if (m_palette) m_palette->Release();
-  if (gTimers) gTimers->Free(m_timer);
+  m_finalVideo.reset();
+  m_victoryVideo.reset();
+  FadePalette(m_palette.get(), 64, 0);
   Destroy();
 }
 
@@ -245,8 +214,8 @@ void CFinalsScreen::Loaded(CStr& text) {
 
 void CFinalsScreen::AfterVideos() {
   SetDisplayMode(640, 480, 8, 2, 0);
-  PlayOnce(m_fireworkSlot);
-  FadePalette(m_palette, 2, 1);
+  PlayOnce(m_fireworkSlot.Get());
+  FadePalette(m_palette.get(), 2, 1);
   DrawScene();
   FlipScreen();
 }
@@ -254,10 +223,10 @@ void CFinalsScreen::AfterVideos() {
 int CFinalsScreen::Tick() {
   if (m_finalVideo) {
     if (m_finalVideo->Tick() == 0) return 0;
-    delete m_finalVideo;
-    m_finalVideo = nullptr;
+    m_finalVideo.reset();
     if (WinnerIsDedir()) {
-      m_victoryVideo = new CVideoScreen((gVideoPath + "video\\victory1.avi").Text(), 160, 120, 320, 240, 1, nullptr, 1);
+      m_victoryVideo =
+          std::make_unique<CVideoScreen>((gVideoPath + "video\\victory1.avi").Text(), 160, 120, 320, 240, 1, nullptr, 1);
       return 0;
     }
     AfterVideos();
@@ -265,16 +234,15 @@ int CFinalsScreen::Tick() {
   }
   if (m_victoryVideo) {
     if (m_victoryVideo->Tick() == 0) return 0;
-    delete m_victoryVideo;
-    m_victoryVideo = nullptr;
+    m_victoryVideo.reset();
     AfterVideos();
     return 0;
   }
 
-  if (!WaitFrame(m_timer, kStepMs)) return 0;
+  if (!WaitFrame(m_timer.Index(), kStepMs)) return 0;
   ++m_step;
   ResetMenuControls();
-  if (m_anthemStep && !Playing(m_anthemSlot)) return 1;
+  if (m_anthemStep && !Playing(m_anthemSlot.Get())) return 1;
   CScreen::Tick();
   if (gSoundSystem) gSoundSystem->UpdateStreams();
 
@@ -282,29 +250,26 @@ int CFinalsScreen::Tick() {
   DrawScene();
 
   if (m_phase == kAnthem) {
-    if (m_step == m_anthemStep + 1) FadePalette(m_palette, 2, 1);
+    if (m_step == m_anthemStep + 1) FadePalette(m_palette.get(), 2, 1);
   } else if (m_phase == kPodiumOver) {
-    for (CPodiumFigure*& f : m_figures) {
-      delete f;
-      f = nullptr;
-    }
+    for (auto& f : m_figures) f.reset();
     m_phase = kAnthem;
-    PlayOnce(m_anthemSlot);
+    PlayOnce(m_anthemSlot.Get());
     m_anthemStep = m_step;
   } else {
-    for (CPodiumFigure* f : m_figures) {
+    for (const auto& f : m_figures) {
       if (!f) continue;
       f->Update();
       if (f->m_sprites && gBackDib) f->m_sprites->Draw(f->m_frame, gBackDib, f->m_x, f->m_y);
     }
   }
 
-  if (Playing(m_voiceSlot))
+  if (Playing(m_voiceSlot.Get()))
     m_voiceState = 1;
   else if (m_voiceState == 1)
     m_voiceState = 2;
 
-  if (Playing(m_anthemSlot)) {
+  if (Playing(m_anthemSlot.Get())) {
     if (AnyMenuInput(0)) {
       ResetMenuControls();
       return 1;
@@ -317,29 +282,25 @@ int CFinalsScreen::Tick() {
 
 void CFinalsScreen::Fireworks() {
   if (RandomFloat() < 0.07) {
-    for (Firework*& slot : m_fireworks) {
+    for (auto& slot : m_fireworks) {
       if (slot) continue;
-      auto* f = new Firework;
-      f->sprites = m_fireworkSprites;
+      auto f = std::make_unique<Firework>();
+      f->sprites = m_fireworkSprites.get();
       f->x = RandomRaw() % 640;
       f->y = RandomRaw() % 480;
       const int kind = RandomRaw() % 5;
       f->firstFrame = kFireworkFrames * kind + 1;
       f->frame = f->firstFrame;
       f->frameCount = kFireworkFrames;
-      f->width = FrameWidth(m_fireworkSprites, 1);
-      f->height = FrameHeight(m_fireworkSprites, 1);
-      slot = f;
-      PlayOnce(m_fireworkSlot);
+      f->width = FrameWidth(m_fireworkSprites.get(), 1);
+      f->height = FrameHeight(m_fireworkSprites.get(), 1);
+      slot = std::move(f);
+      PlayOnce(m_fireworkSlot.Get());
       break;
     }
   }
-  for (Firework*& f : m_fireworks) {
-    if (f && f->frame >= f->firstFrame + f->frameCount) {
-      delete f;
-      f = nullptr;
-    }
-  }
+  for (auto& f : m_fireworks)
+    if (f && f->frame >= f->firstFrame + f->frameCount) f.reset();
 }
 
 void CFinalsScreen::DrawScene() {
@@ -349,7 +310,7 @@ void CFinalsScreen::DrawScene() {
     back->Blt(0, 0, 640, 480, sky, 0, 0);
   else
     m_scenery->Draw(2, back, 0, 0);
-  for (Firework* f : m_fireworks) {
+  for (const auto& f : m_fireworks) {
     if (!f) continue;
     if (f->sprites) f->sprites->Draw(f->frame, back, f->x - f->width / 2, f->y - f->height / 2);
     ++f->frame;
@@ -368,14 +329,14 @@ void CFinalsScreen::DrawHallOfFame() {
   if (!back) return;
   m_scenery->Draw(3, back, 0, 0);
   if (m_voiceState == 2) {
-    PlayOnce(m_closingSlot);
+    PlayOnce(m_closingSlot.Get());
     m_voiceState = 0;
   }
   // One blink for every new row, so that they all blink together.
   if (m_step % 5 == 0) m_blink = !m_blink;
   for (int row = 0; row < kHallOfFameRows; ++row) {
     const HallOfFameEntry& e = gHallOfFameEntries[row];
-    CBitmapFont* font = e.isNew && !m_blink ? m_blinkFont : m_font;
+    CBitmapFont* font = e.isNew && !m_blink ? m_blinkFont.get() : m_font.get();
     const std::string name(e.name, strnlen(e.name, sizeof e.name));
     font->SetAlign(0);
     font->DrawText(back, 110, kHallOfFameY[row], name.c_str());

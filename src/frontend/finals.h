@@ -6,9 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "base/str.h"
+#include "base/timerset.h"
+#include "display/ddpalette.h"
 #include "display/fwd.h"
+#include "media/soundsystem.h"
 #include "screen/screen.h"
 
 class CFinalsScreen;
@@ -61,32 +65,33 @@ class CFinalsScreen : public CScreen {
 
   bool WinnerIsDedir() const;
 
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CPodiumFigure* m_figures[3] = {};
+  PaletteRef m_palette;
+  std::array<std::unique_ptr<CPodiumFigure>, 3> m_figures;
   int m_step = 0;
   int m_sideFireFrame = 1;
   int m_anthemStep = 0;
   int m_podiumCharacters[4] = {};
-  int m_anthemSlot = -1;
-  int m_fireworkSlot = -1;
-  int m_voiceSlot = -1;
-  int m_closingSlot = -1;
+  // The anthem's end ends the ceremony: on game time, alike everywhere.
+  CGameClockSounds m_gameClock;
+  CSoundSlot m_anthemSlot;
+  CSoundSlot m_fireworkSlot;
+  CSoundSlot m_voiceSlot;
+  CSoundSlot m_closingSlot;
   std::uint8_t m_blink = 0;
   std::uint8_t m_voiceState = 0;
   std::uint8_t m_phase = kPodium;
-  CSpriteSet* m_scenery = nullptr;
-  CSpriteSet* m_leftFire = nullptr;
-  CSpriteSet* m_rightFire = nullptr;
-  CSpriteSet* m_centreFire = nullptr;
-  CSpriteSet* m_fireworkSprites = nullptr;
-  CBitmapFont* m_font = nullptr;
-  CBitmapFont* m_blinkFont = nullptr;
-  CSpriteSet* m_podiumSets[3] = {};
-  CScreen* m_finalVideo = nullptr;
-  CScreen* m_victoryVideo = nullptr;
-  Firework* m_fireworks[5] = {};
-  int m_timer = -1;
-  bool m_hadGameClock = false;
+  std::unique_ptr<CSpriteSet> m_scenery;
+  std::unique_ptr<CSpriteSet> m_leftFire;
+  std::unique_ptr<CSpriteSet> m_rightFire;
+  std::unique_ptr<CSpriteSet> m_centreFire;
+  std::unique_ptr<CSpriteSet> m_fireworkSprites;
+  std::unique_ptr<CBitmapFont> m_font;
+  std::unique_ptr<CBitmapFont> m_blinkFont;
+  std::array<std::unique_ptr<CSpriteSet>, 3> m_podiumSets;
+  std::unique_ptr<CScreen> m_finalVideo;
+  std::unique_ptr<CScreen> m_victoryVideo;
+  std::array<std::unique_ptr<Firework>, 5> m_fireworks;
+  CStopwatch m_timer;
 
  private:
   void Loaded(CStr& text);

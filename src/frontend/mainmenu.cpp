@@ -44,14 +44,8 @@ constexpr int kTextSlot = 64;
 char gMenuTexts[kTextMenuCount][kTextSlot];
 char gPickerTexts[kTextEventCount][kTextSlot];
 
-CDDDib* Frame(CSpriteSet* set, int n) { return set ? set->GetSurface(n) : nullptr; }
-CDDPalette* FramePalette(CSpriteSet* set, int n) { return set ? set->GetPalette(n) : nullptr; }
-
-template <class T>
-void Free(T*& p) {
-  delete p;
-  p = nullptr;
-}
+CDDDib* Frame(const std::unique_ptr<CSpriteSet>& set, int n) { return set ? set->GetSurface(n) : nullptr; }
+CDDPalette* FramePalette(const std::unique_ptr<CSpriteSet>& set, int n) { return set ? set->GetPalette(n) : nullptr; }
 
 }  // namespace
 
@@ -85,81 +79,60 @@ CMainMenuScreen::CMainMenuScreen() : CScreen(0) {
   if (gBackDib) gBackDib->Fill(0, 0, gBackDib->GetWidth(), gBackDib->GetHeight(), 0);
   if (gBlackPalette) FadePalette(gBlackPalette, 0, 1);
 
-  m_work = new CDDDib(640, 480, 0, 0, 0);
-  gShell->SetRepaintSurface(m_work);
-  m_tile = new CDDDib((gExePath + "Menu\\tile.bmp").Text(), 0, 0);
-  m_logo = new CDDDib((gExePath + "Menu\\logomain.bmp").Text(), 0, 0);
-  m_fontLarge = new CBitmapFont((gExePath + "Menu\\font8.mbm").Text(), 32, 224, kSpriteLoadAll);
-  m_fontNormal = new CBitmapFont((gExePath + "Menu\\font8_2.mbm").Text(), 32, 224, kSpriteLoadAll);
-  m_fontSmall = new CBitmapFont((gExePath + "Menu\\font8s.mbm").Text(), 32, 224, kSpriteLoadAll);
-  m_cursorSet = new CSpriteSet((gExePath + "Menu\\cursor.mbm").Text(), kSpriteLoadAll);
+  m_work = std::make_unique<CDDDib>(640, 480, 0, 0, 0);
+  gShell->SetRepaintSurface(m_work.get());
+  m_tile = std::make_unique<CDDDib>((gExePath + "Menu\\tile.bmp").Text(), 0, 0);
+  m_logo = std::make_unique<CDDDib>((gExePath + "Menu\\logomain.bmp").Text(), 0, 0);
+  m_fontLarge = std::make_unique<CBitmapFont>((gExePath + "Menu\\font8.mbm").Text(), 32, 224, kSpriteLoadAll);
+  m_fontNormal = std::make_unique<CBitmapFont>((gExePath + "Menu\\font8_2.mbm").Text(), 32, 224, kSpriteLoadAll);
+  m_fontSmall = std::make_unique<CBitmapFont>((gExePath + "Menu\\font8s.mbm").Text(), 32, 224, kSpriteLoadAll);
+  m_cursorSet = std::make_unique<CSpriteSet>((gExePath + "Menu\\cursor.mbm").Text(), kSpriteLoadAll);
   m_arrow = 1;
   m_hand = 2;
   m_pressed = 3;
-  m_events = new CSpriteSet((gExePath + "Menu\\Events.mbm").Text(), kSpriteLoadAll);
-  m_icons = new CSpriteSet((gExePath + "Menu\\icons.mbm").Text(), kSpriteLoadAll);
-  m_box = new CDDDib(kMenuBoxWidth, kMenuBoxHeight, 0, 0, 0);
+  m_events = std::make_unique<CSpriteSet>((gExePath + "Menu\\Events.mbm").Text(), kSpriteLoadAll);
+  m_icons = std::make_unique<CSpriteSet>((gExePath + "Menu\\icons.mbm").Text(), kSpriteLoadAll);
+  m_box = std::make_unique<CDDDib>(kMenuBoxWidth, kMenuBoxHeight, 0, 0, 0);
 
-  m_palette = m_tile->GetPalette();
-  if (m_palette) {
-    m_palette->AddRef();
+  if (CDDPalette* palette = m_tile->GetPalette()) {
+    palette->AddRef();
+    m_palette.reset(palette);
     m_palette->CopyEntries(140, 10, 140, m_fontLarge->GetPalette(1));
     m_palette->CopyEntries(150, 10, 150, m_fontNormal->GetPalette(1));
     m_palette->CopyEntries(10, 130, 10, m_logo->GetPalette());
-    ApplySystemColours(m_palette);
+    ApplySystemColours(m_palette.get());
   }
   if (CDDPalette* picker = FramePalette(m_events, 1)) picker->CopyEntries(140, 10, 140, m_fontSmall->GetPalette(1));
 
   m_box->Fill(0, 0, kMenuBoxWidth, kMenuBoxHeight, 1);
-  m_cursorSet->RemapToPalette(m_palette, 0, 256, 1, 0);
+  m_cursorSet->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
   m_cursor = m_arrow;
 
-  m_tileFill = new CTileFill(m_work, ClipRect{0, 0, 640, 480}, m_tile, 0);
-  m_pickerFill = new CTileFill(m_work, ClipRect{0, 0, 640, 480}, Frame(m_events, 4), 0);
-  m_pickerTextFill = new CTileFill(m_work, ClipRect{85, 298, 470, 142}, Frame(m_events, 5), 0);
-  if (gTimers) {
-    m_timer = gTimers->Allocate();
-    gTimers->Restart(m_timer);
-  }
+  m_tileFill = std::make_unique<CTileFill>(m_work.get(), ClipRect{0, 0, 640, 480}, m_tile.get(), 0);
+  m_pickerFill = std::make_unique<CTileFill>(m_work.get(), ClipRect{0, 0, 640, 480}, Frame(m_events, 4), 0);
+  m_pickerTextFill = std::make_unique<CTileFill>(m_work.get(), ClipRect{85, 298, 470, 142}, Frame(m_events, 5), 0);
+  if (gTimers) gTimers->Restart(m_timer.Index());
   // Without a window (headless) the front surface keeps no clipper.
-  if (const plat::HWND window = gShell->MainWindow()) m_clipper = CreateWindowClipper(window);
-  if (gFrontDib && m_clipper) gFrontDib->SetClipper(m_clipper);
+  if (const plat::HWND window = gShell->MainWindow()) m_clipper.reset(CreateWindowClipper(window));
+  if (gFrontDib && m_clipper) gFrontDib->SetClipper(m_clipper.get());
 
   ClearLines();
   m_tileFill->Draw(0, 0);
-  m_work->BltKeyed(0, 0, 640, kLogoHeight, m_logo, 0, 0);
+  m_work->BltKeyed(0, 0, 640, kLogoHeight, m_logo.get(), 0, 0);
   PresentWork();
 
   if (gSoundSystem && !gSoundSystem->IsPlaying(gMenuMusicSlot)) {
     gSoundSystem->LoadWave(gMenuMusicSlot, gExePath + "sounds\\menu\\MAIN1.wav", 0, 1, 0);
     PlayMenuMusic();
   }
-  FadePalette(m_palette, 16, 1);
+  FadePalette(m_palette.get(), 16, 1);
   LoadMenuTexts();
 }
 
 CMainMenuScreen::~CMainMenuScreen() {
-  FadePalette(m_page == kMenuPagePicker ? FramePalette(m_events, 1) : m_palette, 16, 0);
-  Free(m_tileFill);
-  Free(m_pickerFill);
-  Free(m_pickerTextFill);
-  Free(m_fontLarge);
-  Free(m_fontNormal);
-  Free(m_fontSmall);
-  Free(m_events);
-  Free(m_icons);
-  Free(m_cursorSet);
-  Free(m_tile);
-  Free(m_logo);
-  Free(m_box);
+  FadePalette(m_page == kMenuPagePicker ? FramePalette(m_events, 1) : m_palette.get(), 16, 0);
   gShell->SetRepaintSurface(nullptr);
-  Free(m_work);
-  if (m_palette) m_palette->Release();
-  m_palette = nullptr;
   if (gFrontDib) gFrontDib->SetClipper(nullptr);
-  if (m_clipper) m_clipper->Release();
-  m_clipper = nullptr;
-  if (gTimers) gTimers->Free(m_timer);
   Destroy();
 }
 
@@ -177,13 +150,13 @@ void CMainMenuScreen::HashState(CStateHash& hash) const {
 }
 
 int CMainMenuScreen::Tick() {
-  if (!StepDue(m_timer, kStepMs)) return 0;
+  if (!StepDue(m_timer.Index(), kStepMs)) return 0;
   PollMenuControls();
   if (gSoundSystem) gSoundSystem->UpdateStreams();
   RaiseMenuMusic();
 
   ++m_frame;
-  if (m_cursorSet) m_cursorSet->Draw(m_cursor, m_work, gMouseX, gMouseY);
+  if (m_cursorSet) m_cursorSet->Draw(m_cursor, m_work.get(), gMouseX, gMouseY);
   PresentWork();
 
   if (m_tile) {
@@ -220,7 +193,7 @@ int CMainMenuScreen::RunLinePage() {
       if (mouseChose) m_cursor = m_pressed;
       PlayOnce(gSelectSlot);
       // Unkeyed for one step: the box shows as a pressed panel.
-      if (m_work && m_box) m_work->Blt(kMenuBoxX, kMenuBoxY, kMenuBoxWidth, kMenuBoxHeight, m_box, 0, 0);
+      if (m_work && m_box) m_work->Blt(kMenuBoxX, kMenuBoxY, kMenuBoxWidth, kMenuBoxHeight, m_box.get(), 0, 0);
       ResetMenuControls();
       FlushAllInput(0);
       m_flashing = 1;
@@ -387,20 +360,20 @@ void CMainMenuScreen::ChangeLine(int line) {
 
 void CMainMenuScreen::ComposeBackground() {
   if (m_tileFill) m_tileFill->Draw(m_scrollX, m_scrollY);
-  if (m_work && m_logo) m_work->BltKeyed(0, 0, 640, kLogoHeight, m_logo, 0, 0);
+  if (m_work && m_logo) m_work->BltKeyed(0, 0, 640, kLogoHeight, m_logo.get(), 0, 0);
 }
 
 void CMainMenuScreen::CopyBoxToWork() {
-  if (m_work && m_box) m_work->BltKeyed(kMenuBoxX, kMenuBoxY, kMenuBoxWidth, kMenuBoxHeight, m_box, 0, 0);
+  if (m_work && m_box) m_work->BltKeyed(kMenuBoxX, kMenuBoxY, kMenuBoxWidth, kMenuBoxHeight, m_box.get(), 0, 0);
 }
 
 void CMainMenuScreen::PresentWork() {
-  if (gFrontDib && m_work) gFrontDib->Blt(0, 0, 640, 480, m_work, 0, 0);
+  if (gFrontDib && m_work) gFrontDib->Blt(0, 0, 640, 480, m_work.get(), 0, 0);
 }
 
 void CMainMenuScreen::DrawItem(int line, int highlighted) {
   if (line < 0 || line >= kMenuLines || !m_box) return;
-  CBitmapFont* font = highlighted ? m_fontLarge : m_fontNormal;
+  CBitmapFont* font = highlighted ? m_fontLarge.get() : m_fontNormal.get();
   // Line 7 lies below the box: it has nothing to clear.
   const int top = kMenuLineHeight * line;
   if (top < kMenuBoxHeight) m_box->Fill(0, top, kMenuBoxWidth, std::min(kMenuLineHeight, kMenuBoxHeight - top), 1);
@@ -419,9 +392,9 @@ void CMainMenuScreen::DrawItem(int line, int highlighted) {
   const int h = font->GetCharHeight('0');
   auto draw = [&](const char* text, int x) {
     if (font->GetTextWidth(text) >= 530)
-      font->DrawTextWrapped(m_box, x, 16 - h, kMenuBoxWidth, kMenuBoxHeight, text, 10);
+      font->DrawTextWrapped(m_box.get(), x, 16 - h, kMenuBoxWidth, kMenuBoxHeight, text, 10);
     else
-      font->DrawText(m_box, x, kMenuLineHeight * line + (kMenuLineHeight - h) / 2, text);
+      font->DrawText(m_box.get(), x, kMenuLineHeight * line + (kMenuLineHeight - h) / 2, text);
   };
   font->SetAlign(l.labelAlign);
   const int x = xFor(l.labelAlign, l.left);
@@ -450,7 +423,7 @@ void CMainMenuScreen::EnterPicker() {
   m_choice = 1;
   CDDPalette* picker = FramePalette(m_events, 1);
   if (picker) m_cursorSet->RemapToPalette(picker, 0, 256, 1, 0);
-  FadePalette(m_palette, 16, 0);
+  FadePalette(m_palette.get(), 16, 0);
   if (m_pickerFill) m_pickerFill->Draw(m_scrollX, m_scrollY);
   if (m_pickerTextFill) m_pickerTextFill->Draw(m_scrollX, m_scrollY);
   DrawPickerBase();
@@ -461,11 +434,11 @@ void CMainMenuScreen::EnterPicker() {
 void CMainMenuScreen::LeavePicker() {
   m_nextPage = kMenuPageMain;
   m_page = 0;
-  m_cursorSet->RemapToPalette(m_palette, 0, 256, 1, 0);
+  m_cursorSet->RemapToPalette(m_palette.get(), 0, 256, 1, 0);
   FadePalette(FramePalette(m_events, 1), 16, 0);
   ComposeBackground();
   PresentWork();
-  FadePalette(m_palette, 16, 1);
+  FadePalette(m_palette.get(), 16, 1);
 }
 
 void CMainMenuScreen::DrawPickerBase() {
@@ -480,7 +453,7 @@ void CMainMenuScreen::DrawPickerIcons(int chosen) {
   for (int e = 1; e <= 10; ++e) {
     const int column = (e - 1) % 5, row = (e - 1) / 5;
     const int frame = e == chosen ? kIconFrames * (e - 1) + 1 + m_frame % kIconFrames : kIconFrames * e;
-    m_icons->Draw(frame, m_work, 16 + column * w, 21 + row * h);
+    m_icons->Draw(frame, m_work.get(), 16 + column * w, 21 + row * h);
   }
 }
 
@@ -488,8 +461,8 @@ void CMainMenuScreen::DrawPickerTexts(int event) {
   if (!m_fontSmall || event < 1 || event > 10) return;
   m_fontSmall->SetScale(1.0, 1.0);
   m_fontSmall->SetAlign(kAlignCentre);
-  m_fontSmall->DrawText(m_work, 320, 318, MenuText(EventTextId(event, 0)));
-  for (int i = 1; i <= 3; ++i) m_fontSmall->DrawText(m_work, 320, 338 + 20 * i, MenuText(EventTextId(event, i)));
+  m_fontSmall->DrawText(m_work.get(), 320, 318, MenuText(EventTextId(event, 0)));
+  for (int i = 1; i <= 3; ++i) m_fontSmall->DrawText(m_work.get(), 320, 338 + 20 * i, MenuText(EventTextId(event, i)));
 }
 
 void CMainMenuScreen::DrawEventPicker(int event, int highlighted) {

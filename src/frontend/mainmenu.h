@@ -13,7 +13,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
+#include "base/timerset.h"
+#include "display/ddpalette.h"
 #include "display/fwd.h"
 #include "screen/screen.h"
 
@@ -76,18 +79,18 @@ class CMainMenuScreen : public CScreen {
   int m_lineCount = 0;
   int m_dialSession = 0;
   int m_choice = 0;
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CDDClipper* m_clipper = nullptr;  // one reference, owned
-  CDDDib* m_work = nullptr;
-  CDDDib* m_tile = nullptr;
-  CDDDib* m_logo = nullptr;
-  CBitmapFont* m_fontLarge = nullptr;
-  CBitmapFont* m_fontNormal = nullptr;
-  CBitmapFont* m_fontSmall = nullptr;
-  CSpriteSet* m_events = nullptr;
-  CSpriteSet* m_icons = nullptr;
-  CSpriteSet* m_cursorSet = nullptr;
-  CDDDib* m_box = nullptr;
+  PaletteRef m_palette;
+  ClipperRef m_clipper;
+  std::unique_ptr<CDDDib> m_work;
+  std::unique_ptr<CDDDib> m_tile;
+  std::unique_ptr<CDDDib> m_logo;
+  std::unique_ptr<CBitmapFont> m_fontLarge;
+  std::unique_ptr<CBitmapFont> m_fontNormal;
+  std::unique_ptr<CBitmapFont> m_fontSmall;
+  std::unique_ptr<CSpriteSet> m_events;
+  std::unique_ptr<CSpriteSet> m_icons;
+  std::unique_ptr<CSpriteSet> m_cursorSet;
+  std::unique_ptr<CDDDib> m_box;
   int m_arrow = 1, m_hand = 2, m_pressed = 3;  // frames of the cursor set
   int m_cursor = 1;
   int m_counter = 0;
@@ -96,12 +99,12 @@ class CMainMenuScreen : public CScreen {
   int m_keySet = 0;
   int m_nextPage = 0;
   int m_page = 0;
-  int m_timer = -1;
+  CStopwatch m_timer;
   int m_result = 0;
   int m_flashing = 0;
-  CTileFill* m_tileFill = nullptr;
-  CTileFill* m_pickerFill = nullptr;
-  CTileFill* m_pickerTextFill = nullptr;
+  std::unique_ptr<CTileFill> m_tileFill;
+  std::unique_ptr<CTileFill> m_pickerFill;
+  std::unique_ptr<CTileFill> m_pickerTextFill;
   int m_lastMouseX = 0;
   int m_lastMouseY = 0;
   int m_scrollX = 0;

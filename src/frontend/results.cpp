@@ -9,6 +9,7 @@
 #include "display/dddib.h"
 #include "display/ddpalette.h"
 #include "display/display.h"
+#include "display/dissolve.h"
 #include "display/spriteset.h"
 #include "frontend/soundslots.h"
 #include "input/controls.h"
@@ -123,15 +124,9 @@ CResultsScreen::CResultsScreen() : CScreen(0) {
 
   AwardPlaces(gPlayers);
 
-  // Whether a voice still plays decides when the next one starts: on game
-  // time, every machine decides alike, with or without a sound device.
-  if (gSoundSystem) {
-    m_hadGameClock = gSoundSystem->UsesGameClock();
-    gSoundSystem->UseGameClock(true);
-  }
   m_naviSlot = AllocSound(gExePath + "sounds\\menu\\naviA.wav");
   m_selectSlot = AllocSound(gExePath + "sounds\\menu\\select2.wav");
-  for (int& slot : m_voiceSlots) slot = AllocSound(CStr());
+  for (CSoundSlot& slot : m_voiceSlots) slot = AllocSound(CStr());
   bool voiced[3] = {};
   for (const PlayerRecord& r : gPlayers) {
     if (r.place < 0 || r.place > 2) continue;
@@ -140,70 +135,60 @@ CResultsScreen::CResultsScreen() : CScreen(0) {
     const CStr file = MedalVoiceFile(r.place, r.character, RandomFloat());
     if (voiced[r.place] || file.m_length == 0 || !gSoundSystem) continue;
     voiced[r.place] = true;
-    gSoundSystem->LoadWave(m_voiceSlots[r.place], gDataPath + file, 0, 1, 0);
+    gSoundSystem->LoadWave(m_voiceSlots[static_cast<std::size_t>(r.place)].Get(), gDataPath + file, 0, 1, 0);
   }
   m_themeSlot = AllocSound(gExePath + "sounds\\menu\\theme.wav");
   const CStr comment = EventCommentFile(gEventNumber);
   m_commentSlot = AllocSound(comment.m_length ? gDataPath + comment : CStr());
 
-  m_medals = new CSpriteSet((gExePath + "Menu\\med8new.mbm").Text(), kSpriteLoadAll);
-  m_font = new CBitmapFont((gExePath + "Menu\\font8s.mbm").Text(), 32, 224, kSpriteLoadAll);
+  m_medals = std::make_unique<CSpriteSet>((gExePath + "Menu\\med8new.mbm").Text(), kSpriteLoadAll);
+  m_font = std::make_unique<CBitmapFont>((gExePath + "Menu\\font8s.mbm").Text(), 32, 224, kSpriteLoadAll);
   LoadShop();
   PaletteEntryTable entries{};
   if (CDDPalette* p = m_medals->GetPalette(kFramePodium)) p->GetEntries(0, 256, entries.data());
   if (CDDPalette* p = m_font->GetPalette(1)) p->GetEntries(140, 10, entries.data() + 140);
-  m_palette = CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256, entries.data());
+  m_palette.reset(CreatePalette(plat::kPaletteCaps8Bit | plat::kPaletteCapsAllow256, entries.data()));
 
-  if (gSoundSystem && m_themeSlot >= 0) gSoundSystem->Play(m_themeSlot, 0, 0, 0, 0, 1);
+  if (gSoundSystem && m_themeSlot.Get() >= 0) gSoundSystem->Play(m_themeSlot.Get(), 0, 0, 0, 0, 1);
   m_themeVolume = 0;
   if (gTimers) {
-    m_timer = gTimers->Allocate();
-    m_stageTimer = gTimers->Allocate();
-    gTimers->Restart(m_timer);
-    gTimers->Restart(m_stageTimer);
+    gTimers->Restart(m_timer.Index());
+    gTimers->Restart(m_stageTimer.Index());
   }
   m_stage = kStagePodium;
   m_order = PodiumOrder(gPlayers);
 
   DrawPodium();
   if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
-  CreateMenuDialog(m_palette);
-  FadePalette(m_palette, 32, 1);
+  CreateMenuDialog(m_palette.get());
+  FadePalette(m_palette.get(), 32, 1);
   ClearTypedChars();
 }
 
 CResultsScreen::~CResultsScreen() {
   for (int seat = 0; seat < kPlayerCount; ++seat)
     if (gPlayers[seat].human == 0) ComputerShopping(seat, gEventNumber + 1);
-  FreeSound(m_naviSlot);
-  FreeSound(m_selectSlot);
-  for (int& slot : m_voiceSlots) FreeSound(slot);
-  FreeSound(m_themeSlot);
-  FreeSound(m_commentSlot);
-  if (gSoundSystem) gSoundSystem->UseGameClock(m_hadGameClock);
-  FadePalette(m_palette, 32, 0);
-  FreeShop();
-  delete m_medals;
-  delete m_font;
-  if (m_palette) m_palette->Release();
-  if (gTimers) {
-    gTimers->Free(m_timer);
-    gTimers->Free(m_stageTimer);
-  }
+  // The theme and the voices stop before the fade.
+  m_naviSlot.Reset();
+  m_selectSlot.Reset();
+  for (CSoundSlot& slot : m_voiceSlots) slot.Reset();
+  m_themeSlot.Reset();
+  m_commentSlot.Reset();
+  FadePalette(m_palette.get(), 32, 0);
   Destroy();
 }
 
 void CResultsScreen::OnDeactivate() {
-  if (gSoundSystem) gSoundSystem->Stop(m_themeSlot);
+  if (gSoundSystem) gSoundSystem->Stop(m_themeSlot.Get());
 }
 
 void CResultsScreen::OnActivate() {
-  if (gSoundSystem && m_themeSlot >= 0)
-    gSoundSystem->Play(m_themeSlot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
+  if (gSoundSystem && m_themeSlot.Get() >= 0)
+    gSoundSystem->Play(m_themeSlot.Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 1);
 }
 
 int CResultsScreen::Tick() {
-  if (!StepDue(m_timer, kStepMs)) return 0;
+  if (!StepDue(m_timer.Index(), kStepMs)) return 0;
   if (gSoundSystem) gSoundSystem->AdvanceGameClock(kStepMs);
 
   const int overlay = CScreen::Tick();
@@ -217,7 +202,7 @@ int CResultsScreen::Tick() {
   if (gSoundSystem) gSoundSystem->UpdateStreams();
 
   if (m_stage >= kStagePodium && m_stage <= kStageStandings && AnyMenuInput(2)) {
-    PlayOnce(m_selectSlot);
+    PlayOnce(m_selectSlot.Get());
     m_lowering = 1;
     ClearTypedChars();
     ResetMenuControls();
@@ -229,22 +214,22 @@ int CResultsScreen::Tick() {
   if (m_stage == kStageShopSetUp && (gStartChoice > 0 || gEventNumber >= 10)) return 1;
   if (m_stage == kStageShopLeft) return LeaveShop();
 
-  const int stageTime = gTimers ? gTimers->Elapsed(m_stageTimer) : 0;
+  const int stageTime = gTimers ? gTimers->Elapsed(m_stageTimer.Index()) : 0;
   switch (m_stage) {
     case kStagePodium:
       DrawPodium();
       if (stageTime > kPodiumWaitMs) PodiumSounds();
       break;
     case kStageFadeOut:
-      FadePalette(m_palette, 16, 0);
+      FadePalette(m_palette.get(), 16, 0);
       ++m_stage;
-      m_referenceTime = gTimers ? gTimers->Elapsed(m_stageTimer) : 0;
+      m_referenceTime = gTimers ? gTimers->Elapsed(m_stageTimer.Index()) : 0;
       m_lowering = 1;
       break;
     case kStageStandingsIn:
-      CopyFrame(m_medals, kFrameStandings, gBackDib);
-      CopyFrame(m_medals, kFrameStandings, gFrontDib);
-      FadePalette(m_palette, 16, 1);
+      CopyFrame(m_medals.get(), kFrameStandings, gBackDib);
+      CopyFrame(m_medals.get(), kFrameStandings, gFrontDib);
+      FadePalette(m_palette.get(), 16, 1);
       ++m_stage;
       break;
     case kStageStandings:
@@ -261,48 +246,48 @@ int CResultsScreen::Tick() {
 void CResultsScreen::PodiumSounds() {
   if (m_lowering) {
     m_themeVolume -= kThemeStep;
-    if (gSoundSystem) gSoundSystem->SetVolume(m_themeSlot, m_themeVolume);
+    if (gSoundSystem) gSoundSystem->SetVolume(m_themeSlot.Get(), m_themeVolume);
     if (m_themeVolume <= kThemeLow) m_lowering = 0;
   }
   if (m_voiceIndex == 0) {
-    PlayOnce(m_voiceSlots[0]);
+    PlayOnce(m_voiceSlots[0].Get());
     m_voiceIndex = 1;
   } else if (m_voiceIndex < 3) {
-    if (!Playing(m_voiceSlots[m_voiceIndex - 1])) {
-      PlayOnce(m_voiceSlots[m_voiceIndex]);
+    if (!Playing(m_voiceSlots[m_voiceIndex - 1].Get())) {
+      PlayOnce(m_voiceSlots[m_voiceIndex].Get());
       ++m_voiceIndex;
     }
-  } else if (!Playing(m_voiceSlots[2])) {
+  } else if (!Playing(m_voiceSlots[2].Get())) {
     m_lowering = 1;
-    m_referenceTime = gTimers ? gTimers->Elapsed(m_stageTimer) : 0;
+    m_referenceTime = gTimers ? gTimers->Elapsed(m_stageTimer.Index()) : 0;
     ++m_stage;
   }
 }
 
 void CResultsScreen::StandingsSounds() {
   for (int p = 0; p < 3; ++p) {
-    if (Playing(m_voiceSlots[p])) {
-      gSoundSystem->Stop(m_voiceSlots[p]);
+    if (Playing(m_voiceSlots[p].Get())) {
+      gSoundSystem->Stop(m_voiceSlots[p].Get());
       m_lowering = 1;
       break;
     }
   }
-  const int since = (gTimers ? gTimers->Elapsed(m_stageTimer) : 0) - m_referenceTime;
+  const int since = (gTimers ? gTimers->Elapsed(m_stageTimer.Index()) : 0) - m_referenceTime;
   if (m_lowering) {
     if (since > kStandingsLowerMs) {
       if (m_themeVolume > kThemeLow) {
         m_themeVolume -= kThemeStep;
-        if (gSoundSystem) gSoundSystem->SetVolume(m_themeSlot, m_themeVolume);
+        if (gSoundSystem) gSoundSystem->SetVolume(m_themeSlot.Get(), m_themeVolume);
       }
       if (m_themeVolume <= kThemeLow) {
-        PlayOnce(m_commentSlot);
+        PlayOnce(m_commentSlot.Get());
         m_lowering = 0;
       }
     }
-  } else if (!Playing(m_commentSlot)) {
+  } else if (!Playing(m_commentSlot.Get())) {
     if (m_themeVolume < 0) {
       m_themeVolume += kThemeStep;
-      if (gSoundSystem) gSoundSystem->SetVolume(m_themeSlot, m_themeVolume);
+      if (gSoundSystem) gSoundSystem->SetVolume(m_themeSlot.Get(), m_themeVolume);
     }
     if (since > kStandingsMs) {
       m_lowering = 1;
@@ -313,7 +298,7 @@ void CResultsScreen::StandingsSounds() {
 
 void CResultsScreen::DrawPodium() {
   if (!gBackDib) return;
-  CopyFrame(m_medals, kFramePodium, gBackDib);
+  CopyFrame(m_medals.get(), kFramePodium, gBackDib);
   m_font->SetAlign(kAlignRight);
   for (int k = 0; k < 3; ++k) {
     const PlayerRecord& r = gPlayers[m_order[static_cast<std::size_t>(k)]];
@@ -327,7 +312,7 @@ void CResultsScreen::DrawPodium() {
 
 void CResultsScreen::DrawStandings() {
   if (!gBackDib) return;
-  CopyFrame(m_medals, kFrameStandings, gBackDib);
+  CopyFrame(m_medals.get(), kFrameStandings, gBackDib);
   m_order = StandingsOrder(gPlayers);
   for (int k = 0; k < 4; ++k) {
     const PlayerRecord& r = gPlayers[m_order[static_cast<std::size_t>(k)]];

@@ -6,9 +6,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "base/str.h"
+#include "base/timerset.h"
+#include "display/ddpalette.h"
 #include "display/fwd.h"
+#include "media/soundsystem.h"
 #include "screen/screen.h"
 
 struct PlayerRecord;
@@ -60,39 +64,42 @@ class CResultsScreen : public CScreen {
 
   int Stage() const { return m_stage; }
 
-  int m_naviSlot = -1;
-  int m_selectSlot = -1;
+  // Whether a voice still plays decides when the next one starts: on game
+  // time, every machine decides alike, with or without a sound device.
+  CGameClockSounds m_gameClock;
+  CSoundSlot m_naviSlot;
+  CSoundSlot m_selectSlot;
   int m_voiceIndex = 0;
-  int m_voiceSlots[4] = {-1, -1, -1, -1};
-  int m_themeSlot = -1;
-  int m_commentSlot = -1;
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CSpriteSet* m_medals = nullptr;
-  CBitmapFont* m_font = nullptr;
-  int m_timer = -1;
-  int m_stageTimer = -1;
+  std::array<CSoundSlot, 4> m_voiceSlots{};
+  CSoundSlot m_themeSlot;
+  CSoundSlot m_commentSlot;
+  PaletteRef m_palette;
+  std::unique_ptr<CSpriteSet> m_medals;
+  std::unique_ptr<CBitmapFont> m_font;
+  CStopwatch m_timer;
+  CStopwatch m_stageTimer;
   int m_stage = kStagePodium;
 
   // The shop's members.
-  CSpriteSet* m_shopSprites = nullptr;
-  CSpriteSet* m_itemSprites = nullptr;
-  CSpriteSet* m_trainer1 = nullptr;
-  CSpriteSet* m_trainer2 = nullptr;
+  std::unique_ptr<CSpriteSet> m_shopSprites;
+  std::unique_ptr<CSpriteSet> m_itemSprites;
+  std::unique_ptr<CSpriteSet> m_trainer1;
+  std::unique_ptr<CSpriteSet> m_trainer2;
   CSpriteSet* m_trainer = nullptr;  // one of the two
   int m_anim = 0;
   int m_shopper = 0;
   int m_item = 0;
   int m_scrollX = 0;
   int m_scrollY = 0;
-  CTileFill* m_backFill = nullptr;
-  CTileFill* m_panelFill = nullptr;
+  std::unique_ptr<CTileFill> m_backFill;
+  std::unique_ptr<CTileFill> m_panelFill;
   int m_busy = 0;
   int m_afterBusy = kStageShop;
   int m_busyCount = 0;
   int m_infoAge = 40;
   int m_lastMouseX = -1;
   int m_lastMouseY = -1;
-  CSpriteSet* m_cursorSet = nullptr;
+  std::unique_ptr<CSpriteSet> m_cursorSet;
   int m_cursor = 1;
 
   std::array<int, 4> m_order{0, 1, 2, 3};
@@ -102,7 +109,6 @@ class CResultsScreen : public CScreen {
   // buffer, so they run the same with or without a sound device.
   int m_themeVolume = 0;
   int m_notedItem = 0;
-  bool m_hadGameClock = false;
 
  private:
   void DrawPodium();
@@ -111,7 +117,6 @@ class CResultsScreen : public CScreen {
   void StandingsSounds();
   // The shop (shop.cpp).
   void LoadShop();
-  void FreeShop();
   void ShopSetUp();
   void ShopStep();
   void DrawShop();

@@ -57,12 +57,6 @@ constexpr double kRingStep = 1.04719755;
 constexpr double kRingOffset = 0.16666666;
 constexpr double kRingRadius = 140;
 
-template <class T>
-void Free(T*& p) {
-  delete p;
-  p = nullptr;
-}
-
 int Wrap(int n) { return n < 0 ? kNationalityCount - 1 : n >= kNationalityCount ? 0 : n; }
 
 bool NameRefused(const CStr& name) {
@@ -138,77 +132,54 @@ CSelectScreen::CSelectScreen() : CScreen(0) {
   for (int i = 0; i < kSelectSounds; ++i) m_sounds[i] = AllocSound(gExePath + kSoundFiles[i]);
 
   const char* tileNames[3] = {"Menu\\tile1.bmp", "Menu\\tile2.bmp", "Menu\\tile3.bmp"};
-  for (int i = 0; i < 3; ++i) m_tiles[i] = new CDDDib((gExePath + tileNames[i]).Text(), 0, 0);
-  m_boxes = new CDDDib((gExePath + "Menu\\boxes8.bmp").Text(), 0, 0);
-  m_faces = new CSpriteSet((gExePath + "Menu\\faces8n.mbm").Text(), kSpriteLoadAll);
-  m_intro = new CSpriteSet((gExePath + "Menu\\intro.mbm").Text(), kSpriteLoadAll);
-  m_flags = new CSpriteSet((gExePath + "Menu\\flags8.mbm").Text(), kSpriteLoadAll);
-  m_bigFlags = new CSpriteSet((gExePath + "Menu\\flagwin8.mbm").Text(), kSpriteLoadAll);
-  m_cursorSet = new CSpriteSet((gExePath + "Menu\\cursor.mbm").Text(), kSpriteLoadAll);
-  m_textFont = new CBitmapFont((gExePath + "Menu\\font8s.mbm").Text(), 32, 224, kSpriteLoadAll);
-  m_panelFont = new CBitmapFont((gExePath + "Menu\\char.mbm").Text(), 32, 224, kSpriteLoadAll);
+  for (int i = 0; i < 3; ++i) m_tiles[i] = std::make_unique<CDDDib>((gExePath + tileNames[i]).Text(), 0, 0);
+  m_boxes = std::make_unique<CDDDib>((gExePath + "Menu\\boxes8.bmp").Text(), 0, 0);
+  m_faces = std::make_unique<CSpriteSet>((gExePath + "Menu\\faces8n.mbm").Text(), kSpriteLoadAll);
+  m_intro = std::make_unique<CSpriteSet>((gExePath + "Menu\\intro.mbm").Text(), kSpriteLoadAll);
+  m_flags = std::make_unique<CSpriteSet>((gExePath + "Menu\\flags8.mbm").Text(), kSpriteLoadAll);
+  m_bigFlags = std::make_unique<CSpriteSet>((gExePath + "Menu\\flagwin8.mbm").Text(), kSpriteLoadAll);
+  m_cursorSet = std::make_unique<CSpriteSet>((gExePath + "Menu\\cursor.mbm").Text(), kSpriteLoadAll);
+  m_textFont = std::make_unique<CBitmapFont>((gExePath + "Menu\\font8s.mbm").Text(), 32, 224, kSpriteLoadAll);
+  m_panelFont = std::make_unique<CBitmapFont>((gExePath + "Menu\\char.mbm").Text(), 32, 224, kSpriteLoadAll);
 
-  m_work = new CDDDib(640, 480, 0, 0, 0);
-  gShell->SetRepaintSurface(m_work);
+  m_work = std::make_unique<CDDDib>(640, 480, 0, 0, 0);
+  gShell->SetRepaintSurface(m_work.get());
   const BitmapInfoHeader* figure = m_intro->GetFrameInfo(1);
-  if (figure) m_scratch = new CDDDib(figure->biWidth, std::abs(figure->biHeight), 0, 0, 0);
+  if (figure) m_scratch = std::make_unique<CDDDib>(figure->biWidth, std::abs(figure->biHeight), 0, 0, 0);
   m_cursor = kCursorNormal;
 
-  m_palette = m_boxes->GetPalette();
-  if (m_palette) {
-    m_palette->AddRef();
-    ApplySystemColours(m_palette);
-    m_cursorSet->RemapToPalette(m_palette, 0, 256, 1, 0);
+  if (CDDPalette* palette = m_boxes->GetPalette()) {
+    palette->AddRef();
+    m_palette.reset(palette);
+    ApplySystemColours(palette);
+    m_cursorSet->RemapToPalette(palette, 0, 256, 1, 0);
   }
   RegisterFrontEndStrings();
   for (int i = 0; i < kTextSelectCount; ++i)
     plat::LoadStringA(kTextSelectFirst + static_cast<std::uint32_t>(i), gSelectTexts[i], kTextSlot);
   FlipToGDI();
 
-  m_background = new CTileFill(m_work, ClipRect{0, 0, 640, 480}, m_tiles[0], 0);
+  m_background = std::make_unique<CTileFill>(m_work.get(), ClipRect{0, 0, 640, 480}, m_tiles[0].get(), 0);
   for (int i = 0; i < kPlayerCount; ++i) {
     const ClipRect panel{kPanelX[i] + 45, kPanelY + 15, 97, 149};
-    m_panelFill[i] = new CTileFill(m_work, panel, m_tiles[1], 0);
-    m_activeFill[i] = new CTileFill(m_work, panel, m_tiles[2], 0);
+    m_panelFill[i] = std::make_unique<CTileFill>(m_work.get(), panel, m_tiles[1].get(), 0);
+    m_activeFill[i] = std::make_unique<CTileFill>(m_work.get(), panel, m_tiles[2].get(), 0);
   }
-  if (gTimers) {
-    m_timer = gTimers->Allocate();
-    gTimers->Restart(m_timer);
-  }
+  if (gTimers) gTimers->Restart(m_timer.Index());
   SeedRandom(static_cast<std::uint32_t>(plat::GetTimeOfDaySeconds()));
 
   m_background->Draw(0, 0);
-  m_work->BltKeyed(kBoxX, kBoxY, kBoxWidth, kBoxHeight, m_boxes, 0, 0);
+  m_work->BltKeyed(kBoxX, kBoxY, kBoxWidth, kBoxHeight, m_boxes.get(), 0, 0);
   for (int i = 0; i < kPlayerCount; ++i) (i == m_slot ? m_activeFill[i] : m_panelFill[i])->Draw(0, 0);
-  if (gFrontDib) gFrontDib->Blt(0, 0, 640, 480, m_work, 0, 0);
+  if (gFrontDib) gFrontDib->Blt(0, 0, 640, 480, m_work.get(), 0, 0);
   m_textFont->SetAlign(0);
-  FadePalette(m_palette, 32, 1);
+  FadePalette(m_palette.get(), 32, 1);
   FlushInput(1);
 }
 
 CSelectScreen::~CSelectScreen() {
-  FadePalette(m_palette, 32, 0);
-  Free(m_background);
-  for (int i = 0; i < kPlayerCount; ++i) {
-    Free(m_panelFill[i]);
-    Free(m_activeFill[i]);
-  }
-  for (CDDDib*& tile : m_tiles) Free(tile);
-  Free(m_boxes);
-  Free(m_faces);
-  Free(m_intro);
-  Free(m_flags);
-  Free(m_bigFlags);
-  Free(m_cursorSet);
-  Free(m_textFont);
-  Free(m_panelFont);
-  Free(m_scratch);
+  FadePalette(m_palette.get(), 32, 0);
   gShell->SetRepaintSurface(nullptr);
-  Free(m_work);
-  if (m_palette) m_palette->Release();
-  m_palette = nullptr;
-  for (int& slot : m_sounds) FreeSound(slot);
-  if (gTimers) gTimers->Free(m_timer);
   Destroy();
 }
 
@@ -217,7 +188,7 @@ void CSelectScreen::OnDeactivate() { StopMenuMusic(); }
 void CSelectScreen::OnActivate() { PlayMenuMusic(); }
 
 void CSelectScreen::PlaySound(int index) {
-  if (index >= 0 && index < kSelectSounds) PlayOnce(m_sounds[index]);
+  if (index >= 0 && index < kSelectSounds) PlayOnce(m_sounds[index].Get());
 }
 
 void CSelectScreen::LowerMusic() {
@@ -290,7 +261,7 @@ int CSelectScreen::Confirm(int* newState) {
 }
 
 int CSelectScreen::Tick() {
-  if (!StepDue(m_timer, kStepMs)) return 0;
+  if (!StepDue(m_timer.Index(), kStepMs)) return 0;
   ++m_tick;
   PollMenuControls();
   if (gSoundSystem) gSoundSystem->UpdateStreams();
@@ -325,7 +296,7 @@ int CSelectScreen::Tick() {
     if (++m_scrollY > m_tiles[0]->GetHeight()) m_scrollY -= m_tiles[0]->GetHeight();
   }
   if (m_background) m_background->Draw(m_scrollX, m_scrollY);
-  if (m_work) m_work->BltKeyed(kBoxX, kBoxY, kBoxWidth, kBoxHeight, m_boxes, 0, 0);
+  if (m_work) m_work->BltKeyed(kBoxX, kBoxY, kBoxWidth, kBoxHeight, m_boxes.get(), 0, 0);
   DrawPanels();
 
   switch (m_state) {
@@ -370,7 +341,7 @@ int CSelectScreen::Tick() {
       if (m_animFrame < 4) ++m_animFrame;
       bool speaking = false;
       for (int i = 0; i < kCharacterCount && gSoundSystem; ++i)
-        if (m_sounds[i] >= 0 && gSoundSystem->IsPlaying(m_sounds[i])) speaking = true;
+        if (m_sounds[i].Get() >= 0 && gSoundSystem->IsPlaying(m_sounds[i].Get())) speaking = true;
       if (!speaking) m_state = kSelectNationality;
       break;
     }
@@ -393,8 +364,8 @@ int CSelectScreen::Tick() {
 
   m_lastMouseX = gMouseX;
   m_lastMouseY = gMouseY;
-  if (m_cursorSet) m_cursorSet->Draw(m_cursor, m_work, gMouseX, gMouseY);
-  if (gFrontDib && m_work) gFrontDib->Blt(0, 0, 640, 480, m_work, 0, 0);
+  if (m_cursorSet) m_cursorSet->Draw(m_cursor, m_work.get(), gMouseX, gMouseY);
+  if (gFrontDib && m_work) gFrontDib->Blt(0, 0, 640, 480, m_work.get(), 0, 0);
   return 0;
 }
 
@@ -428,7 +399,7 @@ void CSelectScreen::DrawPrompt(std::uint32_t prompt) {
   if (!m_textFont || !m_work) return;
   m_textFont->SetScale(1.0, 1.0);
   m_textFont->SetAlign(kAlignCentre);
-  m_textFont->DrawText(m_work, 320, 450, SelectText(prompt));
+  m_textFont->DrawText(m_work.get(), 320, 450, SelectText(prompt));
 }
 
 void CSelectScreen::DrawNameEntry(std::uint32_t prompt, const CStr& name) {
@@ -436,28 +407,28 @@ void CSelectScreen::DrawNameEntry(std::uint32_t prompt, const CStr& name) {
   static constexpr char kSpinner[] = {'\\', '-', '/'};
   m_textFont->SetScale(1.0, 1.0);
   m_textFont->SetAlign(kAlignCentre);
-  m_textFont->DrawText(m_work, 320, 330, SelectText(prompt));
+  m_textFont->DrawText(m_work.get(), 320, 330, SelectText(prompt));
   const CStr shown = name + kSpinner[m_tick % 3];
-  m_textFont->DrawText(m_work, 320, 370, shown.Text());
+  m_textFont->DrawText(m_work.get(), 320, 370, shown.Text());
 }
 
 void CSelectScreen::DrawPanels() {
   for (int i = 0; i < kPlayerCount; ++i) {
     const PlayerRecord& r = gPlayers[i];
     const int px = kPanelX[i], py = kPanelY;
-    CTileFill* fill = i == m_slot && r.nationality < 0 ? m_activeFill[i] : m_panelFill[i];
+    CTileFill* fill = i == m_slot && r.nationality < 0 ? m_activeFill[i].get() : m_panelFill[i].get();
     if (fill) fill->Draw(m_scrollX, m_scrollY);
     if (IsNationality(r.nationality) && m_bigFlags)
       m_work->Blt(px + 48, py + 18, 91, 76, m_bigFlags->GetSurface(r.nationality + 1), 0, 0);
     if ((r.nationality >= 0 || r.nationality == kSeatCharacterChosen) && IsCharacter(r.character)) {
-      if (m_faces) m_faces->Draw(r.character + 1, m_work, px + 53, py + 35);
+      if (m_faces) m_faces->Draw(r.character + 1, m_work.get(), px + 53, py + 35);
       const StartingStats s = CharacterStartingStats(r.character);
       DrawStatBars(i, s.strength, s.speed, s.endurance);
     }
     if (r.nationality != kSeatFree && m_panelFont) {
       m_panelFont->SetScale(1.0, 1.0);
       m_panelFont->SetAlign(kAlignCentre);
-      m_panelFont->DrawText(m_work, px + 93, py + 100, r.name);
+      m_panelFont->DrawText(m_work.get(), px + 93, py + 100, r.name);
     }
   }
 }
@@ -479,10 +450,10 @@ void CSelectScreen::DrawStatBars(int panel, int strength, int speed, int enduran
     if (!m_panelFont) continue;
     m_panelFont->SetScale(1.0, 1.0);
     m_panelFont->SetAlign(0);
-    m_panelFont->DrawText(m_work, px + 50, y + 1, SelectText(labels[b]));
+    m_panelFont->DrawText(m_work.get(), px + 50, y + 1, SelectText(labels[b]));
     const CStr value = CStr::FromInt(values[b]);
     m_panelFont->SetAlign(kAlignRight);
-    m_panelFont->DrawText(m_work, px + 137, y + 1, value.Text());
+    m_panelFont->DrawText(m_work.get(), px + 137, y + 1, value.Text());
   }
 }
 
@@ -566,10 +537,10 @@ void CSelectScreen::DrawCarousel(int front, double angle) {
       const int sw = static_cast<int>(w * scale * 0.8), sh = static_cast<int>(h * scale * 0.8);
       if (sw < 1 || sh < 1) continue;
       m_scratch->StretchBlt(0, 0, sw, sh, m_intro->GetSurface(frame), 0, 0, w, h, 0);
-      if (k != 0) CheckerDimBitmap(m_scratch, 1, 0);
+      if (k != 0) CheckerDimBitmap(m_scratch.get(), 1, 0);
       const int x = static_cast<int>(320 - w / 2 - s);
       const int y = static_cast<int>(0.3 * c - sh + 410);
-      m_work->BltKeyed(x, y, sw, sh, m_scratch, 0, 0);
+      m_work->BltKeyed(x, y, sw, sh, m_scratch.get(), 0, 0);
     }
   }
   for (int i = 0; i < kPlayerCount; ++i) {
@@ -577,7 +548,7 @@ void CSelectScreen::DrawCarousel(int front, double angle) {
     if (m_panelFont && m_work) {
       m_panelFont->SetScale(1.0, 1.0);
       m_panelFont->SetAlign(kAlignCentre);
-      m_panelFont->DrawText(m_work, kPanelX[i] + 93, kPanelY + 100, r.name);
+      m_panelFont->DrawText(m_work.get(), kPanelX[i] + 93, kPanelY + 100, r.name);
     }
     const int shown = r.nationality < 0 ? front : r.character;
     const StartingStats stats = CharacterStartingStats(shown);

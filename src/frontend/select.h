@@ -8,8 +8,14 @@
 // complete), -1 back to the main menu.
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "base/str.h"
+#include "base/timerset.h"
+#include "display/ddpalette.h"
 #include "display/fwd.h"
+#include "media/soundsystem.h"
 #include "screen/screen.h"
 
 // States of the screen.
@@ -50,26 +56,26 @@ class CSelectScreen : public CScreen {
   void DrawCarousel(int front, double angle);
   void DrawStatBars(int panel, int strength, int speed, int endurance);
 
-  int m_sounds[kSelectSounds] = {-1, -1, -1, -1, -1, -1, -1, -1};
-  CDDPalette* m_palette = nullptr;  // one reference, owned
-  CDDDib* m_tiles[3] = {};
-  CDDDib* m_boxes = nullptr;
-  CSpriteSet* m_faces = nullptr;
-  CSpriteSet* m_intro = nullptr;
-  CSpriteSet* m_flags = nullptr;
-  CSpriteSet* m_bigFlags = nullptr;
-  CSpriteSet* m_cursorSet = nullptr;
-  CBitmapFont* m_textFont = nullptr;
-  CBitmapFont* m_panelFont = nullptr;
-  CDDDib* m_work = nullptr;
-  CDDDib* m_scratch = nullptr;  // one carousel figure at a time
+  std::array<CSoundSlot, kSelectSounds> m_sounds{};
+  PaletteRef m_palette;
+  std::array<std::unique_ptr<CDDDib>, 3> m_tiles;
+  std::unique_ptr<CDDDib> m_boxes;
+  std::unique_ptr<CSpriteSet> m_faces;
+  std::unique_ptr<CSpriteSet> m_intro;
+  std::unique_ptr<CSpriteSet> m_flags;
+  std::unique_ptr<CSpriteSet> m_bigFlags;
+  std::unique_ptr<CSpriteSet> m_cursorSet;
+  std::unique_ptr<CBitmapFont> m_textFont;
+  std::unique_ptr<CBitmapFont> m_panelFont;
+  std::unique_ptr<CDDDib> m_work;
+  std::unique_ptr<CDDDib> m_scratch;  // one carousel figure at a time
   int m_cursor = kCursorNormal;
   int m_lastMouseX = 0;
   int m_lastMouseY = 0;
-  CTileFill* m_background = nullptr;
-  CTileFill* m_panelFill[4] = {};
-  CTileFill* m_activeFill[4] = {};
-  int m_timer = -1;
+  std::unique_ptr<CTileFill> m_background;
+  std::array<std::unique_ptr<CTileFill>, 4> m_panelFill;
+  std::array<std::unique_ptr<CTileFill>, 4> m_activeFill;
+  CStopwatch m_timer;
   int m_tick = 0;
   int m_animFrame = 0;
   int m_state = kSelectPlayerName;

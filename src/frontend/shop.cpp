@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/random.h"
@@ -114,15 +115,11 @@ void Outline(CDDDib* to, int left, int top, int right, int bottom, int width, st
   to->Fill(right - width, top, width, bottom - top, index);
 }
 
-void PlayOnce(int slot) {
-  if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
-}
-
 std::string NameOf(const PlayerRecord& r) { return std::string(r.name, strnlen(r.name, kPlayerNameSize)); }
 
-CSpriteSet* LoadTrainer(int seat) {
+std::unique_ptr<CSpriteSet> LoadTrainer(int seat) {
   if (seat < 0 || seat >= kPlayerCount || !IsCharacter(gPlayers[seat].character)) return nullptr;
-  return new CSpriteSet((gExePath + kTrainerFiles[gPlayers[seat].character]).Text(), gSpriteLoadFlags);
+  return std::make_unique<CSpriteSet>((gExePath + kTrainerFiles[gPlayers[seat].character]).Text(), gSpriteLoadFlags);
 }
 
 }  // namespace
@@ -297,35 +294,23 @@ void CResultsScreen::ComputerShopping(int seat, int nextEvent) {
 }
 
 void CResultsScreen::LoadShop() {
-  m_shopSprites = new CSpriteSet((gExePath + "Menu\\shop1.mbm").Text(), gSpriteLoadFlags);
-  m_itemSprites = new CSpriteSet((gExePath + "Menu\\shop2.mbm").Text(), gSpriteLoadFlags);
+  m_shopSprites = std::make_unique<CSpriteSet>((gExePath + "Menu\\shop1.mbm").Text(), gSpriteLoadFlags);
+  m_itemSprites = std::make_unique<CSpriteSet>((gExePath + "Menu\\shop2.mbm").Text(), gSpriteLoadFlags);
   m_shopper = NetOwnSlot(0);
   m_trainer1 = LoadTrainer(m_shopper);
   if (gPlayMode == kPlayTwoLocal) m_trainer2 = LoadTrainer(NetOwnSlot(1));
-  m_trainer = m_trainer1;
-  m_cursorSet = new CSpriteSet((gExePath + "Menu\\cursor.mbm").Text(), kSpriteLoadAll);
+  m_trainer = m_trainer1.get();
+  m_cursorSet = std::make_unique<CSpriteSet>((gExePath + "Menu\\cursor.mbm").Text(), kSpriteLoadAll);
   if (m_trainer1 && m_trainer1->GetPalette(1)) m_cursorSet->RemapToPalette(m_trainer1->GetPalette(1), 0, 256, 1, 0);
-  m_backFill = new CTileFill(gBackDib, ClipRect{0, 0, 640, 480}, m_shopSprites->GetSurface(kFrameBackPattern), 0);
-  m_panelFill = new CTileFill(gBackDib, ClipRect{41, 381, 474, 78}, m_shopSprites->GetSurface(kFramePanelPattern), 0);
-}
-
-void CResultsScreen::FreeShop() {
-  delete m_backFill;
-  delete m_panelFill;
-  delete m_cursorSet;
-  delete m_trainer1;
-  delete m_trainer2;
-  delete m_itemSprites;
-  delete m_shopSprites;
-  m_backFill = m_panelFill = nullptr;
-  m_cursorSet = m_trainer1 = m_trainer2 = m_trainer = m_itemSprites = m_shopSprites = nullptr;
+  m_backFill = std::make_unique<CTileFill>(gBackDib, ClipRect{0, 0, 640, 480}, m_shopSprites->GetSurface(kFrameBackPattern), 0);
+  m_panelFill =
+      std::make_unique<CTileFill>(gBackDib, ClipRect{41, 381, 474, 78}, m_shopSprites->GetSurface(kFramePanelPattern), 0);
 }
 
 void CResultsScreen::UseShopPalette(CDDPalette* palette) {
-  if (!palette || palette == m_palette) return;
+  if (!palette || palette == m_palette.get()) return;
   palette->AddRef();
-  if (m_palette) m_palette->Release();
-  m_palette = palette;
+  m_palette.reset(palette);
 }
 
 void CResultsScreen::ShopSetUp() {
@@ -335,15 +320,15 @@ void CResultsScreen::ShopSetUp() {
     m_stage = kStageShopLeft;
     return;
   }
-  FadePalette(m_palette, 16, 0);
+  FadePalette(m_palette.get(), 16, 0);
   m_stage = kStageShopOpening;
   m_item = kItemStrength;
-  if (gSoundSystem && gSoundSystem->IsPlaying(m_commentSlot)) gSoundSystem->Stop(m_commentSlot);
+  if (gSoundSystem && gSoundSystem->IsPlaying(m_commentSlot.Get())) gSoundSystem->Stop(m_commentSlot.Get());
   DrawShop();
   if (gFrontDib && gBackDib) gFrontDib->Blt(0, 0, 640, 480, gBackDib, 0, 0);
   if (m_trainer) UseShopPalette(m_trainer->GetPalette(1));
-  CreateMenuDialog(m_palette);
-  FadePalette(m_palette, 16, 1);
+  CreateMenuDialog(m_palette.get());
+  FadePalette(m_palette.get(), 16, 1);
   m_stage = kStageShop;
   m_anim = 0;
   m_busy = 0;
@@ -352,7 +337,7 @@ void CResultsScreen::ShopSetUp() {
 
 int CResultsScreen::LeaveShop() {
   if (gPlayMode == kPlayTwoLocal && m_shopper == NetOwnSlot(0)) {
-    m_trainer = m_trainer2;
+    m_trainer = m_trainer2.get();
     m_shopper = NetOwnSlot(1);
     m_stage = kStageShopSetUp;
     return 0;
@@ -363,7 +348,7 @@ int CResultsScreen::LeaveShop() {
 void CResultsScreen::ShopStep() {
   if (m_themeVolume < 0) {
     m_themeVolume += 100;
-    if (gSoundSystem) gSoundSystem->SetVolume(m_themeSlot, m_themeVolume);
+    if (gSoundSystem) gSoundSystem->SetVolume(m_themeSlot.Get(), m_themeVolume);
   }
 
   if (gMouseX != m_lastMouseX || gMouseY != m_lastMouseY) {
@@ -378,7 +363,7 @@ void CResultsScreen::ShopStep() {
       m_cursor = kCursorArrow;
     }
     if (m_item != m_notedItem) {
-      PlayOnce(m_naviSlot);
+      PlayOnce(m_naviSlot.Get());
       m_infoAge = 0;
       m_notedItem = m_item;
     }
@@ -405,7 +390,7 @@ void CResultsScreen::ShopStep() {
       const int next = MoveShopItem(m_item, static_cast<ShopKey>(key));
       if (next != m_item) {
         m_item = next;
-        PlayOnce(m_naviSlot);
+        PlayOnce(m_naviSlot.Get());
         m_infoAge = 0;
       }
     }
@@ -413,7 +398,7 @@ void CResultsScreen::ShopStep() {
     if (MenuAction1(0) || mouseChoice) {
       m_busy = 1;
       m_busyCount = 0;
-      PlayOnce(m_selectSlot);
+      PlayOnce(m_selectSlot.Get());
       if (mouseChoice) m_cursor = kCursorPressed;
       if (m_item < kItemExit) {
         m_infoAge = kInfoSteps;
@@ -443,11 +428,11 @@ void CResultsScreen::DrawShop() {
     const Cell& c = kCells[i];
     const bool lit = i == m_item && !(m_busy && (m_busyCount & 1));
     if (i == kItemExit) {
-      PutFrame(m_shopSprites, lit ? kFrameExitLit : kFrameExit, back, c.x, c.y);
+      PutFrame(m_shopSprites.get(), lit ? kFrameExitLit : kFrameExit, back, c.x, c.y);
       continue;
     }
-    PutFrame(m_shopSprites, lit ? kFrameCellLit : kFrameCell, back, c.x, c.y);
-    CSpriteSet* anim = i < kItemPill ? m_trainer : m_itemSprites;
+    PutFrame(m_shopSprites.get(), lit ? kFrameCellLit : kFrameCell, back, c.x, c.y);
+    CSpriteSet* anim = i < kItemPill ? m_trainer : m_itemSprites.get();
     if (anim) anim->Draw(kAnimFirst[i] + m_anim, back, c.x + 17, c.y + 15);
   }
   m_shopSprites->Draw(kFramePanel, back, 8, 366);

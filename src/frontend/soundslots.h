@@ -3,15 +3,12 @@
 #pragma once
 
 #include "base/str.h"
+#include "media/soundsystem.h"
 
 // A new slot holding the WAV at path (not streamed, one copy); an empty
 // path leaves it empty. -1 without a sound system or a free slot.
-int AllocSound(const CStr& path);
-// Stops, empties and frees the slot; slot becomes -1.
-void FreeSound(int& slot);
+CSoundSlot AllocSound(const CStr& path);
 bool Playing(int slot);
-// Plays the slot once from the start, pan, volume and frequency unchanged.
-void PlayOnce(int slot);
 
 // The menu tune in its shared slot: played looping, stopped, and brought
 // one step of 100 back toward full volume.

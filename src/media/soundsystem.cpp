@@ -290,6 +290,10 @@ void CSoundSystem::GameStop(Slot& s, int copy) {
   v.playing = false;
 }
 
+void PlayOnce(int slot) {
+  if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+}
+
 CSoundSlot CSoundSlot::Allocate() { return CSoundSlot(gSoundSystem ? gSoundSystem->AllocSlot() : -1); }
 
 CSoundSlot& CSoundSlot::operator=(CSoundSlot&& other) noexcept {

@@ -118,6 +118,10 @@ class CSoundSystem {
 
 extern CSoundSystem* gSoundSystem;
 
+// Plays the slot once from the start, its pan, volume and frequency
+// unchanged; nothing without a sound system or for -1.
+void PlayOnce(int slot);
+
 // One slot of gSoundSystem for its owner's life, unloaded and freed when the
 // owner goes; -1 without a sound system or when every slot is taken.
 class CSoundSlot {

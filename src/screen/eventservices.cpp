@@ -163,9 +163,9 @@ CDDPalette* CScreen::LoadingPalette() const {
 void CScreen::KeepScreenPaletteAndFadeOut() {
   m_savedEntries = PaletteEntryTable{};
   if (gFrontDib && gFrontDib->GetPalette()) gFrontDib->GetPalette()->GetEntries(0, 256, m_savedEntries.data());
-  if (m_savedPalette) m_savedPalette->Release();
-  m_savedPalette = CreatePalette(kPaletteCaps, m_savedEntries.data());
-  FadePalette(m_savedPalette, kFadeSteps, 0);
+  m_savedPalette.reset();
+  m_savedPalette.reset(CreatePalette(kPaletteCaps, m_savedEntries.data()));
+  FadePalette(m_savedPalette.get(), kFadeSteps, 0);
 }
 
 void CScreen::ShowLoadingScreen(int percent, const char* picturePath) {
@@ -173,7 +173,7 @@ void CScreen::ShowLoadingScreen(int percent, const char* picturePath) {
     DrawLoadingProgress(percent, 1);
   } else {
     KeepScreenPaletteAndFadeOut();
-    if (!m_loadingPicture && picturePath) m_loadingPicture = new CSpriteSet(picturePath, kSpriteLoadAll);
+    if (!m_loadingPicture && picturePath) m_loadingPicture = std::make_unique<CSpriteSet>(picturePath, kSpriteLoadAll);
     DrawLoadingProgress(percent, 1);
     FadePalette(LoadingPalette(), kFadeSteps, 1);
     m_loadingShown = 1;
@@ -196,9 +196,8 @@ void CScreen::EndLoadingScreen() {
   FadePalette(LoadingPalette(), kFadeSteps, 0);
   m_loadingShown = 0;
   if (m_savedPalette) {
-    FadePalette(m_savedPalette, kFadeSteps, 1);
-    m_savedPalette->Release();
-    m_savedPalette = nullptr;
+    FadePalette(m_savedPalette.get(), kFadeSteps, 1);
+    m_savedPalette.reset();
   }
 }
 
@@ -283,7 +282,6 @@ void CScreen::DrawStatusBars(CDDDib* panel, int row, const int* values, const in
 }
 
 void CScreen::CreateMenuDialog(CDDPalette* palette) {
-  delete m_pauseMenu;
-  m_pauseMenu = nullptr;
-  m_pauseMenu = new CPauseMenu(palette);
+  m_pauseMenu.reset();
+  m_pauseMenu = std::make_unique<CPauseMenu>(palette);
 }

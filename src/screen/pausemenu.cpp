@@ -104,10 +104,6 @@ int* const kVideoSettings[] = {&gHighColorVideo, &gFullScreenVideo, &gInterlaced
 int* const kMazeSettings[] = {&gMazeFloor};
 int* const kRollerDerbySettings[] = {&gHighDetail, &gBigViewport};
 
-void PlaySlot(int slot) {
-  if (gSoundSystem && slot >= 0) gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
-}
-
 }  // namespace
 
 CPauseMenu::CPauseMenu(CDDPalette* palette) {
@@ -139,7 +135,7 @@ CPauseMenu::CPauseMenu(CDDPalette* palette) {
   const int format = gBackDib ? gBackDib->GetFormatCode() : 0;
   m_savedBackground = std::make_unique<CDDDib>(backWidth, backHeight, format, 0, 0);
   m_textSurface = std::make_unique<CDDDib>(kTextSurfaceWidth, kTextSurfaceHeight, format, 0, 0);
-  m_clipper = CreateRectClipper(kHelpWindow);
+  m_clipper.reset(CreateRectClipper(kHelpWindow));
   plat::FontRequest request;
   request.height = 20;
   request.width = 8;
@@ -152,9 +148,7 @@ CPauseMenu::CPauseMenu(CDDPalette* palette) {
   for (int n = 1; n < kHelpFiles; ++n) m_helpPaths[n] = gExePath + "menu\\txt\\help" + CStr::FromInt(n) + ".txt";
 }
 
-CPauseMenu::~CPauseMenu() {
-  if (m_clipper) m_clipper->Release();
-}
+CPauseMenu::~CPauseMenu() = default;
 
 void CPauseMenu::BuildPages() {
   for (int p = 0; p < kPauseMenuPages; ++p) {
@@ -216,7 +210,7 @@ bool CPauseMenu::Activated(bool* byMouse) const {
 
 void CPauseMenu::StartFlash(bool byMouse) {
   if (byMouse) m_cursorFrame = kCursorClicked;
-  PlaySlot(gSelectSlot);
+  PlayOnce(gSelectSlot);
   s_chosenPage = m_page;
   s_chosenItem = m_item;
   m_flashing = 1;
@@ -242,7 +236,7 @@ void CPauseMenu::SetVolume(unsigned volume) {
     gSoundMixer->SetVolume(1, m_volume);
     gSoundMixer->SetVolume(0, m_volume);
   }
-  PlaySlot(gSelectSlot);
+  PlayOnce(gSelectSlot);
 }
 
 void CPauseMenu::DrawSlider(int colour) {
@@ -260,7 +254,7 @@ int CPauseMenu::Run() {
   if (holding && m_savedBackground && gBackDib)
     gBackDib->Blt(0, 0, m_savedBackground->GetWidth(), m_savedBackground->GetHeight(), m_savedBackground.get(), 0, 0);
   if (!m_soundPlayed) {
-    PlaySlot(gSelectSlot);
+    PlayOnce(gSelectSlot);
     m_soundPlayed = 1;
   }
   if (gMouseX != m_lastMouseX || gMouseY != m_lastMouseY) {
@@ -271,7 +265,7 @@ int CPauseMenu::Run() {
   if (m_mouseMoved) {
     const int over = ItemUnderMouse();
     if (over >= 0 && over != m_item) {
-      PlaySlot(gNaviSlot);
+      PlayOnce(gNaviSlot);
       m_item = over;
     }
     if (!m_flashing) m_cursorFrame = over >= 0 ? kCursorOver : kCursorNormal;
@@ -298,7 +292,7 @@ int CPauseMenu::Run() {
     if (down) m_item = m_item + 1 >= count ? 0 : m_item + 1;
     m_cursorFrame = kCursorNormal;
     m_mouseMoved = 0;
-    PlaySlot(gNaviSlot);
+    PlayOnce(gNaviSlot);
   }
 
   Page& page = m_pages[m_page];
@@ -448,7 +442,7 @@ void CPauseMenu::DrawHelpText() {
   if (!gBackDib || !m_textSurface) return;
   CDDClipper* oldClipper = gBackDib->GetClipper();
   if (oldClipper) oldClipper->AddRef();
-  gBackDib->SetClipper(m_clipper);
+  gBackDib->SetClipper(m_clipper.get());
 
   m_textSurface->Fill(0, 0, kTextSurfaceWidth, kTextSurfaceHeight, 1);
   if (m_dialog) m_dialog->Draw(kBoxFrame, m_textSurface.get(), 0, 0);

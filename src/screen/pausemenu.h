@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/str.h"
+#include "display/ddpalette.h"
 #include "display/fwd.h"
 
 namespace plat {
@@ -144,6 +145,6 @@ class CPauseMenu {
   std::unique_ptr<CDDDib> m_savedBackground;
   std::unique_ptr<CDDDib> m_textSurface;
   std::unique_ptr<plat::Font> m_helpFont;
-  CDDClipper* m_clipper = nullptr;  // one reference, owned
-  int m_textInk = 0;                // nearest to the help text's colour
+  ClipperRef m_clipper;
+  int m_textInk = 0;  // nearest to the help text's colour
 };

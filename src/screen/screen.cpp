@@ -49,14 +49,9 @@ CScreen::~CScreen() {
 }
 
 void CScreen::Destroy() {
-  if (m_savedPalette) {
-    m_savedPalette->Release();
-    m_savedPalette = nullptr;
-  }
-  delete m_pauseMenu;
-  m_pauseMenu = nullptr;
-  delete m_loadingPicture;
-  m_loadingPicture = nullptr;
+  m_savedPalette.reset();
+  m_pauseMenu.reset();
+  m_loadingPicture.reset();
 }
 
 int CScreen::Tick() {

@@ -16,6 +16,7 @@
 
 #include "base/str.h"
 #include "display/bitmap.h"
+#include "display/ddpalette.h"
 #include "display/fwd.h"
 
 class CPauseMenu;
@@ -103,11 +104,11 @@ class CScreen {
   int m_barMax[kStatusRows] = {};
   char m_barLabel[kStatusRows][kBarLabelSize] = {};
   PaletteEntryTable m_savedEntries{};
-  CDDPalette* m_savedPalette = nullptr;  // one reference, owned
+  PaletteRef m_savedPalette;
   int m_isEvent = 0;
-  CPauseMenu* m_pauseMenu = nullptr;       // owned
+  std::unique_ptr<CPauseMenu> m_pauseMenu;
   int m_barColour[3] = {};                 // red, green, yellow
-  CSpriteSet* m_loadingPicture = nullptr;  // owned
+  std::unique_ptr<CSpriteSet> m_loadingPicture;
   int m_pauseMenuOpen = 0;
   MessageLine m_messages[kMessageLines];
   int m_nextMessage = 0;

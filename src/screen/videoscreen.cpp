@@ -48,13 +48,10 @@ CVideoScreen::CVideoScreen(const char* videoPath, int x, int y, int width, int h
 
   if (backgroundPath) {
     if (gHighColorVideo) {
-      m_background = new CDDDib(backgroundPath, 0, 0);
-      if (!m_background->GetSurface()) {
-        delete m_background;
-        m_background = nullptr;
-      }
+      m_background = std::make_unique<CDDDib>(backgroundPath, 0, 0);
+      if (!m_background->GetSurface()) m_background.reset();
     } else {
-      m_background = LoadBackgroundDithered(backgroundPath);
+      m_background.reset(LoadBackgroundDithered(backgroundPath));
     }
   }
   if (gSoundSystem) gSoundSystem->Enable(0);
@@ -76,8 +73,7 @@ CVideoScreen::CVideoScreen(const char* videoPath, int x, int y, int width, int h
 
 CVideoScreen::~CVideoScreen() {
   SuspendJoysticks();
-  delete m_background;
-  m_background = nullptr;
+  m_background.reset();
   m_drawPlayer.Stop();
   m_drawPlayer.Close();
   FillBlack(gFrontDib);
@@ -89,7 +85,7 @@ CVideoScreen::~CVideoScreen() {
 void CVideoScreen::ShowBackground() {
   if (!gFrontDib) return;
   if (m_background)
-    gFrontDib->Blt(0, 0, kScreenWidth, kScreenHeight, m_background, 0, 0);
+    gFrontDib->Blt(0, 0, kScreenWidth, kScreenHeight, m_background.get(), 0, 0);
   else
     FillBlack(gFrontDib);
 }

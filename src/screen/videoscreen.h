@@ -7,6 +7,8 @@
 // held.
 #pragma once
 
+#include <memory>
+
 #include "base/str.h"
 #include "display/dddib.h"
 #include "media/avidraw.h"
@@ -26,7 +28,7 @@ class CVideoScreen : public CScreen {
   void OnActivate() override;
 
   CAviDraw m_drawPlayer;
-  CDDDib* m_background = nullptr;  // owned
+  std::unique_ptr<CDDDib> m_background;
   int m_useDrawHandler = 1;
   // The arguments as given.
   CStr m_videoPath;

@@ -61,9 +61,9 @@ class FinalsScreenTest : public ceremonytest::CeremonyTest {
       StepLog s{screen.m_step, screen.m_phase, {-1, -1, -1}, 0, false, false, screen.m_blink};
       for (int p = 0; p < 3; ++p)
         if (screen.m_figures[p]) s.states[p] = screen.m_figures[p]->m_state;
-      for (Firework* f : screen.m_fireworks) s.fireworks += f != nullptr;
-      s.voice = gSoundSystem->IsPlaying(screen.m_voiceSlot) != 0;
-      s.anthem = gSoundSystem->IsPlaying(screen.m_anthemSlot) != 0;
+      for (const auto& f : screen.m_fireworks) s.fireworks += f != nullptr;
+      s.voice = gSoundSystem->IsPlaying(screen.m_voiceSlot.Get()) != 0;
+      s.anthem = gSoundSystem->IsPlaying(screen.m_anthemSlot.Get()) != 0;
       run.log.push_back(s);
       onStep(screen);
     }
@@ -110,8 +110,8 @@ TEST_F(FinalsScreenTest, RanksEntersTheHumanMedallistsAndClimbsInTurnToTheAnthem
             plat::RegResult::Ok);
   EXPECT_EQ(stored, "ANNA");
   // The winner's anthem and voice.
-  EXPECT_EQ(gSoundSystem->GetWaveInfo(screen->m_anthemSlot)->dataSize, DataSize("extra\\anthems\\usa.wav"));
-  EXPECT_EQ(gSoundSystem->GetWaveInfo(screen->m_voiceSlot)->dataSize, DataSize("ending\\cccbuf.wav"));
+  EXPECT_EQ(gSoundSystem->GetWaveInfo(screen->m_anthemSlot.Get())->dataSize, DataSize("extra\\anthems\\usa.wav"));
+  EXPECT_EQ(gSoundSystem->GetWaveInfo(screen->m_voiceSlot.Get())->dataSize, DataSize("ending\\cccbuf.wav"));
   // Places on the podium; the bronze figure climbs first.
   EXPECT_EQ(screen->m_figures[0]->m_x, 165);
   EXPECT_EQ(screen->m_figures[0]->m_y, 145);
@@ -138,7 +138,7 @@ TEST_F(FinalsScreenTest, RanksEntersTheHumanMedallistsAndClimbsInTurnToTheAnthem
   EXPECT_EQ(voice, bronzeDone);  // the winner's voice as the bronze figure is done
   EXPECT_GT(anthem, goldPlays);
   // The anthem plays to its end, over the hall of fame.
-  const int anthemSteps = static_cast<int>(gSoundSystem->GetLengthMs(screen->m_anthemSlot) / 50);
+  const int anthemSteps = static_cast<int>(gSoundSystem->GetLengthMs(screen->m_anthemSlot.Get()) / 50);
   EXPECT_NEAR(run.steps - anthem, anthemSteps, 3);
   for (const StepLog& s : run.log) EXPECT_LE(s.fireworks, 5);
   EXPECT_GT(std::max_element(run.log.begin(), run.log.end(), [](auto& a, auto& b) { return a.fireworks < b.fireworks; })
@@ -217,7 +217,7 @@ TEST_F(FinalsScreenTest, WithoutAnAnthemTheCeremonyEndsAfterThePodium) {
             {.character = 3, .points = 40},
             {.character = 4, .points = 10}});
   auto* screen = new CFinalsScreen(1);
-  EXPECT_EQ(gSoundSystem->GetWaveInfo(screen->m_anthemSlot), nullptr);
+  EXPECT_EQ(gSoundSystem->GetWaveInfo(screen->m_anthemSlot.Get()), nullptr);
   const Run run = RunToEnd(*screen);
   EXPECT_EQ(run.result, 1);
   EXPECT_EQ(run.steps, screen->m_anthemStep + 1);

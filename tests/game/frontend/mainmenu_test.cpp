@@ -248,7 +248,7 @@ TEST_F(MainMenuTest, MainPagePicture) {
   Press(plat::VK_DOWN);
   for (int i = 0; i < 5; ++i) Step(*menu);
   testsupport::ExpectMatchesGolden(testsupport::kFrontEndGoldenDir, "menu_main",
-                                   testsupport::PictureOf(*menu->m_work, menu->m_palette));
+                                   testsupport::PictureOf(*menu->m_work, menu->m_palette.get()));
 }
 
 TEST_F(MainMenuTest, PickerPicture) {

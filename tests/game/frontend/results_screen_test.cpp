@@ -48,7 +48,7 @@ class ResultsScreenTest : public ceremonytest::CeremonyTest {
       run.result = Act(screen, kStep);
       if (screen.m_stage != run.stages.back()) {
         run.stages.push_back(screen.m_stage);
-        run.times.push_back(gTimers ? gTimers->Elapsed(screen.m_stageTimer) : 0);
+        run.times.push_back(gTimers ? gTimers->Elapsed(screen.m_stageTimer.Index()) : 0);
       }
     }
     return run;
@@ -81,16 +81,16 @@ TEST_F(ResultsScreenTest, PracticeShowsPodiumAndStandingsThenEndsWithoutTheShop)
   EXPECT_EQ(gPlayers[1].points, 10);
   EXPECT_EQ(gPlayers[2].points, 1);
   EXPECT_EQ(gPlayers[3].money, 2500);
-  EXPECT_EQ(SlotSize(screen->m_voiceSlots[0]), DataSize(MedalVoiceFile(0, 5, gold).Text()));
-  EXPECT_EQ(SlotSize(screen->m_voiceSlots[1]), DataSize(MedalVoiceFile(1, 0, silver).Text()));
-  EXPECT_EQ(SlotSize(screen->m_voiceSlots[2]), DataSize(MedalVoiceFile(2, 3, bronze).Text()));
-  EXPECT_EQ(SlotSize(screen->m_voiceSlots[3]), 0u);  // the fourth place has no voice
-  EXPECT_GT(SlotSize(screen->m_commentSlot), 0u);
+  EXPECT_EQ(SlotSize(screen->m_voiceSlots[0].Get()), DataSize(MedalVoiceFile(0, 5, gold).Text()));
+  EXPECT_EQ(SlotSize(screen->m_voiceSlots[1].Get()), DataSize(MedalVoiceFile(1, 0, silver).Text()));
+  EXPECT_EQ(SlotSize(screen->m_voiceSlots[2].Get()), DataSize(MedalVoiceFile(2, 3, bronze).Text()));
+  EXPECT_EQ(SlotSize(screen->m_voiceSlots[3].Get()), 0u);  // the fourth place has no voice
+  EXPECT_GT(SlotSize(screen->m_commentSlot.Get()), 0u);
   EXPECT_EQ(screen->m_order, (std::array<int, 4>{1, 0, 3, 2}));
 
-  const std::uint32_t voices = gSoundSystem->GetLengthMs(screen->m_voiceSlots[0]) +
-                               gSoundSystem->GetLengthMs(screen->m_voiceSlots[1]) +
-                               gSoundSystem->GetLengthMs(screen->m_voiceSlots[2]);
+  const std::uint32_t voices = gSoundSystem->GetLengthMs(screen->m_voiceSlots[0].Get()) +
+                               gSoundSystem->GetLengthMs(screen->m_voiceSlots[1].Get()) +
+                               gSoundSystem->GetLengthMs(screen->m_voiceSlots[2].Get());
   const Run run = RunToEnd(*screen);
   EXPECT_EQ(run.result, 1);
   EXPECT_EQ(run.stages, (std::vector<int>{1, 2, 3, 4, 5}));
@@ -100,7 +100,7 @@ TEST_F(ResultsScreenTest, PracticeShowsPodiumAndStandingsThenEndsWithoutTheShop)
   EXPECT_GT(run.times[4] - run.times[1], 10000);
   // The theme was lowered under the comment and came back up.
   EXPECT_EQ(screen->m_themeVolume, 0);
-  EXPECT_EQ(gSoundSystem->GetVolume(screen->m_themeSlot), 0);
+  EXPECT_EQ(gSoundSystem->GetVolume(screen->m_themeSlot.Get()), 0);
   EXPECT_EQ(screen->m_order, (std::array<int, 4>{1, 0, 3, 2}));  // the standings by points
   delete screen;
 }
@@ -133,7 +133,7 @@ TEST_F(ResultsScreenTest, KeysSkipTheStagesButNotTheStandingsFadeIn) {
   // Into the voices, then a key: the fade-out comes at once.
   for (int t = 0; t < 7600; t += static_cast<int>(kStep)) ASSERT_EQ(Act(*screen, kStep), 0);
   ASSERT_EQ(screen->m_stage, kStagePodium);
-  ASSERT_TRUE(gSoundSystem->IsPlaying(screen->m_voiceSlots[0]));
+  ASSERT_TRUE(gSoundSystem->IsPlaying(screen->m_voiceSlots[0].Get()));
   Tap(kSpace);
   ASSERT_EQ(Act(*screen, kStep), 0);
   EXPECT_EQ(screen->m_stage, kStageStandingsIn);
@@ -141,10 +141,10 @@ TEST_F(ResultsScreenTest, KeysSkipTheStagesButNotTheStandingsFadeIn) {
   Tap(kSpace);
   ASSERT_EQ(Act(*screen, kStep), 0);
   EXPECT_EQ(screen->m_stage, kStageStandings);
-  EXPECT_EQ(testsupport::Entries(gFrontDib->GetPalette()), testsupport::Entries(screen->m_palette));
+  EXPECT_EQ(testsupport::Entries(gFrontDib->GetPalette()), testsupport::Entries(screen->m_palette.get()));
   // The gold voice still sounding is stopped when the standings show.
   ASSERT_EQ(Act(*screen, kStep), 0);
-  EXPECT_FALSE(gSoundSystem->IsPlaying(screen->m_voiceSlots[0]));
+  EXPECT_FALSE(gSoundSystem->IsPlaying(screen->m_voiceSlots[0].Get()));
   // The standings' background with the first row's small portrait.
   CSpriteSet medals((gExePath + "Menu\\med8new.mbm").Text(), 0x20);
   CDDDib portrait(87, 68, 4, 0, 0);
@@ -186,8 +186,8 @@ TEST_F(ShopTest, KeysAndTheMouseBuyAndTheChosenCellBlinks) {
             {.character = 3, .place = 3}});
   CResultsScreen* screen = OpenShop();
   ASSERT_NE(screen->m_trainer1, nullptr);
-  EXPECT_EQ(screen->m_trainer, screen->m_trainer1);
-  EXPECT_EQ(screen->m_palette, screen->m_trainer1->GetPalette(1));
+  EXPECT_EQ(screen->m_trainer, screen->m_trainer1.get());
+  EXPECT_EQ(screen->m_palette.get(), screen->m_trainer1->GetPalette(1));
   EXPECT_EQ(screen->m_item, kItemStrength);
   PlayerRecord& me = gPlayers[0];
   ASSERT_EQ(me.money, 7000);
@@ -272,8 +272,8 @@ TEST_F(ShopTest, TwoPlayersAtOneMachineShopInTurn) {
   ASSERT_EQ(Act(*screen, kStep), 0);
   EXPECT_EQ(screen->m_shopper, 1);
   EXPECT_EQ(screen->m_stage, kStageShop);
-  EXPECT_EQ(screen->m_trainer, screen->m_trainer2);
-  EXPECT_EQ(screen->m_palette, screen->m_trainer2->GetPalette(1));
+  EXPECT_EQ(screen->m_trainer, screen->m_trainer2.get());
+  EXPECT_EQ(screen->m_palette.get(), screen->m_trainer2->GetPalette(1));
   // The second player buys for the second seat.
   Tap(plat::VK_RIGHT);
   ASSERT_EQ(Act(*screen, kStep), 0);

@@ -301,7 +301,7 @@ TEST_F(SelectTest, CarouselPicture) {
   Press(plat::VK_RIGHT);
   for (int i = 0; i < 8; ++i) Step(s);  // halfway round
   testsupport::ExpectMatchesGolden(testsupport::kFrontEndGoldenDir, "select_carousel",
-                                   testsupport::PictureOf(*s.m_work, s.m_palette));
+                                   testsupport::PictureOf(*s.m_work, s.m_palette.get()));
 }
 
 TEST_F(SelectTest, FlagGridPicture) {
@@ -314,7 +314,7 @@ TEST_F(SelectTest, FlagGridPicture) {
   while (s.m_state == kSelectVoice) Step(s);
   Step(s);
   testsupport::ExpectMatchesGolden(testsupport::kFrontEndGoldenDir, "select_flags",
-                                   testsupport::PictureOf(*s.m_work, s.m_palette));
+                                   testsupport::PictureOf(*s.m_work, s.m_palette.get()));
 }
 
 }  // namespace
