@@ -694,7 +694,7 @@ void CClimbScreen::DrawMap() {
 }
 
 void CClimbScreen::DrawTimePanel() {
-  if (m_playFrame > 1 && gBackDib) DrawRecordAndTime(m_pauseMenu, m_hudFont.get(), m_recordText, m_seconds);
+  if (m_playFrame > 1 && gBackDib) DrawRecordAndTime(m_pauseMenu.get(), m_hudFont.get(), m_recordText, m_seconds);
 }
 
 void CClimbScreen::DrawFrame() {

@@ -642,7 +642,7 @@ void CRollerDerbyScreen::DrawOverlay3D() {
     }
   }
   // 9.
-  if (m_frameCounter >= 2) DrawRecordAndTime(m_pauseMenu, m_font.get(), m_recordText, m_seconds);
+  if (m_frameCounter >= 2) DrawRecordAndTime(m_pauseMenu.get(), m_font.get(), m_recordText, m_seconds);
 }
 
 void CRollerDerbyScreen::RankPlayers(DerbyObjectTable& objects) {

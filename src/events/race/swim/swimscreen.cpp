@@ -511,7 +511,7 @@ void CSwimmingScreen::DrawHud() {
     }
   }
   if (m_viewCount == 2) gBackDib->Fill(m_viewWidth - 1, 0, 3, kSwimViewHeight, 0);
-  if (m_tickCounter >= 2) DrawRecordAndTime(m_pauseMenu, m_font.get(), m_recordText, static_cast<int>(m_world.time));
+  if (m_tickCounter >= 2) DrawRecordAndTime(m_pauseMenu.get(), m_font.get(), m_recordText, static_cast<int>(m_world.time));
 }
 
 void CSwimmingScreen::DrawViews() {
