@@ -148,9 +148,11 @@ void AddToRecord(std::int32_t& field, RecordRange range, std::int64_t amount) {
   field = range.Clamp(std::int64_t{field} + amount);
 }
 
-int NextItemInHand(const PlayerRecord& record, int item) {
-  if (item == 0) return record.weapons > 0 ? 1 : record.pills > 0 ? 2 : 0;
-  if (item == 1) return record.pills > 0 ? 2 : 0;
+int NextItemInHand(const PlayerRecord& record, int item) { return NextItemInHand(record.weapons, record.pills, item); }
+
+int NextItemInHand(int weapons, int pills, int item) {
+  if (item == 0) return weapons > 0 ? 1 : pills > 0 ? 2 : 0;
+  if (item == 1) return pills > 0 ? 2 : 0;
   return 0;
 }
 

@@ -97,6 +97,8 @@ void ClampPlayerRecord(PlayerRecord& record);
 // button moves on to: from none the weapon, else a pill, while any is left;
 // from the weapon a pill while any is left; otherwise none.
 int NextItemInHand(const PlayerRecord& record, int item);
+// The same from counts an event keeps for itself while it runs.
+int NextItemInHand(int weapons, int pills, int item);
 
 inline bool IsCharacter(int character) { return character >= 0 && character < kCharacterCount; }
 inline bool IsNationality(int nationality) { return nationality >= 0 && nationality < kNationalityCount; }

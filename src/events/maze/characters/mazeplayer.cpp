@@ -255,10 +255,7 @@ void CMazeCharacter::SetFrameRate(std::uint16_t fps) {
 void CMazeCharacter::SelectNextItem() {
   const int weapons = m_world.hud ? m_world.hud->weaponCounts[player] : 0;
   const int pills = m_world.hud ? m_world.hud->pillCounts[player] : 0;
-  ++itemSelection;
-  if (itemSelection == kItemWeapon && weapons < 1) itemSelection = kItemPill;
-  if (itemSelection == kItemPill && pills == 0) itemSelection = kItemMelee;
-  if (itemSelection > kItemPill) itemSelection = kItemMelee;
+  itemSelection = static_cast<std::uint16_t>(NextItemInHand(weapons, pills, itemSelection));
   if (itemSelection == kItemWeapon)
     SetIcon(static_cast<std::uint8_t>(player));
   else

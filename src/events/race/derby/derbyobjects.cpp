@@ -153,7 +153,7 @@ void CRollerDerbyWeapon::Update(DerbyObjectTable& objects) {
     auto* victim = static_cast<CRollerDerbyRacer*>(o);
     const float dx = victim->m_x - nx, dz = victim->m_z - nz;
     if (dx * dx + dz * dz < 9.0f) {
-      victim->PlaySlot(victim->m_reactionSound);
+      victim->PlaySlot(victim->m_reactionSound.Get());
       const PlayerRecord& thrower = gPlayers[m_ownerSlot - kDerbyFirstRacerSlot];
       victim->KnockOver(static_cast<int>(thrower.weaponPower * 5.0));
       return Remove(objects);

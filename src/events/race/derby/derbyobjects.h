@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "events/race/derby/derbytrack.h"
+#include "media/soundsystem.h"
 
 class CDDDib;
 class CDDPalette;
@@ -104,7 +105,6 @@ class CRollerDerbyRacer : public CRollerDerbyObject {
  public:
   CRollerDerbyRacer(CRollerDerbyScreen* owner, int slot, float width, float height, int surfaceWidth, int surfaceHeight,
                     CDDPalette* palette);
-  ~CRollerDerbyRacer() override;
   DerbyKind Kind() const override { return DerbyKind::Racer; }
   void Update(DerbyObjectTable& objects) override;
   void Draw(DerbyObjectTable& objects, int viewer) override;
@@ -141,9 +141,13 @@ class CRollerDerbyRacer : public CRollerDerbyObject {
   int m_character = 0;
   int m_getUpEnergy = 0;
   std::uint8_t m_swerve = 0;
-  int m_attack1Sound = -1, m_attack2Sound = -1, m_reactionSound = -1, m_weaponSound = -1;
+  CSoundSlot m_attack1Sound, m_attack2Sound, m_reactionSound, m_weaponSound;
+  // The voices' slot numbers, for the screen's checks; the slots are owned
+  // below.
   int m_finishVoice = -1;
   std::array<int, 4> m_leaderVoices{-1, -1, -1, -1};
+  CSoundSlot m_finishVoiceSlot;
+  std::array<CSoundSlot, 4> m_leaderVoiceSlots;
   std::uint8_t m_finished = 0;
   // The speed factor has the computer's share: a computer's seat from the
   // start, or one given to the computer before it finished.

@@ -11,6 +11,7 @@
 #include "events/race/derby/rm/rmframework.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "screen/settings.h"
@@ -84,38 +85,23 @@ CRollerDerbyRacer::CRollerDerbyRacer(CRollerDerbyScreen* owner, int slot, float 
                                      int surfaceHeight, CDDPalette* palette)
     : CRollerDerbyObject(owner, slot, width, height, surfaceWidth, surfaceHeight, palette) {}
 
-CRollerDerbyRacer::~CRollerDerbyRacer() {
-  if (!gSoundSystem) return;
-  for (int* s : {&m_attack1Sound, &m_attack2Sound, &m_reactionSound, &m_weaponSound, &m_finishVoice, &m_leaderVoices[0],
-                 &m_leaderVoices[1], &m_leaderVoices[2], &m_leaderVoices[3]}) {
-    if (*s >= 0) {
-      gSoundSystem->Unload(*s);
-      gSoundSystem->FreeSlot(*s);
-    }
-    *s = -1;
-  }
-}
-
 void CRollerDerbyRacer::LoadSounds() {
   const RacerSounds& names = kRacerSounds[std::clamp(m_character, 0, 5)];
-  const auto load = [](int* slot, const CStr& path) {
-    if (!gSoundSystem) return;
-    *slot = gSoundSystem->AllocSlot();
-    if (*slot >= 0) gSoundSystem->LoadWave(*slot, path, 0, 1, 0);
-  };
   const std::string prefix = std::string("sounds\\") + names.prefix;
-  load(&m_attack1Sound, gExePath + (prefix + "_att1.wav").c_str());
-  load(&m_attack2Sound, gExePath + (prefix + "_att2.wav").c_str());
-  load(&m_reactionSound, gExePath + (prefix + "_rea1.wav").c_str());
-  load(&m_weaponSound, gExePath + (prefix + "_weap.wav").c_str());
+  m_attack1Sound = LoadEventSound(gExePath + (prefix + "_att1.wav").c_str());
+  m_attack2Sound = LoadEventSound(gExePath + (prefix + "_att2.wav").c_str());
+  m_reactionSound = LoadEventSound(gExePath + (prefix + "_rea1.wav").c_str());
+  m_weaponSound = LoadEventSound(gExePath + (prefix + "_weap.wav").c_str());
   // The finish line is drawn on every machine, whatever its memory, so that
   // all draw alike; the voices load everywhere for the same reason.
   const int d = 1 + RandomRaw() % 3;
   const std::string voice = std::string("extra\\rd\\") + names.voice;
-  load(&m_finishVoice, gDataPath + (voice + "line" + std::to_string(d) + ".wav").c_str());
-  for (int k = 0; k < 4; ++k)
-    load(&m_leaderVoices[static_cast<std::size_t>(k)],
-         gDataPath + (voice + "lead" + std::to_string(k + 1) + ".wav").c_str());
+  m_finishVoiceSlot = LoadEventSound(gDataPath + (voice + "line" + std::to_string(d) + ".wav").c_str());
+  m_finishVoice = m_finishVoiceSlot.Get();
+  for (std::size_t k = 0; k < m_leaderVoiceSlots.size(); ++k) {
+    m_leaderVoiceSlots[k] = LoadEventSound(gDataPath + (voice + "lead" + std::to_string(k + 1) + ".wav").c_str());
+    m_leaderVoices[k] = m_leaderVoiceSlots[k].Get();
+  }
 }
 
 bool CRollerDerbyRacer::SlotPlaying(int slot) const {
@@ -273,10 +259,10 @@ void CRollerDerbyRacer::UseButtons(PlayerRecord& me, const InputRecord& in) {
     if (m_selected == kDerbyItemNone) {
       if (RandomFloat() >= 0.5) {
         m_animation = kDerbyPunch2;
-        PlaySlot(m_attack2Sound);
+        PlaySlot(m_attack2Sound.Get());
       } else {
         m_animation = kDerbyPunch1;
-        PlaySlot(m_attack1Sound);
+        PlaySlot(m_attack1Sound.Get());
       }
     } else if (m_selected == kDerbyItemWeapon) {
       if (me.weapons > 0)
@@ -310,7 +296,7 @@ void CRollerDerbyRacer::Animate(DerbyObjectTable& objects, PlayerRecord& me, con
       if (objects[static_cast<std::size_t>(s)]) continue;
       if (me.weapons > 0) {
         objects[static_cast<std::size_t>(s)] = std::make_unique<CRollerDerbyWeapon>(m_owner, s, *this);
-        PlaySlot(m_weaponSound);
+        PlaySlot(m_weaponSound.Get());
         --me.weapons;
       }
       break;
@@ -393,24 +379,24 @@ void CRollerDerbyRacer::Collide(DerbyObjectTable& objects, const PlayerRecord& m
         if (r < 0.1) {
           if (r < 0.06) {
             m_animation = kDerbyPunch1;
-            PlaySlot(m_attack1Sound);
+            PlaySlot(m_attack1Sound.Get());
           } else {
             m_animation = kDerbyPunch2;
-            PlaySlot(m_attack2Sound);
+            PlaySlot(m_attack2Sound.Get());
           }
           m_animationFrame = 0;
           knock = true;
         } else {
-          PlaySlot(m_reactionSound);
+          PlaySlot(m_reactionSound.Get());
         }
       }
     } else if (punching) {
       knock = other->m_animation != kDerbyKnockedOver && other->m_animation != kDerbyBlownUp;
     } else {
-      PlaySlot(m_reactionSound);
+      PlaySlot(m_reactionSound.Get());
     }
     if (knock) {
-      PlaySlot(m_reactionSound);
+      PlaySlot(m_reactionSound.Get());
       other->KnockOver(static_cast<int>(m_pillMultiplier * me.strength * 5.0));
     }
   }
@@ -480,7 +466,7 @@ void CRollerDerbyRacer::HitWalls(const InputRecord& in, float px, float pz, bool
         if (was > 3.0f) {
           m_animation = kDerbyKnockedOver;
           m_animationFrame = 0;
-          PlaySlot(m_reactionSound);
+          PlaySlot(m_reactionSound.Get());
           m_stunTimer = 0;
           m_stunStars = static_cast<std::uint8_t>(1 + RandomRaw() % 9);
         }

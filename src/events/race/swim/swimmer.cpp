@@ -15,6 +15,7 @@
 #include "events/race/swim/swimsprites.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
+#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "screen/settings.h"
@@ -38,21 +39,6 @@ constexpr CharacterFiles kFiles[6] = {
 
 enum StrokeByte : int { kRight = 0, kDown = 1, kLeft = 2, kUp = 3, kAction = 4 };
 
-int LoadSound(const std::string& name) {
-  if (!gSoundSystem) return -1;
-  const int slot = gSoundSystem->AllocSlot();
-  if (slot >= 0) gSoundSystem->LoadWave(slot, gDataPath + name.c_str(), 0, 1, 0);
-  return slot;
-}
-
-void FreeSound(int& slot) {
-  if (gSoundSystem && slot >= 0) {
-    gSoundSystem->Unload(slot);
-    gSoundSystem->FreeSlot(slot);
-  }
-  slot = -1;
-}
-
 bool Corner(std::uint8_t c) { return c == 9 || c == 13 || c == 16 || c == 20; }
 
 }  // namespace
@@ -70,18 +56,19 @@ int SwimDirectionIndex(int dx, int dy) {
 }
 
 CSwimmer::CSwimmer(int slot, CSwimmingScreen* screen) : m_screen(screen), m_slot(slot) {
-  m_sharkVoices.fill(-1);
-  m_airVoices.fill(-1);
   const int character = gPlayers[slot].character;
   const CharacterFiles& f = kFiles[IsCharacter(character) ? character : 0];
   const std::string sound = std::string("sounds\\") + f.sound;
-  m_reactionSound = LoadSound(sound + "_rea1.wav");
-  m_throwSound = LoadSound(sound + "_thrw.wav");
-  m_breathSound = LoadSound(sound + "_bre.wav");
-  for (int n = 1; n <= 5; ++n) {
+  m_reactionSound = LoadEventSound(gDataPath + (sound + "_rea1.wav").c_str());
+  m_throwSound = LoadEventSound(gDataPath + (sound + "_thrw.wav").c_str());
+  m_breathSound = LoadEventSound(gDataPath + (sound + "_bre.wav").c_str());
+  for (std::size_t i = 0; i < m_airVoiceSlots.size(); ++i) {
     const std::string voice = std::string("extra\\swim\\") + f.voice;
-    m_airVoices[static_cast<std::size_t>(n - 1)] = LoadSound(voice + "air0" + std::to_string(n) + ".wav");
-    m_sharkVoices[static_cast<std::size_t>(n - 1)] = LoadSound(voice + "shrk" + std::to_string(n) + ".wav");
+    const std::string n = std::to_string(i + 1);
+    m_airVoiceSlots[i] = LoadEventSound(gDataPath + (voice + "air0" + n + ".wav").c_str());
+    m_sharkVoiceSlots[i] = LoadEventSound(gDataPath + (voice + "shrk" + n + ".wav").c_str());
+    m_airVoices[i] = m_airVoiceSlots[i].Get();
+    m_sharkVoices[i] = m_sharkVoiceSlots[i].Get();
   }
   m_sprites = new CSpriteSet((gDataPath + f.sprites).Text(), kSpriteLoadAll);
   screen->m_weaponSprites[static_cast<std::size_t>(slot)] =
@@ -100,14 +87,7 @@ CSwimmer::CSwimmer(int slot, CSwimmingScreen* screen) : m_screen(screen), m_slot
   FillHistory();
 }
 
-CSwimmer::~CSwimmer() {
-  delete m_sprites;
-  FreeSound(m_reactionSound);
-  FreeSound(m_throwSound);
-  FreeSound(m_breathSound);
-  for (int& s : m_airVoices) FreeSound(s);
-  for (int& s : m_sharkVoices) FreeSound(s);
-}
+CSwimmer::~CSwimmer() { delete m_sprites; }
 
 void CSwimmer::LoadSwd(const char* path) {
   m_data = ReadSwimmerData(path, gPlayers[m_slot].endurance, gPlayers[m_slot].speed);
@@ -146,7 +126,8 @@ bool CSwimmer::LocalInEarshot(bool withY) const {
   return std::abs(local->m_x - m_x) <= m_screen->m_halfViewWidth && (!withY || std::abs(local->m_y - m_y) < 201);
 }
 
-void CSwimmer::PlayIfIdle(int slot) const {
+void CSwimmer::PlayIfIdle(const CSoundSlot& sound) const {
+  const int slot = sound.Get();
   if (gSoundSystem && slot >= 0 && !gSoundSystem->IsPlaying(slot))
     gSoundSystem->Play(slot, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
 }

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "events/race/swim/swimmerdata.h"
+#include "media/soundsystem.h"
 
 class CSpriteSet;
 class CStateHash;
@@ -68,9 +69,12 @@ class CSwimmer {
   SwimmerData m_data;
   CSwimmingScreen* m_screen;
   int m_slot;
-  std::array<int, 5> m_sharkVoices{};
-  std::array<int, 5> m_airVoices{};
-  int m_reactionSound = -1, m_breathSound = -1, m_throwSound = -1;
+  // The voices' slot numbers, for the screen's and the creatures' checks;
+  // the slots are owned below.
+  std::array<int, 5> m_sharkVoices{-1, -1, -1, -1, -1};
+  std::array<int, 5> m_airVoices{-1, -1, -1, -1, -1};
+  std::array<CSoundSlot, 5> m_sharkVoiceSlots, m_airVoiceSlots;
+  CSoundSlot m_reactionSound, m_breathSound, m_throwSound;
   int m_dx = 0, m_dy = 0;
   int m_turning = 0;
   int m_state = kSwimFloating;
@@ -101,7 +105,7 @@ class CSwimmer {
   void StartAnimation(int anim, int block);
   int Facing() const;
   bool LocalInEarshot(bool withY) const;
-  void PlayIfIdle(int slot) const;
+  void PlayIfIdle(const CSoundSlot& sound) const;
 };
 
 // Direction index of (dx, dy) for the six-block animations.
