@@ -142,12 +142,8 @@ class CRollerDerbyRacer : public CRollerDerbyObject {
   int m_getUpEnergy = 0;
   std::uint8_t m_swerve = 0;
   CSoundSlot m_attack1Sound, m_attack2Sound, m_reactionSound, m_weaponSound;
-  // The voices' slot numbers, for the screen's checks; the slots are owned
-  // below.
-  int m_finishVoice = -1;
-  std::array<int, 4> m_leaderVoices{-1, -1, -1, -1};
-  CSoundSlot m_finishVoiceSlot;
-  std::array<CSoundSlot, 4> m_leaderVoiceSlots;
+  CSoundSlot m_finishVoice;
+  std::array<CSoundSlot, 4> m_leaderVoices;
   std::uint8_t m_finished = 0;
   // The speed factor has the computer's share: a computer's seat from the
   // start, or one given to the computer before it finished.

@@ -96,11 +96,9 @@ void CRollerDerbyRacer::LoadSounds() {
   // all draw alike; the voices load everywhere for the same reason.
   const int d = 1 + RandomRaw() % 3;
   const std::string voice = std::string("extra\\rd\\") + names.voice;
-  m_finishVoiceSlot = LoadEventSound(gDataPath + (voice + "line" + std::to_string(d) + ".wav").c_str());
-  m_finishVoice = m_finishVoiceSlot.Get();
-  for (std::size_t k = 0; k < m_leaderVoiceSlots.size(); ++k) {
-    m_leaderVoiceSlots[k] = LoadEventSound(gDataPath + (voice + "lead" + std::to_string(k + 1) + ".wav").c_str());
-    m_leaderVoices[k] = m_leaderVoiceSlots[k].Get();
+  m_finishVoice = LoadEventSound(gDataPath + (voice + "line" + std::to_string(d) + ".wav").c_str());
+  for (std::size_t k = 0; k < m_leaderVoices.size(); ++k) {
+    m_leaderVoices[k] = LoadEventSound(gDataPath + (voice + "lead" + std::to_string(k + 1) + ".wav").c_str());
   }
 }
 

@@ -423,7 +423,7 @@ void CRollerDerbyScreen::FindLeader() {
     const int v = RandomRaw() % 4;
     if (!gLowMemory && !AnyVoicePlaying())
       if (const CRollerDerbyRacer* r = DerbyRacer(m_objects, m_leader))
-        r->PlaySlot(r->m_leaderVoices[static_cast<std::size_t>(v)]);
+        r->PlaySlot(r->m_leaderVoices[static_cast<std::size_t>(v)].Get());
   }
 }
 
@@ -431,9 +431,9 @@ bool CRollerDerbyScreen::AnyVoicePlaying() const {
   for (int p = 0; p < 4; ++p) {
     const CRollerDerbyRacer* r = DerbyRacer(m_objects, p);
     if (!r) continue;
-    if (r->SlotPlaying(r->m_finishVoice)) return true;
-    for (const int s : r->m_leaderVoices)
-      if (r->SlotPlaying(s)) return true;
+    if (r->SlotPlaying(r->m_finishVoice.Get())) return true;
+    for (const CSoundSlot& s : r->m_leaderVoices)
+      if (r->SlotPlaying(s.Get())) return true;
   }
   return false;
 }
@@ -499,7 +499,7 @@ int CRollerDerbyScreen::PlaceFinishers() {
       rec.place = m_finishCount;
       if (rec.human) r->m_finished = 1;
       PlaySound(kDerbySoundCheer);
-      if (m_finishCount == 0 && !gLowMemory && !AnyVoicePlaying()) r->PlaySlot(r->m_finishVoice);
+      if (m_finishCount == 0 && !gLowMemory && !AnyVoicePlaying()) r->PlaySlot(r->m_finishVoice.Get());
       ++m_finishCount;
       rec.human = 0;
     }
@@ -515,7 +515,7 @@ int CRollerDerbyScreen::PlaceFinishers() {
       swinging = swinging || (r->m_finished && gPlayers[p].place >= 0 && gPlayers[p].place <= 2);
   bool voice = false;
   for (int p = 0; p < 4; ++p)
-    if (const CRollerDerbyRacer* r = DerbyRacer(m_objects, p)) voice = voice || r->SlotPlaying(r->m_finishVoice);
+    if (const CRollerDerbyRacer* r = DerbyRacer(m_objects, p)) voice = voice || r->SlotPlaying(r->m_finishVoice.Get());
   if (swinging || voice || SoundPlaying(kDerbySoundCheer)) return kGoOn;
   if (m_finishCount == 3)
     for (PlayerRecord& rec : gPlayers)

@@ -256,7 +256,7 @@ bool CSeaCreature::StrikeAt(int slot, int sound) {
     const bool starts = !m_screen->IsPlaying(sound);
     if (starts) m_screen->PlaySound(sound);
     if (m_kind == kCreatureShark && starts && !m_screen->AnyVoicePlaying() && gSoundSystem) {
-      const int voice = s->m_sharkVoices[m_screen->TickCounter() % 5];
+      const int voice = s->m_sharkVoices[m_screen->TickCounter() % 5].Get();
       gSoundSystem->Play(voice, 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
     }
   }

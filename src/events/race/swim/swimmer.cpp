@@ -62,22 +62,20 @@ CSwimmer::CSwimmer(int slot, CSwimmingScreen* screen) : m_screen(screen), m_slot
   m_reactionSound = LoadEventSound(gDataPath + (sound + "_rea1.wav").c_str());
   m_throwSound = LoadEventSound(gDataPath + (sound + "_thrw.wav").c_str());
   m_breathSound = LoadEventSound(gDataPath + (sound + "_bre.wav").c_str());
-  for (std::size_t i = 0; i < m_airVoiceSlots.size(); ++i) {
+  for (std::size_t i = 0; i < m_airVoices.size(); ++i) {
     const std::string voice = std::string("extra\\swim\\") + f.voice;
     const std::string n = std::to_string(i + 1);
-    m_airVoiceSlots[i] = LoadEventSound(gDataPath + (voice + "air0" + n + ".wav").c_str());
-    m_sharkVoiceSlots[i] = LoadEventSound(gDataPath + (voice + "shrk" + n + ".wav").c_str());
-    m_airVoices[i] = m_airVoiceSlots[i].Get();
-    m_sharkVoices[i] = m_sharkVoiceSlots[i].Get();
+    m_airVoices[i] = LoadEventSound(gDataPath + (voice + "air0" + n + ".wav").c_str());
+    m_sharkVoices[i] = LoadEventSound(gDataPath + (voice + "shrk" + n + ".wav").c_str());
   }
-  m_sprites = new CSpriteSet((gDataPath + f.sprites).Text(), kSpriteLoadAll);
+  m_sprites = std::make_unique<CSpriteSet>((gDataPath + f.sprites).Text(), kSpriteLoadAll);
   screen->m_weaponSprites[static_cast<std::size_t>(slot)] =
       std::make_unique<CSpriteSet>((gDataPath + f.weapon).Text(), kSpriteLoadAll);
   LoadSwd((gDataPath + SwimmerDataFile(IsCharacter(character) ? character : 0)).Text());
   StartAnimation(0, 0);
   m_x = 200;
   m_y = 72 * (slot + 1);
-  const SpriteSize size = FrameSize(m_sprites, 1);
+  const SpriteSize size = FrameSize(m_sprites.get(), 1);
   m_width = size.width;
   m_height = size.height;
   m_halfWidth = m_width / 2;
@@ -87,7 +85,7 @@ CSwimmer::CSwimmer(int slot, CSwimmingScreen* screen) : m_screen(screen), m_slot
   FillHistory();
 }
 
-CSwimmer::~CSwimmer() { delete m_sprites; }
+CSwimmer::~CSwimmer() = default;
 
 void CSwimmer::LoadSwd(const char* path) {
   m_data = ReadSwimmerData(path, gPlayers[m_slot].endurance, gPlayers[m_slot].speed);
@@ -173,7 +171,7 @@ void CSwimmer::Update() {
       !m_screen->IsPlaying(kSwimSoundGargle)) {
     m_screen->PlaySound(kSwimSoundGargle);
     if (!m_screen->AnyVoicePlaying() && gSoundSystem)
-      gSoundSystem->Play(m_airVoices[tick % 5], 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
+      gSoundSystem->Play(m_airVoices[tick % 5].Get(), 0, kSoundUnchanged, kSoundUnchanged, kSoundUnchanged, 0);
   }
 
   if (m_state == kSwimBreathing) {

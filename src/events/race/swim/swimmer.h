@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "events/race/swim/swimmerdata.h"
 #include "media/soundsystem.h"
@@ -69,11 +70,7 @@ class CSwimmer {
   SwimmerData m_data;
   CSwimmingScreen* m_screen;
   int m_slot;
-  // The voices' slot numbers, for the screen's and the creatures' checks;
-  // the slots are owned below.
-  std::array<int, 5> m_sharkVoices{-1, -1, -1, -1, -1};
-  std::array<int, 5> m_airVoices{-1, -1, -1, -1, -1};
-  std::array<CSoundSlot, 5> m_sharkVoiceSlots, m_airVoiceSlots;
+  std::array<CSoundSlot, 5> m_sharkVoices, m_airVoices;
   CSoundSlot m_reactionSound, m_breathSound, m_throwSound;
   int m_dx = 0, m_dy = 0;
   int m_turning = 0;
@@ -87,7 +84,7 @@ class CSwimmer {
   int m_idleX = 0, m_idleY = 0;
   std::array<int, kSwimHistory> m_historyX{}, m_historyY{};
   std::array<int, 3> m_targetedBy{};
-  CSpriteSet* m_sprites = nullptr;
+  std::unique_ptr<CSpriteSet> m_sprites;
   int m_air = kSwimFullAir;
   int m_bump = 0;
   int m_regeneration = 0;

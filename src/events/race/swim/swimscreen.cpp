@@ -156,7 +156,7 @@ CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExc
   // The course's tiles and the swimmers with what they throw.
   NeedSprites(m_tileSprites.get());
   for (int slot = 0; slot < kPlayerCount; ++slot) {
-    NeedSprites(m_swimmers[static_cast<std::size_t>(slot)]->m_sprites);
+    NeedSprites(m_swimmers[static_cast<std::size_t>(slot)]->m_sprites.get());
     NeedSprites(m_weaponSprites[static_cast<std::size_t>(slot)].get());
   }
   EndLoadingScreen();
@@ -364,10 +364,10 @@ bool CSwimmingScreen::AnyVoicePlaying() const {
   if (!gSoundSystem) return false;
   for (const auto& s : m_swimmers) {
     if (!s) continue;
-    for (const int v : s->m_sharkVoices)
-      if (gSoundSystem->IsPlaying(v)) return true;
-    for (const int v : s->m_airVoices)
-      if (gSoundSystem->IsPlaying(v)) return true;
+    for (const CSoundSlot& v : s->m_sharkVoices)
+      if (gSoundSystem->IsPlaying(v.Get())) return true;
+    for (const CSoundSlot& v : s->m_airVoices)
+      if (gSoundSystem->IsPlaying(v.Get())) return true;
   }
   return false;
 }
