@@ -16,6 +16,7 @@
 #include "events/maze/render/mazeview.h"
 #include "events/maze/render/mazewalls.h"
 #include "support/maze_fixture.h"
+#include "../../../../bench/reference_maze.h"
 
 namespace {
 
@@ -359,6 +360,56 @@ TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
   EXPECT_EQ(Px(0, 136), SkyTexel(1740, 336));
   EXPECT_EQ(Px(5, 10), SkyTexel(1745, 210));
   EXPECT_EQ(Px(0, 137), WallTexel(0, 0, 0));
+}
+
+// The sky filled row by row against the column-at-a-time form, pixel for
+// pixel: turns either side of the panorama's seam, both halves of a split
+// view, the wide view, horizons, extents past the horizon and columns left out.
+TEST_F(MazeViewTest, TheSkyMatchesItsColumnByColumnForm) {
+  struct Case {
+    int angle, horizon, viewX, mode;  // mode 0 Draw, 1 DrawFlat, 2 DrawWide
+    bool panorama;
+  };
+  const Case cases[] = {{100, 0, 0, 0, true},    {1700, 0, 322, 0, true},  {1959, -150, 0, 0, true},
+                        {160, 150, 322, 0, true}, {1000, 30, 0, 1, true},   {1800, -30, 322, 1, false},
+                        {1650, 0, 0, 2, true},    {-400, 100, 0, 2, true},  {5, -199, 0, 2, false}};
+  m_world.level.skyRows = 400;
+  m_world.level.sky.resize(static_cast<std::size_t>(kSkyColumns) * 400);
+  for (int r = 0; r < 400; ++r)
+    for (int c = 0; c < kSkyColumns; ++c)
+      m_world.level.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
+  const std::vector<std::uint8_t> panorama = m_world.level.sky;
+  std::uint32_t seed = 7;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.angle * 1000 + k.mode);
+    if (!k.panorama) m_world.level.sky.resize(100);
+    MazeActor camera = Camera(1000, 1000, k.angle);
+    camera.horizon = static_cast<std::int16_t>(k.horizon);
+    camera.viewX = static_cast<std::uint16_t>(k.viewX);
+    const int h = MazeHorizonRow(camera);
+    for (std::size_t i = 0; i < m_bits.size(); ++i) m_bits[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    for (auto& e : m_scratch.wallRowsAbove) {
+      seed = seed * 1103515245u + 12345u;
+      const int r = static_cast<int>(seed >> 16) % (h + 40);
+      e = r >= h + 30 ? kNoExtent : static_cast<std::uint16_t>(r);
+    }
+    const std::vector<std::uint8_t> before = m_bits;
+    const MazeWallExtents extents = m_scratch.wallRowsAbove;
+    CMazeSky sky{m_world, m_scratch};
+    if (k.mode == 0) sky.Draw(camera);
+    if (k.mode == 1) sky.DrawFlat(camera);
+    if (k.mode == 2) sky.DrawWide(camera);
+    const std::vector<std::uint8_t> got = m_bits;
+    const MazeWallExtents gotExtents = m_scratch.wallRowsAbove;
+    m_bits = before;
+    m_scratch.wallRowsAbove = extents;
+    ref::MazeSkyFill(m_world, m_scratch, camera, k.mode == 2 ? kMazeRays : kMazeViewColumns, k.mode == 2,
+                     k.mode == 1);
+    EXPECT_NE(m_bits, before);
+    EXPECT_EQ(got, m_bits);
+    EXPECT_EQ(gotExtents, m_scratch.wallRowsAbove);
+    m_world.level.sky = panorama;
+  }
 }
 
 TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
