@@ -3,6 +3,7 @@
 // on the same inputs.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,8 +20,7 @@ inline void MazeSkyFill(MazeWorld& world, MazeViewScratch& scratch, const MazeAc
   if (!world.bits) return;
   const int h = MazeHorizonRow(camera);
   const int firstPictureRow = 400 - h;
-  if (world.level.skyRows < kSkyMinRows ||
-      world.level.sky.size() < static_cast<std::size_t>(kSkyColumns) * kSkyMinRows)
+  if (world.level.skyRows < kSkyMinRows || world.level.sky.size() < static_cast<std::size_t>(kSkyColumns) * kSkyMinRows)
     flat = true;
   int angle = camera.viewAngle - 160;
   angle = ((angle % kSkyColumns) + kSkyColumns) % kSkyColumns;
@@ -34,13 +34,79 @@ inline void MazeSkyFill(MazeWorld& world, MazeViewScratch& scratch, const MazeAc
     std::uint8_t* d = world.bits + x;
     for (int y = 0; y < rows; ++y, d += world.pitch) {
       const std::uint8_t px =
-          flat ? kFlatSkyColour
-               : world.level.sky[static_cast<std::size_t>(firstPictureRow + y) * kSkyColumns +
-                                 static_cast<std::size_t>(angle)];
+          flat
+              ? kFlatSkyColour
+              : world.level
+                    .sky[static_cast<std::size_t>(firstPictureRow + y) * kSkyColumns + static_cast<std::size_t>(angle)];
       d[0] = px;
       if (wide) d[1] = px;
     }
   }
+}
+
+inline void MazeFloorTextured(MazeWorld& world, MazeViewScratch& scratch, const MazeActor& camera, int columns,
+                              bool wide) {
+  struct WorldPoint {
+    std::int64_t x = 0, y = 0;
+  };
+  if (!world.bits) return;
+  if (!camera.floorRows) return;
+  const int h = MazeHorizonRow(camera);
+  int i0 = kNoExtent;
+  for (int c = 0; c < columns; ++c) i0 = std::min<int>(i0, scratch.wallRowsBelow[static_cast<std::size_t>(c)]);
+  if (h + i0 >= kMazeViewRows) return;
+
+  const int viewAngle = ((camera.viewAngle % kMazeAngles) + kMazeAngles) % kMazeAngles;
+  const std::uint16_t* map = world.level.floor.data();
+  const std::uint8_t* textures = world.level.floorTextures.data();
+  const int textureCount = world.level.floorTextureCount;
+  const auto point = [&](int c, int i) {
+    int g = viewAngle - 160 + c;
+    g = g < 0 ? g + kMazeAngles : (g >= kMazeAngles ? g - kMazeAngles : g);
+    const int off = c < 160 ? 160 - c : c - 160;
+    const std::int64_t d =
+        (static_cast<std::int64_t>(camera.floorRows[i]) * world.tables.sec[static_cast<std::size_t>(off)]) >> 10;
+    WorldPoint p{((world.tables.cos[static_cast<std::size_t>(g)] * d) >> 16) + camera.x,
+                 ((world.tables.sin[static_cast<std::size_t>(g)] * d) >> 16) + camera.y};
+    p.x = std::max<std::int64_t>(p.x, 0);
+    p.y = std::max<std::int64_t>(p.y, 0);
+    return p;
+  };
+  const auto span = [&](std::uint8_t* row, int s, int e, WorldPoint a, WorldPoint b) {
+    const int n = e - s;
+    const std::int64_t du = n ? ((b.x - a.x) * 65536) / n : 0, dv = n ? ((b.y - a.y) * 65536) / n : 0;
+    std::int64_t au = 0, av = 0;
+    for (int k = 0; k <= n; ++k, au += du, av += dv) {
+      const std::int64_t u = a.x + (au >> 16), v = a.y + (av >> 16);
+      if (u >= 4096 || v >= 4096) continue;
+      const int cell = map[(v >> 5) * 128 + (u >> 5)];
+      if (cell == 0 || cell > textureCount) continue;
+      const std::uint8_t px = textures[(cell - 1) * 1024 + (v & 31) * 32 + (u & 31)];
+      const int c = s + k;
+      const int x = wide ? 2 * c : camera.viewX + c;
+      if (x + (wide ? 1 : 0) >= 640) continue;
+      row[x] = px;
+      if (wide) row[x + 1] = px;
+    }
+  };
+
+  for (int i = i0; h + i < kMazeViewRows; ++i) {
+    std::uint8_t* row = world.bits + static_cast<std::ptrdiff_t>(h + i) * world.pitch;
+    int start = -1;
+    WorldPoint a;
+    for (int c = 0; c < columns; ++c) {
+      if (scratch.wallRowsBelow[static_cast<std::size_t>(c)] > i) continue;
+      if (start < 0) {
+        start = c;
+        a = point(c, i);
+      }
+      if (c == columns - 1 || scratch.wallRowsBelow[static_cast<std::size_t>(c + 1)] > i) {
+        span(row, start, c, a, c == start ? a : point(c, i));
+        start = -1;
+      }
+    }
+  }
+  for (int c = 0; c < columns; ++c) scratch.wallRowsBelow[static_cast<std::size_t>(c)] = kNoExtent;
 }
 
 }  // namespace ref

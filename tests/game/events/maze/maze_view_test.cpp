@@ -370,9 +370,9 @@ TEST_F(MazeViewTest, TheSkyMatchesItsColumnByColumnForm) {
     int angle, horizon, viewX, mode;  // mode 0 Draw, 1 DrawFlat, 2 DrawWide
     bool panorama;
   };
-  const Case cases[] = {{100, 0, 0, 0, true},    {1700, 0, 322, 0, true},  {1959, -150, 0, 0, true},
-                        {160, 150, 322, 0, true}, {1000, 30, 0, 1, true},   {1800, -30, 322, 1, false},
-                        {1650, 0, 0, 2, true},    {-400, 100, 0, 2, true},  {5, -199, 0, 2, false}};
+  const Case cases[] = {{100, 0, 0, 0, true},     {1700, 0, 322, 0, true}, {1959, -150, 0, 0, true},
+                        {160, 150, 322, 0, true}, {1000, 30, 0, 1, true},  {1800, -30, 322, 1, false},
+                        {1650, 0, 0, 2, true},    {-400, 100, 0, 2, true}, {5, -199, 0, 2, false}};
   m_world.level.skyRows = 400;
   m_world.level.sky.resize(static_cast<std::size_t>(kSkyColumns) * 400);
   for (int r = 0; r < 400; ++r)
@@ -403,12 +403,60 @@ TEST_F(MazeViewTest, TheSkyMatchesItsColumnByColumnForm) {
     const MazeWallExtents gotExtents = m_scratch.wallRowsAbove;
     m_bits = before;
     m_scratch.wallRowsAbove = extents;
-    ref::MazeSkyFill(m_world, m_scratch, camera, k.mode == 2 ? kMazeRays : kMazeViewColumns, k.mode == 2,
-                     k.mode == 1);
-    EXPECT_NE(m_bits, before);
-    EXPECT_EQ(got, m_bits);
+    ref::MazeSkyFill(m_world, m_scratch, camera, k.mode == 2 ? kMazeRays : kMazeViewColumns, k.mode == 2, k.mode == 1);
+    EXPECT_TRUE(m_bits != before);
+    EXPECT_TRUE(got == m_bits);
     EXPECT_EQ(gotExtents, m_scratch.wallRowsAbove);
     m_world.level.sky = panorama;
+  }
+}
+
+// The textured floor against its simple form, pixel for pixel: cells without
+// a texture or past the texture count, the map's far edges, both halves of a
+// split view, the wide view, horizons and ragged wall bottoms.
+TEST_F(MazeViewTest, TheTexturedFloorMatchesItsSimpleForm) {
+  struct Case {
+    int x, y, angle, horizon, viewX;
+    bool wide;
+  };
+  const Case cases[] = {{1000, 1000, 0, 0, 0, false},      {3900, 3000, 500, 40, 322, false},
+                        {200, 4000, 1700, -120, 0, false}, {2048, 2048, 1200, 0, 0, true},
+                        {4000, 100, 1000, 150, 0, true},   {10, 10, 900, -199, 322, false}};
+  m_world.level.floorTextureCount = 2;
+  m_world.level.floorTextures.resize(2048);
+  for (std::size_t i = 0; i < 2048; ++i) m_world.level.floorTextures[i] = static_cast<std::uint8_t>(1 + i % 251);
+  for (std::size_t i = 0; i < m_world.level.floor.size(); ++i)
+    m_world.level.floor[i] = static_cast<std::uint16_t>((i * 7 + i / 128) % 4);
+  std::uint32_t seed = 3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.x + k.angle);
+    MazeActor camera = Camera(k.x, k.y, k.angle);
+    camera.horizon = static_cast<std::int16_t>(k.horizon);
+    camera.viewX = static_cast<std::uint16_t>(k.viewX);
+    for (std::size_t i = 0; i < m_bits.size(); ++i) m_bits[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    int band = 0;
+    for (auto& e : m_scratch.wallRowsBelow) {
+      seed = seed * 1103515245u + 12345u;
+      if ((seed >> 28) == 0) band = static_cast<int>(seed >> 20) % 120;  // a new wall now and then
+      const int r = static_cast<int>(seed >> 16) % 16;
+      e = r == 0 ? kNoExtent : r == 1 ? 450 : static_cast<std::uint16_t>(band + r);
+    }
+    const std::vector<std::uint8_t> before = m_bits;
+    const MazeWallExtents extents = m_scratch.wallRowsBelow;
+    CMazeFloor floor{m_world, m_scratch};
+    const int columns = k.wide ? kMazeRays : kMazeViewColumns;
+    if (k.wide)
+      floor.DrawWide(camera);
+    else
+      floor.Draw(camera);
+    const std::vector<std::uint8_t> got = m_bits;
+    const MazeWallExtents gotExtents = m_scratch.wallRowsBelow;
+    m_bits = before;
+    m_scratch.wallRowsBelow = extents;
+    ref::MazeFloorTextured(m_world, m_scratch, camera, columns, k.wide);
+    EXPECT_TRUE(m_bits != before);
+    EXPECT_TRUE(got == m_bits);
+    EXPECT_EQ(gotExtents, m_scratch.wallRowsBelow);
   }
 }
 
