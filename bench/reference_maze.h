@@ -109,4 +109,46 @@ inline void MazeFloorTextured(MazeWorld& world, MazeViewScratch& scratch, const 
   for (int c = 0; c < columns; ++c) scratch.wallRowsBelow[static_cast<std::size_t>(c)] = kNoExtent;
 }
 
+inline void MazeWallColumns(MazeWorld& world, MazeViewScratch& scratch, const MazeActor& camera, int columns,
+                            bool wide) {
+  if (!world.bits) return;
+  const int h = MazeHorizonRow(camera), e = MazeEyeHeight(camera);
+  const int top = 127 - e, bottom = 128 - e;
+  const std::uint8_t* textures = world.level.wallTextures.data();
+  for (int c = 0; c < columns; ++c) {
+    const MazeColumn& entry = scratch.columns[static_cast<std::size_t>(c)];
+    if (!entry.hit || entry.texture < 0 || entry.texture >= world.level.wallTextureCount) continue;
+    const int x = wide ? 2 * c : camera.viewX + c;
+    if (x + (wide ? 1 : 0) >= 640) continue;
+    const std::uint8_t* texels = textures + entry.texture * 4096 + (entry.textureColumn & 31) * 128;
+    const std::int64_t step = MazeScaleAt(world.tables, entry.distance);
+    const auto put = [&](int row, std::uint8_t px) {
+      std::uint8_t* d = world.bits + static_cast<std::ptrdiff_t>(row) * world.pitch + x;
+      d[0] = px;
+      if (wide) d[1] = px;
+    };
+
+    std::int64_t pos = 0;
+    for (int row = h - 1, n = 1;; --row, ++n) {
+      put(row, texels[top - (pos >> 21)]);
+      if (row == 0) break;
+      pos += step;
+      if ((pos >> 21) > top) {
+        scratch.wallRowsAbove[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(n);
+        break;
+      }
+    }
+    pos = 0;
+    for (int row = h, n = 1;; ++row, ++n) {
+      put(row, texels[bottom + (pos >> 21)]);
+      if (row == kMazeViewRows - 1) break;
+      pos += step;
+      if (bottom + (pos >> 21) > 127) {
+        scratch.wallRowsBelow[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(n);
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace ref

@@ -411,6 +411,48 @@ TEST_F(MazeViewTest, TheSkyMatchesItsColumnByColumnForm) {
   }
 }
 
+// The wall columns against their simple form, pixel for pixel: walls that
+// reach the view's top or bottom and short far ones, textures out of range,
+// eye heights, horizons, both halves of a split view and the wide view.
+TEST_F(MazeViewTest, TheWallColumnsMatchTheirSimpleForm) {
+  struct Case {
+    int horizon, eye, viewX;
+    bool wide;
+  };
+  const Case cases[] = {{0, 65, 0, false}, {120, 10, 322, false}, {-150, 120, 0, false},
+                        {0, 65, 0, true},  {-199, 1, 0, true},    {199, 127, 322, false}};
+  std::uint32_t seed = 11;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.horizon * 1000 + k.eye);
+    MazeActor camera = Camera(1000, 1000, 0);
+    camera.horizon = static_cast<std::int16_t>(k.horizon);
+    camera.eyeHeight = static_cast<std::int16_t>(k.eye);
+    camera.viewX = static_cast<std::uint16_t>(k.viewX);
+    for (std::size_t i = 0; i < m_bits.size(); ++i) m_bits[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    for (MazeColumn& c : m_scratch.columns) {
+      seed = seed * 1103515245u + 12345u;
+      const int r = static_cast<int>(seed >> 8);
+      c = {r % 9 != 0, (r >> 4) % 6 - 1, (r >> 7) % 40, 8 + (r >> 10) % 4000};
+    }
+    const std::vector<std::uint8_t> before = m_bits;
+    CMazeWalls walls{m_world, m_scratch};
+    if (k.wide)
+      walls.DrawWide(camera);
+    else
+      walls.Draw(camera);
+    const std::vector<std::uint8_t> got = m_bits;
+    const MazeWallExtents above = m_scratch.wallRowsAbove, below = m_scratch.wallRowsBelow;
+    m_bits = before;
+    m_scratch.wallRowsAbove = m_scratch.wallRowsBelow = NoWallExtents();
+    ref::MazeWallColumns(m_world, m_scratch, camera, k.wide ? kMazeRays : kMazeViewColumns, k.wide);
+    EXPECT_TRUE(m_bits != before);
+    EXPECT_TRUE(got == m_bits);
+    EXPECT_EQ(above, m_scratch.wallRowsAbove);
+    EXPECT_EQ(below, m_scratch.wallRowsBelow);
+    m_scratch.wallRowsAbove = m_scratch.wallRowsBelow = NoWallExtents();
+  }
+}
+
 // The textured floor against its simple form, pixel for pixel: cells without
 // a texture or past the texture count, the map's far edges, both halves of a
 // split view, the wide view, horizons and ragged wall bottoms.
