@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -147,6 +148,60 @@ inline void MazeWallColumns(MazeWorld& world, MazeViewScratch& scratch, const Ma
         scratch.wallRowsBelow[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(n);
         break;
       }
+    }
+  }
+}
+
+inline void MazeSprites(MazeWorld& world, MazeViewScratch& scratch, const MazeActor& camera, int count, bool wide) {
+  std::array<std::uint8_t, 128> m_column{};
+  if (!world.bits) return;
+  const int h = MazeHorizonRow(camera), e = MazeEyeHeight(camera);
+  const std::int64_t upLimit = static_cast<std::int64_t>(128 - e) << 21, downLimit = static_cast<std::int64_t>(e) << 21;
+  const int edge = wide ? 80 : 40, width = wide ? 640 : kMazeViewColumns;
+  const int offset = wide ? 0 : camera.viewX;
+  for (int i = 0; i < count && i < kMazeMaxSprites; ++i) {
+    const MazeSpriteEntry& entry = scratch.sprites[static_cast<std::size_t>(i)];
+    const std::int64_t s = entry.step;
+    if (s <= 0 || entry.frame.empty()) continue;
+    const std::int64_t w = (std::int64_t{1} << 27) / s;
+    const std::int64_t l = (wide ? 2 * entry.position : entry.position) - w;
+    std::int64_t x, t;
+    if (l >= edge) {
+      x = l - edge;
+      t = 0;
+    } else {
+      t = (edge - l) * s;
+      if ((t >> 21) >= 128) continue;
+      x = 0;
+    }
+    int decoded = -1;
+    bool present = false;
+    while (x < width) {
+      const int ray = static_cast<int>(wide ? x / 2 : x);
+      const int screenX = offset + static_cast<int>(x);
+      if (scratch.columns[static_cast<std::size_t>(ray)].distance >= entry.distance && screenX < 640) {
+        const int column = static_cast<int>(t >> 21);
+        if (column != decoded) {
+          present = mazefile::DecodeSpriteColumn(entry.frame, column, m_column);
+          decoded = column;
+        }
+        if (present) {
+          std::uint8_t* base = world.bits + screenX;
+          std::int64_t pos = 0;
+          for (int r = 0; r < h && pos < upLimit; ++r, pos += s) {
+            const std::uint8_t px = m_column[static_cast<std::size_t>(127 - e - (pos >> 21))];
+            if (px) base[static_cast<std::ptrdiff_t>(h - 1 - r) * world.pitch] = px;
+          }
+          pos = 0;
+          for (int r = 0; r < kMazeViewRows - h && pos < downLimit; ++r, pos += s) {
+            const std::uint8_t px = m_column[static_cast<std::size_t>(128 - e + (pos >> 21))];
+            if (px) base[static_cast<std::ptrdiff_t>(h + r) * world.pitch] = px;
+          }
+        }
+      }
+      t += s;
+      if ((t >> 21) >= 128) break;
+      ++x;
     }
   }
 }

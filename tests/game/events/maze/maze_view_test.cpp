@@ -637,4 +637,44 @@ TEST_F(MazeSpriteTest, NearerSpritesCoverFartherOnesDrawnBeforeThem) {
   EXPECT_EQ(Px(160, 200), SpriteTexel(160 - 106, 63));
 }
 
+// The sprites against their simple form, pixel for pixel: near and far ones,
+// cut by either edge, hidden here and there by nearer walls, over each other,
+// with eye heights, horizons, both halves of a split view and the wide view.
+TEST_F(MazeSpriteTest, SpritesMatchTheirSimpleForm) {
+  struct Case {
+    int horizon, eye, viewX;
+    bool wide;
+  };
+  const Case cases[] = {
+      {0, 65, 0, false}, {90, 20, 322, false}, {-160, 110, 0, true}, {0, 65, 0, true}, {199, 1, 322, false}};
+  const auto gappy = SpriteFrames(2, 40);
+  std::uint32_t seed = 5;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>(seed >> 8);
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.horizon * 1000 + k.eye);
+    MazeActor camera = Camera(1000, 1000, 0);
+    camera.horizon = static_cast<std::int16_t>(k.horizon);
+    camera.eyeHeight = static_cast<std::int16_t>(k.eye);
+    camera.viewX = static_cast<std::uint16_t>(k.viewX);
+    for (std::size_t i = 0; i < m_bits.size(); ++i) m_bits[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    for (MazeColumn& c : m_scratch.columns) c.distance = 100 + next() % 3000;
+    constexpr int kCount = 12;
+    for (int i = 0; i < kCount; ++i)
+      Entry(i, 60 + next() % 2500, next() % 420, i % 3 ? m_frames->FrameData(i % 8) : gappy->FrameData(i % 2));
+    const std::vector<std::uint8_t> before = m_bits;
+    if (k.wide)
+      m_sprites.DrawWide(camera, kCount);
+    else
+      m_sprites.Draw(camera, kCount);
+    const std::vector<std::uint8_t> got = m_bits;
+    m_bits = before;
+    ref::MazeSprites(m_world, m_scratch, camera, kCount, k.wide);
+    EXPECT_TRUE(m_bits != before);
+    EXPECT_TRUE(got == m_bits);
+  }
+}
+
 }  // namespace
