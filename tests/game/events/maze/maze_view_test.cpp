@@ -108,6 +108,16 @@ class MazeViewTest : public ::testing::Test {
     c.floorRows = MazeFloorRow(m_world, 65);
     return c;
   }
+  // A camera seen through the given view, over a back surface of made-up
+  // pixels: for comparing two forms of a renderer.
+  MazeActor ScrambledView(int x, int y, int angle, int horizon, int eye, int viewX) {
+    MazeActor c = Camera(x, y, angle);
+    c.horizon = static_cast<std::int16_t>(horizon);
+    c.eyeHeight = static_cast<std::int16_t>(eye);
+    c.viewX = static_cast<std::uint16_t>(viewX);
+    for (std::size_t i = 0; i < m_bits.size(); ++i) m_bits[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    return c;
+  }
   // Casts and collects from a camera.
   void Look(const MazeActor& camera) {
     m_view.SetCamera(camera);
@@ -383,11 +393,8 @@ TEST_F(MazeViewTest, TheSkyMatchesItsColumnByColumnForm) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.angle * 1000 + k.mode);
     if (!k.panorama) m_world.level.sky.resize(100);
-    MazeActor camera = Camera(1000, 1000, k.angle);
-    camera.horizon = static_cast<std::int16_t>(k.horizon);
-    camera.viewX = static_cast<std::uint16_t>(k.viewX);
+    const MazeActor camera = ScrambledView(1000, 1000, k.angle, k.horizon, 65, k.viewX);
     const int h = MazeHorizonRow(camera);
-    for (std::size_t i = 0; i < m_bits.size(); ++i) m_bits[i] = static_cast<std::uint8_t>(i * 13 + 5);
     for (auto& e : m_scratch.wallRowsAbove) {
       seed = seed * 1103515245u + 12345u;
       const int r = static_cast<int>(seed >> 16) % (h + 40);
@@ -424,11 +431,7 @@ TEST_F(MazeViewTest, TheWallColumnsMatchTheirSimpleForm) {
   std::uint32_t seed = 11;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.horizon * 1000 + k.eye);
-    MazeActor camera = Camera(1000, 1000, 0);
-    camera.horizon = static_cast<std::int16_t>(k.horizon);
-    camera.eyeHeight = static_cast<std::int16_t>(k.eye);
-    camera.viewX = static_cast<std::uint16_t>(k.viewX);
-    for (std::size_t i = 0; i < m_bits.size(); ++i) m_bits[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    const MazeActor camera = ScrambledView(1000, 1000, 0, k.horizon, k.eye, k.viewX);
     for (MazeColumn& c : m_scratch.columns) {
       seed = seed * 1103515245u + 12345u;
       const int r = static_cast<int>(seed >> 8);
@@ -472,10 +475,7 @@ TEST_F(MazeViewTest, TheTexturedFloorMatchesItsSimpleForm) {
   std::uint32_t seed = 3;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.x + k.angle);
-    MazeActor camera = Camera(k.x, k.y, k.angle);
-    camera.horizon = static_cast<std::int16_t>(k.horizon);
-    camera.viewX = static_cast<std::uint16_t>(k.viewX);
-    for (std::size_t i = 0; i < m_bits.size(); ++i) m_bits[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    const MazeActor camera = ScrambledView(k.x, k.y, k.angle, k.horizon, 65, k.viewX);
     int band = 0;
     for (auto& e : m_scratch.wallRowsBelow) {
       seed = seed * 1103515245u + 12345u;
@@ -655,11 +655,7 @@ TEST_F(MazeSpriteTest, SpritesMatchTheirSimpleForm) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.horizon * 1000 + k.eye);
-    MazeActor camera = Camera(1000, 1000, 0);
-    camera.horizon = static_cast<std::int16_t>(k.horizon);
-    camera.eyeHeight = static_cast<std::int16_t>(k.eye);
-    camera.viewX = static_cast<std::uint16_t>(k.viewX);
-    for (std::size_t i = 0; i < m_bits.size(); ++i) m_bits[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    const MazeActor camera = ScrambledView(1000, 1000, 0, k.horizon, k.eye, k.viewX);
     for (MazeColumn& c : m_scratch.columns) c.distance = 100 + next() % 3000;
     constexpr int kCount = 12;
     for (int i = 0; i < kCount; ++i)
