@@ -74,18 +74,34 @@ class CKeyBlend {
 
 inline __m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+inline __m128i LoadHalf(const std::uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline void StoreHalf(std::uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 
 template <int B>
 void KeyedRow(std::uint8_t* __restrict out, const std::uint8_t* __restrict in, int n, PixelWord<B> low,
               PixelWord<B> range) {
   constexpr int kStep = 16 / B;
   const CKeyBlend<B> blend(low, range);
-  int i = 0;
-  for (; i + kStep <= n; i += kStep) {
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * B;
-    Store(out + at, blend(Load(in + at), Load(out + at)));
+  // Blending a pixel twice gives what blending it once did, so the last
+  // (partial) block is done by one block that overlaps the one before it.
+  if (n >= kStep) {
+    for (int i = 0; i + kStep <= n; i += kStep) {
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * B;
+      Store(out + at, blend(Load(in + at), Load(out + at)));
+    }
+    if (n % kStep) {
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(n - kStep) * B;
+      Store(out + at, blend(Load(in + at), Load(out + at)));
+    }
+    return;
   }
-  KeyedTail<B>(out, in, i, n, low, range);
+  constexpr int kHalf = kStep / 2;
+  if (n >= kHalf) {
+    for (const std::ptrdiff_t at : {std::ptrdiff_t{0}, static_cast<std::ptrdiff_t>(n - kHalf) * B})
+      StoreHalf(out + at, blend(LoadHalf(in + at), LoadHalf(out + at)));
+    return;
+  }
+  KeyedTail<B>(out, in, 0, n, low, range);
 }
 
 // Sixteen bytes of a stretched row built in two registers.

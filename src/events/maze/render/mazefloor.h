@@ -17,6 +17,8 @@ class CMazeFloor {
 
  private:
   void Textured(const MazeActor& camera, int columns, bool wide);
+  template <bool kWide>
+  void TexturedSpans(const MazeActor& camera, int columns);
   void Flat(const MazeActor& camera, int columns, bool wide);
   MazeWorld& m_world;
   MazeViewScratch& m_scratch;

@@ -13,6 +13,11 @@ void CMazeSprites::DrawSprites(const MazeActor& camera, int count, bool wide) {
   const std::int64_t upLimit = static_cast<std::int64_t>(128 - e) << 21, downLimit = static_cast<std::int64_t>(e) << 21;
   const int edge = wide ? 80 : 40, width = wide ? 640 : kMazeViewColumns;
   const int offset = wide ? 0 : camera.viewX;
+  std::uint8_t* const bits = m_world.bits;
+  const std::ptrdiff_t pitch = m_world.pitch;
+  // The texels met going up from the horizon and going down from it.
+  const std::uint8_t* const above = m_column.data() + (127 - e);
+  const std::uint8_t* const under = m_column.data() + (128 - e);
   for (int i = 0; i < count && i < kMazeMaxSprites; ++i) {
     const MazeSpriteEntry& entry = m_scratch.sprites[static_cast<std::size_t>(i)];
     const std::int64_t s = entry.step;
@@ -40,16 +45,18 @@ void CMazeSprites::DrawSprites(const MazeActor& camera, int count, bool wide) {
           decoded = column;
         }
         if (present) {
-          std::uint8_t* base = m_world.bits + screenX;
+          std::uint8_t* const horizon = bits + static_cast<std::ptrdiff_t>(h) * pitch + screenX;
+          std::uint8_t* d = horizon - pitch;
           std::int64_t pos = 0;
-          for (int r = 0; r < h && pos < upLimit; ++r, pos += s) {
-            const std::uint8_t px = m_column[static_cast<std::size_t>(127 - e - (pos >> 21))];
-            if (px) base[static_cast<std::ptrdiff_t>(h - 1 - r) * m_world.pitch] = px;
+          for (int r = 0; r < h && pos < upLimit; ++r, pos += s, d -= pitch) {
+            const std::uint8_t px = above[-(pos >> 21)];
+            if (px) *d = px;
           }
           pos = 0;
-          for (int r = 0; r < kMazeViewRows - h && pos < downLimit; ++r, pos += s) {
-            const std::uint8_t px = m_column[static_cast<std::size_t>(128 - e + (pos >> 21))];
-            if (px) base[static_cast<std::ptrdiff_t>(h + r) * m_world.pitch] = px;
+          d = horizon;
+          for (int r = 0; r < kMazeViewRows - h && pos < downLimit; ++r, pos += s, d += pitch) {
+            const std::uint8_t px = under[pos >> 21];
+            if (px) *d = px;
           }
         }
       }

@@ -13,26 +13,37 @@ void CMazeWalls::Draw(const MazeActor& camera) { DrawColumns(camera, kMazeViewCo
 void CMazeWalls::DrawWide(const MazeActor& camera) { DrawColumns(camera, kMazeRays, true); }
 
 void CMazeWalls::DrawColumns(const MazeActor& camera, int columns, bool wide) {
+  if (wide)
+    Columns<true>(camera, columns);
+  else
+    Columns<false>(camera, columns);
+}
+
+template <bool kWide>
+void CMazeWalls::Columns(const MazeActor& camera, int columns) {
   if (!m_world.bits) return;
   const int h = MazeHorizonRow(camera), e = MazeEyeHeight(camera);
   const int top = 127 - e, bottom = 128 - e;
   const std::uint8_t* textures = m_world.level.wallTextures.data();
+  std::uint8_t* const bits = m_world.bits;
+  const std::ptrdiff_t pitch = m_world.pitch;
+  const auto put = [](std::uint8_t* d, std::uint8_t px) {
+    d[0] = px;
+    if constexpr (kWide) d[1] = px;
+  };
   for (int c = 0; c < columns; ++c) {
     const MazeColumn& entry = m_scratch.columns[static_cast<std::size_t>(c)];
     if (!entry.hit || entry.texture < 0 || entry.texture >= m_world.level.wallTextureCount) continue;
-    const int x = wide ? 2 * c : camera.viewX + c;
-    if (x + (wide ? 1 : 0) >= 640) continue;
+    const int x = kWide ? 2 * c : camera.viewX + c;
+    if (x + (kWide ? 1 : 0) >= 640) continue;
     const std::uint8_t* texels = textures + entry.texture * 4096 + (entry.textureColumn & 31) * 128;
     const std::int64_t step = MazeScaleAt(m_world.tables, entry.distance);
-    const auto put = [&](int row, std::uint8_t px) {
-      std::uint8_t* d = m_world.bits + static_cast<std::ptrdiff_t>(row) * m_world.pitch + x;
-      d[0] = px;
-      if (wide) d[1] = px;
-    };
+    std::uint8_t* const horizon = bits + static_cast<std::ptrdiff_t>(h) * pitch + x;
 
     std::int64_t pos = 0;
-    for (int row = h - 1, n = 1;; --row, ++n) {
-      put(row, texels[top - (pos >> 21)]);
+    std::uint8_t* d = horizon - pitch;
+    for (int row = h - 1, n = 1;; --row, ++n, d -= pitch) {
+      put(d, texels[top - (pos >> 21)]);
       if (row == 0) break;
       pos += step;
       if ((pos >> 21) > top) {
@@ -41,8 +52,9 @@ void CMazeWalls::DrawColumns(const MazeActor& camera, int columns, bool wide) {
       }
     }
     pos = 0;
-    for (int row = h, n = 1;; ++row, ++n) {
-      put(row, texels[bottom + (pos >> 21)]);
+    d = horizon;
+    for (int row = h, n = 1;; ++row, ++n, d += pitch) {
+      put(d, texels[bottom + (pos >> 21)]);
       if (row == kMazeViewRows - 1) break;
       pos += step;
       if (bottom + (pos >> 21) > 127) {

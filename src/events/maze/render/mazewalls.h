@@ -24,6 +24,8 @@ class CMazeWalls {
 
  private:
   void DrawColumns(const MazeActor& camera, int columns, bool wide);
+  template <bool kWide>
+  void Columns(const MazeActor& camera, int columns);
 
   MazeWorld& m_world;
   MazeViewScratch& m_scratch;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "base/random.h"
@@ -61,6 +62,19 @@ std::unique_ptr<CSpriteSet> LoadSet(const char* name, int flags) {
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
+
+void SwimWaterRow(std::uint8_t* to, const std::uint8_t* from, int n, int shift, int width) {
+  if (shift < 0) {
+    for (int x = 0; x < n; ++x) to[x] = from[(x + shift) % width];
+    return;
+  }
+  // The same pixels as a few straight pieces of the picture row.
+  for (int x = 0, at = shift % width; x < n; at = 0) {
+    const int len = std::min(n - x, width - at);
+    std::memcpy(to + x, from + at, static_cast<std::size_t>(len));
+    x += len;
+  }
+}
 
 CSwimmingScreen::CSwimmingScreen() : CEventScreen(kSwimFrameMs, FrameOrder::kExchangeThenStep, true) {
   while (GetTypedChar() != 0) {}
@@ -542,7 +556,7 @@ void CSwimmingScreen::DrawView(int viewX, int camX, int camY) {
         const int s = m_world.rippleTable[static_cast<std::size_t>((i + m_world.ripplePhase) / (6 - kRippleAmplitude))];
         const std::uint8_t* from = picture + static_cast<std::ptrdiff_t>(row) * picturePitch;
         std::uint8_t* to = strip + static_cast<std::ptrdiff_t>(i) * stripPitch;
-        for (int x = 0; x < kStripWidth; ++x) to[x] = from[(x + s) % width];
+        SwimWaterRow(to, from, kStripWidth, s, width);
       }
       water->Unlock();
     }

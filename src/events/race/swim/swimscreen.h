@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ inline constexpr int kSwimViewHeight = 400;
 inline constexpr int kSwimCourseLength = 10000;
 // The longest race: ten minutes of 20 frames a second.
 inline constexpr unsigned kSwimRaceFrames = 12000;
+
+// One row of the rippled water strip: to[x] = from[(x + shift) % width] for
+// x < n, width > 0.
+void SwimWaterRow(std::uint8_t* to, const std::uint8_t* from, int n, int shift, int width);
 
 // One view: its left edge on the screen and its camera (the world point
 // at its top left corner).

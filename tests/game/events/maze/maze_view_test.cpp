@@ -16,6 +16,7 @@
 #include "events/maze/render/mazeview.h"
 #include "events/maze/render/mazewalls.h"
 #include "support/maze_fixture.h"
+#include "../../../../bench/reference_maze.h"
 
 namespace {
 
@@ -105,6 +106,16 @@ class MazeViewTest : public ::testing::Test {
     c.viewAngle = static_cast<std::int16_t>(angle);
     c.moveAngle = static_cast<std::int16_t>(angle);
     c.floorRows = MazeFloorRow(m_world, 65);
+    return c;
+  }
+  // A camera seen through the given view, over a back surface of made-up
+  // pixels: for comparing two forms of a renderer.
+  MazeActor ScrambledView(int x, int y, int angle, int horizon, int eye, int viewX) {
+    MazeActor c = Camera(x, y, angle);
+    c.horizon = static_cast<std::int16_t>(horizon);
+    c.eyeHeight = static_cast<std::int16_t>(eye);
+    c.viewX = static_cast<std::uint16_t>(viewX);
+    for (std::size_t i = 0; i < m_bits.size(); ++i) m_bits[i] = static_cast<std::uint8_t>(i * 13 + 5);
     return c;
   }
   // Casts and collects from a camera.
@@ -361,6 +372,136 @@ TEST_F(MazeViewTest, ThePanoramaWrapsRoundTheTurn) {
   EXPECT_EQ(Px(0, 137), WallTexel(0, 0, 0));
 }
 
+// The sky filled row by row against the column-at-a-time form, pixel for
+// pixel: turns either side of the panorama's seam, both halves of a split
+// view, the wide view, horizons, extents past the horizon and columns left out.
+TEST_F(MazeViewTest, TheSkyMatchesItsColumnByColumnForm) {
+  struct Case {
+    int angle, horizon, viewX, mode;  // mode 0 Draw, 1 DrawFlat, 2 DrawWide
+    bool panorama;
+  };
+  const Case cases[] = {{100, 0, 0, 0, true},     {1700, 0, 322, 0, true}, {1959, -150, 0, 0, true},
+                        {160, 150, 322, 0, true}, {1000, 30, 0, 1, true},  {1800, -30, 322, 1, false},
+                        {1650, 0, 0, 2, true},    {-400, 100, 0, 2, true}, {5, -199, 0, 2, false}};
+  m_world.level.skyRows = 400;
+  m_world.level.sky.resize(static_cast<std::size_t>(kSkyColumns) * 400);
+  for (int r = 0; r < 400; ++r)
+    for (int c = 0; c < kSkyColumns; ++c)
+      m_world.level.sky[static_cast<std::size_t>(r * kSkyColumns + c)] = SkyTexel(c, r);
+  const std::vector<std::uint8_t> panorama = m_world.level.sky;
+  std::uint32_t seed = 7;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.angle * 1000 + k.mode);
+    if (!k.panorama) m_world.level.sky.resize(100);
+    const MazeActor camera = ScrambledView(1000, 1000, k.angle, k.horizon, 65, k.viewX);
+    const int h = MazeHorizonRow(camera);
+    for (auto& e : m_scratch.wallRowsAbove) {
+      seed = seed * 1103515245u + 12345u;
+      const int r = static_cast<int>(seed >> 16) % (h + 40);
+      e = r >= h + 30 ? kNoExtent : static_cast<std::uint16_t>(r);
+    }
+    const std::vector<std::uint8_t> before = m_bits;
+    const MazeWallExtents extents = m_scratch.wallRowsAbove;
+    CMazeSky sky{m_world, m_scratch};
+    if (k.mode == 0) sky.Draw(camera);
+    if (k.mode == 1) sky.DrawFlat(camera);
+    if (k.mode == 2) sky.DrawWide(camera);
+    const std::vector<std::uint8_t> got = m_bits;
+    const MazeWallExtents gotExtents = m_scratch.wallRowsAbove;
+    m_bits = before;
+    m_scratch.wallRowsAbove = extents;
+    ref::MazeSkyFill(m_world, m_scratch, camera, k.mode == 2 ? kMazeRays : kMazeViewColumns, k.mode == 2, k.mode == 1);
+    EXPECT_TRUE(m_bits != before);
+    EXPECT_TRUE(got == m_bits);
+    EXPECT_EQ(gotExtents, m_scratch.wallRowsAbove);
+    m_world.level.sky = panorama;
+  }
+}
+
+// The wall columns against their simple form, pixel for pixel: walls that
+// reach the view's top or bottom and short far ones, textures out of range,
+// eye heights, horizons, both halves of a split view and the wide view.
+TEST_F(MazeViewTest, TheWallColumnsMatchTheirSimpleForm) {
+  struct Case {
+    int horizon, eye, viewX;
+    bool wide;
+  };
+  const Case cases[] = {{0, 65, 0, false}, {120, 10, 322, false}, {-150, 120, 0, false},
+                        {0, 65, 0, true},  {-199, 1, 0, true},    {199, 127, 322, false}};
+  std::uint32_t seed = 11;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.horizon * 1000 + k.eye);
+    const MazeActor camera = ScrambledView(1000, 1000, 0, k.horizon, k.eye, k.viewX);
+    for (MazeColumn& c : m_scratch.columns) {
+      seed = seed * 1103515245u + 12345u;
+      const int r = static_cast<int>(seed >> 8);
+      c = {r % 9 != 0, (r >> 4) % 6 - 1, (r >> 7) % 40, 8 + (r >> 10) % 4000};
+    }
+    const std::vector<std::uint8_t> before = m_bits;
+    CMazeWalls walls{m_world, m_scratch};
+    if (k.wide)
+      walls.DrawWide(camera);
+    else
+      walls.Draw(camera);
+    const std::vector<std::uint8_t> got = m_bits;
+    const MazeWallExtents above = m_scratch.wallRowsAbove, below = m_scratch.wallRowsBelow;
+    m_bits = before;
+    m_scratch.wallRowsAbove = m_scratch.wallRowsBelow = NoWallExtents();
+    ref::MazeWallColumns(m_world, m_scratch, camera, k.wide ? kMazeRays : kMazeViewColumns, k.wide);
+    EXPECT_TRUE(m_bits != before);
+    EXPECT_TRUE(got == m_bits);
+    EXPECT_EQ(above, m_scratch.wallRowsAbove);
+    EXPECT_EQ(below, m_scratch.wallRowsBelow);
+    m_scratch.wallRowsAbove = m_scratch.wallRowsBelow = NoWallExtents();
+  }
+}
+
+// The textured floor against its simple form, pixel for pixel: cells without
+// a texture or past the texture count, the map's far edges, both halves of a
+// split view, the wide view, horizons and ragged wall bottoms.
+TEST_F(MazeViewTest, TheTexturedFloorMatchesItsSimpleForm) {
+  struct Case {
+    int x, y, angle, horizon, viewX;
+    bool wide;
+  };
+  const Case cases[] = {{1000, 1000, 0, 0, 0, false},      {3900, 3000, 500, 40, 322, false},
+                        {200, 4000, 1700, -120, 0, false}, {2048, 2048, 1200, 0, 0, true},
+                        {4000, 100, 1000, 150, 0, true},   {10, 10, 900, -199, 322, false}};
+  m_world.level.floorTextureCount = 2;
+  m_world.level.floorTextures.resize(2048);
+  for (std::size_t i = 0; i < 2048; ++i) m_world.level.floorTextures[i] = static_cast<std::uint8_t>(1 + i % 251);
+  for (std::size_t i = 0; i < m_world.level.floor.size(); ++i)
+    m_world.level.floor[i] = static_cast<std::uint16_t>((i * 7 + i / 128) % 4);
+  std::uint32_t seed = 3;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.x + k.angle);
+    const MazeActor camera = ScrambledView(k.x, k.y, k.angle, k.horizon, 65, k.viewX);
+    int band = 0;
+    for (auto& e : m_scratch.wallRowsBelow) {
+      seed = seed * 1103515245u + 12345u;
+      if ((seed >> 28) == 0) band = static_cast<int>(seed >> 20) % 120;  // a new wall now and then
+      const int r = static_cast<int>(seed >> 16) % 16;
+      e = r == 0 ? kNoExtent : r == 1 ? 450 : static_cast<std::uint16_t>(band + r);
+    }
+    const std::vector<std::uint8_t> before = m_bits;
+    const MazeWallExtents extents = m_scratch.wallRowsBelow;
+    CMazeFloor floor{m_world, m_scratch};
+    const int columns = k.wide ? kMazeRays : kMazeViewColumns;
+    if (k.wide)
+      floor.DrawWide(camera);
+    else
+      floor.Draw(camera);
+    const std::vector<std::uint8_t> got = m_bits;
+    const MazeWallExtents gotExtents = m_scratch.wallRowsBelow;
+    m_bits = before;
+    m_scratch.wallRowsBelow = extents;
+    ref::MazeFloorTextured(m_world, m_scratch, camera, columns, k.wide);
+    EXPECT_TRUE(m_bits != before);
+    EXPECT_TRUE(got == m_bits);
+    EXPECT_EQ(gotExtents, m_scratch.wallRowsBelow);
+  }
+}
+
 TEST_F(MazeViewTest, TheTexturedFloorDrawsSpansAndLeavesCellsWithoutTexture) {
   const MazeActor camera = Camera(1000, 1000, 0);
   CMazeFloor floor{m_world, m_scratch};
@@ -494,6 +635,42 @@ TEST_F(MazeSpriteTest, NearerSpritesCoverFartherOnesDrawnBeforeThem) {
   EXPECT_EQ(farOnly, SpriteTexel((160 - 128) * 2, 63));
   m_sprites.Draw(m_camera, 2);
   EXPECT_EQ(Px(160, 200), SpriteTexel(160 - 106, 63));
+}
+
+// The sprites against their simple form, pixel for pixel: near and far ones,
+// cut by either edge, hidden here and there by nearer walls, over each other,
+// with eye heights, horizons, both halves of a split view and the wide view.
+TEST_F(MazeSpriteTest, SpritesMatchTheirSimpleForm) {
+  struct Case {
+    int horizon, eye, viewX;
+    bool wide;
+  };
+  const Case cases[] = {
+      {0, 65, 0, false}, {90, 20, 322, false}, {-160, 110, 0, true}, {0, 65, 0, true}, {199, 1, 322, false}};
+  const auto gappy = SpriteFrames(2, 40);
+  std::uint32_t seed = 5;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>(seed >> 8);
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.horizon * 1000 + k.eye);
+    const MazeActor camera = ScrambledView(1000, 1000, 0, k.horizon, k.eye, k.viewX);
+    for (MazeColumn& c : m_scratch.columns) c.distance = 100 + next() % 3000;
+    constexpr int kCount = 12;
+    for (int i = 0; i < kCount; ++i)
+      Entry(i, 60 + next() % 2500, next() % 420, i % 3 ? m_frames->FrameData(i % 8) : gappy->FrameData(i % 2));
+    const std::vector<std::uint8_t> before = m_bits;
+    if (k.wide)
+      m_sprites.DrawWide(camera, kCount);
+    else
+      m_sprites.Draw(camera, kCount);
+    const std::vector<std::uint8_t> got = m_bits;
+    m_bits = before;
+    ref::MazeSprites(m_world, m_scratch, camera, kCount, k.wide);
+    EXPECT_TRUE(m_bits != before);
+    EXPECT_TRUE(got == m_bits);
+  }
 }
 
 }  // namespace

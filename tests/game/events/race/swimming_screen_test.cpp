@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "display/dddib.h"
 #include "display/display.h"
@@ -21,6 +22,7 @@
 #include "screen/netlink.h"
 #include "screen/statehash.h"
 #include "support/swim_fixture.h"
+#include "../../../../bench/reference_swim.h"
 
 namespace {
 
@@ -628,6 +630,19 @@ TEST_F(SwimTest, FacesFollowTheSwimmers) {
   EXPECT_EQ(SwimmingFaceExpression(0), 5);
   gPlayers[0].energy = 0;
   EXPECT_EQ(SwimmingFaceExpression(0), 4);
+}
+
+TEST(SwimWaterRowTest, MatchesTheSimpleFormForEveryShiftAndWidth) {
+  std::vector<std::uint8_t> from(300);
+  for (std::size_t i = 0; i < from.size(); ++i) from[i] = static_cast<std::uint8_t>(i * 7 + 1);
+  for (const int width : {1, 7, 37, 99, 100, 150, 300})
+    for (const int shift : {0, 1, 2, 4, 36, 99, 100, 101, 250, 1000})
+      for (const int n : {0, 1, 15, 100}) {
+        std::vector<std::uint8_t> got(101, 0xEE), want(101, 0xEE);
+        SwimWaterRow(got.data(), from.data(), n, shift, width);
+        ref::SwimWaterRow(want.data(), from.data(), n, shift, width);
+        EXPECT_EQ(got, want) << width << " " << shift << " " << n;
+      }
 }
 
 }  // namespace
