@@ -10,6 +10,7 @@
 #include "base/packfile.h"
 #include "display/colour.h"
 #include "display/dddib.h"
+#include "display/ddpalette.h"
 
 namespace {
 
@@ -119,6 +120,12 @@ void CBlockPicture::Free() {
   m_image.clear();
   m_image.shrink_to_fit();
   m_width = m_height = 0;
+}
+
+void CBlockPicture::RemapToPalette(const CDDPalette& palette, int first, int count) {
+  PaletteEntryTable entries{};
+  palette.GetEntries(0, 256, entries.data());
+  RemapColours(ToRgbQuads(entries), first, count);
 }
 
 void CBlockPicture::RemapColours(const RgbQuadTable& target, int first, int count) {

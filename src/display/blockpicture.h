@@ -26,6 +26,8 @@ class CDDDib;
 void CopyBlockPicture(const std::uint8_t* pool, const std::uint8_t* map, int cellsPerRow, std::uint8_t* out, int pitch,
                       int width, int height, int srcX, int srcY);
 
+class CDDPalette;
+
 class CBlockPicture {
  public:
   explicit CBlockPicture(const char* path);
@@ -36,6 +38,8 @@ class CBlockPicture {
 
   // Re-colours blocks 0 to remapCount - 1 for target entries first .. first + count - 1.
   void RemapColours(const RgbQuadTable& target, int first, int count);
+  // The same for the palette's present entries.
+  void RemapToPalette(const CDDPalette& palette, int first, int count);
   // The picture window of width by height at (srcX, srcY) to (dstX, dstY),
   // opaque; the parts outside the picture or the surface are left out.
   void Draw(CDDDib* surface, int dstX, int dstY, int width, int height, int srcX, int srcY);

@@ -60,14 +60,10 @@ const RemapTable& JavelinShadeTable() {
 // --- Weapon ------------------------------------------------------------------
 
 CJavelinWeapon::CJavelinWeapon(CJavelinScreen* screen, JavelinObjectTable& objects, int tableSlot, int ownerSlot, int x,
-                               int y, int direction) {
-  m_screen = screen;
-  m_owner = ownerSlot;
-  m_tableIndex = tableSlot;
+                               int y, int direction)
+    : CJavelinObject(screen, tableSlot, ownerSlot, x, y) {
   m_category = kCategoryCompetitor;
   m_step = 15;
-  m_x = x;
-  m_y = y;
   m_direction = direction;
   m_sprites = screen && ownerSlot >= 0 && ownerSlot < 4
                   ? screen->World().weaponSprites[static_cast<std::size_t>(ownerSlot)].get()
@@ -137,14 +133,10 @@ void CJavelinWeapon::HashState(CStateHash& hash) const {
 
 // --- Falling object ------------------------------------------------------------
 
-CJavelinFallingItem::CJavelinFallingItem(CJavelinScreen* screen, int tableSlot, int kind, int x, int y) {
-  m_screen = screen;
-  m_tableIndex = tableSlot;
-  m_owner = kind;
+CJavelinFallingItem::CJavelinFallingItem(CJavelinScreen* screen, int tableSlot, int kind, int x, int y)
+    : CJavelinObject(screen, tableSlot, kind, x, y) {
   m_category = kCategoryFalling;
   m_sprites = screen ? screen->World().itemSprites.get() : nullptr;
-  m_x = x;
-  m_y = y;
   m_height = kFallingStartHeight;
   const ItemLook& look = kItemLooks[kind >= 0 && kind < 5 ? kind : 0];
   m_hotX = look.hotX;
@@ -192,13 +184,9 @@ void CJavelinFallingItem::HashState(CStateHash& hash) const {
 // --- Explosion -----------------------------------------------------------------
 
 CJavelinExplosion::CJavelinExplosion(CJavelinScreen* screen, JavelinObjectTable& objects, int tableSlot, int kind,
-                                     int x, int y) {
-  m_screen = screen;
-  m_tableIndex = tableSlot;
-  m_owner = kind;
+                                     int x, int y)
+    : CJavelinObject(screen, tableSlot, kind, x, y) {
   m_sprites = screen ? screen->World().itemSprites.get() : nullptr;
-  m_x = x;
-  m_y = y;
   m_height = 0;
   m_category = kCategoryBlast;
   m_hotX = 56;

@@ -110,6 +110,8 @@ class CJavelinObject {
 
  protected:
   CJavelinObject() = default;
+  CJavelinObject(CJavelinScreen* screen, int tableSlot, int owner, int x, int y)
+      : m_screen(screen), m_tableIndex(tableSlot), m_x(x), m_y(y), m_owner(owner) {}
 };
 
 // The projection: x trunc(cos a * (x + y)) + 351, y trunc(sin a * (x - y))

@@ -87,11 +87,7 @@ CJavelinScreen::CJavelinScreen() : CEventScreen(kJavelinFrameMs, FrameOrder::kEx
   m_palette = PaletteRef(m_statusPanel->GetPalette());
   if (m_palette) m_palette->AddRef();
   m_background = std::make_unique<CBlockPicture>((gDataPath + "jc\\back.bbm").Text());
-  if (m_palette) {
-    PaletteEntryTable entries{};
-    m_palette->GetEntries(0, 256, entries.data());
-    m_background->RemapColours(ToRgbQuads(entries), 2, 118);
-  }
+  if (m_palette) m_background->RemapToPalette(*m_palette, 2, 118);
   DrawLoadingProgress(20, 1);
 
   for (int slot = 0; slot < kPlayerCount; ++slot) {

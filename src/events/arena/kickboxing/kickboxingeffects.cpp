@@ -104,12 +104,8 @@ void CKickboxingWeapon::HashState(CStateHash& hash) const {
   hash.AddInt(m_character);
 }
 
-CDustPuff::CDustPuff(CKickboxingScreen* screen, int slot) : CKickboxingObject(screen, slot) {
-  m_kind = kKindDustPuff;
-  m_sprites = screen ? screen->m_scenerySet.get() : nullptr;
-  m_hotX = 20;
-  m_hotY = 20;
-}
+CDustPuff::CDustPuff(CKickboxingScreen* screen, int slot)
+    : CKickboxingObject(screen, slot, kKindDustPuff, screen ? screen->m_scenerySet.get() : nullptr, 20, 20) {}
 
 void CDustPuff::Update() {
   if (Expired(*this)) return;
@@ -139,11 +135,8 @@ void CDustPuff::HashState(CStateHash& hash) const {
   hash.AddFloat(m_vz);
 }
 
-CSkidDust::CSkidDust(CKickboxingScreen* screen, int slot) : CKickboxingObject(screen, slot) {
-  m_kind = kKindSkidDust;
-  m_sprites = screen ? screen->m_smokeSet.get() : nullptr;
-  m_hotX = 5;
-  m_hotY = 5;
+CSkidDust::CSkidDust(CKickboxingScreen* screen, int slot)
+    : CKickboxingObject(screen, slot, kKindSkidDust, screen ? screen->m_smokeSet.get() : nullptr, 5, 5) {
   m_radius = 0.0f;
 }
 

@@ -30,6 +30,10 @@ int KickboxingScreenY(float x, float y, float z) { return static_cast<int>((x - 
 
 CKickboxingObject::CKickboxingObject(CKickboxingScreen* screen, int slot) : m_slot(slot), m_screen(screen) {}
 
+CKickboxingObject::CKickboxingObject(CKickboxingScreen* screen, int slot, int kind, CSpriteSet* sprites, int hotX,
+                                     int hotY)
+    : m_slot(slot), m_hotX(hotX), m_hotY(hotY), m_sprites(sprites), m_screen(screen), m_kind(kind) {}
+
 CKickboxingObject::~CKickboxingObject() {
   if (m_screen && m_slot >= 0 && m_slot < CKickboxingScreen::kObjectCount &&
       m_screen->m_objects[static_cast<std::size_t>(m_slot)] == this)
@@ -119,14 +123,12 @@ int KickboxingPillarRank(int tile) { return Order().rank[static_cast<std::size_t
 
 int KickboxingPillarAt(int rank) { return Order().tile[static_cast<std::size_t>(std::clamp(rank, 0, 99))]; }
 
-CPillar::CPillar(CKickboxingScreen* screen, int index) : CKickboxingObject(screen, index) {
-  m_sprites = screen ? screen->m_scenerySet.get() : nullptr;
+CPillar::CPillar(CKickboxingScreen* screen, int index)
+    : CKickboxingObject(screen, index, kKindPillar, screen ? screen->m_scenerySet.get() : nullptr, kPillarHotX,
+                        kPillarHotY) {
   m_frame = kPillarFrames[RandomRaw() % 3];
-  m_kind = kKindPillar;
   m_state = kPillarDown;
   m_z = 0.0f;
-  m_hotX = kPillarHotX;
-  m_hotY = kPillarHotY;
   m_radius = kKickboxingTileHalf;
   m_x = static_cast<float>(index % 10) * kKickboxingTile + kKickboxingTileHalf;
   m_y = static_cast<float>(index / 10) * kKickboxingTile + kKickboxingTileHalf;

@@ -58,6 +58,8 @@ struct KickboxingHit {
 class CKickboxingObject {
  public:
   CKickboxingObject(CKickboxingScreen* screen, int slot);
+  // An object of one kind drawn from a sprite set about a fixed hot spot.
+  CKickboxingObject(CKickboxingScreen* screen, int slot, int kind, CSpriteSet* sprites, int hotX, int hotY);
   // Empties the owner's table entry.
   virtual ~CKickboxingObject();
   CKickboxingObject(const CKickboxingObject&) = delete;

@@ -86,9 +86,7 @@ CSkatingScreen::CSkatingScreen() : CEventScreen(kSkatingFrameMs, FrameOrder::kEx
   if (m_palette) {
     const plat::PaletteEntry green{0, 250, 0, 0};
     m_palette->SetEntries(kHudGreenEntry, 1, &green);
-    PaletteEntryTable entries{};
-    m_palette->GetEntries(0, 256, entries.data());
-    m_background->RemapColours(ToRgbQuads(entries), 2, 118);
+    m_background->RemapToPalette(*m_palette, 2, 118);
   }
   DrawLoadingProgress(30, 1);
 

@@ -17,37 +17,30 @@ constexpr int kCarPictures = 4;
 constexpr int kTitleFrames = 16;
 constexpr int kTitleSize = 300;
 
+// Scenery belongs to no runner.
+void PlaceScenery(CHippoRunner& o, double x, double y, int kind, int frame, CSpriteSet* set) {
+  o.x = x;
+  o.y = y;
+  o.kind = kind;
+  o.frame = frame;
+  o.owner = -1;
+  o.pictureSet = set;
+}
+
 }  // namespace
 
 void PlaceFlag(CHippoRunner& f, double x, double y, CSpriteSet* set) {
-  f.x = x;
-  f.y = y;
-  f.kind = kKindFlag;
-  f.frame = 6;
+  PlaceScenery(f, x, y, kKindFlag, 6, set);
   f.hotX = 12;
   f.hotY = 58;
-  f.owner = -1;
-  f.pictureSet = set;
 }
 
-void PlaceCar(CHippoRunner& c, CSpriteSet* set) {
-  c.x = kCarLane;
-  c.y = kCarStart;
-  c.kind = kKindCar;
-  c.frame = 1;
-  c.owner = -1;
-  c.pictureSet = set;
-}
+void PlaceCar(CHippoRunner& c, CSpriteSet* set) { PlaceScenery(c, kCarLane, kCarStart, kKindCar, 1, set); }
 
 void PlaceTitle(CHippoRunner& t, CSpriteSet* set) {
-  t.x = kCarLane;
-  t.y = 0;
-  t.kind = kKindTitle;
+  PlaceScenery(t, kCarLane, 0, kKindTitle, 1, set);
   t.state = kRunnerIdle;
-  t.frame = 1;
   t.idleCounter = kTitleFrames;
-  t.owner = -1;
-  t.pictureSet = set;
 }
 
 void CHippoFlag::Update(HippoObjectTable&) {

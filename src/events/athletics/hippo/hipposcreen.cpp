@@ -113,11 +113,7 @@ CHippoRunScreen::CHippoRunScreen() : CEventScreen(kFrameMs, FrameOrder::kFlipThe
     m_statusPanel->KeepCopy();
   }
   m_background = std::make_unique<CBlockPicture>((gDataPath + "hippo\\back.bbm").Text());
-  if (m_palette) {
-    PaletteEntryTable entries{};
-    m_palette->GetEntries(0, 256, entries.data());
-    m_background->RemapColours(ToRgbQuads(entries), 0, 255);
-  }
+  if (m_palette) m_background->RemapToPalette(*m_palette, 0, 255);
   DrawLoadingProgress(10, 1);
 
   m_shadow = std::make_unique<CDDDib>((gDataPath + "hippo\\shadow.bmp").Text(), 0, 0);

@@ -509,28 +509,42 @@ void CMazeCharacter::ActionStep() {
   }
 }
 
-void CMazeCharacter::RunStep() {
+template <class Frame>
+void CMazeCharacter::RunningStep(int key, bool keepTurnRate, Frame frame) {
   SpeedStep();
   const int length = m_data.lengths[kTableRun];
   const bool before = m_data.stepTurn != MazeStepTurn::AfterMove;
   if (before) StepTurn();
-  if (state->frame < length - 2) {
-    ++state->frame;
-    if (state->frame == 1) PlayHeardSound(m_world, player, mazesound::kRun, true);
-    actor->frames = Entry(state->runFrames, state->frame);
-    MoveActor();
-  } else {
-    ++state->frame;
-    actor->frames = Entry(state->runFrames, state->frame);
-    state->ready = 1;
-    MoveActor();
-    turnRate = 0;
-  }
+  frame(length);
   if (!before) StepTurn();
-  if (!Held(kInputUp)) {
+  if (!Held(key)) {
     runSpeed = 0;
-    EndAction(true);
+    EndAction(keepTurnRate);
   }
+}
+
+void CMazeCharacter::EndRunFrame(const MazeFrameGroup& frames, bool backwards) {
+  actor->frames = frames;
+  state->ready = 1;
+  if (backwards)
+    MoveBackwards();
+  else
+    MoveActor();
+  turnRate = 0;
+}
+
+void CMazeCharacter::RunStep() {
+  RunningStep(kInputUp, true, [&](int length) {
+    if (state->frame < length - 2) {
+      ++state->frame;
+      if (state->frame == 1) PlayHeardSound(m_world, player, mazesound::kRun, true);
+      actor->frames = Entry(state->runFrames, state->frame);
+      MoveActor();
+    } else {
+      ++state->frame;
+      EndRunFrame(Entry(state->runFrames, state->frame), false);
+    }
+  });
   if (!m_data.attacksFromRun) return;
   if (itemSelection == kItemMelee) {
     MeleeScheme();
@@ -541,39 +555,20 @@ void CMazeCharacter::RunStep() {
 }
 
 void CMazeCharacter::BackStep() {
-  SpeedStep();
-  const int length = m_data.lengths[kTableRun];
-  const bool before = m_data.stepTurn != MazeStepTurn::AfterMove;
-  if (before) StepTurn();
-  if (m_data.backEndsStanding) {
-    if (state->frame != 0) {
+  RunningStep(kInputDown, false, [&](int length) {
+    const bool stepsBack = m_data.backEndsStanding ? state->frame != 0 : state->frame >= 2;
+    if (stepsBack) {
       --state->frame;
       if (state->frame == length - 2) PlayHeardSound(m_world, player, mazesound::kRun, true);
       actor->frames = Entry(state->runFrames, state->frame);
       MoveBackwards();
+    } else if (m_data.backEndsStanding) {
+      EndRunFrame(state->standFrames[0], true);
     } else {
-      actor->frames = state->standFrames[0];
-      state->ready = 1;
-      MoveBackwards();
-      turnRate = 0;
+      if (state->frame > 0) --state->frame;
+      EndRunFrame(Entry(state->runFrames, state->frame), true);
     }
-  } else if (state->frame >= 2) {
-    --state->frame;
-    if (state->frame == length - 2) PlayHeardSound(m_world, player, mazesound::kRun, true);
-    actor->frames = Entry(state->runFrames, state->frame);
-    MoveBackwards();
-  } else {
-    if (state->frame > 0) --state->frame;
-    actor->frames = Entry(state->runFrames, state->frame);
-    state->ready = 1;
-    MoveBackwards();
-    turnRate = 0;
-  }
-  if (!before) StepTurn();
-  if (!Held(kInputDown)) {
-    runSpeed = 0;
-    EndAction();
-  }
+  });
 }
 
 void CMazeCharacter::AttackStep() {

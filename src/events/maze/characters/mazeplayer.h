@@ -101,6 +101,12 @@ class CMazeCharacter : public CMazePlayer {
   void ActionStep();
   void RunStep();
   void BackStep();
+  // What running either way shares: the speed, the turn the table puts before or after the frame's move, and
+  // the end once the key is let go.
+  template <class Frame>
+  void RunningStep(int key, bool keepTurnRate, Frame frame);
+  // The last frame of a run: ready for the next command, without turning further.
+  void EndRunFrame(const MazeFrameGroup& frames, bool backwards);
   void AttackStep();
   void ThrowStep();
   void LaunchProjectile();

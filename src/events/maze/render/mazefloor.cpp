@@ -14,20 +14,13 @@ struct WorldPoint {
 
 }  // namespace
 
-void CMazeFloor::Draw(const MazeActor& camera) { Textured(camera, kMazeViewColumns, false); }
+void CMazeFloor::Draw(const MazeActor& camera) { TexturedSpans<false>(camera, kMazeViewColumns); }
 
 void CMazeFloor::DrawFlat(const MazeActor& camera) { Flat(camera, kMazeViewColumns, false); }
 
-void CMazeFloor::DrawWide(const MazeActor& camera) { Textured(camera, kMazeRays, true); }
+void CMazeFloor::DrawWide(const MazeActor& camera) { TexturedSpans<true>(camera, kMazeRays); }
 
 void CMazeFloor::DrawFlatWide(const MazeActor& camera) { Flat(camera, kMazeRays, true); }
-
-void CMazeFloor::Textured(const MazeActor& camera, int columns, bool wide) {
-  if (wide)
-    TexturedSpans<true>(camera, columns);
-  else
-    TexturedSpans<false>(camera, columns);
-}
 
 template <bool kWide>
 void CMazeFloor::TexturedSpans(const MazeActor& camera, int columns) {

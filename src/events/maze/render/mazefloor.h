@@ -16,7 +16,6 @@ class CMazeFloor {
   void DrawFlatWide(const MazeActor& camera);
 
  private:
-  void Textured(const MazeActor& camera, int columns, bool wide);
   template <bool kWide>
   void TexturedSpans(const MazeActor& camera, int columns);
   void Flat(const MazeActor& camera, int columns, bool wide);

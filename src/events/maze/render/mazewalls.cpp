@@ -8,16 +8,9 @@ int MazeHorizonRow(const MazeActor& camera) { return std::clamp(200 + camera.hor
 
 int MazeEyeHeight(const MazeActor& camera) { return std::clamp<int>(camera.eyeHeight, 1, 127); }
 
-void CMazeWalls::Draw(const MazeActor& camera) { DrawColumns(camera, kMazeViewColumns, false); }
+void CMazeWalls::Draw(const MazeActor& camera) { Columns<false>(camera, kMazeViewColumns); }
 
-void CMazeWalls::DrawWide(const MazeActor& camera) { DrawColumns(camera, kMazeRays, true); }
-
-void CMazeWalls::DrawColumns(const MazeActor& camera, int columns, bool wide) {
-  if (wide)
-    Columns<true>(camera, columns);
-  else
-    Columns<false>(camera, columns);
-}
+void CMazeWalls::DrawWide(const MazeActor& camera) { Columns<true>(camera, kMazeRays); }
 
 template <bool kWide>
 void CMazeWalls::Columns(const MazeActor& camera, int columns) {

@@ -23,7 +23,6 @@ class CMazeWalls {
   void DrawWide(const MazeActor& camera);
 
  private:
-  void DrawColumns(const MazeActor& camera, int columns, bool wide);
   template <bool kWide>
   void Columns(const MazeActor& camera, int columns);
 

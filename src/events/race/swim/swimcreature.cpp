@@ -277,21 +277,17 @@ int CSeaCreature::Attack(int slot) {
   return slot;
 }
 
-int CEel::Attack(int slot) {
-  if (!StrikeAt(slot, kSwimSoundShock)) return -1;
+int CSeaCreature::StunAt(int slot, int sound, int stun, int state) {
+  if (!StrikeAt(slot, sound)) return -1;
   CSwimmer* s = m_screen->m_swimmers[static_cast<std::size_t>(slot)].get();
-  s->m_stun = -1;
-  s->m_state = kSwimShocked;
+  s->m_stun = stun;
+  s->m_state = state;
   return slot;
 }
 
-int CJellyfish::Attack(int slot) {
-  if (!StrikeAt(slot, kSwimSoundSting)) return -1;
-  CSwimmer* s = m_screen->m_swimmers[static_cast<std::size_t>(slot)].get();
-  s->m_stun = -2;
-  s->m_state = kSwimStung;
-  return slot;
-}
+int CEel::Attack(int slot) { return StunAt(slot, kSwimSoundShock, -1, kSwimShocked); }
+
+int CJellyfish::Attack(int slot) { return StunAt(slot, kSwimSoundSting, -2, kSwimStung); }
 
 void CSeaCreature::Draw() {
   if (m_screen->ViewCount() == 1) {

@@ -85,6 +85,8 @@ class CSeaCreature {
   // The shared part of an attack: the checks, the energy loss, the state;
   // false when it does not attack.
   bool StrikeAt(int slot, int sound);
+  // A strike that leaves the swimmer in a stunned state of its own; the slot, or -1 on a miss.
+  int StunAt(int slot, int sound, int stun, int state);
   int m_attackDistance = 35, m_verticalGap = 15, m_attackCooldown = 100;
   double m_lossFactor = 0.2;
 

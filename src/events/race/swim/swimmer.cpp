@@ -203,22 +203,16 @@ void CSwimmer::Update() {
   else if (m_bump)
     for (int b = kRight; b <= kUp; ++b) in[b] = 0;
 
-  if (in.Held(kRight)) {
-    ++m_vx;
-    m_idleX = 0;
-  }
-  if (in.Held(kLeft)) {
-    --m_vx;
-    m_idleX = 0;
-  }
-  if (in.Held(kDown)) {
-    ++m_vy;
-    m_idleY = 0;
-  }
-  if (in.Held(kUp)) {
-    --m_vy;
-    m_idleY = 0;
-  }
+  // A held direction speeds the swimmer up along its axis and ends that axis's idling.
+  const auto push = [&](int byte, int& speed, int& idle, int by) {
+    if (!in.Held(byte)) return;
+    speed += by;
+    idle = 0;
+  };
+  push(kRight, m_vx, m_idleX, 1);
+  push(kLeft, m_vx, m_idleX, -1);
+  push(kDown, m_vy, m_idleY, 1);
+  push(kUp, m_vy, m_idleY, -1);
 
   if (IsComputer() && m_air < kSwimFullAir && PumpContact() >= 0) {
     m_state = kSwimBreathing;
@@ -420,32 +414,27 @@ void CSwimmer::SteerComputer() {
     else
       Press(m_vy < 0 ? kUp : kDown);
   };
-  if (m_vx > 0) {
-    if (m_x + m_halfWidth > kSwimCourseLength) {
-      Press(kRight);
-    } else if (k == kTileRouteDown) {
-      Press(kDown);
-      Press(kLeft);
-    } else if (k == kTileRouteUp) {
-      Press(kUp);
-      Press(kLeft);
-    } else if (Route(r, cR)) {
-      Press(kRight);
-    } else {
-      byVy();
-    }
-  } else if (m_vx < 0) {
+  // Across the course: a route corner turns the swimmer and brakes it.
+  const auto alongRow = [&](int forward, int back, int aheadColumn) {
     if (k == kTileRouteDown) {
       Press(kDown);
-      Press(kRight);
+      Press(back);
     } else if (k == kTileRouteUp) {
       Press(kUp);
-      Press(kRight);
-    } else if (Route(r, cL)) {
-      Press(kLeft);
+      Press(back);
+    } else if (Route(r, aheadColumn)) {
+      Press(forward);
     } else {
       byVy();
     }
+  };
+  if (m_vx > 0) {
+    if (m_x + m_halfWidth > kSwimCourseLength)
+      Press(kRight);
+    else
+      alongRow(kRight, kLeft, cR);
+  } else if (m_vx < 0) {
+    alongRow(kLeft, kRight, cL);
   } else if (m_vy != 0) {
     const int ahead = m_vy < 0 ? r - 1 : r + 1;
     if (k == kTileRoute) {
