@@ -3,6 +3,8 @@
 // a frame (10 ms of fake clock) at a time. Header-only.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 
 #include "input/keyboard.h"
@@ -36,6 +38,17 @@ inline void SeatEventPlayers(std::span<const int, 4> characters, int humans,
     InitPlayerRecord(k);
     r.place = -1;
   }
+}
+
+// The four seats' places, then their values of `field`: what an event
+// leaves in the records, for comparing two runs.
+inline std::array<int, 8> PlacesAnd(std::int32_t PlayerRecord::*field) {
+  std::array<int, 8> out{};
+  for (int k = 0; k < kPlayerCount; ++k) {
+    out[static_cast<std::size_t>(k)] = gPlayers[k].place;
+    out[static_cast<std::size_t>(4 + k)] = gPlayers[k].*field;
+  }
+  return out;
 }
 
 // One tick, begun as the frame tick begins it, and 10 ms of clock; the

@@ -71,12 +71,7 @@ TEST_F(SkatingTest, TheSameSeedPlaysTheSameEvent) {
     for (int i = 0; i < kEventTicks && r == 0; ++i) r = event.Tick();
     const std::uint64_t h = Hash(*event.screen);
     event.End();
-    std::array<int, 8> out{};
-    for (int k = 0; k < 4; ++k) {
-      out[static_cast<std::size_t>(k)] = gPlayers[k].place;
-      out[static_cast<std::size_t>(4 + k)] = gPlayers[k].result;
-    }
-    return std::make_pair(h, out);
+    return std::make_pair(h, testsupport::PlacesAnd(&PlayerRecord::result));
   };
   const auto first = run();
   const auto second = run();

@@ -107,12 +107,7 @@ TEST_F(HippoScreenTest, TheSameSeedRunsTheSameRace) {
     EXPECT_EQ(RunScreen(*event.screen, kEventTicks), 1);
     const std::uint64_t h = Hash(*event.screen);
     event.End();
-    std::array<int, 8> out{};
-    for (int k = 0; k < 4; ++k) {
-      out[static_cast<std::size_t>(k)] = gPlayers[k].place;
-      out[static_cast<std::size_t>(4 + k)] = gPlayers[k].energy;
-    }
-    return std::make_pair(h, out);
+    return std::make_pair(h, testsupport::PlacesAnd(&PlayerRecord::energy));
   };
   const auto first = run();
   const auto second = run();
