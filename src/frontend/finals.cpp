@@ -141,9 +141,9 @@ CFinalsScreen::CFinalsScreen(int) : CScreen(1) {
   }
   Loaded(text);
 
-  m_anthemSlot = AllocSound(CStr());
-  m_closingSlot = AllocSound(gDataPath + "ending\\cccmain.wav");
-  m_fireworkSlot = AllocSound(gDataPath + "ending\\firew.wav");
+  m_anthemSlot = CSoundSlot::Load(CStr());
+  m_closingSlot = CSoundSlot::Load(gDataPath + "ending\\cccmain.wav");
+  m_fireworkSlot = CSoundSlot::Load(gDataPath + "ending\\firew.wav");
   Loaded(text);
 
   RankByPoints(gPlayers);
@@ -153,7 +153,7 @@ CFinalsScreen::CFinalsScreen(int) : CScreen(1) {
     if (gPlayers[seat].place == 0) winner = seat;
   }
   const CStr voice = WinnerVoiceFile(gPlayers[winner].character);
-  m_voiceSlot = AllocSound(voice.m_length ? gDataPath + voice : CStr());
+  m_voiceSlot = CSoundSlot::Load(voice.m_length ? gDataPath + voice : CStr());
   const CStr anthem = AnthemFile(gPlayers[winner].nationality);
   if (gSoundSystem && m_anthemSlot.Get() >= 0 && anthem.m_length)
     gSoundSystem->LoadWave(m_anthemSlot.Get(), gDataPath + anthem, 0, 1, 0);
@@ -225,8 +225,8 @@ int CFinalsScreen::Tick() {
     if (m_finalVideo->Tick() == 0) return 0;
     m_finalVideo.reset();
     if (WinnerIsDedir()) {
-      m_victoryVideo =
-          std::make_unique<CVideoScreen>((gVideoPath + "video\\victory1.avi").Text(), 160, 120, 320, 240, 1, nullptr, 1);
+      m_victoryVideo = std::make_unique<CVideoScreen>((gVideoPath + "video\\victory1.avi").Text(), 160, 120, 320, 240,
+                                                      1, nullptr, 1);
       return 0;
     }
     AfterVideos();

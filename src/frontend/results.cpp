@@ -124,9 +124,9 @@ CResultsScreen::CResultsScreen() : CScreen(0) {
 
   AwardPlaces(gPlayers);
 
-  m_naviSlot = AllocSound(gExePath + "sounds\\menu\\naviA.wav");
-  m_selectSlot = AllocSound(gExePath + "sounds\\menu\\select2.wav");
-  for (CSoundSlot& slot : m_voiceSlots) slot = AllocSound(CStr());
+  m_naviSlot = CSoundSlot::Load(gExePath + "sounds\\menu\\naviA.wav");
+  m_selectSlot = CSoundSlot::Load(gExePath + "sounds\\menu\\select2.wav");
+  for (CSoundSlot& slot : m_voiceSlots) slot = CSoundSlot::Load(CStr());
   bool voiced[3] = {};
   for (const PlayerRecord& r : gPlayers) {
     if (r.place < 0 || r.place > 2) continue;
@@ -137,9 +137,9 @@ CResultsScreen::CResultsScreen() : CScreen(0) {
     voiced[r.place] = true;
     gSoundSystem->LoadWave(m_voiceSlots[static_cast<std::size_t>(r.place)].Get(), gDataPath + file, 0, 1, 0);
   }
-  m_themeSlot = AllocSound(gExePath + "sounds\\menu\\theme.wav");
+  m_themeSlot = CSoundSlot::Load(gExePath + "sounds\\menu\\theme.wav");
   const CStr comment = EventCommentFile(gEventNumber);
-  m_commentSlot = AllocSound(comment.m_length ? gDataPath + comment : CStr());
+  m_commentSlot = CSoundSlot::Load(comment.m_length ? gDataPath + comment : CStr());
 
   m_medals = std::make_unique<CSpriteSet>((gExePath + "Menu\\med8new.mbm").Text(), kSpriteLoadAll);
   m_font = std::make_unique<CBitmapFont>((gExePath + "Menu\\font8s.mbm").Text(), 32, 224, kSpriteLoadAll);

@@ -129,7 +129,7 @@ CSelectScreen::CSelectScreen() : CScreen(0) {
   m_nationCursor = 0;
   m_carouselChar = 0;
 
-  for (int i = 0; i < kSelectSounds; ++i) m_sounds[i] = AllocSound(gExePath + kSoundFiles[i]);
+  for (int i = 0; i < kSelectSounds; ++i) m_sounds[i] = CSoundSlot::Load(gExePath + kSoundFiles[i]);
 
   const char* tileNames[3] = {"Menu\\tile1.bmp", "Menu\\tile2.bmp", "Menu\\tile3.bmp"};
   for (int i = 0; i < 3; ++i) m_tiles[i] = std::make_unique<CDDDib>((gExePath + tileNames[i]).Text(), 0, 0);

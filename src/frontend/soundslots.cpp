@@ -3,12 +3,6 @@
 #include "media/soundsystem.h"
 #include "screen/sharedart.h"
 
-CSoundSlot AllocSound(const CStr& path) {
-  CSoundSlot slot = CSoundSlot::Allocate();
-  if (slot.Get() >= 0 && path.m_length > 0) gSoundSystem->LoadWave(slot.Get(), path, 0, 1, 0);
-  return slot;
-}
-
 bool Playing(int slot) { return gSoundSystem && slot >= 0 && gSoundSystem->IsPlaying(slot); }
 
 void PlayMenuMusic() {

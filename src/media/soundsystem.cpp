@@ -296,6 +296,12 @@ void PlayOnce(int slot) {
 
 CSoundSlot CSoundSlot::Allocate() { return CSoundSlot(gSoundSystem ? gSoundSystem->AllocSlot() : -1); }
 
+CSoundSlot CSoundSlot::Load(const CStr& path) {
+  CSoundSlot slot = Allocate();
+  if (slot.m_slot >= 0 && path.m_length > 0) gSoundSystem->LoadWave(slot.m_slot, path, 0, 1, 0);
+  return slot;
+}
+
 CSoundSlot& CSoundSlot::operator=(CSoundSlot&& other) noexcept {
   if (this != &other) {
     Reset();

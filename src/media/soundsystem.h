@@ -128,6 +128,9 @@ class CSoundSlot {
  public:
   CSoundSlot() = default;
   static CSoundSlot Allocate();
+  // A new slot holding the WAV at path (not streamed, one copy); an empty
+  // path leaves it empty. Empty without a sound system or a free slot.
+  static CSoundSlot Load(const CStr& path);
   ~CSoundSlot() { Reset(); }
   CSoundSlot(CSoundSlot&& other) noexcept : m_slot(std::exchange(other.m_slot, -1)) {}
   CSoundSlot& operator=(CSoundSlot&& other) noexcept;

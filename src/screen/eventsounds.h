@@ -2,7 +2,6 @@
 // streamed, freed with the slot's owner.
 #pragma once
 
-#include "base/str.h"
 #include "media/soundsystem.h"
 
 // A file of an event's sound table: below the data folder or the program
@@ -12,7 +11,5 @@ struct EventSoundFile {
   const char* name;
 };
 
-// A new slot holding the WAV at path; none without a sound system or a free
-// slot.
-CSoundSlot LoadEventSound(const CStr& path);
+// A new slot holding the file's WAV (CSoundSlot::Load).
 CSoundSlot LoadEventSound(const EventSoundFile& file);

@@ -12,7 +12,6 @@
 #include "events/arena/javelin/javelinscreen.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
-#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
@@ -143,16 +142,17 @@ CJavelinPlayer::CJavelinPlayer(CJavelinScreen* screen, int slot) {
   if (IsCharacter(character)) {
     const CharacterFiles& f = kCharacterFiles[character];
     const std::string sounds = std::string("sounds\\") + f.sounds;
-    m_soundHit = LoadEventSound(gDataPath + (sounds + "_rea1.wav").c_str());
-    m_soundKnockout = LoadEventSound(gDataPath + (sounds + "_rea2.wav").c_str());
-    m_soundThrow = LoadEventSound(gDataPath + (sounds + "_thrw.wav").c_str());
-    m_soundPunch = LoadEventSound(gDataPath + (sounds + "_att1.wav").c_str());
-    m_soundWeapon = LoadEventSound(gDataPath + (sounds + "_weap.wav").c_str());
+    m_soundHit = CSoundSlot::Load(gDataPath + (sounds + "_rea1.wav").c_str());
+    m_soundKnockout = CSoundSlot::Load(gDataPath + (sounds + "_rea2.wav").c_str());
+    m_soundThrow = CSoundSlot::Load(gDataPath + (sounds + "_thrw.wav").c_str());
+    m_soundPunch = CSoundSlot::Load(gDataPath + (sounds + "_att1.wav").c_str());
+    m_soundWeapon = CSoundSlot::Load(gDataPath + (sounds + "_weap.wav").c_str());
     const std::string voices = std::string("extra\\javelin\\") + f.voices;
     for (int i = 0; i < 5; ++i) {
       const std::string n = std::to_string(i + 1);
-      m_javelinVoices[static_cast<std::size_t>(i)] = LoadEventSound(gDataPath + (voices + "jav0" + n + ".wav").c_str());
-      m_bombVoices[static_cast<std::size_t>(i)] = LoadEventSound(gDataPath + (voices + "bomb" + n + ".wav").c_str());
+      m_javelinVoices[static_cast<std::size_t>(i)] =
+          CSoundSlot::Load(gDataPath + (voices + "jav0" + n + ".wav").c_str());
+      m_bombVoices[static_cast<std::size_t>(i)] = CSoundSlot::Load(gDataPath + (voices + "bomb" + n + ".wav").c_str());
     }
     LoadJcd((gDataPath + JavelinDataFile(character)).Text());
   } else {

@@ -11,7 +11,6 @@
 #include "events/arena/kickboxing/kickboxingtables.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
-#include "screen/eventsounds.h"
 #include "screen/players.h"
 #include "screen/settings.h"
 #include "screen/statehash.h"
@@ -84,10 +83,10 @@ CKickboxingFighter::CKickboxingFighter(CKickboxingScreen* screen, int slot, int 
   m_boostFrames = 0;
 
   const CStr prefix = gExePath + "sounds\\" + c.soundPrefix;
-  m_attackSound = LoadEventSound(prefix + "_att1.wav");
-  m_reactSound = LoadEventSound(prefix + "_rea1.wav");
-  m_bigReactSound = LoadEventSound(prefix + "_rea2.wav");
-  m_throwSound = LoadEventSound(prefix + "_rea1.wav");
+  m_attackSound = CSoundSlot::Load(prefix + "_att1.wav");
+  m_reactSound = CSoundSlot::Load(prefix + "_rea1.wav");
+  m_bigReactSound = CSoundSlot::Load(prefix + "_rea2.wav");
+  m_throwSound = CSoundSlot::Load(prefix + "_rea1.wav");
 }
 
 CKickboxingFighter::~CKickboxingFighter() { RecordOf(m_player).energy = static_cast<std::int32_t>(m_energy); }

@@ -22,7 +22,6 @@
 #include "net/netresult.h"
 #include "platform/font.h"
 #include "screen/eventhud.h"
-#include "screen/eventsounds.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -78,11 +77,11 @@ CKickboxingScreen::CKickboxingScreen() : CEventScreen(kFrameMs, FrameOrder::kExc
   m_pillarSlots.fill(-1);
 
   ShowLoadingScreen(0, (gVideoPath + "video\\loading8.mbm").Text());
-  m_announcerSound = LoadEventSound(gDataPath + "extra\\events\\annboxng.wav");
-  m_crowdBooSound = LoadEventSound(gExePath + "sounds\\crowdboA.wav");
-  m_pillarSound = LoadEventSound(gDataPath + "boxing\\pillar.wav");
-  m_beepSound = LoadEventSound(gExePath + "sounds\\beep.wav");
-  m_powerPillSound = LoadEventSound(gExePath + "sounds\\powerpil.wav");
+  m_announcerSound = CSoundSlot::Load(gDataPath + "extra\\events\\annboxng.wav");
+  m_crowdBooSound = CSoundSlot::Load(gExePath + "sounds\\crowdboA.wav");
+  m_pillarSound = CSoundSlot::Load(gDataPath + "boxing\\pillar.wav");
+  m_beepSound = CSoundSlot::Load(gExePath + "sounds\\beep.wav");
+  m_powerPillSound = CSoundSlot::Load(gExePath + "sounds\\powerpil.wav");
   DrawLoadingProgress(10, 1);
 
   m_palette = PaletteRef(LoadPaletteFromBitmap((gDataPath + "boxing\\palette.bmp").Text()));
@@ -172,11 +171,11 @@ void CKickboxingScreen::LoadVoices() {
     CKickboxingFighter* f = Fighter(seat);
     const std::string prefix =
         std::string("extra\\boxing\\") + KickboxingCharacterOf(gPlayers[seat].character).voicePrefix;
-    CSoundSlot fall = LoadEventSound(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
+    CSoundSlot fall = CSoundSlot::Load(gDataPath + (prefix + "plat" + std::to_string(1 + r % 5) + ".wav").c_str());
     std::array<CSoundSlot, 5> knockouts;
     for (int k = 0; k < 5; ++k)
       knockouts[static_cast<std::size_t>(k)] =
-          LoadEventSound(gDataPath + (prefix + "tko" + std::to_string(k + 1) + ".wav").c_str());
+          CSoundSlot::Load(gDataPath + (prefix + "tko" + std::to_string(k + 1) + ".wav").c_str());
     if (!f) continue;
     f->m_fallVoice = std::move(fall);
     f->m_knockoutVoices = std::move(knockouts);

@@ -13,7 +13,6 @@
 #include "events/arena/skating/skatingweapon.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
-#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
@@ -104,16 +103,16 @@ CSkater::CSkater(CSkatingScreen* screen, int seat, CSpriteSet* sprites, CSpriteS
   if (IsCharacter(character)) {
     const CharacterFiles& f = kFiles[character];
     const CStr sounds = gDataPath + "sounds\\" + f.prefix;
-    m_soundReaction1 = LoadEventSound(sounds + "_rea1.wav");
-    m_soundReaction2 = LoadEventSound(sounds + "_rea2.wav");
-    m_soundThrow = LoadEventSound(sounds + "_thrw.wav");
-    m_soundAttack = LoadEventSound(sounds + "_att1.wav");
-    m_soundWeapon = LoadEventSound(sounds + "_weap.wav");
+    m_soundReaction1 = CSoundSlot::Load(sounds + "_rea1.wav");
+    m_soundReaction2 = CSoundSlot::Load(sounds + "_rea2.wav");
+    m_soundThrow = CSoundSlot::Load(sounds + "_thrw.wav");
+    m_soundAttack = CSoundSlot::Load(sounds + "_att1.wav");
+    m_soundWeapon = CSoundSlot::Load(sounds + "_weap.wav");
     std::string special = f.special;
     const std::size_t digit = special.rfind('0');
     for (int i = 0; i < kSpecialSounds; ++i) {
       special[digit] = static_cast<char>('1' + i);
-      m_specialSounds[static_cast<std::size_t>(i)] = LoadEventSound(gDataPath + special.c_str());
+      m_specialSounds[static_cast<std::size_t>(i)] = CSoundSlot::Load(gDataPath + special.c_str());
     }
     LoadSkd((gDataPath + SkatingDataFile(character)).Text());
   } else {

@@ -22,7 +22,6 @@
 #include "net/netsession.h"
 #include "platform/font.h"
 #include "screen/eventhud.h"
-#include "screen/eventsounds.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -164,7 +163,7 @@ void CSkatingScreen::LoadSounds() {
       {SkatingSound::PowerPill, false, "sounds\\powerpil.wav"},
   };
   for (const File& f : kFilesOfSounds) {
-    m_sounds[static_cast<std::size_t>(f.sound)] = LoadEventSound((f.data ? gDataPath : gExePath) + f.name);
+    m_sounds[static_cast<std::size_t>(f.sound)] = CSoundSlot::Load((f.data ? gDataPath : gExePath) + f.name);
   }
 }
 

@@ -9,7 +9,6 @@
 #include "events/athletics/climb/climbscreen.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
-#include "screen/eventsounds.h"
 #include "screen/players.h"
 #include "screen/settings.h"
 #include "screen/statehash.h"
@@ -82,12 +81,12 @@ void CClimber::LoadSounds() {
   const ClimbCharacter& c = ClimbCharacterOf(Character());
   const CStr& folder = c.soundsFromProgram ? gExePath : gDataPath;
   CSoundSlot* slots[5] = {&attackSound, &reactSound, &fallSound, &throwSound, &landSound};
-  for (int i = 0; i < 5; ++i) *slots[i] = LoadEventSound(folder + c.sounds[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 5; ++i) *slots[i] = CSoundSlot::Load(folder + c.sounds[static_cast<std::size_t>(i)]);
   if (gLowMemory) return;
   for (int i = 0; i < 5; ++i) {
     std::string name = c.voice;
     if (const auto zero = name.rfind('0'); zero != std::string::npos) name[zero] = static_cast<char>('1' + i);
-    voices[static_cast<std::size_t>(i)] = LoadEventSound(gDataPath + name.c_str());
+    voices[static_cast<std::size_t>(i)] = CSoundSlot::Load(gDataPath + name.c_str());
   }
 }
 

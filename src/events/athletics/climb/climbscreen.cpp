@@ -19,7 +19,6 @@
 #include "media/soundsystem.h"
 #include "net/netresult.h"
 #include "screen/eventhud.h"
-#include "screen/eventsounds.h"
 #include "screen/eventtitle.h"
 #include "screen/facepanel.h"
 #include "screen/gamestate.h"
@@ -229,7 +228,7 @@ CClimbScreen::~CClimbScreen() {
 void CClimbScreen::LoadSounds() {
   if (!gSoundSystem) return;
   const auto load = [&](const SoundFile& f) {
-    m_sounds[static_cast<std::size_t>(f.sound)] = LoadEventSound((f.program ? gExePath : gDataPath) + f.name);
+    m_sounds[static_cast<std::size_t>(f.sound)] = CSoundSlot::Load((f.program ? gExePath : gDataPath) + f.name);
   };
   for (const SoundFile& f : kSoundFiles)
     if (f.sound != ClimbSound::Pill) load(f);

@@ -19,7 +19,6 @@
 #include "events/athletics/doggie/doggietables.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
-#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
@@ -137,8 +136,8 @@ CDoggieJumpScreen::CDoggieJumpScreen()
 
   const int soundCount = m_lowMemory ? kDoggieSoundCountLowMemory : kDoggieSoundCount;
   for (int i = 0; i < soundCount; ++i)
-    m_world->sounds[static_cast<std::size_t>(i)] = LoadEventSound(SoundPath(i, kFirstSoundRow));
-  m_world->announcer = LoadEventSound(gDataPath + "extra\\events\\annfdogs.wav");
+    m_world->sounds[static_cast<std::size_t>(i)] = CSoundSlot::Load(SoundPath(i, kFirstSoundRow));
+  m_world->announcer = CSoundSlot::Load(gDataPath + "extra\\events\\annfdogs.wav");
   DrawLoadingProgress(20, 1);
 
   LoadSet(*m_world, kSetTrees, "dog\\evltree.mbm", kSpriteLoadData);

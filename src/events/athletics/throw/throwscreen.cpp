@@ -18,7 +18,6 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "media/soundsystem.h"
-#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/netlink.h"
 #include "screen/players.h"
@@ -126,7 +125,7 @@ CThrowScreen::CThrowScreen()
 
   const int soundCount = m_lowMemory ? kThrowSoundCountLowMemory : kThrowSoundCount;
   for (int i = 0; i < soundCount && gSoundSystem; ++i)
-    m_world->sounds[static_cast<std::size_t>(i)] = LoadEventSound(SoundPath(i, m_row));
+    m_world->sounds[static_cast<std::size_t>(i)] = CSoundSlot::Load(SoundPath(i, m_row));
   DrawLoadingProgress(20, 1);
 
   for (int k = 0; k < kPlayerCount; ++k) {

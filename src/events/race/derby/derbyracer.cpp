@@ -11,7 +11,6 @@
 #include "events/race/derby/rm/rmframework.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
-#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "screen/settings.h"
@@ -88,17 +87,17 @@ CRollerDerbyRacer::CRollerDerbyRacer(CRollerDerbyScreen* owner, int slot, float 
 void CRollerDerbyRacer::LoadSounds() {
   const RacerSounds& names = kRacerSounds[std::clamp(m_character, 0, 5)];
   const std::string prefix = std::string("sounds\\") + names.prefix;
-  m_attack1Sound = LoadEventSound(gExePath + (prefix + "_att1.wav").c_str());
-  m_attack2Sound = LoadEventSound(gExePath + (prefix + "_att2.wav").c_str());
-  m_reactionSound = LoadEventSound(gExePath + (prefix + "_rea1.wav").c_str());
-  m_weaponSound = LoadEventSound(gExePath + (prefix + "_weap.wav").c_str());
+  m_attack1Sound = CSoundSlot::Load(gExePath + (prefix + "_att1.wav").c_str());
+  m_attack2Sound = CSoundSlot::Load(gExePath + (prefix + "_att2.wav").c_str());
+  m_reactionSound = CSoundSlot::Load(gExePath + (prefix + "_rea1.wav").c_str());
+  m_weaponSound = CSoundSlot::Load(gExePath + (prefix + "_weap.wav").c_str());
   // The finish line is drawn on every machine, whatever its memory, so that
   // all draw alike; the voices load everywhere for the same reason.
   const int d = 1 + RandomRaw() % 3;
   const std::string voice = std::string("extra\\rd\\") + names.voice;
-  m_finishVoice = LoadEventSound(gDataPath + (voice + "line" + std::to_string(d) + ".wav").c_str());
+  m_finishVoice = CSoundSlot::Load(gDataPath + (voice + "line" + std::to_string(d) + ".wav").c_str());
   for (std::size_t k = 0; k < m_leaderVoices.size(); ++k) {
-    m_leaderVoices[k] = LoadEventSound(gDataPath + (voice + "lead" + std::to_string(k + 1) + ".wav").c_str());
+    m_leaderVoices[k] = CSoundSlot::Load(gDataPath + (voice + "lead" + std::to_string(k + 1) + ".wav").c_str());
   }
 }
 

@@ -15,7 +15,6 @@
 #include "events/race/swim/swimsprites.h"
 #include "input/controls.h"
 #include "media/soundsystem.h"
-#include "screen/eventsounds.h"
 #include "screen/gamestate.h"
 #include "screen/players.h"
 #include "screen/settings.h"
@@ -59,14 +58,14 @@ CSwimmer::CSwimmer(int slot, CSwimmingScreen* screen) : m_screen(screen), m_slot
   const int character = gPlayers[slot].character;
   const CharacterFiles& f = kFiles[IsCharacter(character) ? character : 0];
   const std::string sound = std::string("sounds\\") + f.sound;
-  m_reactionSound = LoadEventSound(gDataPath + (sound + "_rea1.wav").c_str());
-  m_throwSound = LoadEventSound(gDataPath + (sound + "_thrw.wav").c_str());
-  m_breathSound = LoadEventSound(gDataPath + (sound + "_bre.wav").c_str());
+  m_reactionSound = CSoundSlot::Load(gDataPath + (sound + "_rea1.wav").c_str());
+  m_throwSound = CSoundSlot::Load(gDataPath + (sound + "_thrw.wav").c_str());
+  m_breathSound = CSoundSlot::Load(gDataPath + (sound + "_bre.wav").c_str());
   for (std::size_t i = 0; i < m_airVoices.size(); ++i) {
     const std::string voice = std::string("extra\\swim\\") + f.voice;
     const std::string n = std::to_string(i + 1);
-    m_airVoices[i] = LoadEventSound(gDataPath + (voice + "air0" + n + ".wav").c_str());
-    m_sharkVoices[i] = LoadEventSound(gDataPath + (voice + "shrk" + n + ".wav").c_str());
+    m_airVoices[i] = CSoundSlot::Load(gDataPath + (voice + "air0" + n + ".wav").c_str());
+    m_sharkVoices[i] = CSoundSlot::Load(gDataPath + (voice + "shrk" + n + ".wav").c_str());
   }
   m_sprites = std::make_unique<CSpriteSet>((gDataPath + f.sprites).Text(), kSpriteLoadAll);
   screen->m_weaponSprites[static_cast<std::size_t>(slot)] =
